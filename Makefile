@@ -1,0 +1,66 @@
+# Melvort: two commands do everything on a fresh Debian 12 machine.
+#   make run   installs what is missing, builds and starts Melvort
+#   make test  installs what is missing, builds with warnings as errors and runs every test
+
+JOBS ?= 2
+FUZZ_SECONDS ?= 30
+CMAKE_GEN := -G Ninja
+
+.PHONY: all deps build run test test-main test-asan test-tsan bench fuzz format clean
+
+all: build
+
+deps:
+	@./scripts/install-deps
+
+build: deps
+	cmake -S . -B build $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
+	cmake --build build -j $(JOBS)
+
+run: build
+	./build/src/app/melvort $(ARGS)
+
+test: deps test-main test-asan test-tsan
+
+test-main:
+	cmake -S . -B build-test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMELVORT_WERROR=ON
+	cmake --build build-test -j $(JOBS)
+	cd build-test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The headless core and the port threads under AddressSanitizer and UndefinedBehaviorSanitizer.
+test-asan:
+	cmake -S . -B build-asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DMELVORT_WERROR=ON \
+	    -DMELVORT_BUILD_GUI=OFF -DMELVORT_SANITIZE=address,undefined
+	cmake --build build-asan -j $(JOBS)
+	cd build-asan && ctest --output-on-failure -j $(JOBS)
+
+# The same under ThreadSanitizer: receive threads against the user-interface side.
+test-tsan:
+	cmake -S . -B build-tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DMELVORT_WERROR=ON \
+	    -DMELVORT_BUILD_GUI=OFF -DMELVORT_SANITIZE=thread
+	cmake --build build-tsan -j $(JOBS)
+	cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	cmake -S . -B build-bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DMELVORT_BUILD_BENCH=ON \
+	    -DMELVORT_BUILD_TESTS=OFF
+	cmake --build build-bench -j $(JOBS)
+	@for b in build-bench/bench/bench_*; do echo "== $$b"; QT_QPA_PLATFORM=offscreen $$b || exit 1; done
+
+fuzz: deps
+	CXX=clang++ cmake -S . -B build-fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DMELVORT_FUZZ=ON -DMELVORT_BUILD_GUI=OFF -DMELVORT_BUILD_TESTS=OFF
+	cmake --build build-fuzz -j $(JOBS)
+	@for f in build-fuzz/fuzz/fuzz_*; do \
+	    name=$$(basename $$f); \
+	    mkdir -p fuzz-work/$$name; \
+	    echo "== $$name for $(FUZZ_SECONDS) s"; \
+	    $$f -max_total_time=$(FUZZ_SECONDS) -timeout=5 -rss_limit_mb=2048 -print_final_stats=1 \
+	        fuzz-work/$$name fuzz/corpus/$${name#fuzz_} || exit 1; \
+	done
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf build build-test build-asan build-tsan build-bench build-fuzz fuzz-work

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "Lexer.h"
+#include "Parser.h"
+
+namespace melvort {
+
+class TKXElementCore;
+class TTerminal;
+
+// The ordered walk over all elements: sheets in tab order, within a sheet the element list
+// order (sub-elements included). The application's sheet list implements it.
+class TElementWalk {
+public:
+    virtual ~TElementWalk() = default;
+    virtual void ForEachElement(const std::function<void(TKXElementCore&)>& visit) const = 0;
+};
+
+// Binds element inputs to channels: compiles every input once, rebuilds who reads and who
+// writes each channel, and repaints changed elements at the refresh tick.
+class TCompilePass {
+public:
+    TCompilePass(TTerminal& terminal, const TElementWalk& elements)
+        : terminal_(terminal), elements_(elements) {}
+
+    // Compiles every element and rebuilds the channel lists and the display list, holding
+    // the decode lock throughout (it may run while connected).
+    void CompileAll();
+    void RebuildDisplayList();
+    // Calls UpdateDisplay on every changed element of the display list, then toggles the
+    // blink state (user-interface thread).
+    void RefreshTick();
+    // Takes an element that is about to be destroyed out of every list.
+    void Forget(TKXElementCore* element);
+
+    const std::vector<TKXElementCore*>& DisplayList() const { return displayList_; }
+    bool BlinkOn() const { return blinkOn_; }
+    // Called by RefreshTick with the new blink state (the main window's activity mark).
+    std::function<void(bool on)> OnBlink;
+
+private:
+    void Compile(TKXElementCore& element);
+    void CompileNumeric(TKXElementCore& element);
+    void CompileSingleChannel(TKXElementCore& element);
+    void CompileOutput(TKXElementCore& element);
+    void CompileInputOutput(TKXElementCore& element);
+
+    TTerminal& terminal_;
+    const TElementWalk& elements_;
+    TLexer lexer_;
+    TParser parser_;
+    std::vector<TKXElementCore*> displayList_;
+    bool blinkOn_ = false;
+};
+
+// A plain channel reference: exactly one token, and it is a channel.
+bool IsPlainChannelReference(const TKXElementCore& element);
+
+}  // namespace melvort

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "Lists.h"
+#include "Tokens.h"
+
+namespace melvort {
+
+// How the compile pass treats an element's input.
+enum TInputKind : int32_t {
+    kNumericInput = 1,  // an expression over channels
+    kStringInput = 2,   // one plain channel reference whose strings are shown
+    kOutput = 3,        // one plain channel reference naming the channel the element sends on
+    kInputOutput = 4,   // an expression, or a plain reference whose strings are also taken
+};
+
+// The channel-facing state of an element. The on-screen element derives from this class, so
+// the channel core and the user interface work on one and the same object.
+//
+// Value, StrValue, IsNumeric and Changed are written by the thread that decodes (under the
+// decode lock) and read by the refresh tick in the user-interface thread; they are published
+// through atomics (and a small lock for the string), so the tick never reads a torn value.
+class TKXElementCore {
+public:
+    TKXElementCore() = default;
+    TKXElementCore(const TKXElementCore&) = delete;
+    TKXElementCore& operator=(const TKXElementCore&) = delete;
+    virtual ~TKXElementCore() = default;
+
+    // Store the value and mark the element changed; no display work here.
+    virtual void SetValue(double value);
+    virtual void SetString(std::string_view text);
+    // Shows the current value (user-interface thread). The base only clears Changed.
+    virtual void UpdateDisplay();
+
+    double Value() const { return value_.load(std::memory_order_relaxed); }
+    bool IsNumeric() const { return isNumeric_.load(std::memory_order_relaxed); }
+    std::string StrValue() const;
+    bool Changed() const { return changed_.load(std::memory_order_acquire); }
+    void SetChanged(bool changed) { changed_.store(changed, std::memory_order_release); }
+    // Clears Changed and tells whether it was set; read the value after this call so that a
+    // value arriving meanwhile is not lost.
+    bool TakeChanged() { return changed_.exchange(false, std::memory_order_acq_rel); }
+
+    // Input and compile results (user-interface thread, or under the decode lock).
+    std::string Source;
+    int32_t InputKind = kNumericInput;
+    TTokenList Tokens;
+    TProgram Program;
+    TIntList Channels;
+    bool CompiledOk = false;
+    bool InputEmpty = false;
+    bool InputIsExpression = false;
+    int32_t OutChannel = 0;
+
+    bool InDisplayList = false;
+    bool IsSubElement = false;
+    bool HideInRun = false;
+    bool Streaming = false;
+    double InitValue = 0;
+
+protected:
+    // Publishes a number without marking the element changed (for initial values).
+    void StoreValue(double value);
+
+private:
+    std::atomic<double> value_{0.0};
+    std::atomic<bool> isNumeric_{true};
+    std::atomic<bool> changed_{false};
+    mutable std::mutex strLock_;
+    std::string strValue_;
+};
+
+}  // namespace melvort

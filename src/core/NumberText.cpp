@@ -1,0 +1,193 @@
+#include "NumberText.h"
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace melvort {
+namespace {
+
+std::atomic<char> g_separator{'.'};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Zeros added by FormatDecimals beyond this are meaningless for a double; the cap keeps a
+// wild decimals setting from allocating gigabytes.
+constexpr int kMaxPaddedDecimals = 100;
+
+}  // namespace
+
+char DecimalSeparator() { return g_separator.load(std::memory_order_relaxed); }
+
+void SetDecimalSeparator(char separator) {
+    g_separator.store(separator, std::memory_order_relaxed);
+}
+
+bool ParseNumber(std::string_view text, double& out) {
+    // Longest text worth reading; longer ones cannot come from a command or a file key that
+    // we would want to honour, and the bound keeps the copy on the stack.
+    constexpr size_t kMax = 400;
+    if (text.empty() || text.size() > kMax) {
+        return false;
+    }
+    char buf[kMax];
+    size_t n = 0;
+    size_t i = 0;
+    if (text[i] == '+' || text[i] == '-') {
+        if (text[i] == '-') {
+            buf[n++] = '-';
+        }
+        ++i;
+    }
+    bool sawSeparator = false;
+    size_t mantissaDigits = 0;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (IsDigit(c)) {
+            buf[n++] = c;
+            ++mantissaDigits;
+        } else if (c == '.' || c == ',') {
+            if (sawSeparator) {
+                return false;
+            }
+            sawSeparator = true;
+            buf[n++] = '.';
+        } else {
+            break;
+        }
+    }
+    if (mantissaDigits == 0) {
+        return false;
+    }
+    if (i < text.size()) {
+        if (text[i] != 'E' && text[i] != 'e') {
+            return false;
+        }
+        buf[n++] = 'e';
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+            buf[n++] = text[i++];
+        }
+        size_t expDigits = 0;
+        for (; i < text.size() && IsDigit(text[i]); ++i) {
+            buf[n++] = text[i];
+            ++expDigits;
+        }
+        if (expDigits == 0 || i != text.size()) {
+            return false;
+        }
+    }
+    double value = 0;
+    auto [end, ec] = std::from_chars(buf, buf + n, value);
+    if (end != buf + n) {
+        return false;
+    }
+    if (ec == std::errc::result_out_of_range) {
+        // Overflow reads as an infinity and underflow as zero, as the number would print.
+        bool negative = buf[0] == '-';
+        bool tiny = false;
+        for (size_t k = 0; k < n; ++k) {
+            if (buf[k] == 'e') {
+                tiny = k + 1 < n && buf[k + 1] == '-';
+                break;
+            }
+        }
+        value = tiny ? (negative ? -0.0 : 0.0) : (negative ? -HUGE_VAL : HUGE_VAL);
+    } else if (ec != std::errc()) {
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+std::string FormatNumber(double value) { return FormatNumber(value, DecimalSeparator()); }
+
+std::string FormatNumber(double value, char separator) {
+    if (std::isnan(value)) {
+        return "Nan";
+    }
+    if (std::isinf(value)) {
+        return value > 0 ? "+Inf" : "-Inf";
+    }
+    if (value == 0) {
+        return "0";
+    }
+    // "%.14e" rounds to 15 significant digits and gives the decimal exponent of the rounded
+    // value: "d.dddddddddddddde+XX".
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+    std::string digits;
+    digits.reserve(15);
+    const char* p = buf;
+    for (; *p != 'e'; ++p) {
+        if (IsDigit(*p)) {
+            digits.push_back(*p);
+        }
+    }
+    int exponent = std::atoi(p + 1);
+    while (digits.size() > 1 && digits.back() == '0') {
+        digits.pop_back();
+    }
+
+    std::string out;
+    if (value < 0) {
+        out.push_back('-');
+    }
+    if (exponent >= 15 || exponent <= -6) {
+        out.push_back(digits[0]);
+        if (digits.size() > 1) {
+            out.push_back(separator);
+            out.append(digits, 1);
+        }
+        out.push_back('E');
+        if (exponent < 0) {
+            out.push_back('-');
+        }
+        out.append(std::to_string(std::abs(exponent)));
+    } else if (exponent >= 0) {
+        size_t intDigits = static_cast<size_t>(exponent) + 1;
+        if (digits.size() <= intDigits) {
+            out.append(digits);
+            out.append(intDigits - digits.size(), '0');
+        } else {
+            out.append(digits, 0, intDigits);
+            out.push_back(separator);
+            out.append(digits, intDigits);
+        }
+    } else {
+        out.push_back('0');
+        out.push_back(separator);
+        out.append(static_cast<size_t>(-exponent - 1), '0');
+        out.append(digits);
+    }
+    return out;
+}
+
+std::string FormatDecimals(std::string_view text, int decimals, bool fixed) {
+    const int d = std::clamp(decimals, 0, kMaxPaddedDecimals);
+    std::string t(text);
+    size_t sep = t.find_first_of(",.");
+    std::string exponent;
+    size_t e = t.find_first_of("Ee");
+    if (e != std::string::npos) {
+        exponent = t.substr(e);
+        t.erase(e);
+    }
+    if (sep != std::string::npos && sep < t.size()) {
+        size_t after = t.size() - sep - 1;
+        if (after > static_cast<size_t>(d)) {
+            t.erase(d == 0 ? sep : sep + 1 + static_cast<size_t>(d));
+        } else if (fixed) {
+            t.append(static_cast<size_t>(d) - after, '0');
+        }
+    } else if (sep == std::string::npos && fixed && d > 0) {
+        t.push_back(DecimalSeparator());
+        t.append(static_cast<size_t>(d), '0');
+    }
+    return t + exponent;
+}
+
+}  // namespace melvort

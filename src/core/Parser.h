@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string_view>
+
+#include "Tokens.h"
+
+namespace melvort {
+
+// Turns a token list into a program in reverse Polish notation (precedence climbing over
+// the operator table). The leading minus of an expression inserts a -1 token into `tokens`.
+// Returns false on the first failure; what was emitted so far stays in `program`.
+class TParser {
+  public:
+    bool Parse(TTokenList& tokens, TProgram& program);
+
+  private:
+    void Expression();
+    void LeadingMinus();
+    void Operator();
+    void Operand();
+    void BracketL();
+    void Function();
+    int Arguments();
+    TToken* Fetch(size_t i);
+    void Emit(TToken* t);
+    void Fail(std::string_view a, std::string_view b = {});
+    std::string_view CurrentOperatorName() const;
+
+    TTokenList* tokens_ = nullptr;
+    TProgram* program_ = nullptr;
+    size_t index_ = 0;
+    bool ok_ = true;
+    TOperatorToken* currentOperator_ = nullptr;
+};
+
+}  // namespace melvort

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string_view>
+
+#include "Interpreter.h"
+#include "Kanal.h"
+
+namespace melvort {
+
+class TConsoleSink;
+class TKXElementCore;
+class TKXPort;
+class TPortList;
+
+// The channel core: the table of 1000 channels, the decoder of received commands, the
+// sender, and the decode lock under which every decode and every evaluation runs.
+class TTerminal {
+public:
+    TTerminal();
+    TTerminal(const TTerminal&) = delete;
+    TTerminal& operator=(const TTerminal&) = delete;
+
+    // Channel table. Readers and Writers are rebuilt by the compile pass under the lock.
+    std::array<TKanal, kChannelCount> Kanal;
+    void AddReader(int channel, TKXElementCore* element);
+    void AddWriter(int channel, TKXElementCore* element);
+    void ClearReaders();
+    void ClearWriters();
+
+    // Set while the interfaces are connected; read by senders in any thread.
+    std::atomic<bool> Connected{false};
+
+    // Serialises Decode, evaluation and the rebuilding of the channel lists.
+    void AcquireDecodeLock() { decodeLock_.lock(); }
+    void ReleaseDecodeLock() { decodeLock_.unlock(); }
+    std::mutex& DecodeLock() { return decodeLock_; }
+
+    // Decodes one framed command. `port` is where it came from (its channel filter applies),
+    // or nullptr for a typed command. forwarded tells whether the command reached at least
+    // one element or the console. The caller holds the decode lock.
+    void Decode(std::string_view command, const TKXPort* port, bool& forwarded);
+
+    // Hands a complete command to every port whose filter passes `channel`; sent is false
+    // when nothing is connected or no port took it.
+    void Send(int channel, std::string_view text, bool& sent);
+
+    // Runs an element's program and stores the result (a number arrived on its channel).
+    void Calculate(TKXElementCore& element);
+    // Hands the string of the element's channel to a string input.
+    void DeliverString(TKXElementCore& element);
+
+    void SetConsole(TConsoleSink* console) { console_ = console; }
+    void SetPortList(TPortList* ports) { ports_ = ports; }
+    TPortList* PortList() const { return ports_; }
+
+private:
+    void DecodeNumber(int channel, std::string_view payload, bool& forwarded);
+    void DecodeString(int channel, std::string_view payload, bool& forwarded);
+
+    std::mutex decodeLock_;
+    TInterpreter interpreter_;
+    TConsoleSink* console_ = nullptr;
+    TPortList* ports_ = nullptr;
+};
+
+// Holds the decode lock for a scope.
+using TDecodeLockGuard = std::lock_guard<std::mutex>;
+
+}  // namespace melvort

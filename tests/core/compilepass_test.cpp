@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Fakes.h"
+#include "core/CompilePass.h"
+#include "core/Terminal.h"
+#include "core/Trace.h"
+
+namespace melvort {
+namespace {
+
+using testing::FakeElement;
+using testing::FakeSheets;
+
+class CompilePassTest : public ::testing::Test {
+protected:
+    bool IsReader(int channel, const TKXElementCore* e) const {
+        const auto& r = terminal.Kanal[static_cast<size_t>(channel)].Readers;
+        return std::find(r.begin(), r.end(), e) != r.end();
+    }
+    int ReaderCount(const TKXElementCore* e) const {
+        int n = 0;
+        for (const TKanal& k : terminal.Kanal) {
+            n += static_cast<int>(std::count(k.Readers.begin(), k.Readers.end(), e));
+        }
+        return n;
+    }
+    bool Decode(std::string_view command) {
+        bool forwarded = false;
+        TDecodeLockGuard lock(terminal.DecodeLock());
+        terminal.Decode(command, nullptr, forwarded);
+        return forwarded;
+    }
+
+    TTerminal terminal;
+    FakeSheets sheets;
+    TCompilePass pass{terminal, sheets};
+};
+
+TEST_F(CompilePassTest, CompilesEachInputKind) {
+    struct Case {
+        const char* source;
+        int kind;
+        bool compiled;
+        bool empty;
+        std::vector<int> readsChannels;
+        int outChannel;
+        bool isExpression;
+    } cases[] = {
+        {"#3+#3", kNumericInput, true, false, {3}, 0, false},
+        {"2*pi", kNumericInput, true, false, {}, 0, false},
+        {"", kNumericInput, false, true, {}, 0, false},
+        {"   ", kNumericInput, false, true, {}, 0, false},
+        {"#3+", kNumericInput, false, false, {}, 0, false},
+        {"#4", kStringInput, true, false, {4}, 0, false},
+        {" #4 ", kStringInput, true, false, {4}, 0, false},
+        {"#4+1", kStringInput, false, false, {}, 0, false},
+        {"#12", kOutput, true, false, {}, 12, false},
+        {"#12*2", kOutput, false, false, {}, 0, false},
+        {"#7", kInputOutput, true, false, {7}, 0, false},
+        {"#7*2", kInputOutput, true, false, {7}, 0, true},
+        {"-#7", kInputOutput, true, false, {7}, 0, true},
+    };
+    for (const Case& c : cases) {
+        FakeSheets one;
+        FakeElement& e = one.Add(0, c.source, c.kind);
+        TTerminal t;
+        TCompilePass(t, one).CompileAll();
+        SCOPED_TRACE(c.source);
+        EXPECT_EQ(e.CompiledOk, c.compiled);
+        EXPECT_EQ(e.InputEmpty, c.empty);
+        EXPECT_EQ(e.OutChannel, c.outChannel);
+        if (c.kind == kInputOutput && c.compiled) {
+            EXPECT_EQ(e.InputIsExpression, c.isExpression);
+        }
+        std::vector<int> reads;
+        for (int ch = 0; ch < kChannelCount; ++ch) {
+            const auto& r = t.Kanal[static_cast<size_t>(ch)].Readers;
+            if (std::count(r.begin(), r.end(), &e) == 1) {
+                reads.push_back(ch);
+            }
+        }
+        EXPECT_EQ(reads, c.readsChannels);
+        if (c.kind == kOutput) {
+            EXPECT_TRUE(e.Channels.empty());
+            bool writer = c.outChannel > 0 &&
+                          t.Kanal[static_cast<size_t>(c.outChannel)].Writers.size() == 1;
+            EXPECT_EQ(writer, c.compiled);
+        }
+    }
+}
+
+TEST_F(CompilePassTest, RecompileReplacesListsAndPrograms) {
+    FakeElement& e = sheets.Add(0, "#3*2");
+    pass.CompileAll();
+    EXPECT_TRUE(IsReader(3, &e));
+    e.Source = "#4+1";
+    pass.CompileAll();
+    EXPECT_FALSE(IsReader(3, &e));
+    EXPECT_TRUE(IsReader(4, &e));
+    EXPECT_EQ(ReaderCount(&e), 1);
+    Decode("#4F2;");
+    EXPECT_EQ(e.values.back(), 3);
+    e.Source = "#4+";
+    pass.CompileAll();
+    EXPECT_EQ(ReaderCount(&e), 0);
+    EXPECT_FALSE(Decode("#4F5;"));
+    EXPECT_EQ(e.values.size(), 1u);  // keeps its last value
+}
+
+TEST_F(CompilePassTest, NumbersReachNumericInputsAndStringsReachStringInputs) {
+    FakeElement& numeric = sheets.Add(0, "#4");
+    FakeElement& text = sheets.Add(0, "#4", kStringInput);
+    FakeElement& plainIo = sheets.Add(0, "#4", kInputOutput);
+    FakeElement& exprIo = sheets.Add(0, "#4*2", kInputOutput);
+    pass.CompileAll();
+
+    EXPECT_TRUE(Decode("#4SHallo;"));
+    EXPECT_TRUE(numeric.strings.empty());
+    EXPECT_EQ(text.strings, std::vector<std::string>{"Hallo"});
+    EXPECT_EQ(plainIo.strings, std::vector<std::string>{"Hallo"});
+    EXPECT_TRUE(exprIo.strings.empty());
+
+    EXPECT_TRUE(Decode("#4F3;"));
+    EXPECT_EQ(numeric.values, std::vector<double>{3});
+    EXPECT_TRUE(text.values.empty());
+    EXPECT_EQ(plainIo.values, std::vector<double>{3});
+    EXPECT_EQ(exprIo.values, std::vector<double>{6});
+}
+
+TEST_F(CompilePassTest, RefreshTickUpdatesChangedDisplayElementsOnly) {
+    FakeElement& shown = sheets.Add(0, "#5");
+    FakeElement& hidden = sheets.Add(1, "#5");
+    hidden.InDisplayList = false;
+    FakeElement& idle = sheets.Add(1, "#6");
+    pass.CompileAll();
+    EXPECT_EQ(pass.DisplayList(), (std::vector<TKXElementCore*>{&shown, &idle}));
+
+    std::vector<bool> blinks;
+    pass.OnBlink = [&](bool on) { blinks.push_back(on); };
+    Decode("#5F1;");
+    Decode("#5F2;");
+    pass.RefreshTick();
+    EXPECT_EQ(shown.updates, 1);
+    EXPECT_EQ(shown.Value(), 2);  // a burst within one tick shows the last value
+    EXPECT_EQ(hidden.updates, 0);
+    EXPECT_EQ(idle.updates, 0);
+    EXPECT_FALSE(shown.Changed());
+    pass.RefreshTick();
+    EXPECT_EQ(shown.updates, 1);
+    EXPECT_EQ(blinks, (std::vector<bool>{true, false}));
+}
+
+TEST_F(CompilePassTest, ForgottenElementIsInNoList) {
+    FakeElement& e = sheets.Add(0, "#5+#6");
+    pass.CompileAll();
+    pass.Forget(&e);
+    EXPECT_EQ(ReaderCount(&e), 0);
+    EXPECT_TRUE(pass.DisplayList().empty());
+}
+
+TEST_F(CompilePassTest, DependenciesGoToTheTrace) {
+    std::vector<std::string> lines;
+    SetTraceSink([&](std::string_view line) { lines.emplace_back(line); });
+    sheets.Add(0, "#3+#7");
+    sheets.Add(0, "#4", kStringInput);
+    pass.CompileAll();
+    SetTraceSink(nullptr);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Channeldependencies: 3 7 "), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Channeldependency: 4"), lines.end());
+}
+
+}  // namespace
+}  // namespace melvort

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "core/Interpreter.h"
+#include "core/NumberText.h"
+
+namespace melvort {
+namespace {
+
+class NumberTextTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetDecimalSeparator(','); }
+    void TearDown() override { SetDecimalSeparator('.'); }
+};
+
+TEST_F(NumberTextTest, GeneralFormat) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0, "0"},
+        {-0.0, "0"},
+        {1, "1"},
+        {-3, "-3"},
+        {12.5, "12,5"},
+        {13.3, "13,3"},
+        {1e20, "1E20"},
+        {1e15, "1E15"},
+        {999999999999999.0, "999999999999999"},
+        {123456789012345.0, "123456789012345"},
+        {0.00000123456, "1,23456E-6"},
+        {0.0000123456, "0,0000123456"},
+        {0.000001, "1E-6"},
+        {-1e-7, "-1E-7"},
+        {0.1 + 0.2, "0,3"},
+        {2.0 / 3.0, "0,666666666666667"},
+        {1.5e300, "1,5E300"},
+        {5e-324, "4,94065645841247E-324"},
+        {kNaN, "Nan"},
+        {inf, "+Inf"},
+        {-inf, "-Inf"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatNumber(c.value), c.text) << c.value;
+    }
+    EXPECT_EQ(FormatNumber(12.5, '.'), "12.5");
+}
+
+TEST_F(NumberTextTest, ParseAcceptsPointAndCommaOnly) {
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+    } cases[] = {
+        {"12,3", true, 12.3},   {"12.3", true, 12.3},   {"-4", true, -4},
+        {"+4", true, 4},        {"1e3", true, 1000},    {"1E-2", true, 0.01},
+        {"0,25", true, 0.25},   {".5", true, 0.5},      {"5.", true, 5},
+        {"1e400", true, HUGE_VAL},
+        {"", false, 0},         {"1.000,5", false, 0},  {"1,2,3", false, 0},
+        {" 1", false, 0},       {"1 ", false, 0},       {"1e", false, 0},
+        {"e5", false, 0},       {".", false, 0},        {"-", false, 0},
+        {"0x10", false, 0},     {"Nan", false, 0},      {"Inf", false, 0},
+        {"12a", false, 0},      {"1_000", false, 0},
+    };
+    for (const Case& c : cases) {
+        double v = -99;
+        EXPECT_EQ(ParseNumber(c.text, v), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        } else {
+            EXPECT_EQ(v, -99) << c.text;
+        }
+    }
+}
+
+TEST_F(NumberTextTest, FormatDecimalsCutsNeverRounds) {
+    struct Case {
+        const char* text;
+        int decimals;
+        bool fixed;
+        const char* result;
+    } cases[] = {
+        {"13,3", 2, false, "13,3"},     {"13,3", 2, true, "13,30"},
+        {"0,666666666666667", 2, false, "0,66"},
+        {"12", 2, true, "12,00"},       {"12", 0, true, "12"},
+        {"-0,5", 0, false, "-0"},       {"1,999", 2, false, "1,99"},
+        {"1,23456E-6", 2, false, "1,23E-6"},
+        {"1E-6", 2, true, "1,00E-6"},   {"1E15", 2, false, "1E15"},
+        {"1E15", 2, true, "1,00E15"},   {"Nan", 2, true, "Nan,00"},
+        {"0,0000123456", 2, false, "0,00"},
+        {"12.75", 1, false, "12.7"},    {"7", -3, true, "7"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatDecimals(c.text, c.decimals, c.fixed), c.result)
+            << c.text << " d=" << c.decimals << " fixed=" << c.fixed;
+    }
+}
+
+TEST_F(NumberTextTest, FormatDecimalsBoundsPadding) {
+    EXPECT_LE(FormatDecimals("1", 2000000000, true).size(), 200u);
+}
+
+}  // namespace
+}  // namespace melvort
