@@ -1,0 +1,284 @@
+#include "FileLoad.h"
+
+#include <cassert>
+#include <cstdio>
+#include <exception>
+
+#include "ReplaceFile.h"
+#include "Trace.h"
+
+namespace melvort {
+namespace {
+
+[[maybe_unused]] constexpr size_t kMaxNameLength = 16;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool ReadWholeFile(const std::string& path, std::string& text) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) {
+        return false;
+    }
+    char buffer[1 << 16];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+        text.append(buffer, n);
+    }
+    // A folder opens but does not read; neither does a file on a failing disk.
+    bool ok = std::ferror(f) == 0;
+    std::fclose(f);
+    return ok;
+}
+
+// Clears the engine's writing state however the write ends.
+class WritingScope {
+  public:
+    WritingScope(bool& flag, TFileObject*& item) : flag_(flag), item_(item) { flag_ = true; }
+    ~WritingScope() {
+        flag_ = false;
+        item_ = nullptr;
+    }
+    WritingScope(const WritingScope&) = delete;
+    WritingScope& operator=(const WritingScope&) = delete;
+
+  private:
+    bool& flag_;
+    TFileObject*& item_;
+};
+
+}  // namespace
+
+// --- TFLSet
+
+TFLSet::TFLSet(std::string name, GetItemFn getItem)
+    : Name(std::move(name)), GetItem(std::move(getItem)) {
+    assert(!Name.empty() && Name.size() <= kMaxNameLength);
+    // Only lines starting with "K" are taken for section lines.
+    assert(Name[0] == 'K');
+}
+
+TFLEInteger& TFLSet::AddInteger(std::string name, TAccessor<int32_t> access) {
+    return Add<TFLEInteger>(std::move(name), std::move(access));
+}
+
+TFLEReal& TFLSet::AddReal(std::string name, TAccessor<double> access) {
+    return Add<TFLEReal>(std::move(name), std::move(access));
+}
+
+TFLEBool& TFLSet::AddBool(std::string name, TAccessor<bool> access) {
+    return Add<TFLEBool>(std::move(name), std::move(access));
+}
+
+TFLEColor& TFLSet::AddColor(std::string name, TAccessor<TColor> access, int index) {
+    TFLEColor& e = Add<TFLEColor>(std::move(name), std::move(access));
+    e.Index = index;
+    return e;
+}
+
+TFLEIntXY& TFLSet::AddIntXY(std::string name, TAccessor<int32_t> x, TAccessor<int32_t> y) {
+    return Add<TFLEIntXY>(std::move(name), std::move(x), std::move(y));
+}
+
+TFLEString& TFLSet::AddString(std::string name, TAccessor<std::string> access, int index) {
+    TFLEString& e = Add<TFLEString>(std::move(name), std::move(access));
+    e.Index = index;
+    return e;
+}
+
+TFLEFont& TFLSet::AddFont(std::string name, TAccessor<TFontSpec> access) {
+    return Add<TFLEFont>(std::move(name), std::move(access));
+}
+
+TFLEEnum& TFLSet::AddEnum(std::string name, std::vector<std::string> names,
+                          TAccessor<int32_t> access) {
+    return Add<TFLEEnum>(std::move(name), std::move(names), std::move(access));
+}
+
+TFLEintrag* TFLSet::Find(std::string_view name) const {
+    for (const auto& e : entries_) {
+        if (e->Name == name) {
+            return e.get();
+        }
+    }
+    return nullptr;
+}
+
+void TFLSet::ValueCopy(TFileObject& dest, TFileObject& source) const {
+    for (const auto& e : entries_) {
+        e->ValueCopy(dest, source);
+    }
+}
+
+// --- TFileLoad: sections
+
+TFLSet& TFileLoad::AddSet(std::string name, TFLSet::GetItemFn getItem) {
+    sets_.push_back(std::make_unique<TFLSet>(std::move(name), std::move(getItem)));
+    return *sets_.back();
+}
+
+const TFLSet* TFileLoad::MatchSet(std::string_view line) const {
+    for (const auto& set : sets_) {
+        if (line.starts_with(set->Name)) {
+            return set.get();
+        }
+    }
+    return nullptr;
+}
+
+// --- TFileLoad: writing
+
+bool TFileLoad::SaveFile(const std::string& path, const ProjectWriter& writeProject) {
+    std::string text;
+    try {
+        text = SaveText(writeProject);
+    } catch (const std::exception& e) {
+        // The old file stays; the user is told that saving failed and may try again.
+        Trace("SaveFile", "writing the project failed:", e.what());
+        return false;
+    }
+    return ReplaceFile(path, text);
+}
+
+std::string TFileLoad::SaveText(const ProjectWriter& writeProject) {
+    assert(!writing_);
+    WritingScope scope(writing_, currentItem_);
+    output_.clear();
+    writeProject(*this);
+    std::string text;
+    text.swap(output_);
+    return text;
+}
+
+void TFileLoad::WriteSet(const TFLSet& set, TFileObject& object) {
+    assert(writing_);
+    if (!writing_) {
+        return;
+    }
+    currentItem_ = &object;
+    WriteLine(set.Name);
+    for (const auto& e : set.Entries()) {
+        // Checked at each key: a getter written earlier may switch later keys on or off.
+        if (!e->Enabled) {
+            continue;
+        }
+        line_.assign(e->Name);
+        line_.push_back(' ');
+        e->ToText(object, line_);
+        WriteLine(line_);
+    }
+}
+
+void TFileLoad::WriteLine(std::string_view line) {
+    while (!line.empty() && static_cast<unsigned char>(line.back()) < 33) {
+        line.remove_suffix(1);
+    }
+    output_ += line;
+    output_ += "\r\n";
+}
+
+// --- TFileLoad: reading
+
+bool TFileLoad::LoadFile(const std::string& path) {
+    if (beforeLoad_) {
+        beforeLoad_();
+    }
+    std::string text;
+    if (!ReadWholeFile(path, text)) {
+        return false;
+    }
+    try {
+        Parse(text);
+    } catch (const std::exception& e) {
+        Trace("LoadFile", "reading the project failed:", e.what());
+        return false;
+    }
+    return true;
+}
+
+void TFileLoad::LoadText(std::string_view text) {
+    if (beforeLoad_) {
+        beforeLoad_();
+    }
+    Parse(text);
+}
+
+void TFileLoad::Parse(std::string_view text) {
+    // Leaves no reference into `text` behind, however the read ends.
+    struct ReadingScope {
+        TFileLoad& engine;
+        ~ReadingScope() {
+            engine.input_ = {};
+            engine.hasPushedBack_ = false;
+            engine.currentItem_ = nullptr;
+        }
+    } scope{*this};
+    if (text.starts_with(kByteOrderMark)) {
+        text.remove_prefix(kByteOrderMark.size());
+    }
+    input_ = text;
+    inputPos_ = 0;
+    hasPushedBack_ = false;
+    std::string_view line;
+    while (ReadLine(line)) {
+        // Anything before the first known section, and every line of an unknown one, is
+        // passed over here.
+        if (line.empty() || line[0] != 'K') {
+            continue;
+        }
+        if (const TFLSet* set = MatchSet(line)) {
+            LoadSet(*set);
+        }
+    }
+}
+
+void TFileLoad::LoadSet(const TFLSet& set) {
+    TFileObject* item = set.GetItem ? set.GetItem() : nullptr;
+    currentItem_ = item;
+    std::string_view line;
+    while (ReadLine(line)) {
+        if (line.empty()) {
+            continue;
+        }
+        if (line[0] == 'K') {
+            PushBack(line);
+            return;
+        }
+        if (item == nullptr) {
+            continue;
+        }
+        // Every matching key gets the line, not just the first.
+        for (const auto& e : set.Entries()) {
+            const std::string& name = e->Name;
+            if (line.size() > name.size() && line[name.size()] == ' ' && line.starts_with(name)) {
+                e->Load(*item, line);
+            }
+        }
+    }
+}
+
+bool TFileLoad::ReadLine(std::string_view& line) {
+    if (hasPushedBack_) {
+        hasPushedBack_ = false;
+        line = pushedBack_;
+        return true;
+    }
+    if (inputPos_ >= input_.size()) {
+        return false;
+    }
+    size_t end = input_.find('\n', inputPos_);
+    if (end == std::string_view::npos) {
+        end = input_.size();
+    }
+    line = input_.substr(inputPos_, end - inputPos_);
+    inputPos_ = end + 1;
+    if (line.ends_with('\r')) {
+        line.remove_suffix(1);
+    }
+    return true;
+}
+
+void TFileLoad::PushBack(std::string_view line) {
+    pushedBack_ = line;
+    hasPushedBack_ = true;
+}
+
+}  // namespace melvort

@@ -1,0 +1,210 @@
+#include "Lexer.h"
+
+#include <charconv>
+#include <string>
+
+#include "ExprTables.h"
+#include "Kanal.h"
+#include "Trace.h"
+
+namespace melvort {
+namespace {
+
+constexpr std::string_view kUnclassifiable = "Lexer: Unclassifiable statement, ";
+constexpr std::string_view kIncompleteChannel =
+    "Lexer: Unclassifiable statement, Incomplete Source identifier, ";
+constexpr std::string_view kChannelTooHigh = "Lexer: Highest allowed Channel number #999";
+constexpr std::string_view kStringNotEnded = "Lexer: Character string started but not ended, ";
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Case-insensitive (ASCII) prefix test; `name` is lower case.
+bool StartsWithFolded(std::string_view text, std::string_view name) {
+    if (text.size() < name.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (AsciiLower(text[i]) != name[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+size_t RunEnd(std::string_view text, size_t pos, bool allowPoint) {
+    while (pos < text.size() && (IsDigit(text[pos]) || (allowPoint && text[pos] == '.'))) {
+        ++pos;
+    }
+    return pos;
+}
+
+// Whole-text conversions; partial reads ("1.2.3") and out-of-range values fail.
+bool ToInt(std::string_view run, int32_t& out) {
+    const auto [end, ec] = std::from_chars(run.data(), run.data() + run.size(), out);
+    return ec == std::errc() && end == run.data() + run.size();
+}
+
+bool ToReal(std::string_view run, double& out) {
+    const auto [end, ec] = std::from_chars(run.data(), run.data() + run.size(), out);
+    return ec == std::errc() && end == run.data() + run.size();
+}
+
+// One tokenisation: the text being split and where the tokens and channels go.
+class TScan {
+  public:
+    TScan(std::string_view text, TTokenList& tokens, TIntList& channels)
+        : text_(text), tokens_(tokens), channels_(channels) {}
+
+    bool Run() {
+        while (true) {
+            pos_ = text_.find_first_not_of(" \t", next_);
+            if (pos_ == std::string_view::npos) {
+                return true;
+            }
+            if (!Classify()) {
+                return false;
+            }
+        }
+    }
+
+  private:
+    bool Classify() {
+        const char c = text_[pos_];
+        if (IsDigit(c)) {
+            return Number();
+        }
+        if (c == '#') {
+            return Channel();
+        }
+        if (c == '\'') {
+            return String();
+        }
+        return Operator() || Function() || Fail(kUnclassifiable);
+    }
+
+    bool Number() {
+        const size_t end = RunEnd(text_, pos_, true);
+        const std::string_view run = text_.substr(pos_, end - pos_);
+        if (run.find('.') == std::string_view::npos) {
+            int32_t value = 0;
+            if (!ToInt(run, value)) {
+                return Fail(kUnclassifiable);
+            }
+            tokens_.push_back(std::make_unique<TIntToken>(value));
+        } else {
+            double value = 0;
+            if (!ToReal(run, value)) {
+                return Fail(kUnclassifiable);
+            }
+            tokens_.push_back(std::make_unique<TRealToken>(value));
+        }
+        next_ = end;
+        return true;
+    }
+
+    bool Channel() {
+        const size_t first = pos_ + 1;
+        if (first >= text_.size() || !IsDigit(text_[first])) {
+            return Fail(kIncompleteChannel);
+        }
+        const size_t end = RunEnd(text_, first, false);
+        int32_t channel = 0;
+        if (!ToInt(text_.substr(first, end - first), channel)) {
+            return Fail(kUnclassifiable);
+        }
+        tokens_.push_back(std::make_unique<TChannelToken>(channel));
+        if (channel >= kChannelCount) {
+            return Fail(kChannelTooHigh);
+        }
+        channels_.push_back(channel);
+        next_ = end;
+        return true;
+    }
+
+    // A "/" just before a closing quote escapes it: the "/" is dropped, the quote kept.
+    bool String() {
+        std::string value;
+        size_t from = pos_ + 1;
+        while (true) {
+            const size_t quote = text_.find_first_of("'\"", from);
+            if (quote == std::string_view::npos) {
+                return Fail(kStringNotEnded);
+            }
+            if (quote > from && text_[quote - 1] == '/') {
+                value.append(text_.substr(from, quote - 1 - from));
+                value.push_back(text_[quote]);
+                from = quote + 1;
+                continue;
+            }
+            value.append(text_.substr(from, quote - from));
+            tokens_.push_back(std::make_unique<TStringToken>(std::move(value)));
+            next_ = quote + 1;
+            return true;
+        }
+    }
+
+    bool Operator() {
+        const std::string_view rest = text_.substr(pos_);
+        for (const TOperatorEntry& e : OperatorTable()) {
+            if (rest.starts_with(e.Name)) {
+                tokens_.push_back(std::make_unique<TOperatorToken>(e.Number, e.Routine));
+                next_ = pos_ + e.Name.size();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool Function() {
+        const std::string_view rest = text_.substr(pos_);
+        for (const TFunctionEntry& e : FunctionTable()) {
+            if (StartsWithFolded(rest, e.Name)) {
+                tokens_.push_back(std::make_unique<TFunctionToken>(e.Number, e.Routine));
+                next_ = pos_ + e.Name.size();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The message alone on one line, then the input split where classification stopped.
+    bool Fail(std::string_view message) {
+        Trace(message);
+        Trace(text_.substr(0, pos_), " | ", text_.substr(pos_));
+        return false;
+    }
+
+    std::string_view text_;
+    TTokenList& tokens_;
+    TIntList& channels_;
+    size_t next_ = 0;  // first position not yet consumed
+    size_t pos_ = 0;   // position being classified
+};
+
+std::string_view TrimTrailingControls(std::string_view text) {
+    while (!text.empty() && static_cast<unsigned char>(text.back()) < 33) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+}  // namespace
+
+TLexer::Result TLexer::Tokenise(std::string_view text, TTokenList& tokens, TIntList& channels) {
+    Result result;
+    text = TrimTrailingControls(text);
+    if (text.empty()) {
+        result.empty = true;
+        return result;
+    }
+    result.ok = TScan(text, tokens, channels).Run();
+    return result;
+}
+
+}  // namespace melvort
