@@ -45,13 +45,14 @@ bench: deps
 	cmake -S . -B build-bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DMELVORT_BUILD_BENCH=ON \
 	    -DMELVORT_BUILD_TESTS=OFF
 	cmake --build build-bench -j $(JOBS)
-	@for b in build-bench/bench/bench_*; do echo "== $$b"; QT_QPA_PLATFORM=offscreen $$b || exit 1; done
+	@for b in build-bench/bench/bench_*; do [ -f $$b ] && [ -x $$b ] || continue; echo "== $$b"; QT_QPA_PLATFORM=offscreen $$b || exit 1; done
 
 fuzz: deps
 	CXX=clang++ cmake -S . -B build-fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	    -DMELVORT_FUZZ=ON -DMELVORT_BUILD_GUI=OFF -DMELVORT_BUILD_TESTS=OFF
+	    -DMELVORT_FUZZ=ON -DMELVORT_BUILD_GUI=OFF -DMELVORT_BUILD_PORTS=OFF -DMELVORT_BUILD_TESTS=OFF
 	cmake --build build-fuzz -j $(JOBS)
 	@for f in build-fuzz/fuzz/fuzz_*; do \
+	    [ -f $$f ] && [ -x $$f ] || continue; \
 	    name=$$(basename $$f); \
 	    mkdir -p fuzz-work/$$name; \
 	    echo "== $$name for $(FUZZ_SECONDS) s"; \
