@@ -1,0 +1,60 @@
+#include "AboutBox.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace melvort {
+
+namespace {
+constexpr char kReleaseDate[] = "15.12.2026";
+}
+
+TAboutBox::TAboutBox(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setWindowTitle(QStringLiteral("Über Melvort"));
+    setFixedSize(722, 519);
+
+    auto* heading = new QLabel(QStringLiteral("Melvort V0.42 (Vorversion)"), this);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    bold.setPointSize(bold.pointSize() + 4);
+    heading->setFont(bold);
+    heading->setGeometry(20, 16, 680, 30);
+
+    auto* version = new QLabel(QStringLiteral("Version: V0.42"), this);
+    version->setGeometry(20, 52, 680, 20);
+    auto* date = new QLabel(QStringLiteral("Veröffentlicht: ") + QLatin1String(kReleaseDate), this);
+    date->setGeometry(20, 74, 680, 20);
+
+    auto* text = new QPlainTextEdit(this);
+    text->setReadOnly(true);
+    text->setPlainText(LicenceText());
+    text->setGeometry(20, 104, 682, 360);
+
+    closeButton = new QPushButton(QStringLiteral("Schließen"), this);
+    closeButton->setGeometry(602, 476, 100, 30);
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+}
+
+QString TAboutBox::LicenceText() {
+    return QStringLiteral(
+        "Melvort ist mit folgenden Bibliotheken gebaut:\n"
+        "\n"
+        "Qt 6 (Qt Core, Qt GUI, Qt Widgets, Qt Network, Qt Serial Port)\n"
+        "  Oberfläche, Dateien, UDP-Sockets und serielle Schnittstellen.\n"
+        "  Lizenz: GNU LGPL Version 3 (siehe /usr/share/doc/libqt6core6/copyright\n"
+        "  und https://www.qt.io/licensing/).\n"
+        "\n"
+        "QCustomPlot 2.1\n"
+        "  Zeitdiagramme.\n"
+        "  Lizenz: GNU GPL Version 3 (siehe /usr/share/doc/libqcustomplot2.1-qt6/copyright\n"
+        "  und https://www.qcustomplot.com/).\n"
+        "\n"
+        "GNU C++-Laufzeitbibliothek (libstdc++) des Compilers GCC\n"
+        "  Lizenz: GNU GPL Version 3 mit GCC Runtime Library Exception\n"
+        "  (siehe /usr/share/doc/libstdc++6/copyright).\n"
+        "\n"
+        "Die vollständigen Lizenztexte liegen unter /usr/share/common-licenses/.\n");
+}
+
+}  // namespace melvort

@@ -1,0 +1,104 @@
+#include "Connection.h"
+
+#include <QCoreApplication>
+
+#include "app/ConnectionStatus.h"
+#include "core/CompilePass.h"
+#include "core/PortList.h"
+#include "core/Terminal.h"
+#include "elements/Element.h"
+#include "elements/Workspace.h"
+
+namespace melvort {
+
+TConnection::TConnection(TTerminal& terminal, TPortList& ports, TCompilePass& compilePass,
+                         Workspace& workspace, TConnectionStatus& status)
+    : terminal_(terminal),
+      ports_(ports),
+      compilePass_(compilePass),
+      workspace_(workspace),
+      status_(status) {
+    refreshTimer_.setInterval(kRefreshInterval);
+    connect(&refreshTimer_, &QTimer::timeout, this, [this] { compilePass_.RefreshTick(); });
+    watchTimer_.setInterval(kWatchInterval);
+    connect(&watchTimer_, &QTimer::timeout, this, &TConnection::Watch);
+}
+
+bool TConnection::Connected() const {
+    return terminal_.Connected.load();
+}
+
+bool TConnection::Connect() {
+    if (Connected()) {
+        return true;
+    }
+    HideCompileStateAll();
+    status_.Show(TConnectionStatus::State::Connecting);
+    status_.repaint();
+    const bool ok = ports_.ConnectAll();
+    terminal_.Connected = ok;
+    if (ok) {
+        if (OnStateChanged) {
+            OnStateChanged();
+        }
+        ports_.StartAll();
+        refreshTimer_.start();
+        StreamAll(true);
+        status_.Show(TConnectionStatus::State::Connected);
+        watchTimer_.start();
+        return true;
+    }
+    if (OnStateChanged) {
+        OnStateChanged();
+    }
+    refreshTimer_.stop();
+    StreamAll(false);
+    status_.Show(TConnectionStatus::State::Disconnected);
+    if (OnConnectFailed) {
+        OnConnectFailed();
+    }
+    return false;
+}
+
+void TConnection::Disconnect() {
+    if (!Connected()) {
+        return;
+    }
+    watchTimer_.stop();
+    ports_.DisconnectAll();
+    terminal_.Connected = false;
+    refreshTimer_.stop();
+    StreamAll(false);
+    compilePass_.RefreshTick();  // show the values that arrived last
+    status_.Show(TConnectionStatus::State::Disconnected);
+    if (OnStateChanged) {
+        OnStateChanged();
+    }
+}
+
+void TConnection::Watch() {
+    if (!Connected()) {
+        watchTimer_.stop();
+        return;
+    }
+    if (OnWatch) {
+        OnWatch();
+    }
+    if (ports_.AnyLost()) {
+        Disconnect();
+    }
+}
+
+void TConnection::StreamAll(bool start) {
+    workspace_.ForEachKXElement([start](TKXElement& element) {
+        if (element.Streaming) {
+            if (start) {
+                element.StreamStart();
+            } else {
+                element.StreamStop();
+            }
+        }
+    });
+}
+
+}  // namespace melvort

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+
+namespace melvort {
+
+class TCompilePass;
+class TConnectionStatus;
+class TPortList;
+class TTerminal;
+class Workspace;
+
+// Connecting and disconnecting the panel: all ports connect or none stays connected; while
+// connected the refresh tick repaints changed elements every 400 ms and a 10 ms watch
+// refreshes the terminal view and notices a vanished device. Qt's event loop keeps running
+// throughout, so everything the user does while connected is handled as usual.
+class TConnection : public QObject {
+    Q_OBJECT
+  public:
+    static constexpr int kRefreshInterval = 400;  // ms
+    static constexpr int kWatchInterval = 10;     // ms
+
+    TConnection(TTerminal& terminal, TPortList& ports, TCompilePass& compilePass,
+                Workspace& workspace, TConnectionStatus& status);
+
+    // "Verbinden": true when every port connected.
+    bool Connect();
+    // "Trennen"; also on the edit page, a new project, a lost device and closing the window.
+    void Disconnect();
+    bool Connected() const;
+
+    // Called after connect and disconnect (terminal and console status frames), when the
+    // connection failed (the main window shows the interface page), and every watch tick
+    // while connected (the terminal view refreshes itself).
+    std::function<void()> OnStateChanged;
+    std::function<void()> OnConnectFailed;
+    std::function<void()> OnWatch;
+
+    QTimer& RefreshTimer() { return refreshTimer_; }
+
+  private:
+    void Watch();
+    void StreamAll(bool start);
+
+    TTerminal& terminal_;
+    TPortList& ports_;
+    TCompilePass& compilePass_;
+    Workspace& workspace_;
+    TConnectionStatus& status_;
+    QTimer refreshTimer_;
+    QTimer watchTimer_;
+};
+
+}  // namespace melvort

@@ -1,0 +1,374 @@
+#include "MainForm.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+
+#include "app/AboutBox.h"
+#include "app/Connection.h"
+#include "app/ConnectionStatus.h"
+#include "app/ManualCommands.h"
+#include "app/PageBand.h"
+#include "app/ProjectSections.h"
+#include "app/SheetSelect.h"
+#include "elements/EditMode.h"
+#include "elements/Element.h"
+#include "elements/IconButton.h"
+#include "elements/RunSheet.h"
+#include "elements/Sheet.h"
+#include "elements/SheetBckgnd.h"
+#include "elements/TabBar.h"
+#include "elements/TabLeiste.h"
+#include "elements/Workspace.h"
+#include "ports/ComPort.h"
+#include "ports/UdpPort.h"
+#include "properties/PropertyEditor.h"
+#include "properties/QtConvert.h"
+
+// Resources of a static library must be registered by hand, from outside any namespace.
+static void InitAppResources() {
+    Q_INIT_RESOURCE(app);
+}
+
+namespace melvort {
+namespace {
+
+constexpr int kDefaultWidth = 954;
+constexpr int kDefaultHeight = 509;
+constexpr int kIconSize = 29;
+constexpr int kModeTabWidth = 100;
+constexpr TColor kSilver = 0xC0C0C0;
+constexpr TColor kBusyColor = Rgb(0xEC, 0xEA, 0xD2);
+// Transparent colour of the manual command buttons' pictures.
+const QColor kGlyphTransparent(221, 221, 221);
+
+QImage Resource(const char* name) {
+    return QImage(QStringLiteral(":/icons/%1.png").arg(name));
+}
+
+void FillColor(QWidget* w, TColor color) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, ToQColor(color));
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+// The picture of a manual command button: scaled smoothly into a square of the button's
+// width less 4 on the transparent colour.
+QIcon ButtonGlyph(const char* name, int buttonWidth) {
+    const int side = buttonWidth - 4;
+    QImage square(side, side, QImage::Format_ARGB32);
+    square.fill(kGlyphTransparent);
+    QImage picture =
+        Resource(name).scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QPainter painter(&square);
+    painter.drawImage(0, 0, picture);
+    painter.end();
+    QPixmap pixmap = QPixmap::fromImage(square);
+    pixmap.setMask(pixmap.createMaskFromColor(kGlyphTransparent));
+    return QIcon(pixmap);
+}
+
+}  // namespace
+
+TMainForm::TMainForm() {
+    InitAppResources();
+    ShowMessage = [this](const QString& text) {
+        QMessageBox::warning(this, QStringLiteral("Melvort"), text);
+    };
+    resize(kDefaultWidth, kDefaultHeight);
+    FillColor(this, kSilver);
+    setWindowTitle(QStringLiteral("Melvort"));
+    QApplication::setApplicationName(QStringLiteral("Melvort"));
+
+    workspace_ = std::make_unique<Workspace>();
+    compilePass_ = std::make_unique<TCompilePass>(terminal_, *workspace_);
+    workspace_->Terminal = &terminal_;
+    workspace_->CompilePass = compilePass_.get();
+    terminal_.SetPortList(&ports_);
+
+    BuildTitleStrip();
+    Band = new TPageBand(this);
+    BuildSheetArea();
+
+    // The run page form, the first sheet and the sheet tab strip.
+    RunSheet = new TRunSheet(SheetArea);
+    RunSheet->setGeometry(SheetArea->rect());
+    RunSheet->show();
+    SetEditMode(false);
+    CreateFirstSheet();
+    BuildTabStrip();
+
+    sheetSelect_ = std::make_unique<TSheetSelect>(*this);
+    ModeBar = new TTabBar(this);
+    for (const char* caption :
+         {"Ausführen", "Bearbeiten", "Konsole", "Terminal", "Schnittstelle"}) {
+        ModeBar->AddTab(QString::fromUtf8(caption), kModeTabWidth);
+    }
+    connect(ModeBar, &TTabBar::OnChange, this,
+            [this](int index) { sheetSelect_->OnChange(index); });
+
+    // The property form inside the property panel.
+    PropertyForm = new QWidget(PanelProperties);
+    PropertyForm->setGeometry(0, 0, kPropertyWidth, 240);
+    TPropertyEditor::EEInit(PanelProperties, PropertyForm);
+    TPropertyEditor::HidePanel();
+    TSheetBckgnd::BuildListing();
+
+    BuildViews();
+    BuildSections();
+
+    // One serial port, so that a new program has something to connect.
+    ports_.Add(std::make_unique<TComPort>(terminal_));
+
+    workspace_->Classes.BuildListings();
+    workspace_->Classes.BuildFileSets(fileLoad_);
+    fileLoad_.SetBeforeLoad([] { TPropertyEditor::HidePanel(); });
+
+    TProjectHost& host = *this;
+    files_ = std::make_unique<TFileHandling>(fileLoad_, host, this);
+    TPropertyEditor::SetProjectDirHooks([this] { return files_->Paths().ProjectDir(); },
+                                        [this](const QString& n) { return files_->ToRelative(n); });
+    workspace_->SaveProject = [this] { files_->SaveProject(); };
+    workspace_->OpenProject = [this] { files_->OpenProject(); };
+
+    connection_ =
+        std::make_unique<TConnection>(terminal_, ports_, *compilePass_, *workspace_, *Status);
+    connection_->OnConnectFailed = [this] { ModeBar->SelectTab(TPageBand::kInterface); };
+    compilePass_->OnBlink = [this](bool on) { Status->Blink(on); };
+    manual_ = std::make_unique<TManualCommands>(terminal_, *compilePass_, *Band);
+
+    Band->receiveButton->setIcon(ButtonGlyph("eingang", Band->receiveButton->width()));
+    Band->sendButton->setIcon(ButtonGlyph("ausgang4", Band->sendButton->width()));
+    Band->receiveButton->setIconSize(
+        QSize(Band->receiveButton->width() - 4, Band->receiveButton->width() - 4));
+    Band->sendButton->setIconSize(Band->receiveButton->iconSize());
+    WireBand();
+
+    workspace_->ShowCompileStateOption = true;
+    ModeBar->SelectTab(TPageBand::kEdit);
+    RefreshAllImages();
+
+    About = new TAboutBox(this);
+    Layout();
+}
+
+TMainForm::~TMainForm() {
+    connection_->Disconnect();
+    ports_.Clear();
+    // The sheets and elements go with the window's widgets, before the workspace they use.
+    delete RunSheet;
+    RunSheet = nullptr;
+    TPropertyEditor::Reset();
+}
+
+void TMainForm::BuildTitleStrip() {
+    auto iconButton = [this](const char* picture, const QString& caption, int x) {
+        auto* b = new TIconButton(this);
+        b->SetPicture(Resource(picture));
+        b->SetCaption(caption);
+        b->setToolTip(caption);
+        b->setGeometry(x, 0, kIconSize, kIconSize);
+        return b;
+    };
+    NewButton = iconButton("neu", QStringLiteral("Neu"), 0);
+    OpenButton = iconButton("oeffnen", QStringLiteral("Öffnen"), 30);
+    SaveAsButton = iconButton("speichern_unter", QStringLiteral("Speichern unter"), 60);
+    SaveButton = iconButton("speichern", QStringLiteral("Speichern"), 90);
+    for (int x : {29, 59, 89, 119}) {
+        auto* line = new QFrame(this);
+        line->setFrameShape(QFrame::VLine);
+        line->setFrameShadow(QFrame::Sunken);
+        line->setGeometry(x, 3, 1, kTitleHeight - 6);
+    }
+    AboutButton = iconButton("info", QStringLiteral("Über Melvort"), 0);
+    Status = new TConnectionStatus(this);
+}
+
+void TMainForm::BuildSheetArea() {
+    SheetArea = new QWidget(this);
+    PanelProperties = new QWidget(this);
+    FillColor(PanelProperties, 0xF0F0F0);
+    BusyPanel = new QLabel(QStringLiteral("..."), SheetArea);
+    BusyPanel->setAlignment(Qt::AlignCenter);
+    FillColor(BusyPanel, kBusyColor);
+    BusyPanel->hide();
+}
+
+void TMainForm::BuildTabStrip() {
+    TabStrip = new TTabLeiste(RunSheet);
+    RunSheet->SetTabStrip(TabStrip);
+    connect(TabStrip, &TTabLeiste::OnChange, this, [](int index) { SheetChange(index); });
+    connect(TabStrip, &TTabLeiste::OnAdd, this, [] { AddSheet(); });
+    connect(TabStrip, &TTabLeiste::OnDelete, this, [](int index) { DeleteSheet(index); });
+    connect(TabStrip, &TTabLeiste::OnMove, this, [](int a, int b) { MoveSheets(a, b); });
+    workspace_->TabColorChanged = [this](TColor color) { TabStrip->SetTabColor(color); };
+}
+
+void TMainForm::BuildViews() {
+    auto view = [this](const char* name) {
+        auto* w = new QWidget(SheetArea);
+        w->setObjectName(QString::fromLatin1(name));
+        w->setGeometry(SheetArea->rect());
+        w->hide();
+        return w;
+    };
+    InterfaceView = view("interfaceView");
+    TerminalView = view("terminalView");
+    ConsoleView = view("consoleView");
+}
+
+void TMainForm::BuildSections() {
+    TProjectSections::PortFactory factory;
+    factory.addSerial = [this] {
+        return static_cast<TComPort*>(ports_.Add(std::make_unique<TComPort>(terminal_)));
+    };
+    factory.addUdp = [this] {
+        return static_cast<TUDPPort*>(ports_.Add(std::make_unique<TUDPPort>(terminal_)));
+    };
+    sections_ = std::make_unique<TProjectSections>(fileLoad_, settings_, ports_, *TabStrip,
+                                                   *workspace_, std::move(factory));
+    settings_.GetShowCompileState = [this] { return workspace_->ShowCompileStateOption; };
+    settings_.SetShowCompileState = [this](bool on) {
+        workspace_->ShowCompileStateOption = on;
+        Band->compileState->setChecked(on);
+    };
+    settings_.GetConsoleActive = [this] { return Band->consoleActive->isChecked(); };
+    settings_.SetConsoleActive = [this](bool on) { Band->consoleActive->setChecked(on); };
+}
+
+void TMainForm::WireBand() {
+    connect(NewButton, &TIconButton::clicked, this, [this] { files_->NewProject(); });
+    connect(OpenButton, &TIconButton::clicked, this, [this] { files_->OpenProject(); });
+    connect(SaveAsButton, &TIconButton::clicked, this, [this] { files_->SaveProjectAs(); });
+    connect(SaveButton, &TIconButton::clicked, this, [this] { files_->SaveProject(); });
+    connect(AboutButton, &TIconButton::clicked, this, [this] {
+        About->show();
+        About->raise();
+    });
+
+    for (const TPageBand::ConnectButtons& b :
+         {Band->runConnect, Band->consoleConnect, Band->terminalConnect}) {
+        connect(b.connect, &QPushButton::clicked, this, [this] { connection_->Connect(); });
+        connect(b.disconnect, &QPushButton::clicked, this, [this] { connection_->Disconnect(); });
+    }
+    connect(Band->resetValues, &QPushButton::clicked, this, [] { ResetAllValues(); });
+    connect(Band->receiveButton, &QPushButton::clicked, this, [this] { manual_->Receive(); });
+    connect(Band->receiveField, &QLineEdit::returnPressed, this, [this] { manual_->Receive(); });
+    connect(Band->sendButton, &QPushButton::clicked, this, [this] { manual_->Send(); });
+    connect(Band->sendField, &QLineEdit::returnPressed, this, [this] { manual_->Send(); });
+    connect(Band->compileState, &QCheckBox::toggled, this, [this](bool on) {
+        workspace_->ShowCompileStateOption = on;
+        if (on) {
+            ShowCompileStateAll();
+        } else {
+            HideCompileStateAll();
+        }
+    });
+
+    QStringList captions;
+    for (const auto& cls : workspace_->Classes.All()) {
+        captions << cls->AddCaption;
+    }
+    Band->SetElementCaptions(captions);
+    for (size_t i = 0; i < Band->addButtons.size(); ++i) {
+        TElementClass* cls = workspace_->Classes.All()[i].get();
+        connect(Band->addButtons[i], &QPushButton::clicked, this, [cls] { cls->ElemCreate(); });
+    }
+    connect(Band->editRemove, &QPushButton::clicked, this, [] { DeleteMarkedElements(); });
+    connect(Band->background, &QPushButton::clicked, this, [] { ShowBackgroundListing(); });
+}
+
+void TMainForm::resizeEvent(QResizeEvent*) {
+    Layout();
+}
+
+void TMainForm::Layout() {
+    const int w = width();
+    const int h = height();
+    if (ModeBar != nullptr) {
+        ModeBar->setGeometry(120, 0, std::max(0, w - 255), kTitleHeight);
+    }
+    Status->move(w - 132, 4);
+    AboutButton->move(w - kIconSize, 0);
+    Band->setGeometry(0, kTitleHeight, w, TPageBand::kHeight);
+    SheetArea->setGeometry(0, kSheetAreaTop, w, std::max(0, h - kSheetAreaTop));
+    PanelProperties->setGeometry(w - kPropertyWidth, kSheetAreaTop, kPropertyWidth,
+                                 std::max(0, h - kSheetAreaTop));
+    PanelProperties->raise();
+    const QRect area = SheetArea->rect();
+    for (QWidget* view : {static_cast<QWidget*>(RunSheet), InterfaceView, TerminalView, ConsoleView,
+                          static_cast<QWidget*>(BusyPanel)}) {
+        if (view != nullptr) {
+            view->setGeometry(area);
+        }
+    }
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    // No question and no saving: the ports are released and the window closes.
+    connection_->Disconnect();
+    About->close();
+    event->accept();
+}
+
+// --- Project commands
+
+void TMainForm::DisconnectPorts() {
+    connection_->Disconnect();
+}
+
+void TMainForm::ClearProject() {
+    UnmarkAll();
+    TPropertyEditor::HidePanel();
+    ports_.Clear();
+    ResetToFirstSheet();
+    TabStrip->ResetTabs();
+    TabStrip->SetTabColor(CurrentTabColor());
+}
+
+void TMainForm::SelectEditPage() {
+    ModeBar->SelectTab(TPageBand::kEdit);
+}
+
+void TMainForm::SelectFirstSheet() {
+    TabStrip->SelectTab(0);
+}
+
+void TMainForm::HidePanel() {
+    TPropertyEditor::HidePanel();
+}
+
+void TMainForm::SetTitle(const QString& title) {
+    QApplication::setApplicationName(title);
+    setWindowTitle(title);
+}
+
+void TMainForm::ShowBusy(bool busy) {
+    BusyPanel->setVisible(busy);
+    if (busy) {
+        BusyPanel->raise();
+        BusyPanel->repaint();
+    }
+}
+
+void TMainForm::WriteProject(TFileLoad& fileLoad) {
+    sections_->WriteProject(fileLoad);
+}
+
+void TMainForm::ShowError(const QString& message) {
+    if (ShowMessage) {
+        ShowMessage(message);
+    }
+}
+
+}  // namespace melvort

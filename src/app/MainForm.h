@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "core/CompilePass.h"
+#include "core/FileLoad.h"
+#include "core/PortList.h"
+#include "core/Terminal.h"
+#include "persistence/FileHandling.h"
+#include "persistence/Settings.h"
+
+class QLabel;
+
+namespace melvort {
+
+class TAboutBox;
+class TConnection;
+class TConnectionStatus;
+class TIconButton;
+class TManualCommands;
+class TPageBand;
+class TProjectSections;
+class TRunSheet;
+class TSheetSelect;
+class TTabBar;
+class TTabLeiste;
+class Workspace;
+
+// The main window: project buttons, mode tab bar and connection status in the title strip,
+// the page band, the sheet area and the property panel. Its constructor builds the central
+// objects in their start-up order; they live as long as the window.
+class TMainForm : public QWidget, private TProjectHost {
+    Q_OBJECT
+  public:
+    static constexpr int kTitleHeight = 30;
+    static constexpr int kSheetAreaTop = 120;
+    static constexpr int kPropertyWidth = 400;
+
+    TMainForm();
+    ~TMainForm() override;
+
+    TTerminal& Terminal() { return terminal_; }
+    TPortList& Ports() { return ports_; }
+    TFileLoad& FileLoad() { return fileLoad_; }
+    TCompilePass& CompilePass() { return *compilePass_; }
+    TFileHandling& Files() { return *files_; }
+    TSettings& Settings() { return settings_; }
+    TConnection& Connection() { return *connection_; }
+    TSheetSelect& SheetSelect() { return *sheetSelect_; }
+    TManualCommands& Manual() { return *manual_; }
+
+    // Message boxes go through here; tests replace it.
+    std::function<void(const QString&)> ShowMessage;
+
+    // Parts of the window, public for wiring and tests.
+    TIconButton* NewButton = nullptr;
+    TIconButton* OpenButton = nullptr;
+    TIconButton* SaveAsButton = nullptr;
+    TIconButton* SaveButton = nullptr;
+    TIconButton* AboutButton = nullptr;
+    TTabBar* ModeBar = nullptr;
+    TConnectionStatus* Status = nullptr;
+    TPageBand* Band = nullptr;
+    QWidget* SheetArea = nullptr;        // the area below the page band
+    QWidget* PanelProperties = nullptr;  // the property panel at the right
+    QWidget* PropertyForm = nullptr;
+    TRunSheet* RunSheet = nullptr;
+    TTabLeiste* TabStrip = nullptr;
+    QWidget* InterfaceView = nullptr;
+    QWidget* TerminalView = nullptr;
+    QWidget* ConsoleView = nullptr;
+    QLabel* BusyPanel = nullptr;
+    TAboutBox* About = nullptr;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void BuildTitleStrip();
+    void BuildSheetArea();
+    void BuildTabStrip();
+    void BuildViews();
+    void BuildSections();
+    void WireBand();
+    void Layout();
+
+    // TProjectHost
+    void DisconnectPorts() override;
+    void ClearProject() override;
+    void SelectEditPage() override;
+    void SelectFirstSheet() override;
+    void HidePanel() override;
+    void SetTitle(const QString& title) override;
+    void ShowBusy(bool busy) override;
+    void WriteProject(TFileLoad& fileLoad) override;
+    void ShowError(const QString& message) override;
+
+    TTerminal terminal_;
+    TPortList ports_;
+    TFileLoad fileLoad_;
+    TSettings settings_;
+    std::unique_ptr<Workspace> workspace_;
+    std::unique_ptr<TCompilePass> compilePass_;
+    std::unique_ptr<TFileHandling> files_;
+    std::unique_ptr<TConnection> connection_;
+    std::unique_ptr<TSheetSelect> sheetSelect_;
+    std::unique_ptr<TManualCommands> manual_;
+    std::unique_ptr<TProjectSections> sections_;
+};
+
+}  // namespace melvort

@@ -1,0 +1,229 @@
+#include "PageBand.h"
+
+#include <QLabel>
+#include <QPalette>
+#include <QPlainTextEdit>
+
+namespace melvort {
+namespace {
+
+constexpr int kCaptionTop = 72;
+constexpr int kGroupGap = 6;
+
+// A ribbon group: controls above, a small grey caption at the bottom, a line at the right.
+class Group : public QWidget {
+  public:
+    Group(QWidget* page, const QString& caption, int& x, int width) : QWidget(page) {
+        setGeometry(x, 0, width, TPageBand::kHeight);
+        auto* label = new QLabel(caption, this);
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        label->setGeometry(0, kCaptionTop, width, 16);
+        QFont f = label->font();
+        f.setPointSize(8);
+        label->setFont(f);
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, QColor(0x55, 0x55, 0x55));
+        label->setPalette(pal);
+        auto* line = new QFrame(page);
+        line->setFrameShape(QFrame::VLine);
+        line->setFrameShadow(QFrame::Sunken);
+        line->setGeometry(x + width + kGroupGap / 2 - 1, 6, 2, TPageBand::kHeight - 12);
+        x += width + kGroupGap;
+    }
+};
+
+QPushButton* Button(QWidget* parent, const QString& caption, int x, int y, int w, int h = 26) {
+    auto* b = new QPushButton(caption, parent);
+    b->setGeometry(x, y, w, h);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QWidget* NewPage() {
+    auto* page = new QWidget;
+    page->setAutoFillBackground(false);
+    return page;
+}
+
+void AddHelp(QWidget* page, int& x, const QStringList& lines) {
+    Group* group = new Group(page, QStringLiteral("Hilfe"), x, 470);
+    auto* memo = new QPlainTextEdit(group);
+    memo->setGeometry(4, 4, 462, 66);
+    memo->setFrameShape(QFrame::NoFrame);
+    memo->setReadOnly(true);
+    memo->setEnabled(false);
+    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo->setPlainText(lines.join(u'\n'));
+    QPalette pal = memo->palette();
+    pal.setColor(QPalette::Disabled, QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
+    pal.setColor(QPalette::Disabled, QPalette::Text, QColor(0x30, 0x30, 0x30));
+    memo->setPalette(pal);
+    memo->setObjectName(QStringLiteral("help"));
+}
+
+TPageBand::ConnectButtons AddConnectGroup(QWidget* page, int& x) {
+    Group* group = new Group(page, QStringLiteral("Schnittstelle"), x, 100);
+    TPageBand::ConnectButtons buttons;
+    buttons.connect = Button(group, QStringLiteral("Verbinden"), 6, 8, 88, 28);
+    buttons.disconnect = Button(group, QStringLiteral("Trennen"), 6, 40, 88, 28);
+    return buttons;
+}
+
+// A check box inside a coloured frame that tells whether the page's view is active.
+QCheckBox* AddActiveBox(QWidget* group, const QString& caption, QFrame*& frame) {
+    frame = new QFrame(group);
+    frame->setGeometry(6, 8, 128, 28);
+    frame->setFrameShape(QFrame::Box);
+    frame->setLineWidth(2);
+    auto* box = new QCheckBox(caption, frame);
+    box->setGeometry(8, 4, 116, 20);
+    box->setFocusPolicy(Qt::NoFocus);
+    TPageBand::SetStatusFrameColor(frame, false, false);
+    return box;
+}
+
+// A thin bar above a field on which the send indicator runs.
+QWidget* IndicatorBar(QWidget* parent, int x, int y, int w) {
+    auto* bar = new QWidget(parent);
+    bar->setGeometry(x, y, w, 6);
+    return bar;
+}
+
+}  // namespace
+
+TPageBand::TPageBand(QWidget* parent) : QStackedWidget(parent) {
+    addWidget(BuildRunPage());
+    addWidget(BuildEditPage());
+    addWidget(BuildConsolePage());
+    addWidget(BuildTerminalPage());
+    addWidget(BuildInterfacePage());
+}
+
+void TPageBand::SetStatusFrameColor(QFrame* frame, bool active, bool connected) {
+    QColor c = !active ? QColor(0x82, 0x82, 0x82)
+                       : (connected ? QColor(0x00, 0xFF, 0x00) : QColor(0xFF, 0xFF, 0x00));
+    QPalette pal = frame->palette();
+    pal.setColor(QPalette::WindowText, c);
+    pal.setColor(QPalette::Light, c);
+    pal.setColor(QPalette::Dark, c);
+    frame->setPalette(pal);
+    frame->setProperty("statusColor", c.name());
+}
+
+QWidget* TPageBand::BuildRunPage() {
+    QWidget* page = NewPage();
+    int x = 4;
+    runConnect = AddConnectGroup(page, x);
+
+    Group* values = new Group(page, QStringLiteral("Instrumente"), x, 100);
+    resetValues = Button(values, QStringLiteral("Werte löschen"), 6, 8, 88, 28);
+
+    Group* manual = new Group(page, QStringLiteral("Manuelle Befehle"), x, 420);
+    auto addField = [manual](const QString& caption, const QString& text, int left,
+                             QLineEdit*& field, QPushButton*& button, QWidget*& bar,
+                             const char* name) {
+        auto* label = new QLabel(caption, manual);
+        label->setGeometry(left, 6, 60, 16);
+        bar = IndicatorBar(manual, left, 22, 196);
+        field = new QLineEdit(text, manual);
+        field->setGeometry(left, 30, 160, 26);
+        field->setObjectName(QString::fromLatin1(name));
+        button = new QPushButton(manual);
+        button->setGeometry(left + 164, 28, 30, 30);
+        button->setFocusPolicy(Qt::NoFocus);
+    };
+    addField(QStringLiteral("Eingang"), QStringLiteral("#1F10;"), 6, receiveField, receiveButton,
+             receiveBar, "receiveField");
+    addField(QStringLiteral("Ausgang"), QStringLiteral("#25STest;"), 214, sendField, sendButton,
+             sendBar, "sendField");
+
+    Group* view = new Group(page, QStringLiteral("Anzeige"), x, 130);
+    compileState = new QCheckBox(QStringLiteral("Kompilierstatus"), view);
+    compileState->setGeometry(8, 12, 120, 22);
+    compileState->setChecked(true);
+    compileState->setFocusPolicy(Qt::NoFocus);
+    return page;
+}
+
+QWidget* TPageBand::BuildEditPage() {
+    QWidget* page = NewPage();
+    int x = 4;
+    Group* edit = new Group(page, QStringLiteral("Bearbeiten"), x, 100);
+    editRemove = Button(edit, QStringLiteral("Entfernen"), 6, 8, 88, 28);
+    editAddGroup_ = new Group(page, QStringLiteral("Instrumente Hinzufügen"), x, 672);
+    Group* tools = new Group(page, QStringLiteral("Hilfsmittel"), x, 100);
+    channelList = Button(tools, QStringLiteral("Kanalliste"), 6, 8, 88, 28);
+    background = Button(tools, QStringLiteral("Hintergrund"), 6, 40, 88, 28);
+    return page;
+}
+
+void TPageBand::SetElementCaptions(const QStringList& captions) {
+    for (QPushButton* b : addButtons) {
+        delete b;
+    }
+    addButtons.clear();
+    constexpr int kColumns = 7;
+    for (int i = 0; i < captions.size(); ++i) {
+        const int col = i % kColumns;
+        const int row = i / kColumns;
+        QPushButton* b = Button(editAddGroup_, captions[i], 4 + col * 95, 6 + row * 32, 92, 28);
+        b->show();
+        addButtons.push_back(b);
+    }
+}
+
+QWidget* TPageBand::BuildConsolePage() {
+    QWidget* page = NewPage();
+    int x = 4;
+    consoleConnect = AddConnectGroup(page, x);
+    Group* view = new Group(page, QStringLiteral("Anzeige"), x, 140);
+    consoleActive = AddActiveBox(view, QStringLiteral("Konsole aktiv"), consoleStatus);
+    consoleClear = Button(view, QStringLiteral("Anzeige Löschen"), 6, 40, 128, 28);
+    AddHelp(
+        page, x,
+        {QStringLiteral("Wenn aktiviert, zeigt die Konsole alle Werte und Zeichenketten an, die "),
+         QStringLiteral("über Kanal 0 eingehen. Kanal 0 ist reserviert für die Konsole."),
+         QStringLiteral("Zeilenumbrüche werden mit \"\\n\" erzeugt."),
+         QStringLiteral(
+             "Bsp: \"#0F12,3;\" (=\"12,3\") oder \"#0SEins\\n;\" (=\"Eins\" mit Umbruch)")});
+    return page;
+}
+
+QWidget* TPageBand::BuildTerminalPage() {
+    QWidget* page = NewPage();
+    int x = 4;
+    terminalConnect = AddConnectGroup(page, x);
+    Group* view = new Group(page, QStringLiteral("Anzeige"), x, 140);
+    terminalActive = AddActiveBox(view, QStringLiteral("Terminal aktiv"), terminalStatus);
+    terminalClear = Button(view, QStringLiteral("Anzeige Löschen"), 6, 40, 128, 28);
+    AddHelp(page, x,
+            {QStringLiteral("Wenn aktiviert, zeigt das Terminal alle eingehenden Zeichen jener "),
+             QStringLiteral(
+                 "Schnittstelle an, welche in der Schnittstellenliste an erster Stelle steht."),
+             QStringLiteral("Gültige Befehle werden im rechten Fenster aufgelistet."),
+             QStringLiteral(
+                 "Das 'x' zeigt an, dass der Befehl an ein Instrument weitergeleitet wurde.")});
+    return page;
+}
+
+QWidget* TPageBand::BuildInterfacePage() {
+    QWidget* page = NewPage();
+    int x = 4;
+    Group* edit = new Group(page, QStringLiteral("Bearbeiten"), x, 100);
+    portRemove = Button(edit, QStringLiteral("Entfernen"), 6, 8, 88, 28);
+    Group* add = new Group(page, QStringLiteral("Schnittstelle Hinzufügen"), x, 130);
+    addSerial = Button(add, QStringLiteral("Serielle"), 6, 8, 118, 28);
+    addUdp = Button(add, QStringLiteral("UDP-Verbindung"), 6, 40, 118, 28);
+    Group* action = new Group(page, QStringLiteral("Aktion"), x, 120);
+    testConnections = Button(action, QStringLiteral("Verbindungstest"), 6, 8, 108, 28);
+    AddHelp(
+        page, x,
+        {QStringLiteral("Es können mehrere Schnittstellen eingerichtet werden. Bei aktiviertem "),
+         QStringLiteral("Kanalfilter werden nur Befehle mit Kanälen innerhalb der "),
+         QStringLiteral("angegebenen Bereiche entgegengenommen (Eingang) und gesendet "),
+         QStringLiteral("(Ausgang). Kanal #0 bis #49 sind Broadcast-Kanäle (nicht filterbar).")});
+    return page;
+}
+
+}  // namespace melvort

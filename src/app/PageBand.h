@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <vector>
+
+namespace melvort {
+
+// The band of page-specific controls under the title strip: one page per mode tab. The
+// controls are public so that the main window can wire them and tests can press them.
+class TPageBand : public QStackedWidget {
+    Q_OBJECT
+  public:
+    enum Page { kRun = 0, kEdit = 1, kConsole = 2, kTerminal = 3, kInterface = 4 };
+    static constexpr int kHeight = 90;
+
+    explicit TPageBand(QWidget* parent);
+
+    struct ConnectButtons {
+        QPushButton* connect = nullptr;     // "Verbinden"
+        QPushButton* disconnect = nullptr;  // "Trennen"
+    };
+
+    // "Ausführen"
+    ConnectButtons runConnect;
+    QPushButton* resetValues = nullptr;  // "Werte löschen"
+    QLineEdit* receiveField = nullptr;   // "Eingang"
+    QPushButton* receiveButton = nullptr;
+    QWidget* receiveBar = nullptr;   // thin bar above the field for the indicator
+    QLineEdit* sendField = nullptr;  // "Ausgang"
+    QPushButton* sendButton = nullptr;
+    QWidget* sendBar = nullptr;
+    QCheckBox* compileState = nullptr;  // "Kompilierstatus"
+
+    // "Bearbeiten"
+    QPushButton* editRemove = nullptr;     // "Entfernen"
+    std::vector<QPushButton*> addButtons;  // one per element class, in class order
+    QPushButton* channelList = nullptr;    // "Kanalliste"
+    QPushButton* background = nullptr;     // "Hintergrund"
+
+    // "Konsole"
+    ConnectButtons consoleConnect;
+    QFrame* consoleStatus = nullptr;      // frame around the check box; its colour tells the state
+    QCheckBox* consoleActive = nullptr;   // "Konsole aktiv"
+    QPushButton* consoleClear = nullptr;  // "Anzeige Löschen"
+
+    // "Terminal"
+    ConnectButtons terminalConnect;
+    QFrame* terminalStatus = nullptr;
+    QCheckBox* terminalActive = nullptr;  // "Terminal aktiv"
+    QPushButton* terminalClear = nullptr;
+
+    // "Schnittstelle"
+    QPushButton* portRemove = nullptr;       // "Entfernen"
+    QPushButton* addSerial = nullptr;        // "Serielle"
+    QPushButton* addUdp = nullptr;           // "UDP-Verbindung"
+    QPushButton* testConnections = nullptr;  // "Verbindungstest"
+
+    // Adds the add buttons for the element classes (captions in class order).
+    void SetElementCaptions(const QStringList& captions);
+
+    // Colours the frame around a page's check box: grey off, yellow on but not connected,
+    // green on and connected.
+    static void SetStatusFrameColor(QFrame* frame, bool active, bool connected);
+
+  private:
+    QWidget* BuildRunPage();
+    QWidget* BuildEditPage();
+    QWidget* BuildConsolePage();
+    QWidget* BuildTerminalPage();
+    QWidget* BuildInterfacePage();
+
+    QWidget* editAddGroup_ = nullptr;
+};
+
+}  // namespace melvort

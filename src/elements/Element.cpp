@@ -1,0 +1,309 @@
+#include "Element.h"
+
+#include <QPainter>
+#include <atomic>
+#include <cassert>
+
+#include "core/CompilePass.h"
+#include "core/FileLoad.h"
+#include "elements/EditMode.h"
+#include "elements/ElementClass.h"
+#include "elements/Sheet.h"
+#include "elements/Workspace.h"
+#include "properties/QtConvert.h"
+
+namespace melvort {
+namespace {
+
+// Identifiers are never reused within a run, so a stale clipboard never names a new element.
+std::atomic<uint32_t> g_nextId{1};
+
+bool IsContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+}  // namespace
+
+std::string CutToChars(std::string_view text, size_t maxChars) {
+    size_t chars = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (!IsContinuationByte(text[i])) {
+            if (chars == maxChars) {
+                return std::string(text.substr(0, i));
+            }
+            ++chars;
+        }
+    }
+    return std::string(text);
+}
+
+TKXElement::TKXElement(TKXElement* mainElement)
+    : QWidget(mainElement != nullptr ? static_cast<QWidget*>(mainElement)
+                                     : WS().CurrentSheet->Content()),
+      FSheet(WS().CurrentSheet),
+      FMain(mainElement),
+      FId(g_nextId.fetch_add(1)) {
+    assert(FSheet != nullptr);
+    FSheet->Elements.push_back(this);
+    IsSubElement = mainElement != nullptr;
+    setGeometry(0, 0, 0, 0);
+    show();
+}
+
+TKXElement::~TKXElement() {
+    // Sub-elements go first, while this element is still whole.
+    for (TKXElement* sub : findChildren<TKXElement*>(Qt::FindDirectChildrenOnly)) {
+        delete sub;
+    }
+    delete FEditComp;
+    if (FSheet != nullptr) {
+        FSheet->RemoveElement(this);
+    }
+    if (HasWorkspace() && WS().CompilePass != nullptr) {
+        WS().CompilePass->Forget(this);
+    }
+}
+
+TFLSet* TKXElement::FileSet() const {
+    return FClass != nullptr ? FClass->FileSet : nullptr;
+}
+
+void TKXElement::ResetValue() {
+    SetValue(InitValue);
+    UpdateDisplay();
+}
+
+void TKXElement::ShowCompileState() {
+    if (IsSubElement) {
+        return;
+    }
+    if (CompiledOk) {
+        FPenColor = CompiledColor;
+    } else if (InputEmpty) {
+        FPenColor = EmptyColor;
+    } else {
+        FPenColor = FailedColor;
+    }
+    update();
+}
+
+void TKXElement::HideCompileState() {
+    if (IsSubElement) {
+        return;
+    }
+    FPenColor = FFrameColor;
+    update();
+}
+
+void TKXElement::SetBckGndColor(TColor color) {
+    FBckGndColor = color;
+    update();
+    RefreshEditComp();
+}
+
+void TKXElement::SetInitValue(double value) {
+    InitValue = value;
+    StoreValue(value);
+}
+
+void TKXElement::SetBounds(const QRect& bounds) {
+    const bool resized = bounds.size() != size();
+    setGeometry(bounds);
+    // The handler runs at once, also while the sheet is hidden and Qt would defer the event.
+    if (resized && FResizeHandler) {
+        PanelResize();
+    }
+    if (FSheet != nullptr && !IsSubElement) {
+        FSheet->UpdateExtent();
+    }
+}
+
+void TKXElement::SetSize(int32_t w, int32_t h) {
+    SetBounds(QRect(x(), y(), w, h));
+}
+
+void TKXElement::SetLeft(int32_t value) {
+    if (value > MaxCoordinate) {
+        return;
+    }
+    SetBounds(QRect(value, y(), width(), height()));
+    RefreshEditComp();
+    UpdateMarks();
+}
+
+void TKXElement::SetTop(int32_t value) {
+    if (value > MaxCoordinate) {
+        return;
+    }
+    SetBounds(QRect(x(), value, width(), height()));
+    RefreshEditComp();
+    UpdateMarks();
+}
+
+void TKXElement::SetWidth(int32_t value) {
+    if (value > MaxCoordinate) {
+        return;
+    }
+    SetBounds(QRect(x(), y(), value, height()));
+    RefreshEditComp();
+    UpdateMarks();
+}
+
+void TKXElement::SetHeight(int32_t value) {
+    if (value > MaxCoordinate) {
+        return;
+    }
+    SetBounds(QRect(x(), y(), width(), value));
+    RefreshEditComp();
+    UpdateMarks();
+}
+
+void TKXElement::SetDenom(const std::string& name) {
+    FDenom = CutToChars(name, MaxNameLength);
+    UpdateCaption();
+    RefreshEditComp();
+}
+
+void TKXElement::SetSource(const std::string& source) {
+    Source = CutToChars(source, MaxSourceLength);
+    SourceChanged();
+    RefreshEditComp();
+}
+
+void TKXElement::SetFrameColor(TColor color) {
+    FFrameColor = color;
+    FPenColor = color;
+    update();
+    RefreshEditComp();
+}
+
+void TKXElement::SetFrameWidth(int32_t width) {
+    FFrameWidth = width;
+    update();
+    PanelResize();
+    RefreshEditComp();
+}
+
+TAccessor<int32_t> TKXElement::LeftAccess() {
+    return Bind<TKXElement>(&TKXElement::GetLeft, &TKXElement::SetLeft);
+}
+TAccessor<int32_t> TKXElement::TopAccess() {
+    return Bind<TKXElement>(&TKXElement::GetTop, &TKXElement::SetTop);
+}
+TAccessor<int32_t> TKXElement::WidthAccess() {
+    return Bind<TKXElement>(&TKXElement::GetWidth, &TKXElement::SetWidth);
+}
+TAccessor<int32_t> TKXElement::HeightAccess() {
+    return Bind<TKXElement>(&TKXElement::GetHeight, &TKXElement::SetHeight);
+}
+TAccessor<std::string> TKXElement::DenomAccess() {
+    return Bind<TKXElement>(&TKXElement::GetDenom, &TKXElement::SetDenom);
+}
+TAccessor<std::string> TKXElement::SourceAccess() {
+    return Bind<TKXElement>(&TKXElement::GetSource, &TKXElement::SetSource);
+}
+TAccessor<TColor> TKXElement::BckGndColorAccess() {
+    return Bind<TKXElement>(&TKXElement::GetBckGndColor, &TKXElement::SetBckGndColor);
+}
+TAccessor<TColor> TKXElement::FrameColorAccess() {
+    return Bind<TKXElement>(&TKXElement::GetFrameColor, &TKXElement::SetFrameColor);
+}
+TAccessor<int32_t> TKXElement::FrameWidthAccess() {
+    return Bind<TKXElement>(&TKXElement::GetFrameWidth, &TKXElement::SetFrameWidth);
+}
+TAccessor<double> TKXElement::InitValueAccess() {
+    return Bind<TKXElement>(&TKXElement::GetInitValue, &TKXElement::SetInitValue);
+}
+
+void TKXElement::RefreshEditComp() {
+    if (!EditUpdateLock && FEditComp != nullptr) {
+        FEditComp->Refresh();
+    }
+}
+
+void TKXElement::CreateEditComp() {
+    if (FEditComp == nullptr && !IsSubElement) {
+        FEditComp = new TEditComp(*this);
+    }
+}
+
+TKXElement* TKXElement::CloneByFileSet() {
+    if (FClass == nullptr) {
+        return nullptr;
+    }
+    TKXElement* copy = FClass->Create();
+    if (TFLSet* set = FileSet()) {
+        set->ValueCopy(*copy, *this);
+    }
+    copy->SetLeft(0);
+    copy->SetTop(0);
+    copy->RefreshEditComp();
+    return copy;
+}
+
+void TKXElement::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const int w = width();
+    const int h = height();
+    painter.fillRect(rect(), ToQColor(FBckGndColor));
+    if (FFrameWidth <= 0) {
+        return;
+    }
+    // A rectangle pen of FrameWidth with mitred joins whose outer edge is the element's
+    // border: four bands along the edges.
+    const int fw = FFrameWidth;
+    const QColor pen = ToQColor(FPenColor);
+    painter.fillRect(0, 0, w, fw, pen);
+    painter.fillRect(0, h - fw, w, fw, pen);
+    painter.fillRect(0, 0, fw, h, pen);
+    painter.fillRect(w - fw, 0, fw, h, pen);
+}
+
+void TKXElement::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (FResizeHandler) {
+        PanelResize();
+    }
+}
+
+void ShowCompileStateAll() {
+    Workspace& ws = WS();
+    if (!ws.ShowCompileStateOption || ws.Connected() || ws.Edit.EditMode) {
+        return;
+    }
+    ws.CompileStateShown = true;
+    ws.ForEachKXElement([](TKXElement& element) {
+        element.ShowCompileState();
+        if (element.HideInRun && !element.IsSubElement) {
+            element.setVisible(true);
+        }
+    });
+}
+
+void HideCompileStateAll() {
+    Workspace& ws = WS();
+    if (!ws.CompileStateShown) {
+        return;
+    }
+    ws.CompileStateShown = false;
+    ws.ForEachKXElement([](TKXElement& element) {
+        element.HideCompileState();
+        if (element.HideInRun && !element.IsSubElement) {
+            element.setVisible(false);
+        }
+    });
+}
+
+void SetInRunElementsVisible(bool visible) {
+    WS().ForEachKXElement([visible](TKXElement& element) {
+        if (element.HideInRun && !element.IsSubElement) {
+            element.setVisible(visible);
+        }
+    });
+}
+
+void ResetAllValues() {
+    WS().ForEachKXElement([](TKXElement& element) { element.ResetValue(); });
+}
+
+}  // namespace melvort

@@ -1,0 +1,156 @@
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/Accessors.h"
+#include "core/ElementCore.h"
+#include "core/FileObject.h"
+#include "core/FontSpec.h"
+
+namespace melvort {
+
+class TEEListing;
+class TEditComp;
+class TElementClass;
+class TFLSet;
+class TSheet;
+
+// The base of every instrument placed on a sheet. It is the channel core's element (values
+// arrive through SetValue/SetString and are shown by UpdateDisplay at the refresh tick), the
+// object the property panel and the project file act on through accessors, and the widget
+// on the sheet. The frame (background colour, frame colour and width) is painted below the
+// instrument's own controls.
+class TKXElement : public QWidget, public TKXElementCore, public TFileObject {
+    Q_OBJECT
+  public:
+    static constexpr int32_t MaxCoordinate = 9000;
+    static constexpr size_t MaxNameLength = 32;
+    static constexpr size_t MaxSourceLength = 255;
+    static constexpr int32_t DefaultFrameWidth = 6;
+    static constexpr TColor DefaultFrameColor = 0xC0C0C0;
+    static constexpr TColor DefaultBckGndColor = 0xFFFFFF;
+    // Frame colours while compile states are shown.
+    static constexpr TColor CompiledColor = 0xAFD2AE;
+    static constexpr TColor EmptyColor = 0xC0C0C0;
+    static constexpr TColor FailedColor = 0xADADD3;
+
+    // A main element is created on the current sheet. A sub-element gets its main element:
+    // it lies inside it, is marked IsSubElement, stays out of the display list and is freed
+    // with it; it still enters the current sheet's element list.
+    explicit TKXElement(TKXElement* mainElement = nullptr);
+    // Frees the sub-elements and the image and leaves the sheet's element list.
+    ~TKXElement() override;
+
+    // Virtual operations after the destructor and the value operations of the core class.
+    virtual void ResetValue();
+    virtual void StreamStart() {}
+    virtual void StreamStop() {}
+    virtual void UpdateCaption() {}
+    virtual void SourceChanged() {}
+    virtual void PanelResize() {}
+    // A copy of this element on the current sheet at 0, 0; base: none.
+    virtual TKXElement* Clone() { return nullptr; }
+    virtual TEEListing* GetListing() { return nullptr; }
+    virtual void ShowCompileState();
+    virtual void HideCompileState();
+    virtual TColor GetBckGndColor() const { return FBckGndColor; }
+    virtual void SetBckGndColor(TColor color);
+    virtual void SetInitValue(double value);
+
+    // Common accessors. Position and size values above 9000 are ignored.
+    int32_t GetLeft() const { return x(); }
+    int32_t GetTop() const { return y(); }
+    int32_t GetWidth() const { return width(); }
+    int32_t GetHeight() const { return height(); }
+    void SetLeft(int32_t value);
+    void SetTop(int32_t value);
+    void SetWidth(int32_t value);
+    void SetHeight(int32_t value);
+    const std::string& GetDenom() const { return FDenom; }
+    void SetDenom(const std::string& name);
+    const std::string& GetSource() const { return Source; }
+    void SetSource(const std::string& source);
+    TColor GetFrameColor() const { return FFrameColor; }
+    void SetFrameColor(TColor color);
+    int32_t GetFrameWidth() const { return FFrameWidth; }
+    void SetFrameWidth(int32_t width);
+    double GetInitValue() const { return InitValue; }
+
+    // The common accessors, bound for listings and sections of every instrument.
+    static TAccessor<int32_t> LeftAccess();
+    static TAccessor<int32_t> TopAccess();
+    static TAccessor<int32_t> WidthAccess();
+    static TAccessor<int32_t> HeightAccess();
+    static TAccessor<std::string> DenomAccess();
+    static TAccessor<std::string> SourceAccess();
+    static TAccessor<TColor> BckGndColorAccess();
+    static TAccessor<TColor> FrameColorAccess();
+    static TAccessor<int32_t> FrameWidthAccess();
+    static TAccessor<double> InitValueAccess();
+
+    // The class the element was created as (null for a plain element), and its section.
+    const TElementClass* Class() const { return FClass; }
+    TFLSet* FileSet() const;
+
+    TSheet* Sheet() const { return FSheet; }
+    TKXElement* MainElement() const { return FMain; }
+    TEditComp* EditComp() const { return FEditComp; }
+    // The frame colour drawn now: FrameColor, or the compile state while that is shown.
+    TColor PenColor() const { return FPenColor; }
+    // A number that names this element within the run; never given twice.
+    uint32_t Id() const { return FId; }
+
+    // Lets the image take the element's bounds and picture again, unless EditUpdateLock is
+    // set or there is no image.
+    void RefreshEditComp();
+    bool EditUpdateLock = false;
+
+  protected:
+    // For the instrument constructors, in their order: the class (gives the file set), then
+    // the size, then the resize handler, then the image.
+    void SetClass(const TElementClass* elementClass) { FClass = elementClass; }
+    void SetSize(int32_t width, int32_t height);
+    void InstallResizeHandler() { FResizeHandler = true; }
+    void CreateEditComp();
+    // Clone through the class's section: a new element of the class, every key copied, placed
+    // at 0, 0 with its image refreshed.
+    TKXElement* CloneByFileSet();
+
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void SetBounds(const QRect& bounds);
+    friend class TEditComp;  // clears FEditComp when it goes first
+
+    const TElementClass* FClass = nullptr;
+    TSheet* FSheet = nullptr;
+    TKXElement* FMain = nullptr;
+    TEditComp* FEditComp = nullptr;
+    std::string FDenom;
+    int32_t FFrameWidth = DefaultFrameWidth;
+    TColor FFrameColor = DefaultFrameColor;
+    TColor FPenColor = DefaultFrameColor;
+    TColor FBckGndColor = DefaultBckGndColor;
+    bool FResizeHandler = false;
+    uint32_t FId;
+};
+
+// Cuts a UTF-8 text to at most `maxChars` characters, never inside a character.
+std::string CutToChars(std::string_view text, size_t maxChars);
+
+// Operations on all elements of all sheets.
+// Colours the frames by compile state and shows the elements hidden in run mode; only while
+// the option is on, the terminal is not connected and edit mode is off.
+void ShowCompileStateAll();
+// Undoes ShowCompileStateAll, if compile states are shown.
+void HideCompileStateAll();
+// Shows or hides the main elements that are hidden in run mode.
+void SetInRunElementsVisible(bool visible);
+// ResetValue on every element ("Werte löschen").
+void ResetAllValues();
+
+}  // namespace melvort

@@ -1,0 +1,72 @@
+#include "ElementClass.h"
+
+#include "core/FileLoad.h"
+#include "elements/Element.h"
+#include "elements/NumericDisp.h"
+#include "properties/PropertyEditor.h"
+
+namespace melvort {
+
+TKXElement* TElementClass::ElemCreate() const {
+    if (!Create) {
+        return nullptr;
+    }
+    TKXElement* element = Create();
+    element->RefreshEditComp();
+    return element;
+}
+
+void TElementClass::BuildListing() {
+    Listing = new TEEListing();
+    if (AddRows) {
+        AddRows();
+    }
+}
+
+void TElementClass::BuildFileSet(TFileLoad& fileLoad) {
+    FileSet = &fileLoad.AddSet(SectionName, [this]() -> TFileObject* { return ElemCreate(); });
+    if (AddKeys) {
+        AddKeys(*FileSet);
+    }
+}
+
+TElementClasses::TElementClasses() = default;
+TElementClasses::~TElementClasses() = default;
+
+TElementClass& TElementClasses::Register(std::string sectionName, QString addCaption) {
+    auto entry = std::make_unique<TElementClass>();
+    entry->SectionName = std::move(sectionName);
+    entry->AddCaption = std::move(addCaption);
+    classes_.push_back(std::move(entry));
+    return *classes_.back();
+}
+
+TElementClass* TElementClasses::Find(std::string_view sectionName) const {
+    for (const auto& c : classes_) {
+        if (c->SectionName == sectionName) {
+            return c.get();
+        }
+    }
+    return nullptr;
+}
+
+void TElementClasses::BuildListings() {
+    for (const auto& c : classes_) {
+        c->BuildListing();
+    }
+}
+
+void TElementClasses::BuildFileSets(TFileLoad& fileLoad) {
+    for (const auto& c : classes_) {
+        c->BuildFileSet(fileLoad);
+    }
+}
+
+// Start-up order of the classes: analog gauge, numeric display, time chart, multi time chart,
+// remote label, string send, button, LED, file recorder, picture, switch, in/out channel,
+// bar graph. Each instrument registers itself at its place in this list.
+void RegisterElementClasses(TElementClasses& classes) {
+    TKXNumericDisp::Register(classes);
+}
+
+}  // namespace melvort

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace melvort {
+
+class TEEListing;
+class TFLSet;
+class TFileLoad;
+class TKXElement;
+
+// One instrument class: its project-file section, its add button and its class-level
+// operations. Listing and section schema are built once and live as long as the registry.
+class TElementClass {
+  public:
+    std::string SectionName;
+    // Caption of the add button on the edit page.
+    QString AddCaption;
+
+    // Creates a new element of the class on the current sheet (at 0, 0).
+    std::function<TKXElement*()> Create;
+    // Adds the rows of the class's property listing to the listing being built.
+    std::function<void()> AddRows;
+    // Adds the keys of the class's section, in file order.
+    std::function<void(TFLSet&)> AddKeys;
+
+    TEEListing* Listing = nullptr;
+    TFLSet* FileSet = nullptr;
+
+    // The class-level operations: ElemCreate also refreshes the new element's image, so it
+    // shows the element as constructed.
+    TKXElement* ElemCreate() const;
+    void BuildListing();
+    // Registers the section in `fileLoad`; reading a section of it creates a new element.
+    void BuildFileSet(TFileLoad& fileLoad);
+};
+
+// The element classes in start-up order.
+class TElementClasses {
+  public:
+    TElementClasses();
+    ~TElementClasses();
+    TElementClasses(const TElementClasses&) = delete;
+    TElementClasses& operator=(const TElementClasses&) = delete;
+
+    TElementClass& Register(std::string sectionName, QString addCaption);
+    const std::vector<std::unique_ptr<TElementClass>>& All() const { return classes_; }
+    TElementClass* Find(std::string_view sectionName) const;
+
+    // BuildListing and BuildFileSet of every class, in registration order.
+    void BuildListings();
+    void BuildFileSets(TFileLoad& fileLoad);
+
+  private:
+    std::vector<std::unique_ptr<TElementClass>> classes_;
+};
+
+// Registers every instrument class in start-up order.
+void RegisterElementClasses(TElementClasses& classes);
+
+}  // namespace melvort

@@ -1,0 +1,92 @@
+#include "elements/IconButton.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace melvort {
+
+TIconButton::TIconButton(QWidget* parent) : QAbstractButton(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    resize(sizeHint());
+}
+
+void TIconButton::SetAlpha(TColor alpha) {
+    FAlpha = alpha;
+    MakeShown();
+}
+
+void TIconButton::SetColor(TColor color) {
+    FColor = color;
+    update();
+}
+
+void TIconButton::SetPicture(const QImage& picture) {
+    FPicture = picture;
+    MakeShown();
+}
+
+void TIconButton::MakeShown() {
+    if (FPicture.isNull()) {
+        Shown = QImage();
+    } else {
+        Shown = FPicture.convertToFormat(QImage::Format_ARGB32);
+        const QRgb alpha = ToQColor(FAlpha).rgb();
+        for (int y = 0; y < Shown.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(Shown.scanLine(y));
+            for (int x = 0; x < Shown.width(); ++x) {
+                if ((line[x] | 0xFF000000u) == alpha) {
+                    line[x] = 0;
+                }
+            }
+        }
+    }
+    update();
+}
+
+TColor TIconButton::Background() const {
+    if (Held) {
+        return PressedColor;
+    }
+    return Hover ? HoverColor : FColor;
+}
+
+void TIconButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), ToQColor(Background()));
+    int textLeft = 0;
+    if (!Shown.isNull()) {
+        p.drawImage(1, 1, Shown);
+        textLeft = 1 + Shown.width();
+    }
+    if (!text().isEmpty()) {
+        p.setPen(palette().color(QPalette::ButtonText));
+        p.drawText(rect().adjusted(textLeft, 0, 0, 0), Qt::AlignCenter, text());
+    }
+}
+
+void TIconButton::enterEvent(QEnterEvent* event) {
+    Hover = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void TIconButton::leaveEvent(QEvent* event) {
+    Hover = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void TIconButton::mousePressEvent(QMouseEvent* event) {
+    Held = true;
+    update();
+    QAbstractButton::mousePressEvent(event);
+}
+
+void TIconButton::mouseReleaseEvent(QMouseEvent* event) {
+    // Restored before the click is reported: its handler may open a dialog.
+    Held = false;
+    update();
+    QAbstractButton::mouseReleaseEvent(event);
+}
+
+}  // namespace melvort

@@ -1,0 +1,127 @@
+#include "RunSheet.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+
+#include "elements/EditMode.h"
+#include "elements/Sheet.h"
+#include "elements/Workspace.h"
+#include "properties/QtConvert.h"
+
+namespace melvort {
+
+TRunSheet::TRunSheet(QWidget* parent) : QWidget(parent) {
+    WS().RunSheet = this;
+    setAutoFillBackground(true);
+    setFont(QFont(QStringLiteral("Segoe UI")));
+    SetModeColor(true);
+
+    FElementMenu = new QMenu(this);
+    MenuItem_ToFront = FElementMenu->addAction(QStringLiteral("Nach Vorne"), [] { MenuToFront(); });
+    MenuItem_ToBack = FElementMenu->addAction(QStringLiteral("Nach Hinten"), [] { MenuToBack(); });
+    FElementMenu->addSeparator();
+    MenuItem_Copy = FElementMenu->addAction(QStringLiteral("Kopieren"), [] { MenuCopy(); });
+    MenuItem_Paste = FElementMenu->addAction(QStringLiteral("Einfügen"), [] { MenuPaste(); });
+    FElementMenu->addSeparator();
+    MenuItem_Del = FElementMenu->addAction(QStringLiteral("Löschen"), [] { MenuDelete(); });
+
+    FBackgroundMenu = new QMenu(this);
+    MenuItem_Paste1 = FBackgroundMenu->addAction(QStringLiteral("Einfügen"), [] { MenuPaste(); });
+
+    qApp->installEventFilter(this);
+}
+
+TRunSheet::~TRunSheet() {
+    qApp->removeEventFilter(this);
+    // The sheets go first, while the workspace still knows this form.
+    for (QObject* child : children()) {
+        if (auto* sheet = qobject_cast<TSheet*>(child)) {
+            delete sheet;
+        }
+    }
+    if (HasWorkspace() && WS().RunSheet == this) {
+        WS().RunSheet = nullptr;
+    }
+}
+
+void TRunSheet::SetModeColor(bool editMode) {
+    QPalette p = palette();
+    p.setColor(QPalette::Window, ToQColor(editMode ? EditPageColor : RunPageColor));
+    setPalette(p);
+}
+
+void TRunSheet::SetTabStrip(QWidget* strip) {
+    FTabStrip = strip;
+    if (strip != nullptr) {
+        strip->setParent(this);
+        strip->show();
+    }
+    LayoutChildren();
+}
+
+void TRunSheet::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    LayoutChildren();
+}
+
+void TRunSheet::LayoutChildren() {
+    for (QObject* child : children()) {
+        if (auto* sheet = qobject_cast<TSheet*>(child)) {
+            sheet->FitToHost();
+        }
+    }
+    if (FTabStrip) {
+        FTabStrip->setGeometry(0, height() - TSheet::TabStripSpace, width(),
+                               TSheet::TabStripSpace - 1);
+    }
+}
+
+bool TRunSheet::HandleKey(int key, Qt::KeyboardModifiers modifiers) {
+    if (EditKeyDown(key, modifiers)) {
+        return true;
+    }
+    if (modifiers.testFlag(Qt::ControlModifier)) {
+        Workspace& ws = WS();
+        if (key == Qt::Key_S && ws.SaveProject) {
+            ws.SaveProject();
+            return true;
+        }
+        if (key == Qt::Key_O && ws.OpenProject) {
+            ws.OpenProject();
+            return true;
+        }
+    }
+    return false;
+}
+
+// Key preview: a key press for this form or any widget on it comes here before the widget
+// sees it. An unused press travels up the parent chain and passes the filter again at every
+// step; those repeats are recognised and let through.
+bool TRunSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyRelease) {
+        FKeyEvent = nullptr;
+        FKeyReceiver = nullptr;
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) {
+        return false;
+    }
+    auto* widget = static_cast<QWidget*>(watched);
+    // isAncestorOf counts a widget as its own ancestor.
+    if (!isAncestorOf(widget)) {
+        return false;
+    }
+    const bool passingUp = event == FKeyEvent && FKeyReceiver && FKeyReceiver != watched &&
+                           FKeyReceiver->isWidgetType() &&
+                           widget->isAncestorOf(static_cast<QWidget*>(FKeyReceiver.data()));
+    FKeyEvent = event;
+    FKeyReceiver = watched;
+    if (passingUp) {
+        return false;
+    }
+    auto* key = static_cast<QKeyEvent*>(event);
+    return HandleKey(key->key(), key->modifiers());
+}
+
+}  // namespace melvort

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QScrollArea>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/FileObject.h"
+#include "core/FontSpec.h"
+
+namespace melvort {
+
+class TEditPanel;
+class TKXElement;
+class TSheet;
+class TSheetBckgnd;
+
+// The scrolled page of a sheet: holds the elements and, above them, the edit overlay. Paints
+// the run colour and the background picture.
+class TSheetContent : public QWidget {
+    Q_OBJECT
+  public:
+    TSheetContent(TSheet& sheet);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    TSheet& Sheet;
+};
+
+// One sheet: a scrollable page of elements. Its content grows to cover every element, so
+// that elements placed beyond the visible area can be scrolled to. Created hidden; it is
+// shown when it becomes the current sheet.
+class TSheet : public QScrollArea, public TFileObject {
+    Q_OBJECT
+  public:
+    // Height of the strip of sheet tabs below the sheets.
+    static constexpr int TabStripSpace = 21;
+
+    // Creates the sheet on `host` (the run page form) at 0, 0, full width, height less the
+    // tab strip, and appends it to the sheet list.
+    explicit TSheet(QWidget* host);
+    // Frees the elements and leaves the sheet list.
+    ~TSheet() override;
+
+    // The page the elements lie on; its coordinates are the sheet coordinates.
+    TSheetContent* Content() const { return FContent; }
+    TEditPanel* EditPanel() const { return FEditPanel; }
+    TSheetBckgnd& Background() const { return *FBackground; }
+
+    // The elements in z-order, first at the back, sub-elements included.
+    std::vector<TKXElement*> Elements;
+    bool Contains(const TKXElement* element) const;
+
+    // Frees every element that is not a sub-element, from the last to the first (a main
+    // element frees its sub-elements), then empties the list.
+    void Clear();
+
+    // Fits the content to the elements and the visible area.
+    void UpdateExtent();
+    // Places the sheet in its host: full width, height less the tab strip.
+    void FitToHost();
+
+    // Accessors of the sheet's section (the tab caption is kept by the tab strip).
+    std::string GetPicFile() const;
+    void SetPicFile(const std::string& file);
+    int32_t GetPicMode() const;
+    void SetPicMode(int32_t mode);
+    int32_t GetPicWidth() const;
+    void SetPicWidth(int32_t width);
+    int32_t GetPicHeight() const;
+    void SetPicHeight(int32_t height);
+    TColor GetBckColor() const;
+    void SetBckColor(TColor color);
+    TColor GetEditColor() const;
+    void SetEditColor(TColor color);
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    friend class TKXElement;
+    void RemoveElement(TKXElement* element);
+
+    std::unique_ptr<TSheetBckgnd> FBackground;
+    TSheetContent* FContent;
+    TEditPanel* FEditPanel;
+};
+
+// Sheet operations, wired by the application to the sheet tab strip.
+
+// Creates the first sheet on the run page form, shows it, makes it current and sets
+// ReuseFirstSheet.
+TSheet* CreateFirstSheet();
+// OnChange: the sheet at `activeIndex` becomes the current sheet.
+void SheetChange(int activeIndex);
+// OnAdd: a new, hidden sheet on the run page form.
+TSheet* AddSheet();
+// OnDelete: clears and frees the sheet at `index`.
+void DeleteSheet(int index);
+// OnMove: exchanges the sheets at `a` and `b` in the sheet list.
+void MoveSheets(int a, int b);
+
+// The sheet part of a new project: hides the current sheet, deletes the sheets from the last
+// down to the second, clears the first, makes it current with a reset background, shows it
+// and sets ReuseFirstSheet. The tab strip's ResetTabs is the caller's.
+void ResetToFirstSheet();
+
+// The mode switches of the edit and run pages. Entering edit mode shows the overlays,
+// refreshes every image, focuses the current sheet and colours the run page and the selected
+// tab with the edit colours; leaving it hides the overlays and unmarks.
+void EnterEditMode();
+void LeaveEditMode();
+
+// The colour of the selected tab for the current sheet and mode.
+TColor CurrentTabColor();
+
+// Shows the current sheet's background in the property panel ("Hintergrund").
+void ShowBackgroundListing();
+
+}  // namespace melvort

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "core/CompilePass.h"
+#include "core/FontSpec.h"
+#include "elements/CopyPaste.h"
+#include "elements/EditMode.h"
+#include "elements/ElementClass.h"
+#include "elements/TextMeasure.h"
+
+namespace melvort {
+
+class TEEEIntPaar;
+class TEEListing;
+class TKXElement;
+class TRunSheet;
+class TSheet;
+class TTerminal;
+
+// The state shared by sheets, elements and edit mode. The program has exactly one; it is
+// created at start-up and reached through WS(). Tests create one per fixture.
+class Workspace : public TElementWalk {
+  public:
+    Workspace();
+    ~Workspace() override;
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+
+    // Every element (sub-elements included): sheets in tab order, each in list order.
+    void ForEachElement(const std::function<void(TKXElementCore&)>& visit) const override;
+    void ForEachKXElement(const std::function<void(TKXElement&)>& visit) const;
+
+    // Sheets in tab order; index i belongs to tab i of the sheet tab strip.
+    std::vector<TSheet*> SheetList;
+    // The sheet shown, owner of new elements.
+    TSheet* CurrentSheet = nullptr;
+    // The next sheet section read from a project file takes CurrentSheet instead of adding.
+    bool ReuseFirstSheet = false;
+
+    TEditState Edit;
+
+    // The compile-state option ("Kompilierstatus"), and whether frames show compile states.
+    bool ShowCompileStateOption = true;
+    bool CompileStateShown = false;
+
+    // Owned by the application; may stay null (then nothing counts as connected).
+    TTerminal* Terminal = nullptr;
+    TCompilePass* CompilePass = nullptr;
+    // Set by the run page form while it exists.
+    TRunSheet* RunSheet = nullptr;
+
+    TElementClasses Classes;
+    TTextMeasure TextMeasure;
+    TCopyPaste CopyPaste;
+    // The sheet background's property listing, once built, and its size row.
+    TEEListing* BackgroundListing = nullptr;
+    TEEEIntPaar* BackgroundSizeRow = nullptr;
+
+    // Shell hooks, set by the application; unset ones do nothing.
+    std::function<void()> HideChannelList;
+    std::function<void()> SaveProject;
+    std::function<void()> OpenProject;
+    // The selected sheet tab takes this colour.
+    std::function<void(TColor)> TabColorChanged;
+
+    // Helpers that call the hooks when they are set.
+    void CallHideChannelList() const;
+    void CallTabColorChanged(TColor color) const;
+
+    // The terminal is connected.
+    bool Connected() const;
+};
+
+// The one workspace; only valid while one exists.
+Workspace& WS();
+bool HasWorkspace();
+
+}  // namespace melvort

@@ -1,0 +1,107 @@
+#include "FileHandling.h"
+
+#include <QDir>
+#include <QFileDialog>
+
+#include "core/FileLoad.h"
+
+namespace melvort {
+
+TFileHandling::TFileHandling(TFileLoad& fileLoad, TProjectHost& host, QWidget* dialogParent)
+    : fileLoad_(fileLoad),
+      host_(host),
+      dialogParent_(dialogParent),
+      startDir_(QDir::currentPath()) {
+    AskOpenFile = [this] { return RunOpenDialog(); };
+    AskSaveFile = [this] { return RunSaveDialog(); };
+}
+
+QString TFileHandling::RunOpenDialog() {
+    QFileDialog dialog(dialogParent_, QStringLiteral("Öffnen"), startDir_,
+                       QStringLiteral("Melvort Projekt (*.melv)"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().first();
+}
+
+QString TFileHandling::RunSaveDialog() {
+    QFileDialog dialog(dialogParent_, QStringLiteral("Speichern unter"), startDir_,
+                       QStringLiteral("Melvort Projekt (*.melv)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("melv"));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().first();
+}
+
+void TFileHandling::NewProject() {
+    host_.DisconnectPorts();
+    host_.ClearProject();
+    paths_.SetFileName({});
+    host_.SelectEditPage();
+    UpdateTitle(false);
+}
+
+void TFileHandling::OpenProject() {
+    const QString chosen = AskOpenFile();
+    if (chosen.isEmpty()) {
+        return;
+    }
+    OpenFile(chosen);
+}
+
+void TFileHandling::OpenFile(const QString& fileName) {
+    NewProject();
+    paths_.SetFileName(fileName);
+    host_.ShowBusy(true);
+    const bool ok = fileLoad_.LoadFile(fileName.toStdString());
+    if (!ok) {
+        host_.ShowError(QString::fromUtf8(kOpenError));
+    }
+    host_.ShowBusy(false);
+    host_.SelectEditPage();
+    host_.SelectFirstSheet();
+    UpdateTitle(true);
+}
+
+bool TFileHandling::Save() {
+    return fileLoad_.SaveFile(paths_.FileName().toStdString(),
+                              [this](TFileLoad& fl) { host_.WriteProject(fl); });
+}
+
+void TFileHandling::SaveProject() {
+    if (paths_.FileName().isEmpty()) {
+        SaveProjectAs();
+        return;
+    }
+    // Hiding the panel applies a field still being edited, so the file gets that value too.
+    host_.HidePanel();
+    if (!Save()) {
+        host_.ShowError(QString::fromUtf8(kSaveError));
+    }
+}
+
+void TFileHandling::SaveProjectAs() {
+    host_.HidePanel();
+    const QString chosen = AskSaveFile();
+    if (!chosen.isEmpty()) {
+        paths_.SetFileName(chosen);
+        const bool ok = Save();
+        UpdateTitle(true);
+        if (!ok) {
+            host_.ShowError(QString::fromUtf8(kSaveError));
+        }
+    }
+}
+
+void TFileHandling::UpdateTitle(bool withFile) {
+    host_.SetTitle(paths_.Title(withFile));
+}
+
+}  // namespace melvort

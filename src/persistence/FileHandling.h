@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "persistence/ProjectPaths.h"
+
+class QWidget;
+
+namespace melvort {
+
+class TFileLoad;
+
+// What the project commands need from the rest of the program; the main window implements it.
+class TProjectHost {
+  public:
+    virtual ~TProjectHost() = default;
+    virtual void DisconnectPorts() = 0;
+    // Unmarks, hides the property panel, frees the ports and all sheets but a cleared first
+    // one, resets the tabs and the first sheet's background; the next sheet section read
+    // fills the first sheet.
+    virtual void ClearProject() = 0;
+    virtual void SelectEditPage() = 0;
+    virtual void SelectFirstSheet() = 0;
+    virtual void HidePanel() = 0;
+    virtual void SetTitle(const QString& title) = 0;
+    virtual void ShowBusy(bool busy) = 0;
+    // Writes every section of the project in file order.
+    virtual void WriteProject(TFileLoad& fileLoad) = 0;
+    virtual void ShowError(const QString& message) = 0;
+};
+
+// The four project commands (new, open, save, save as) and the name of the project file.
+class TFileHandling {
+  public:
+    static constexpr char kOpenError[] = "Fehler beim Öffnen der Datei.";
+    static constexpr char kSaveError[] = "Fehler beim Speichern: Datei kann nicht geöffnet werden.";
+
+    TFileHandling(TFileLoad& fileLoad, TProjectHost& host, QWidget* dialogParent);
+
+    void NewProject();
+    void OpenProject();
+    // Opens `fileName` without asking (the command line).
+    void OpenFile(const QString& fileName);
+    void SaveProject();
+    void SaveProjectAs();
+    void UpdateTitle(bool withFile);
+
+    const TProjectPaths& Paths() const { return paths_; }
+    QString ToRelative(const QString& name) const { return paths_.ToRelative(name); }
+    QString ToAbsolute(const QString& name) const { return paths_.ToAbsolute(name); }
+
+    // The file dialogs; tests replace them. An empty result means cancelled.
+    std::function<QString()> AskOpenFile;
+    std::function<QString()> AskSaveFile;
+
+  private:
+    bool Save();
+    QString RunOpenDialog();
+    QString RunSaveDialog();
+
+    TFileLoad& fileLoad_;
+    TProjectHost& host_;
+    QWidget* dialogParent_;
+    TProjectPaths paths_;
+    QString startDir_;
+};
+
+}  // namespace melvort

@@ -1,0 +1,17 @@
+#include "Settings.h"
+
+#include "core/Accessors.h"
+#include "core/FileLoad.h"
+
+namespace melvort {
+
+TFLSet& TSettings::BuildFileSet(TFileLoad& fileLoad) {
+    TFLSet& set = fileLoad.AddSet("KXGENERAL", [this]() -> TFileObject* { return this; });
+    set.AddBool("showCompileState",
+                Bind<TSettings>(&TSettings::ShowCompileState, &TSettings::ApplyShowCompileState));
+    set.AddBool("consoleActive",
+                Bind<TSettings>(&TSettings::ConsoleActive, &TSettings::ApplyConsoleActive));
+    return set;
+}
+
+}  // namespace melvort

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+
+#include "core/FileObject.h"
+
+namespace melvort {
+
+class TFileLoad;
+class TFLSet;
+
+// The general settings of a project: whether compile states are shown and whether the console
+// is active. The options live where they are used; this object only reaches them through the
+// hooks the main window sets, for the "KXGENERAL" section.
+class TSettings : public TFileObject {
+  public:
+    std::function<bool()> GetShowCompileState;
+    std::function<void(bool)> SetShowCompileState;
+    std::function<bool()> GetConsoleActive;
+    std::function<void(bool)> SetConsoleActive;
+
+    bool ShowCompileState() const { return GetShowCompileState ? GetShowCompileState() : true; }
+    void ApplyShowCompileState(bool on) {
+        if (SetShowCompileState) {
+            SetShowCompileState(on);
+        }
+    }
+    bool ConsoleActive() const { return GetConsoleActive ? GetConsoleActive() : false; }
+    void ApplyConsoleActive(bool on) {
+        if (SetConsoleActive) {
+            SetConsoleActive(on);
+        }
+    }
+
+    // Registers the "KXGENERAL" section; reading it fills this object.
+    TFLSet& BuildFileSet(TFileLoad& fileLoad);
+};
+
+}  // namespace melvort

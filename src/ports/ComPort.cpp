@@ -1,0 +1,230 @@
+#include "ComPort.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <QSerialPort>
+
+#include <cerrno>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "core/Framing.h"
+#include "core/Trace.h"
+
+namespace melvort {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kReadTimeoutMs = 10;
+// A write that makes no progress for this long (output buffer full, line stalled) is given up.
+constexpr auto kWriteStall = 100ms;
+constexpr size_t kReadChunk = 4096;
+
+QSerialPort::Parity ToQtParity(char parity) {
+    switch (parity) {
+        case 'E':
+            return QSerialPort::EvenParity;
+        case 'O':
+            return QSerialPort::OddParity;
+        case 'M':
+            return QSerialPort::MarkParity;
+        case 'S':
+            return QSerialPort::SpaceParity;
+        default:
+            return QSerialPort::NoParity;
+    }
+}
+
+QSerialPort::StopBits ToQtStopBits(int32_t stopbit) {
+    switch (stopbit) {
+        case 1:
+            return QSerialPort::OneAndHalfStop;
+        case 2:
+            return QSerialPort::TwoStop;
+        default:
+            return QSerialPort::OneStop;
+    }
+}
+
+// Waits up to the read time-out for data and reads what is there.
+TReadOutcome ReadDevice(int fd, char* buffer, size_t size, long& count, int& err) {
+    pollfd p{fd, POLLIN, 0};
+    const int ready = ::poll(&p, 1, kReadTimeoutMs);
+    if (ready == 0) {
+        return TReadOutcome::Timeout;
+    }
+    if (ready < 0) {
+        err = errno;
+        return err == EINTR ? TReadOutcome::Timeout : TReadOutcome::Error;
+    }
+    count = ::read(fd, buffer, size);
+    err = count < 0 ? errno : 0;
+    return ClassifySerialRead(p.revents, count, err);
+}
+
+// Writes all of `text`, waiting for room in the output buffer when it is full.
+void WriteAll(int fd, std::string_view text) {
+    auto lastProgress = std::chrono::steady_clock::now();
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n > 0) {
+            text.remove_prefix(static_cast<size_t>(n));
+            lastProgress = std::chrono::steady_clock::now();
+            continue;
+        }
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            Trace("ComPort: Schreiben fehlgeschlagen; ", std::to_string(errno));
+            return;
+        }
+        if (std::chrono::steady_clock::now() - lastProgress > kWriteStall) {
+            Trace("ComPort: Schreiben abgebrochen");
+            return;
+        }
+        pollfd p{fd, POLLOUT, 0};
+        ::poll(&p, 1, kReadTimeoutMs);
+    }
+}
+
+}  // namespace
+
+TReadOutcome ClassifySerialRead(short revents, long n, int err) {
+    const bool hungUp = (revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+    if (n > 0) {
+        return TReadOutcome::Data;
+    }
+    if (n == 0) {
+        // A raw tty answers 0 when nothing is there; after a hang-up it always does.
+        return hungUp ? TReadOutcome::Lost : TReadOutcome::Timeout;
+    }
+    switch (err) {
+        case EAGAIN:
+#if EWOULDBLOCK != EAGAIN
+        case EWOULDBLOCK:
+#endif
+        case EINTR:
+            return hungUp ? TReadOutcome::Lost : TReadOutcome::Timeout;
+        case EIO:
+        case ENXIO:
+        case ENODEV:
+        case ENOENT:
+        case EBADF:
+            return TReadOutcome::Lost;
+        default:
+            return TReadOutcome::Error;
+    }
+}
+
+// --- TComThread
+
+TComThread::TComThread(TTerminal& terminal, const TKXPort& port, TTerminalEcho* echo,
+                       TComSettings settings)
+    : TReceiveThread("ComRecv"),
+      terminal_(terminal),
+      port_(port),
+      echo_(echo),
+      settings_(std::move(settings)) {}
+
+TComThread::~TComThread() {
+    RequestStop();
+    Finish();
+}
+
+bool TComThread::Open() {
+    serial_ = std::make_unique<QSerialPort>();
+    // A full path opens that device; another name ("COM5") is looked for under /dev.
+    serial_->setPortName(QString::fromStdString(settings_.Port));
+    const bool knownDatabit = settings_.Databit >= 5 && settings_.Databit <= 8;
+    bool ok = serial_->open(QIODevice::ReadWrite);
+    ok = ok && serial_->setBaudRate(settings_.Baudrate);
+    ok = ok && knownDatabit &&
+         serial_->setDataBits(static_cast<QSerialPort::DataBits>(settings_.Databit));
+    ok = ok && serial_->setParity(ToQtParity(settings_.Parity));
+    ok = ok && serial_->setStopBits(ToQtStopBits(settings_.Stopbit));
+    ok = ok && serial_->setFlowControl(QSerialPort::NoFlowControl);
+    if (!ok) {
+        Trace("ComPort: ", settings_.Port + ": ", serial_->errorString().toStdString());
+        return false;
+    }
+    fd_ = static_cast<int>(serial_->handle());
+    return fd_ >= 0;
+}
+
+void TComThread::Receive() {
+    TSerialFramer framer(terminal_, &port_, echo_);
+    char buffer[kReadChunk];
+    while (!StopRequested()) {
+        if (!EnterRead()) {
+            break;
+        }
+        long count = 0;
+        int err = 0;
+        const TReadOutcome outcome = ReadDevice(fd_, buffer, sizeof buffer, count, err);
+        LeaveRead();
+        switch (outcome) {
+            case TReadOutcome::Data:
+                framer.Feed(buffer, static_cast<size_t>(count));
+                break;
+            case TReadOutcome::Timeout:
+                break;
+            case TReadOutcome::Lost:
+                Trace("ComPort: Gerät entfernt; ", settings_.Port);
+                lost_ = true;
+                while (!StopRequested()) {
+                    PauseUnlessStopped(kReadTimeoutMs);
+                }
+                break;
+            case TReadOutcome::Error:
+                ReportReadError(err, [this] { return StopRequested(); });
+                break;
+        }
+    }
+    framer.Abandon();
+}
+
+void TComThread::Close() {
+    if (serial_) {
+        serial_->close();
+        serial_.reset();
+    }
+    fd_ = -1;
+}
+
+void TComThread::Transmit(std::string_view text) { WriteAll(fd_, text); }
+
+// --- TComPort
+
+TComPort::TComPort(TTerminal& terminal, TTerminalEcho* echo) : TDevicePort(terminal, echo) {}
+
+TComPort::~TComPort() { DropThread(); }
+
+bool TComPort::Connect() {
+    if (Connected.load()) {
+        Trace("ComPort: Verbindung ist bereits vorhanden");
+        ReportStatus();
+        return true;
+    }
+    DropThread();  // left over from a connect that failed
+    auto thread = std::make_unique<TComThread>(terminal_, *this, echo_, settings_);
+    const bool ok = thread->OpenDevice();
+    std::this_thread::sleep_for(100ms);  // let the device settle
+    InstallThread(std::move(thread));
+    Connected = ok;
+    Trace(ok ? "ComPort: Verbindung erfolgreich"
+             : "ComPort: Verbindung konnte nicht hergestellt werden");
+    ReportStatus();
+    return ok;
+}
+
+bool TComPort::ConnectionLost() {
+    const TComThread* thread = ComThread();
+    return Connected.load() && thread != nullptr && thread->Receiving() && thread->Lost();
+}
+
+}  // namespace melvort

@@ -1,0 +1,201 @@
+#include "DevicePort.h"
+
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <utility>
+
+#include "core/Trace.h"
+
+namespace melvort {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A sender holds the device for one short write; a reader for at most one read time-out.
+constexpr auto kGatePoll = 50us;
+
+struct HookState {
+    std::mutex lock;
+    TReadErrorHook hook;
+};
+
+HookState& Hook() {
+    static HookState state;
+    return state;
+}
+
+}  // namespace
+
+void TDeviceGate::AcquireSend() {
+    while (sending_.exchange(true)) {
+        std::this_thread::sleep_for(kGatePoll);  // another sender holds the device
+    }
+    while (reading_.load()) {
+        std::this_thread::sleep_for(kGatePoll);  // the reader leaves within one time-out
+    }
+}
+
+void SetReadErrorHook(TReadErrorHook hook) {
+    HookState& s = Hook();
+    std::lock_guard lock(s.lock);
+    s.hook = std::move(hook);
+}
+
+void ReportReadError(int code, const std::function<bool()>& stopRequested) {
+    const std::string text = "LastError:" + std::to_string(code);
+    TReadErrorHook hook;
+    {
+        HookState& s = Hook();
+        std::lock_guard lock(s.lock);
+        hook = s.hook;
+    }
+    if (!hook) {
+        Trace(text);
+        return;
+    }
+    // The flag outlives this call: the box may be closed after the thread has stopped.
+    auto closed = std::make_shared<std::atomic<bool>>(false);
+    hook(text, [closed] { closed->store(true); });
+    while (!closed->load() && !stopRequested()) {
+        std::this_thread::sleep_for(5ms);
+    }
+}
+
+TReceiveThread::TReceiveThread(const char* name) {
+    setObjectName(QString::fromLatin1(name));  // shown as the thread's name by the system
+    closed_ = true;
+}
+
+TReceiveThread::~TReceiveThread() {
+    RequestStop();
+    Finish();
+}
+
+bool TReceiveThread::OpenDevice() {
+    start();
+    std::unique_lock lock(lock_);
+    wake_.wait(lock, [this] { return opened_; });
+    return openOk_;
+}
+
+void TReceiveThread::StartReceiving() {
+    std::lock_guard lock(lock_);
+    go_ = true;
+    wake_.notify_all();
+}
+
+void TReceiveThread::RequestStop() {
+    std::lock_guard lock(lock_);
+    stop_ = true;
+    wake_.notify_all();
+}
+
+void TReceiveThread::Finish() {
+    if (isRunning() || isFinished()) {
+        wait();
+        // QThread::wait synchronises through Qt's own primitives; this makes the end of run()
+        // visible in terms the thread sanitizer understands as well.
+        while (!ended_.load(std::memory_order_acquire)) {
+            std::this_thread::yield();
+        }
+    }
+}
+
+void TReceiveThread::run() {
+    const bool ok = Open();
+    {
+        std::lock_guard lock(lock_);
+        closed_ = !ok;
+        opened_ = true;
+        openOk_ = ok;
+        wake_.notify_all();
+    }
+    if (ok) {
+        bool go = false;
+        {
+            std::unique_lock lock(lock_);
+            wake_.wait(lock, [this] { return go_ || stop_.load(); });
+            go = go_ && !stop_.load();
+        }
+        if (go) {
+            receiving_ = true;
+            Receive();
+        }
+        // No sender may be writing while the device goes away, and none starts afterwards.
+        gate_.AcquireSend();
+        closed_ = true;
+        gate_.ReleaseSend();
+    }
+    Close();
+    ended_.store(true, std::memory_order_release);
+}
+
+void TReceiveThread::Send(std::string_view text) {
+    if (stop_.load() || closed_.load()) {
+        return;
+    }
+    gate_.AcquireSend();
+    if (!closed_.load()) {
+        Transmit(text);
+    }
+    gate_.ReleaseSend();
+}
+
+bool TReceiveThread::EnterRead() {
+    while (!gate_.TryEnterRead()) {
+        if (stop_.load()) {
+            return false;
+        }
+        std::this_thread::sleep_for(kGatePoll);
+    }
+    return true;
+}
+
+void TReceiveThread::PauseUnlessStopped(int ms) {
+    std::unique_lock lock(lock_);
+    wake_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stop_.load(); });
+}
+
+// --- TDevicePort
+
+TDevicePort::~TDevicePort() { DropThread(); }
+
+void TDevicePort::InstallThread(std::unique_ptr<TReceiveThread> thread) {
+    std::unique_lock lock(threadLock_);
+    thread_ = std::move(thread);
+}
+
+void TDevicePort::DropThread() {
+    if (!thread_) {
+        return;
+    }
+    Connected = false;
+    // Without the lock: the thread may still be decoding, and its in/out elements may send
+    // on this very port.
+    thread_->RequestStop();
+    thread_->Finish();
+    std::unique_ptr<TReceiveThread> old;
+    {
+        std::unique_lock lock(threadLock_);
+        old = std::move(thread_);
+    }
+}
+
+void TDevicePort::StartReceiving() {
+    if (thread_ && Connected.load()) {
+        thread_->StartReceiving();
+    }
+}
+
+void TDevicePort::Send(std::string_view text) {
+    if (!Connected.load()) {
+        return;
+    }
+    std::shared_lock lock(threadLock_);
+    if (thread_) {
+        thread_->Send(text);
+    }
+}
+
+}  // namespace melvort

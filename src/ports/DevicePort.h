@@ -1,0 +1,174 @@
+#pragma once
+
+#include <QThread>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+#include <string_view>
+
+#include "core/FileObject.h"
+#include "core/Port.h"
+
+namespace melvort {
+
+class TTerminal;
+class TTerminalEcho;
+
+// Colours of a port box's status mark ($00BBGGRR).
+constexpr uint32_t kStatusConnectedColor = 0x00008000;
+constexpr uint32_t kStatusFailedColor = 0x000000FF;
+
+enum class TPortKind { Serial = 1, Udp = 2 };
+
+// One user of a device at a time: the receive thread while it is inside a read call, or one
+// sender. Taking the sending side is a single test-and-set; a sender that finds the reader
+// inside a read keeps its claim and waits, and the reader, which checks for a sender after
+// announcing itself, backs off before its next read. So a sender waits at most one read
+// time-out, and the receive thread, which is outside its read while it decodes, can send
+// on its own device without waiting for itself.
+class TDeviceGate {
+public:
+    // Receive thread. False when a sender holds the device; try again shortly.
+    bool TryEnterRead() {
+        if (sending_.load()) {
+            return false;
+        }
+        reading_.store(true);
+        if (sending_.load()) {
+            reading_.store(false);
+            return false;
+        }
+        return true;
+    }
+    void LeaveRead() { reading_.store(false); }
+
+    // Senders, any thread.
+    void AcquireSend();
+    void ReleaseSend() { sending_.store(false); }
+
+    bool Reading() const { return reading_.load(); }
+    bool Sending() const { return sending_.load(); }
+
+private:
+    std::atomic<bool> reading_{false};
+    std::atomic<bool> sending_{false};
+};
+
+// A read error other than a time-out is shown to the user as "LastError:" and the number.
+// The receive thread calls the hook with the text and a `closed` callback; the hook hands
+// the message to the user-interface thread and returns at once, and `closed` is called (from
+// any thread, at most once) when the user has closed the box. The receive thread waits for
+// that, or for being asked to stop, before it reads again, so a failing device never has
+// more than one box open. Without a hook the text goes to the debug trace.
+using TReadErrorHook = std::function<void(const std::string& text, std::function<void()> closed)>;
+void SetReadErrorHook(TReadErrorHook hook);
+
+// Receive-thread side of the hook: reports `code` and returns when the box was closed or
+// stopRequested() became true (checked every few milliseconds).
+void ReportReadError(int code, const std::function<bool()>& stopRequested);
+
+// The receive thread of a port. It owns the device object from creation to close, so the
+// Qt device classes are used only in the thread they belong to: it opens the device when
+// started, waits for the start of reception, receives until asked to stop, and closes the
+// device. Senders in other threads use the device's OS handle under the gate.
+class TReceiveThread : public QThread {
+public:
+    explicit TReceiveThread(const char* name);
+    ~TReceiveThread() override;
+
+    // User-interface thread: starts the thread and returns whether it opened the device.
+    bool OpenDevice();
+    void StartReceiving();
+    void RequestStop();
+    // Waits until the thread has ended.
+    void Finish();
+
+    bool StopRequested() const { return stop_.load(); }
+    bool Receiving() const { return receiving_.load(); }
+
+    // Any thread: transmits the command unless the thread is stopping or the device closed.
+    // One sender at a time, never while the receive loop is inside a read.
+    void Send(std::string_view text);
+
+protected:
+    // In the thread. Open returns true when the device is usable.
+    virtual bool Open() = 0;
+    // Receives until StopRequested(); the device may be used only under the gate.
+    virtual void Receive() = 0;
+    // Closes the device; no sender is using it, and none will.
+    virtual void Close() = 0;
+    // Writes the command to the device; called by Send with the gate held.
+    virtual void Transmit(std::string_view text) = 0;
+
+    // Receive thread: waits for the gate; false when asked to stop meanwhile.
+    bool EnterRead();
+    void LeaveRead() { gate_.LeaveRead(); }
+
+    // Sleeps up to `ms` milliseconds; returns early when asked to stop.
+    void PauseUnlessStopped(int ms);
+
+private:
+    void run() final;
+
+    TDeviceGate gate_;
+    std::mutex lock_;
+    std::condition_variable wake_;
+    bool opened_ = false;  // under lock_: Open has returned
+    bool openOk_ = false;
+    bool go_ = false;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> receiving_{false};
+    std::atomic<bool> closed_{false};
+    std::atomic<bool> ended_{false};
+};
+
+// What the serial and the UDP port share: the channel core they decode into, the terminal
+// echo, and the status report for the port box.
+class TDevicePort : public TKXPort, public TFileObject {
+public:
+    TDevicePort(TTerminal& terminal, TTerminalEcho* echo) : terminal_(terminal), echo_(echo) {}
+    ~TDevicePort() override;
+
+    virtual TPortKind Kind() const = 0;
+
+    // The terminal page; read when the receive thread is created (next Connect).
+    void SetTerminalEcho(TTerminalEcho* echo) { echo_ = echo; }
+
+    // Called by Connect with its result, so the port box can paint its status mark
+    // (kStatusConnectedColor / kStatusFailedColor). User-interface thread.
+    std::function<void(bool connected)> OnStatus;
+
+    // Asks the receive thread to stop (it closes the device) and waits until it has ended.
+    void Disconnect() override { DropThread(); }
+    void StartReceiving() override;
+    void Send(std::string_view text) override;
+
+protected:
+    // User-interface thread: the thread of a Connect, kept until Disconnect (also when the
+    // device could not be opened).
+    void InstallThread(std::unique_ptr<TReceiveThread> thread);
+    void DropThread();
+    TReceiveThread* Thread() const { return thread_.get(); }
+
+    void ReportStatus() {
+        if (OnStatus) {
+            OnStatus(Connected.load());
+        }
+    }
+
+    TTerminal& terminal_;
+    TTerminalEcho* echo_;
+
+private:
+    // Written only by the user-interface thread; senders in other threads read it shared.
+    std::unique_ptr<TReceiveThread> thread_;
+    std::shared_mutex threadLock_;
+};
+
+}  // namespace melvort

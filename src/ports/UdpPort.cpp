@@ -1,0 +1,382 @@
+#include "UdpPort.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+
+#include <QHostAddress>
+#include <QHostInfo>
+#include <QNetworkProxy>
+#include <QUdpSocket>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <vector>
+
+#include "core/Framing.h"
+#include "core/Trace.h"
+
+namespace melvort {
+namespace {
+
+constexpr int kReceiveTimeoutMs = 10;
+constexpr size_t kMaxDatagram = 65536;
+// Room for bursts from the device; the system may grant less.
+constexpr int kReceiveBufferBytes = 1 << 20;
+
+TUdpEndpoint FromQt(const QHostAddress& address, uint16_t port) {
+    TUdpEndpoint e;
+    e.Port = port;
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);  // also unmaps ::ffff:a.b.c.d
+    if (isV4) {
+        e.Family = AF_INET;
+        const uint32_t net = htonl(v4);
+        std::memcpy(e.Address.data(), &net, 4);
+    } else if (address.protocol() == QAbstractSocket::IPv6Protocol) {
+        e.Family = AF_INET6;
+        const Q_IPV6ADDR v6 = address.toIPv6Address();
+        std::memcpy(e.Address.data(), v6.c, 16);
+    }
+    return e;
+}
+
+QHostAddress ToQt(const TUdpEndpoint& e) {
+    if (e.Family == AF_INET) {
+        uint32_t net = 0;
+        std::memcpy(&net, e.Address.data(), 4);
+        return QHostAddress(ntohl(net));
+    }
+    return QHostAddress(e.Address.data());
+}
+
+bool ParsePort(const std::string& text, bool allowZero, uint16_t& port) {
+    if (text.empty() || !std::all_of(text.begin(), text.end(),
+                                     [](char c) { return c >= '0' && c <= '9'; })) {
+        return false;
+    }
+    unsigned value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value > 65535 ||
+        (value == 0 && !allowZero)) {
+        return false;
+    }
+    port = static_cast<uint16_t>(value);
+    return true;
+}
+
+}  // namespace
+
+// --- TUdpEndpoint
+
+TUdpEndpoint TUdpEndpoint::FromSockaddr(const sockaddr* address, socklen_t length) {
+    TUdpEndpoint e;
+    if (address->sa_family == AF_INET && length >= sizeof(sockaddr_in)) {
+        sockaddr_in in{};
+        std::memcpy(&in, address, sizeof in);
+        e.Family = AF_INET;
+        std::memcpy(e.Address.data(), &in.sin_addr, 4);
+        e.Port = ntohs(in.sin_port);
+    } else if (address->sa_family == AF_INET6 && length >= sizeof(sockaddr_in6)) {
+        sockaddr_in6 in6{};
+        std::memcpy(&in6, address, sizeof in6);
+        e.Port = ntohs(in6.sin6_port);
+        if (IN6_IS_ADDR_V4MAPPED(&in6.sin6_addr)) {
+            e.Family = AF_INET;
+            std::memcpy(e.Address.data(), in6.sin6_addr.s6_addr + 12, 4);
+        } else {
+            e.Family = AF_INET6;
+            std::memcpy(e.Address.data(), in6.sin6_addr.s6_addr, 16);
+        }
+    }
+    return e;
+}
+
+bool TUdpEndpoint::ToSockaddr(int socketFamily, sockaddr_storage& out, socklen_t& length) const {
+    std::memset(&out, 0, sizeof out);
+    if (socketFamily == AF_INET && Family == AF_INET) {
+        auto* in = reinterpret_cast<sockaddr_in*>(&out);
+        in->sin_family = AF_INET;
+        in->sin_port = htons(Port);
+        std::memcpy(&in->sin_addr, Address.data(), 4);
+        length = sizeof(sockaddr_in);
+        return true;
+    }
+    if (socketFamily == AF_INET6 && Family != 0) {
+        auto* in6 = reinterpret_cast<sockaddr_in6*>(&out);
+        in6->sin6_family = AF_INET6;
+        in6->sin6_port = htons(Port);
+        if (Family == AF_INET) {
+            in6->sin6_addr.s6_addr[10] = 0xff;
+            in6->sin6_addr.s6_addr[11] = 0xff;
+            std::memcpy(in6->sin6_addr.s6_addr + 12, Address.data(), 4);
+        } else {
+            std::memcpy(in6->sin6_addr.s6_addr, Address.data(), 16);
+        }
+        length = sizeof(sockaddr_in6);
+        return true;
+    }
+    return false;
+}
+
+std::string TUdpEndpoint::ToString() const {
+    if (!Valid()) {
+        return "-";
+    }
+    return ToQt(*this).toString().toStdString() + ":" + std::to_string(Port);
+}
+
+bool ResolveUdpEndpoint(const std::string& host, const std::string& port, bool forBind,
+                        int preferFamily, TUdpEndpoint& out, std::string& error) {
+    uint16_t portNumber = 0;
+    if (!ParsePort(port, forBind, portNumber)) {
+        error = "Ungültiger Port: " + port;
+        return false;
+    }
+    if (host.empty() && forBind) {
+        out = FromQt(QHostAddress(QHostAddress::AnyIPv4), portNumber);
+        return true;
+    }
+    QHostAddress address;
+    if (!address.setAddress(QString::fromStdString(host))) {
+        // A name: asks the system resolver, as the socket library does (blocks).
+        const QHostInfo info = QHostInfo::fromName(QString::fromStdString(host));
+        const QList<QHostAddress> found = info.addresses();
+        if (found.isEmpty()) {
+            error = info.errorString().toStdString();
+            return false;
+        }
+        address = found.front();
+        for (const QHostAddress& a : found) {
+            if (FromQt(a, 0).Family == preferFamily) {
+                address = a;
+                break;
+            }
+        }
+    }
+    out = FromQt(address, portNumber);
+    if (!out.Valid()) {
+        error = "Ungültige Adresse: " + host;
+        return false;
+    }
+    return true;
+}
+
+// --- TUDPThread
+
+TUDPThread::TUDPThread(TTerminal& terminal, TUDPPort& port, TTerminalEcho* echo,
+                       TUdpEndpoint local)
+    : TReceiveThread("UdpRecv"), terminal_(terminal), port_(port), echo_(echo), local_(local) {}
+
+TUDPThread::~TUDPThread() {
+    RequestStop();
+    Finish();
+}
+
+bool TUDPThread::Open() {
+    socket_ = std::make_unique<QUdpSocket>();
+    // A device on the network is reached directly; this also spares the lookup of the
+    // system's proxy settings, which runs a thread of its own.
+    socket_->setProxy(QNetworkProxy::NoProxy);
+    // Not shared: a second port on the same address and port must fail, as it would with
+    // any socket library that does not ask for address reuse.
+    if (!socket_->bind(ToQt(local_), local_.Port, QAbstractSocket::DontShareAddress)) {
+        Trace("UDP:Bind fehlgeschlagen;", socket_->errorString().toStdString());
+        return false;
+    }
+    fd_ = static_cast<int>(socket_->socketDescriptor());
+    boundPort_ = socket_->localPort();
+    family_ = socket_->localAddress().protocol() == QAbstractSocket::IPv6Protocol ? AF_INET6
+                                                                                   : AF_INET;
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &kReceiveBufferBytes, sizeof kReceiveBufferBytes);
+    return fd_ >= 0;
+}
+
+void TUDPThread::SetDestination(const TUdpEndpoint& destination, const std::string& host,
+                                const std::string& port) {
+    std::lock_guard lock(destinationLock_);
+    destination_ = destination;
+    destinationHost_ = host;
+    destinationPort_ = port;
+    resolveError_.clear();
+}
+
+bool TUDPThread::FromDestination(const sockaddr_storage& source, socklen_t length) {
+    const TUdpEndpoint sender =
+        TUdpEndpoint::FromSockaddr(reinterpret_cast<const sockaddr*>(&source), length);
+    std::lock_guard lock(destinationLock_);
+    return sender == destination_;
+}
+
+void TUDPThread::Receive() {
+    TDatagramFramer framer(terminal_, &port_, echo_);
+    std::vector<char> buffer(kMaxDatagram);
+    while (!StopRequested()) {
+        if (!EnterRead()) {
+            break;
+        }
+        sockaddr_storage source{};
+        socklen_t length = sizeof source;
+        ssize_t n = ::recvfrom(fd_, buffer.data(), buffer.size(), MSG_DONTWAIT,
+                               reinterpret_cast<sockaddr*>(&source), &length);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, kReceiveTimeoutMs) > 0) {
+                length = sizeof source;
+                n = ::recvfrom(fd_, buffer.data(), buffer.size(), MSG_DONTWAIT,
+                               reinterpret_cast<sockaddr*>(&source), &length);
+            }
+        }
+        const int err = errno;
+        LeaveRead();
+        if (n < 0) {
+            if (err != EAGAIN && err != EWOULDBLOCK && err != EINTR) {
+                PauseUnlessStopped(1);  // a lasting socket error must not spin the loop
+            }
+            continue;
+        }
+        if (n == 0 || !FromDestination(source, length)) {
+            continue;  // nothing in it, or not from the device
+        }
+        framer.Frame(buffer.data(), static_cast<size_t>(n));
+    }
+}
+
+void TUDPThread::Close() {
+    if (socket_) {
+        socket_->close();
+        socket_.reset();
+    }
+    fd_ = -1;
+}
+
+void TUDPThread::Transmit(std::string_view text) {
+    const std::string host = port_.GetRemoteIP();
+    const std::string port = port_.GetRemotePort();
+    TUdpEndpoint destination;
+    std::string error;
+    {
+        std::lock_guard lock(destinationLock_);
+        if (host != destinationHost_ || port != destinationPort_) {
+            TUdpEndpoint resolved;
+            destinationHost_ = host;
+            destinationPort_ = port;
+            resolveError_.clear();
+            if (ResolveUdpEndpoint(host, port, false, family_, resolved, resolveError_)) {
+                destination_ = resolved;
+            }
+        }
+        // After a failure the socket keeps its previous destination.
+        destination = destination_;
+        error = resolveError_;
+    }
+    if (!error.empty()) {
+        Trace("UDP.Connect:Fehler beim Senden; ", error);
+    }
+    sockaddr_storage to{};
+    socklen_t length = 0;
+    if (!destination.ToSockaddr(family_, to, length)) {
+        return;
+    }
+    ssize_t n = ::sendto(fd_, text.data(), text.size(), 0, reinterpret_cast<sockaddr*>(&to),
+                         length);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        pollfd p{fd_, POLLOUT, 0};
+        ::poll(&p, 1, kReceiveTimeoutMs);
+        n = ::sendto(fd_, text.data(), text.size(), 0, reinterpret_cast<sockaddr*>(&to), length);
+    }
+    if (n < 0) {
+        Trace("UDP: Senden fehlgeschlagen; ", std::strerror(errno));
+    }
+}
+
+// --- TUDPPort
+
+TUDPPort::TUDPPort(TTerminal& terminal, TTerminalEcho* echo) : TDevicePort(terminal, echo) {}
+
+TUDPPort::~TUDPPort() { DropThread(); }
+
+bool TUDPPort::Connect() {
+    if (Connected.load()) {
+        ReportStatus();
+        return true;
+    }
+    DropThread();  // left over from a connect that failed
+    const std::string localIp = GetLocalIP();
+    const std::string localPort = GetLocalPort();
+    const std::string remoteIp = GetRemoteIP();
+    const std::string remotePort = GetRemotePort();
+
+    bool ok = false;
+    std::string error;
+    TUdpEndpoint local;
+    if (!ResolveUdpEndpoint(localIp, localPort, true, AF_INET, local, error)) {
+        Trace("UDP:Bind fehlgeschlagen;", error);
+    } else {
+        auto thread = std::make_unique<TUDPThread>(terminal_, *this, echo_, local);
+        if (thread->OpenDevice()) {
+            TUdpEndpoint remote;
+            if (ResolveUdpEndpoint(remoteIp, remotePort, false, thread->SocketFamily(), remote,
+                                   error)) {
+                thread->SetDestination(remote, remoteIp, remotePort);
+                Trace("UDP:Connect erfolgreich");
+                ok = true;
+            } else {
+                Trace("UDP:Connect fehlgeschlagen;", error);
+            }
+        }
+        InstallThread(std::move(thread));
+    }
+    Connected = ok;
+    ReportStatus();
+    return ok;
+}
+
+uint16_t TUDPPort::BoundPort() const {
+    const auto* thread = static_cast<const TUDPThread*>(Thread());
+    return Connected.load() && thread != nullptr ? thread->BoundPort() : 0;
+}
+
+std::string TUDPPort::GetLocalIP() const {
+    std::lock_guard lock(settingsLock_);
+    return localIp_;
+}
+
+void TUDPPort::SetLocalIP(const std::string& ip) {
+    std::lock_guard lock(settingsLock_);
+    localIp_ = ip;
+}
+
+std::string TUDPPort::GetLocalPort() const {
+    std::lock_guard lock(settingsLock_);
+    return localPort_;
+}
+
+void TUDPPort::SetLocalPort(const std::string& port) {
+    std::lock_guard lock(settingsLock_);
+    localPort_ = port;
+}
+
+std::string TUDPPort::GetRemoteIP() const {
+    std::lock_guard lock(settingsLock_);
+    return remoteIp_;
+}
+
+void TUDPPort::SetRemoteIP(const std::string& ip) {
+    std::lock_guard lock(settingsLock_);
+    remoteIp_ = ip;
+}
+
+std::string TUDPPort::GetRemotePort() const {
+    std::lock_guard lock(settingsLock_);
+    return remotePort_;
+}
+
+void TUDPPort::SetRemotePort(const std::string& port) {
+    std::lock_guard lock(settingsLock_);
+    remotePort_ = port;
+}
+
+}  // namespace melvort

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <sys/socket.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "DevicePort.h"
+
+class QUdpSocket;
+
+namespace melvort {
+
+// An address and port as the socket layer sees them. IPv4-mapped IPv6 addresses count as
+// IPv4, so a datagram compares equal however the socket reports its sender.
+struct TUdpEndpoint {
+    int Family = 0;  // AF_INET, AF_INET6; 0: none
+    std::array<uint8_t, 16> Address{};  // IPv4 in the first four bytes
+    uint16_t Port = 0;
+
+    bool Valid() const { return Family != 0; }
+    bool operator==(const TUdpEndpoint&) const = default;
+
+    static TUdpEndpoint FromSockaddr(const sockaddr* address, socklen_t length);
+    // For a socket of `socketFamily`; an IPv4 address on an IPv6 socket is mapped.
+    // False when the socket cannot reach the address.
+    bool ToSockaddr(int socketFamily, sockaddr_storage& out, socklen_t& length) const;
+    std::string ToString() const;
+};
+
+// Resolves a host text (an address, or a name as the system resolver knows it) and a port
+// text (decimal digits) the way the socket library would. `preferFamily` picks among the
+// addresses of a name (AF_INET for an IPv4 socket); an empty host is the any-address when
+// `forBind`, where port 0 is allowed too. False with a description when it cannot.
+bool ResolveUdpEndpoint(const std::string& host, const std::string& port, bool forBind,
+                        int preferFamily, TUdpEndpoint& out, std::string& error);
+
+class TUDPPort;
+
+// The receive thread of a UDP port. It binds its socket itself and waits up to 10 ms for
+// each datagram. Only datagrams from the current destination are framed, as on a connected
+// UDP socket; the destination is set at Connect and again from the port's settings before
+// every send.
+class TUDPThread : public TReceiveThread {
+public:
+    TUDPThread(TTerminal& terminal, TUDPPort& port, TTerminalEcho* echo, TUdpEndpoint local);
+    ~TUDPThread() override;
+
+    // User-interface thread, after a successful OpenDevice.
+    int SocketFamily() const { return family_; }
+    uint16_t BoundPort() const { return boundPort_; }
+    void SetDestination(const TUdpEndpoint& destination, const std::string& host,
+                        const std::string& port);
+
+protected:
+    bool Open() override;
+    void Receive() override;
+    void Close() override;
+    void Transmit(std::string_view text) override;
+
+private:
+    bool FromDestination(const sockaddr_storage& source, socklen_t length);
+
+    TTerminal& terminal_;
+    TUDPPort& port_;
+    TTerminalEcho* echo_;
+    const TUdpEndpoint local_;
+    std::unique_ptr<QUdpSocket> socket_;  // receive thread only
+    int fd_ = -1;                         // set before the open result is published
+    int family_ = 0;
+    uint16_t boundPort_ = 0;
+
+    // The destination and the texts it was resolved from; a failed resolution is remembered
+    // too, so a name that does not resolve is not looked up again for every send.
+    std::mutex destinationLock_;
+    TUdpEndpoint destination_;
+    std::string destinationHost_;
+    std::string destinationPort_;
+    std::string resolveError_;
+};
+
+// A UDP interface of the panel ("KXUDPPORT"): binds a local address and port, sends every
+// command as one datagram to the remote address and port.
+class TUDPPort : public TDevicePort {
+public:
+    explicit TUDPPort(TTerminal& terminal, TTerminalEcho* echo = nullptr);
+    ~TUDPPort() override;
+
+    TPortKind Kind() const override { return TPortKind::Udp; }
+
+    // Binds, then sets the destination; both must succeed.
+    bool Connect() override;
+
+    // Settings as typed, without validation. The local ones take effect at the next
+    // Connect, the remote ones at the next send. The remote ones are read by senders in any
+    // thread, so they are kept under a lock.
+    std::string GetLocalIP() const;
+    void SetLocalIP(const std::string& ip);
+    std::string GetLocalPort() const;
+    void SetLocalPort(const std::string& port);
+    std::string GetRemoteIP() const;
+    void SetRemoteIP(const std::string& ip);
+    std::string GetRemotePort() const;
+    void SetRemotePort(const std::string& port);
+
+    // The port the socket is bound to while connected (useful with local port "0"), else 0.
+    uint16_t BoundPort() const;
+
+private:
+    mutable std::mutex settingsLock_;
+    std::string localIp_ = "192.168.1.10";
+    std::string localPort_ = "15005";
+    std::string remoteIp_ = "192.168.1.20";
+    std::string remotePort_ = "15005";
+};
+
+}  // namespace melvort

@@ -1,0 +1,380 @@
+#include "PropertyEditor.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QToolButton>
+#include <algorithm>
+#include <stdexcept>
+
+#include "EntryControls.h"
+#include "EntryKinds.h"
+#include "QtConvert.h"
+
+namespace melvort {
+namespace {
+
+constexpr TColor kBoxColor = 0xF0F0F0;
+
+// Keeps every listing's box filling the property form.
+class TFormWatcher : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+struct TPanelState {
+    QPointer<QWidget> Panel;
+    QPointer<QWidget> Form;
+    QPointer<TFormWatcher> Watcher;
+    QPointer<QWidget> OwnForm;  // stand-in form while EEInit has not given one
+    bool PanelVisible = false;
+    TFileObject* Object = nullptr;
+    TEEListing* Shown = nullptr;
+    TEEListing* Building = nullptr;
+    int NextTop = 0;
+    std::vector<TEEListing*> Listings;
+    std::function<QString()> ProjectDir;
+    std::function<QString(const QString&)> ToRelative;
+    QString StartupDir;
+};
+
+TPanelState& State() {
+    static TPanelState state;
+    return state;
+}
+
+bool TFormWatcher::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && watched == State().Form) {
+        for (TEEListing* listing : State().Listings) {
+            if (listing->Box != nullptr) {
+                listing->Box->setGeometry(State().Form->rect());
+            }
+        }
+    }
+    return false;
+}
+
+void DefaultShowMessage(const QString& text) {
+    QWidget* parent = State().Panel ? State().Panel->window() : nullptr;
+    QMessageBox::information(parent, QApplication::applicationName(), text);
+}
+
+void DeleteListings() {
+    while (!State().Listings.empty()) {
+        delete State().Listings.back();
+    }
+}
+
+void SetPanelVisible(bool visible) {
+    State().PanelVisible = visible;
+    if (State().Panel) {
+        State().Panel->setVisible(visible);
+    }
+}
+
+// A field of the shown listing that still has the focus finishes its editing, so that its
+// value reaches the object the panel is bound to now. Moving the focus does it in an active
+// window; an inactive window sends no focus events, so the field is told directly.
+void FinishPendingEdit() {
+    TEEListing* listing = State().Shown;
+    if (listing == nullptr || listing->Box == nullptr) {
+        return;
+    }
+    QWidget* window = listing->Box->window();
+    QWidget* before = window->focusWidget();
+    const bool active = window->isActiveWindow();
+    listing->Box->setFocus(Qt::OtherFocusReason);
+    if (!active) {
+        auto* edit = dynamic_cast<TEEEdit*>(before);
+        if (edit != nullptr && listing->Box->isAncestorOf(edit)) {
+            edit->FinishEditing();
+        }
+    }
+}
+
+// Listings built without a property form (tests of single classes) live on a form of their
+// own that is never shown, so that showing them opens no window.
+QWidget* FormForListings() {
+    TPanelState& s = State();
+    if (!s.Form) {
+        s.OwnForm = new QWidget;
+        s.OwnForm->resize(400, 240);
+        s.Form = s.OwnForm;
+    }
+    return s.Form;
+}
+
+void DeleteOwnForm() {
+    TPanelState& s = State();
+    delete s.OwnForm.data();
+}
+
+TEEListing& ListingForNewRow() {
+    if (State().Building == nullptr) {
+        throw std::logic_error("a property row needs a listing being built");
+    }
+    return *State().Building;
+}
+
+}  // namespace
+
+std::function<void(const QString&)> TPropertyEditor::ShowMessage = DefaultShowMessage;
+
+void TPropertyEditor::EEInit(QWidget* panelProperties, QWidget* propertyForm) {
+    DeleteListings();
+    DeleteOwnForm();
+    TPanelState& s = State();
+    delete s.Watcher;
+    s.Panel = panelProperties;
+    s.Form = propertyForm;
+    s.Object = nullptr;
+    s.Shown = nullptr;
+    s.Building = nullptr;
+    s.NextTop = 0;
+    s.StartupDir = QDir::currentPath();
+    if (propertyForm != nullptr) {
+        s.Watcher = new TFormWatcher(propertyForm);
+        propertyForm->installEventFilter(s.Watcher);
+    }
+    SetPanelVisible(false);
+}
+
+void TPropertyEditor::ShowListing(TEEListing* listing, TFileObject* object) {
+    TPanelState& s = State();
+    if (s.PanelVisible) {
+        FinishPendingEdit();
+    }
+    SetPanelVisible(true);
+    s.Object = listing != nullptr ? object : nullptr;
+    if (listing != s.Shown) {
+        if (s.Shown != nullptr && s.Shown->Box != nullptr) {
+            s.Shown->Box->hide();
+        }
+        s.Shown = listing;
+    }
+    if (listing == nullptr) {
+        ShowMessage(
+            QStringLiteral("EEList nicht initialisiert! Fehlender Aufruf von EEInit in uInit?"));
+        return;
+    }
+    if (object != nullptr) {
+        for (TEEEintrag* entry : listing->Entries) {
+            entry->LoadValue(*object);
+        }
+    }
+    // A hidden form gets no resize events, so its size is taken again here.
+    if (State().Form) {
+        listing->Box->setGeometry(State().Form->rect());
+    }
+    listing->Box->show();
+}
+
+void TPropertyEditor::HidePanel() {
+    if (!State().PanelVisible) {
+        return;
+    }
+    FinishPendingEdit();
+    SetPanelVisible(false);
+}
+
+void TPropertyEditor::ReloadValues() {
+    TPanelState& s = State();
+    if (!s.PanelVisible || s.Shown == nullptr || s.Object == nullptr) {
+        return;
+    }
+    for (TEEEintrag* entry : s.Shown->Entries) {
+        entry->LoadValue(*s.Object);
+    }
+}
+
+void TPropertyEditor::ArrangeEntries() {
+    TEEListing* listing = State().Shown;
+    if (listing == nullptr) {
+        return;
+    }
+    int top = 0;
+    for (TEEEintrag* entry : listing->Entries) {
+        if (!entry->isHidden()) {
+            entry->move(0, top);
+            top += entry->height();
+        }
+    }
+    listing->UpdateExtent();
+}
+
+TFileObject* TPropertyEditor::PanelObject() {
+    return State().Object;
+}
+TEEListing* TPropertyEditor::ShownListing() {
+    return State().Shown;
+}
+TEEListing* TPropertyEditor::BuildingListing() {
+    return State().Building;
+}
+bool TPropertyEditor::IsPanelVisible() {
+    return State().PanelVisible;
+}
+QWidget* TPropertyEditor::PanelProperties() {
+    return State().Panel;
+}
+QWidget* TPropertyEditor::PropertyForm() {
+    return State().Form;
+}
+int TPropertyEditor::NextTop() {
+    return State().NextTop;
+}
+void TPropertyEditor::SetNextTop(int top) {
+    State().NextTop = top;
+}
+
+void TPropertyEditor::SetProjectDirHooks(std::function<QString()> projectDir,
+                                         std::function<QString(const QString&)> toRelative) {
+    State().ProjectDir = std::move(projectDir);
+    State().ToRelative = std::move(toRelative);
+}
+
+QString TPropertyEditor::ProjectDir() {
+    return State().ProjectDir ? State().ProjectDir() : QString();
+}
+
+QString TPropertyEditor::ToRelative(const QString& fileName) {
+    return State().ToRelative ? State().ToRelative(fileName) : fileName;
+}
+
+QString TPropertyEditor::StartupDir() {
+    if (State().StartupDir.isEmpty()) {
+        State().StartupDir = QDir::currentPath();
+    }
+    return State().StartupDir;
+}
+
+void TPropertyEditor::Reset() {
+    DeleteListings();
+    DeleteOwnForm();
+    TPanelState& s = State();
+    delete s.Watcher;
+    if (s.Panel) {
+        s.Panel->hide();
+    }
+    s = TPanelState();
+    ShowMessage = DefaultShowMessage;
+    ResetEntryDialogs();
+}
+
+TEEListing::TEEListing() : QObject(FormForListings()) {
+    QWidget* form = State().Form;
+    Box = new QScrollArea(form);
+    BoxGuard_ = Box;
+    Box->hide();
+    Box->setFrameShape(QFrame::NoFrame);
+    Box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette palette = Box->palette();
+    palette.setColor(QPalette::Window, ToQColor(kBoxColor));
+    Box->setPalette(palette);
+    Box->setAutoFillBackground(true);
+    Content_ = new QWidget;
+    Content_->setAutoFillBackground(true);
+    Box->setWidget(Content_);
+    Box->setWidgetResizable(true);
+    Box->setGeometry(form->rect());
+
+    TPanelState& s = State();
+    s.Listings.push_back(this);
+    s.Building = this;
+    s.NextTop = 0;
+    s.Shown = this;
+}
+
+TEEListing::~TEEListing() {
+    TPanelState& s = State();
+    s.Listings.erase(std::remove(s.Listings.begin(), s.Listings.end(), this), s.Listings.end());
+    if (s.Shown == this) {
+        s.Shown = nullptr;
+        s.Object = nullptr;
+    }
+    if (s.Building == this) {
+        s.Building = nullptr;
+    }
+    delete BoxGuard_.data();
+}
+
+void TEEListing::UpdateExtent() {
+    int bottom = 0;
+    for (TEEEintrag* entry : Entries) {
+        if (!entry->isHidden()) {
+            bottom = std::max(bottom, entry->y() + entry->height());
+        }
+    }
+    Content_->setMinimumSize(TEEEintrag::kWidth, bottom);
+}
+
+TEEEintrag::TEEEintrag() : QWidget(ListingForNewRow().Content()) {
+    Listing_ = State().Building;
+    Listing_->Entries.push_back(this);
+    setGeometry(0, State().NextTop, kWidth, kHeight);
+    State().NextTop += kHeight;
+    show();
+    Listing_->UpdateExtent();
+}
+
+void TEEEintrag::LoadValue(TFileObject&) {}
+
+void TEEEintrag::ApplyValue() {}
+
+void TEEEintrag::SetColor(TColor color) {
+    QPalette p = palette();
+    p.setColor(QPalette::Window, ToQColor(color));
+    setPalette(p);
+    setAutoFillBackground(true);
+}
+
+void TEEEintrag::SetRowHeight(int height) {
+    if (State().Building == Listing_) {
+        State().NextTop += height - this->height();
+    }
+    resize(width(), height);
+    Listing_->UpdateExtent();
+}
+
+QLabel* TEEEintrag::MakeLabel(const QString& text, const QRect& rect, bool bold) {
+    auto* label = new QLabel(text, this);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setGeometry(rect);
+    if (bold) {
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+    }
+    return label;
+}
+
+TEEEdit* TEEEintrag::MakeEdit(const QRect& rect) {
+    auto* edit = new TEEEdit(this);
+    edit->setGeometry(rect);
+    return edit;
+}
+
+QCheckBox* TEEEintrag::MakeCheckBox(const QString& text, const QRect& rect) {
+    auto* check = new QCheckBox(text, this);
+    check->setGeometry(rect);
+    return check;
+}
+
+QToolButton* TEEEintrag::MakeArrowButton(const QRect& rect) {
+    auto* button = new QToolButton(this);
+    button->setIcon(QIcon(ArrowPixmap()));
+    button->setIconSize(QSize(12, 12));
+    button->setGeometry(rect);
+    return button;
+}
+
+}  // namespace melvort

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "core/FileObject.h"
+#include "core/FontSpec.h"
+
+class QCheckBox;
+class QLabel;
+class QScrollArea;
+class QToolButton;
+
+namespace melvort {
+
+class TEEListing;
+class TEEEintrag;
+class TEEEdit;
+
+// The property panel beside the sheet in edit mode. Every element class builds one listing of
+// rows at start-up; the panel binds that listing to whichever object is selected, and the rows
+// call the class's accessors on that object. Class-level operations only; user-interface
+// thread only.
+class TPropertyEditor {
+  public:
+    // Run once at start-up before any listing is built: remembers the main window's property
+    // panel and the property form inside it (listings put their boxes on the form), forgets
+    // all listings and hides the panel.
+    static void EEInit(QWidget* panelProperties, QWidget* propertyForm);
+
+    // Shows the panel with `listing` bound to `object`. Without a listing the panel stays
+    // visible and empty and a message is shown.
+    static void ShowListing(TEEListing* listing, TFileObject* object);
+
+    // Hides the panel; a field still being edited applies its value first.
+    static void HidePanel();
+
+    // Every row of the shown listing loads its value again, if the panel is visible.
+    static void ReloadValues();
+
+    // Stacks the visible rows of the shown listing without gaps.
+    static void ArrangeEntries();
+
+    static TFileObject* PanelObject();
+    static TEEListing* ShownListing();
+    static TEEListing* BuildingListing();
+    static bool IsPanelVisible();
+    static QWidget* PanelProperties();
+    // The form the listings are placed on; a hidden stand-in while EEInit gave none.
+    static QWidget* PropertyForm();
+
+    // Top of the next row of the listing being built.
+    static int NextTop();
+    static void SetNextTop(int top);
+
+    // The project directory (empty while none is known) and the conversion of a chosen file
+    // name into a project-relative one; set by the project-file handling.
+    static void SetProjectDirHooks(std::function<QString()> projectDir,
+                                   std::function<QString(const QString&)> toRelative);
+    static QString ProjectDir();
+    static QString ToRelative(const QString& fileName);
+
+    // Where file dialogs start while no project directory is known: the working directory
+    // when EEInit ran.
+    static QString StartupDir();
+
+    // Shows a message to the user; replaceable so that tests need no modal box.
+    static std::function<void(const QString&)> ShowMessage;
+
+    // Deletes all listings and forgets the panel, the form and every hook (message, dialogs,
+    // project directory). For tests between fixtures and for shutting down.
+    static void Reset();
+};
+
+// One class's listing of rows. The listing belongs to the property form and dies with it
+// (or with Reset); its box holds the rows.
+class TEEListing : public QObject, public TPropertyEditor {
+  public:
+    // Creates the box on the property form (hidden) and makes this the listing being built
+    // and the shown one.
+    TEEListing();
+    ~TEEListing() override;
+
+    std::vector<TEEEintrag*> Entries;
+    QScrollArea* Box = nullptr;
+
+    // The widget inside the box that the rows are placed on.
+    QWidget* Content() const { return Content_; }
+
+    // Makes the box's scroll range cover the rows that are not hidden.
+    void UpdateExtent();
+
+  private:
+    QWidget* Content_ = nullptr;
+    QPointer<QScrollArea> BoxGuard_;
+};
+
+// A row of a listing: 380 x 40 at the next free top position of the listing being built.
+// Takes its parent's colour unless given one.
+class TEEEintrag : public QWidget {
+  public:
+    TEEEintrag();
+
+    // Number published through CurrentIndex before the accessors of numbered kinds run.
+    int Index = 0;
+
+    // Shows the object's current value(s). Base: nothing.
+    virtual void LoadValue(TFileObject& object);
+    // Reads the controls and calls the setter(s) on the panel object. Base: nothing.
+    virtual void ApplyValue();
+
+    // Gives the row a background colour of its own.
+    void SetColor(TColor color);
+
+    static constexpr int kWidth = 380;
+    static constexpr int kHeight = 40;
+
+  protected:
+    // Creates a label on the row, clipped to its rectangle.
+    QLabel* MakeLabel(const QString& text, const QRect& rect, bool bold = false);
+    TEEEdit* MakeEdit(const QRect& rect);
+    QCheckBox* MakeCheckBox(const QString& text, const QRect& rect);
+    QToolButton* MakeArrowButton(const QRect& rect);
+
+    // Changes the row's height; the listing being built keeps its next top in step.
+    void SetRowHeight(int height);
+
+    // The object the panel edits, or null when none is bound.
+    static TFileObject* Target() { return TPropertyEditor::PanelObject(); }
+
+  private:
+    TEEListing* Listing_ = nullptr;
+};
+
+}  // namespace melvort

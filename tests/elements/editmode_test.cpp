@@ -1,0 +1,307 @@
+// Edit mode driven through the overlay, the images, the keys and the element menu.
+#include <QMenu>
+#include <QMimeData>
+
+#include "ElementsFixture.h"
+#include "properties/QtConvert.h"
+
+namespace melvort::testing {
+namespace {
+
+class EditMode : public ElementsTest {
+  protected:
+    void SetUp() override {
+        ElementsTest::SetUp();
+        Ws->HideChannelList = [this] { ++ChannelListHidden; };
+        Ws->SaveProject = [this] { ++Saves; };
+    }
+
+    void TearDown() override {
+        Run->ElementMenu()->hide();
+        Run->BackgroundMenu()->hide();
+        ElementsTest::TearDown();
+    }
+
+    static TEditComp* Image(TKXElement* e) { return e->EditComp(); }
+
+    void Press(TKXElement* e, Qt::MouseButton button = Qt::LeftButton,
+               Qt::KeyboardModifiers mods = {}) {
+        QTest::mousePress(Image(e), button, mods, QPoint(10, 10));
+    }
+    // Moves the pointer to (10 + dx, 10 + dy) of where the image was pressed.
+    void MoveBy(TKXElement* e, int dx, int dy) {
+        QTest::mouseMove(Image(e), Grab - Image(e)->pos() + QPoint(10 + dx, 10 + dy));
+    }
+    void Release(TKXElement* e, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseRelease(Image(e), button, {}, QPoint(10, 10));
+    }
+    void Click(TKXElement* e, Qt::KeyboardModifiers mods = {}) {
+        Grab = Image(e)->pos();
+        Press(e, Qt::LeftButton, mods);
+        Release(e);
+    }
+    void Key(int key, Qt::KeyboardModifiers mods = {}) {
+        QTest::keyClick(First, Qt::Key(key), mods);
+    }
+
+    std::vector<TKXElement*> MarkedElements() const {
+        std::vector<TKXElement*> result;
+        for (TEditComp* image : Ws->Edit.Marked) {
+            result.push_back(&image->Element);
+        }
+        return result;
+    }
+
+    QPoint Grab;
+    int ChannelListHidden = 0;
+    int Saves = 0;
+};
+
+TEST_F(EditMode, OverlayCoversTheSheetExactlyInEditMode) {
+    AddDisplay();
+    EXPECT_TRUE(First->EditPanel()->isVisible());
+    EXPECT_EQ(First->EditPanel()->geometry(), First->Content()->rect());
+    const QObjectList& children = First->Content()->children();
+    EXPECT_EQ(children.last(), First->EditPanel());
+    LeaveEditMode();
+    EXPECT_FALSE(First->EditPanel()->isVisible());
+    EXPECT_EQ(Run->palette().color(QPalette::Window), ToQColor(TRunSheet::RunPageColor));
+    EnterEditMode();
+    EXPECT_TRUE(First->EditPanel()->isVisible());
+    EXPECT_EQ(Run->palette().color(QPalette::Window), ToQColor(TRunSheet::EditPageColor));
+}
+
+TEST_F(EditMode, PressMarksCtrlAddsBackgroundUnmarks) {
+    TKXNumericDisp* a = AddDisplay(20, 30);
+    TKXNumericDisp* b = AddDisplay(20, 200);
+    Click(a);
+    EXPECT_EQ(MarkedElements(), std::vector<TKXElement*>{a});
+    ASSERT_EQ(Ws->Edit.MarkFrames.size(), 1u);
+    TMarkFrame* frame = Ws->Edit.MarkFrames[0];
+    EXPECT_EQ(frame->geometry(), QRect(17, 27, 206, 56));
+    EXPECT_TRUE(frame->mask().contains(QPoint(2, 30)));
+    EXPECT_FALSE(frame->mask().contains(QPoint(3, 30)));
+    EXPECT_TRUE(frame->isVisible());
+
+    Click(b);
+    EXPECT_EQ(MarkedElements(), std::vector<TKXElement*>{b});
+    Click(a, Qt::ControlModifier);
+    EXPECT_EQ(MarkedElements(), (std::vector<TKXElement*>{b, a}));
+    Click(a, Qt::ControlModifier);  // marked already
+    EXPECT_EQ(Ws->Edit.MarkCount(), 2);
+
+    QTest::mousePress(First->EditPanel(), Qt::LeftButton, {}, QPoint(500, 400));
+    EXPECT_EQ(Ws->Edit.MarkCount(), 0);
+    EXPECT_TRUE(Ws->Edit.MarkFrames.empty());
+    EXPECT_GT(ChannelListHidden, 0);
+}
+
+TEST_F(EditMode, ClickOpensThePanelOfTheOneMarkedElement) {
+    TKXNumericDisp* a = AddDisplay(0, 0);
+    TKXNumericDisp* b = AddDisplay(0, 100);
+    // 4 pixels is still a click.
+    Grab = Image(a)->pos();
+    Press(a);
+    MoveBy(a, 4, 4);
+    Release(a);
+    EXPECT_EQ(a->pos(), QPoint(0, 0));
+    EXPECT_TRUE(TPropertyEditor::IsPanelVisible());
+    EXPECT_EQ(TPropertyEditor::PanelObject(), a);
+
+    Click(b, Qt::ControlModifier);
+    EXPECT_FALSE(TPropertyEditor::IsPanelVisible());
+}
+
+TEST_F(EditMode, DraggingMovesEveryMarkedElement) {
+    TKXNumericDisp* a = AddDisplay(10, 10);
+    TKXNumericDisp* b = AddDisplay(10, 100);
+    TKXNumericDisp* c = AddDisplay(300, 100);
+    TKXNumericDisp* idle = AddDisplay(300, 300);
+    Click(a);
+    Click(b, Qt::ControlModifier);
+    Grab = Image(c)->pos();
+    Press(c, Qt::LeftButton, Qt::ControlModifier);
+    MoveBy(c, 20, 0);
+    EXPECT_FALSE(Ws->Edit.MarkFrames[0]->isVisible());
+    MoveBy(c, 40, 5);
+    Release(c);
+    EXPECT_EQ(a->pos(), QPoint(50, 15));
+    EXPECT_EQ(b->pos(), QPoint(50, 105));
+    EXPECT_EQ(c->pos(), QPoint(340, 105));
+    EXPECT_EQ(idle->pos(), QPoint(300, 300));
+    EXPECT_EQ(Image(c)->geometry(), c->geometry());
+    EXPECT_EQ(Ws->Edit.MarkFrames[2]->geometry(), c->geometry().adjusted(-3, -3, 3, 3));
+    EXPECT_TRUE(Ws->Edit.MarkFrames[2]->isVisible());
+    EXPECT_FALSE(TPropertyEditor::IsPanelVisible());
+}
+
+TEST_F(EditMode, ContentGrowsToElementsBeyondTheVisibleArea) {
+    TKXNumericDisp* far = AddDisplay(1500, 900);
+    EXPECT_EQ(First->Content()->size(), QSize(1700, 950));
+    EXPECT_EQ(First->EditPanel()->size(), QSize(1700, 950));
+    delete far;
+    QApplication::processEvents();
+    EXPECT_EQ(First->Content()->size(), First->viewport()->size());
+}
+
+struct ArrowCase {
+    int key;
+    int start;
+    std::vector<int> steps;
+};
+
+TEST_F(EditMode, ArrowsMoveToTheTenPixelGrid) {
+    const ArrowCase cases[] = {
+        {Qt::Key_Left, 23, {20, 10, 0, 0}},
+        {Qt::Key_Right, 23, {30, 40}},
+        {Qt::Key_Up, 23, {20, 10, 0, 0}},
+        {Qt::Key_Down, 20, {30}},
+        {Qt::Key_Left, -5, {0}},
+    };
+    for (const ArrowCase& c : cases) {
+        SCOPED_TRACE(c.key);
+        TKXNumericDisp* d = AddDisplay(c.start, c.start);
+        Click(d);
+        for (int expected : c.steps) {
+            Key(c.key);
+            const int moved = (c.key == Qt::Key_Left || c.key == Qt::Key_Right) ? d->x() : d->y();
+            EXPECT_EQ(moved, expected);
+            EXPECT_EQ(Image(d)->geometry(), d->geometry());
+        }
+        EXPECT_EQ(Ws->Edit.MarkFrames[0]->geometry(), d->geometry().adjusted(-3, -3, 3, 3));
+        delete d;
+    }
+}
+
+TEST_F(EditMode, DeleteKeyDeletesTheMarkedElements) {
+    TKXNumericDisp* a = AddDisplay(0, 0);
+    TKXNumericDisp* b = AddDisplay(0, 100);
+    TKXNumericDisp* c = AddDisplay(0, 200);
+    Click(a);
+    Click(c, Qt::ControlModifier);
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(Elements(), std::vector<TKXElement*>{b});
+    EXPECT_EQ(Ws->Edit.MarkCount(), 0);
+    EXPECT_EQ(First->EditPanel()->EditComponentsList.size(), 1u);
+}
+
+TEST_F(EditMode, KeysAreConsumedWhileSomethingIsMarked) {
+    TKXNumericDisp* d = AddDisplay();
+    Click(d);
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Saves, 0);
+    QTest::mousePress(First->EditPanel(), Qt::LeftButton, {}, QPoint(500, 400));
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Saves, 1);
+    // Also outside edit mode.
+    LeaveEditMode();
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Saves, 2);
+}
+
+TEST_F(EditMode, CtrlVWithNothingMarkedPastesOnce) {
+    TKXNumericDisp* d = AddDisplay(50, 50);
+    Click(d);
+    Key(Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(ClipboardHoldsElement());
+    QTest::mousePress(First->EditPanel(), Qt::LeftButton, {}, QPoint(500, 400));
+    ASSERT_TRUE(ClipboardHoldsElement());
+    // The unused key travels up to the form; it must not paste a second time on the way.
+    Key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(Elements().size(), 2u);
+    EXPECT_EQ(Elements()[1]->pos(), QPoint(0, 0));
+}
+
+TEST_F(EditMode, CtrlCWithNothingMarkedCopiesNothing) {
+    AddDisplay();
+    Key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_FALSE(ClipboardHoldsElement());
+}
+
+TEST_F(EditMode, RightClickOpensTheElementMenuForThatElementOnly) {
+    TKXNumericDisp* a = AddDisplay(0, 0);
+    TKXNumericDisp* b = AddDisplay(0, 100);
+    Click(a);
+    Grab = Image(b)->pos();
+    Press(b, Qt::RightButton);
+    Release(b, Qt::RightButton);
+    EXPECT_TRUE(Run->ElementMenu()->isVisible());
+    EXPECT_EQ(Ws->Edit.PopupImage, Image(b));
+    EXPECT_EQ(MarkedElements(), std::vector<TKXElement*>{b});
+    Run->MenuItem_Del->trigger();
+    EXPECT_EQ(Elements(), std::vector<TKXElement*>{a});
+    EXPECT_EQ(Ws->Edit.PopupImage, nullptr);
+}
+
+TEST_F(EditMode, RightDragOpensNoMenuAndMovesNothing) {
+    TKXNumericDisp* a = AddDisplay(0, 0);
+    Grab = Image(a)->pos();
+    Press(a, Qt::RightButton);
+    MoveBy(a, 30, 0);
+    Release(a, Qt::RightButton);
+    EXPECT_FALSE(Run->ElementMenu()->isVisible());
+    EXPECT_EQ(a->pos(), QPoint(0, 0));
+}
+
+TEST_F(EditMode, RightReleaseOnTheBackgroundOpensThePasteMenu) {
+    QTest::mousePress(First->EditPanel(), Qt::RightButton, {}, QPoint(300, 300));
+    QTest::mouseRelease(First->EditPanel(), Qt::RightButton, {}, QPoint(300, 300));
+    EXPECT_TRUE(Run->BackgroundMenu()->isVisible());
+    EXPECT_EQ(Run->MenuItem_Paste1->text(), QStringLiteral("Einfügen"));
+}
+
+TEST_F(EditMode, ToFrontAndToBackReorderTheListAndTheStacking) {
+    TKXNumericDisp* a = AddDisplay(0, 0);
+    TKXNumericDisp* b = AddDisplay(10, 10);
+    TKXNumericDisp* c = AddDisplay(20, 20);
+    auto stackIndex = [](QWidget* w) { return w->parentWidget()->children().indexOf(w); };
+
+    Grab = Image(a)->pos();
+    Press(a, Qt::RightButton);
+    Release(a, Qt::RightButton);
+    Run->MenuItem_ToFront->trigger();
+    EXPECT_EQ(Elements(), (std::vector<TKXElement*>{b, c, a}));
+    EXPECT_GT(stackIndex(a), stackIndex(c));
+    EXPECT_GT(stackIndex(Image(a)), stackIndex(Image(c)));
+    EXPECT_GT(stackIndex(First->EditPanel()), stackIndex(a));
+
+    Grab = Image(c)->pos();
+    Press(c, Qt::RightButton);
+    Release(c, Qt::RightButton);
+    Run->MenuItem_ToBack->trigger();
+    EXPECT_EQ(Elements(), (std::vector<TKXElement*>{c, b, a}));
+    EXPECT_LT(stackIndex(c), stackIndex(b));
+    EXPECT_LT(stackIndex(Image(c)), stackIndex(Image(b)));
+    EXPECT_GT(stackIndex(First->EditPanel()), stackIndex(a));
+}
+
+TEST_F(EditMode, ImagesShowTheElementAndFollowItsSetters) {
+    TKXNumericDisp* d = AddDisplay();
+    d->SetBckGndColor(Rgb(255, 0, 0));
+    EXPECT_EQ(Image(d)->Picture().toImage().pixelColor(100, 25), QColor(255, 0, 0));
+    d->EditUpdateLock = true;
+    d->SetBckGndColor(Rgb(0, 255, 0));
+    EXPECT_EQ(Image(d)->Picture().toImage().pixelColor(100, 25), QColor(255, 0, 0));
+    d->EditUpdateLock = false;
+    d->RefreshEditComp();
+    EXPECT_EQ(Image(d)->Picture().toImage().pixelColor(100, 25), QColor(0, 255, 0));
+}
+
+TEST_F(EditMode, AtMostOneHundredElementsAreMarked) {
+    for (int i = 0; i < 101; ++i) {
+        MarkElement(AddDisplay(i, 0)->EditComp());
+    }
+    EXPECT_EQ(Ws->Edit.MarkCount(), TEditState::MaxMarks);
+    EXPECT_EQ(Ws->Edit.MarkFrames.size(), 100u);
+}
+
+TEST_F(EditMode, LeavingEditModeUnmarks) {
+    TKXNumericDisp* d = AddDisplay();
+    Click(d);
+    LeaveEditMode();
+    EXPECT_EQ(Ws->Edit.MarkCount(), 0);
+    EXPECT_TRUE(Ws->Edit.MarkFrames.empty());
+}
+
+}  // namespace
+}  // namespace melvort::testing

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include <string>
+
+#include "PortTestSupport.h"
+#include "ports/ComPort.h"
+#include "ports/UdpPort.h"
+
+namespace melvort {
+namespace {
+
+using namespace testing;
+
+#ifdef MELVORT_SIM_PATH
+
+// The simulator as a child process; its output is read line by line.
+class Simulator {
+public:
+    explicit Simulator(const QStringList& arguments) {
+        process_.setProgram(QStringLiteral(MELVORT_SIM_PATH));
+        process_.setArguments(arguments);
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start();
+    }
+    ~Simulator() {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+    bool Started() { return process_.waitForStarted(5000); }
+    // The next line of output, or empty after `limit`.
+    std::string NextLine(std::chrono::milliseconds limit = 10000ms) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!process_.canReadLine()) {
+            if (std::chrono::steady_clock::now() > deadline ||
+                process_.state() == QProcess::NotRunning) {
+                return {};
+            }
+            process_.waitForReadyRead(20);
+        }
+        return process_.readLine().trimmed().toStdString();
+    }
+    // Reads lines until one equals `line`.
+    bool Prints(const std::string& line) {
+        for (std::string l = NextLine(); !l.empty(); l = NextLine()) {
+            if (l == line) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QProcess process_;
+};
+
+TEST(Simulator, TalksToAUdpPort) {
+    Panel panel({5}, {25});
+    auto& port = panel.AddPort(std::make_unique<TUDPPort>(panel.terminal));
+    const uint16_t simPort = FreeUdpPort();
+    port.SetLocalIP("127.0.0.1");
+    port.SetLocalPort("0");
+    port.SetRemoteIP("127.0.0.1");
+    port.SetRemotePort(std::to_string(simPort));
+    ASSERT_TRUE(panel.Connect());
+
+    Simulator sim({"--local-port", QString::number(simPort), "--remote-port",
+                   QString::number(port.BoundPort()), "--signal", "5:counter", "--string",
+                   "25:Hallo", "--rate", "50"});
+    ASSERT_TRUE(sim.Started());
+    EXPECT_EQ(sim.NextLine().rfind("udp ", 0), 0u);  // where it listens
+    ASSERT_TRUE(WaitUntil([&] { return panel.Values(5).size() >= 2; }, 10000ms));
+    const std::vector<double> values = panel.Values(5);
+    EXPECT_EQ(values[1], values[0] + 1);
+    EXPECT_EQ(panel.Strings(25).front(), "Hallo");
+
+    port.Send("#7F1.5;");
+    EXPECT_TRUE(sim.Prints("#7F1.5;"));
+}
+
+TEST(Simulator, PlaysASerialDeviceOnAPseudoTerminal) {
+    Simulator sim({"--pty", "--signal", "5:square:1:2", "--console", "Hallo\\nWelt", "--rate",
+                   "50"});
+    ASSERT_TRUE(sim.Started());
+    const std::string path = sim.NextLine();
+    ASSERT_EQ(path.rfind("/dev/", 0), 0u) << path;
+
+    Panel panel({5});
+    FakeConsole console;
+    panel.terminal.SetConsole(&console);
+    auto& port = panel.AddPort(std::make_unique<TComPort>(panel.terminal));
+    port.SetPort(path);
+    ASSERT_TRUE(panel.Connect());
+    ASSERT_TRUE(WaitUntil([&] { return !panel.Values(5).empty(); }, 10000ms));
+    const double v = panel.Values(5).front();
+    EXPECT_TRUE(v == 2 || v == -2) << v;
+
+    port.Send("#25SAntwort;");
+    EXPECT_TRUE(sim.Prints("#25SAntwort;"));
+    panel.Disconnect();
+    TDecodeLockGuard lock(panel.terminal.DecodeLock());
+    ASSERT_FALSE(console.texts.empty());
+    EXPECT_EQ(console.texts.front(), "SHallo\\nWelt");
+}
+
+#endif
+
+}  // namespace
+}  // namespace melvort

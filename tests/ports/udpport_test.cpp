@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "PortTestSupport.h"
+#include "core/Trace.h"
+#include "ports/UdpPort.h"
+
+namespace melvort {
+namespace {
+
+using namespace testing;
+
+// A UDP port on 127.0.0.1 whose remote end is `device`.
+class UdpPortTest : public ::testing::Test {
+protected:
+    TUDPPort& AddPort(const UdpPeer& remote, uint16_t localPort = 0) {
+        auto& port = panel.AddPort(std::make_unique<TUDPPort>(panel.terminal, &echo));
+        port.SetLocalIP("127.0.0.1");
+        port.SetLocalPort(std::to_string(localPort));
+        port.SetRemoteIP("127.0.0.1");
+        port.SetRemotePort(remote.PortText());
+        port.OnStatus = [this, &port](bool ok) { statuses.emplace_back(&port, ok); };
+        return port;
+    }
+    TUDPPort& ConnectedPort() {
+        TUDPPort& port = AddPort(device);
+        EXPECT_TRUE(panel.Connect());
+        EXPECT_NE(port.BoundPort(), 0);
+        return port;
+    }
+
+    UdpPeer device;
+    LockedEcho echo;
+    Panel panel{{1, 2, 5, 6}, {25}};
+    std::vector<std::pair<TUDPPort*, bool>> statuses;
+};
+
+TEST_F(UdpPortTest, FramesEachDatagramByItself) {
+    TUDPPort& port = ConnectedPort();
+    port.TerminalPort = true;
+    device.SendTo(port.BoundPort(), "#1F1;x#2F2;");
+    device.SendTo(port.BoundPort(), "#5F1;#6F");   // the half command is discarded ...
+    device.SendTo(port.BoundPort(), "2;");         // ... and not completed by the next one
+    device.SendTo(port.BoundPort(), "#6F" + std::string(300, '7') + ";");  // overlong
+    device.SendTo(port.BoundPort(), "#25SA\nB;");  // the marker: all before it is framed
+    ASSERT_TRUE(WaitUntil([&] { return !panel.Strings(25).empty(); }));
+    EXPECT_EQ(panel.Values(1), std::vector<double>{1});
+    EXPECT_EQ(panel.Values(2), std::vector<double>{2});
+    EXPECT_EQ(panel.Values(5), std::vector<double>{1});
+    EXPECT_TRUE(panel.Values(6).empty());
+    EXPECT_EQ(panel.Strings(25), std::vector<std::string>{"A B"});
+    const std::string overlong = "#6F" + std::string(300, '7') + ";";
+    EXPECT_EQ(echo.Chars(),
+              "#1F1;x#2F2;\\#5F1;#6F\\2;\\" + overlong + "\\#25SA B;\\");
+    const std::vector<std::string> commands = echo.Commands();
+    ASSERT_EQ(commands.size(), 5u);
+    EXPECT_EQ(commands[3], "'" + overlong.substr(0, 255) + "'");  // listed, not decoded
+    EXPECT_EQ(commands[4], "'#25SA B;' x");
+}
+
+TEST_F(UdpPortTest, DatagramsFromOtherSendersAreIgnored) {
+    TUDPPort& port = ConnectedPort();
+    port.TerminalPort = true;
+    UdpPeer stranger;
+    stranger.SendTo(port.BoundPort(), "#1F9;");
+    device.SendTo(port.BoundPort(), "#2F1;");
+    ASSERT_TRUE(WaitUntil([&] { return !panel.Values(2).empty(); }));
+    EXPECT_TRUE(panel.Values(1).empty());
+    EXPECT_EQ(echo.Chars(), "#2F1;\\");  // not even echoed
+}
+
+TEST_F(UdpPortTest, EachSendIsOneDatagram) {
+    TUDPPort& port = ConnectedPort();
+    const std::vector<std::string> commands{"#7F1,5;", "#25SHallo Welt;", "#0SEins\\n;"};
+    for (const auto& c : commands) {
+        port.Send(c);
+    }
+    for (const auto& c : commands) {
+        EXPECT_EQ(device.Receive(), c);
+    }
+    EXPECT_EQ(device.Receive(50ms), std::nullopt);
+}
+
+TEST_F(UdpPortTest, RemoteSettingsTakeEffectAtTheNextSend) {
+    TUDPPort& port = ConnectedPort();
+    UdpPeer other;
+    port.SetRemotePort(other.PortText());
+    // Until the next send the old device is still the one that is listened to.
+    other.SendTo(port.BoundPort(), "#1F1;");
+    device.SendTo(port.BoundPort(), "#2F1;");
+    ASSERT_TRUE(WaitUntil([&] { return !panel.Values(2).empty(); }));
+    EXPECT_TRUE(panel.Values(1).empty());
+
+    port.Send("#7F1;");
+    EXPECT_EQ(other.Receive(), "#7F1;");
+    EXPECT_EQ(device.Receive(50ms), std::nullopt);
+    other.SendTo(port.BoundPort(), "#1F2;");
+    device.SendTo(port.BoundPort(), "#2F2;");
+    ASSERT_TRUE(WaitUntil([&] { return !panel.Values(1).empty(); }));
+    std::this_thread::sleep_for(30ms);
+    EXPECT_EQ(panel.Values(1), std::vector<double>{2});
+    EXPECT_EQ(panel.Values(2), std::vector<double>{1});
+}
+
+TEST_F(UdpPortTest, UnresolvableDestinationAtSendKeepsThePreviousOne) {
+    TUDPPort& port = ConnectedPort();
+    std::vector<std::string> trace;
+    SetTraceSink([&](std::string_view line) { trace.emplace_back(line); });
+    port.SetRemotePort("kein Port");
+    port.Send("#7F1;");
+    SetTraceSink(nullptr);
+    EXPECT_EQ(device.Receive(), "#7F1;");
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace.front().rfind("UDP.Connect:Fehler beim Senden; ", 0), 0u) << trace.front();
+}
+
+TEST_F(UdpPortTest, TwoPortsOnOneLocalAddressFailAsAWhole) {
+    const uint16_t local = FreeUdpPort();
+    TUDPPort& first = AddPort(device, local);
+    TUDPPort& second = AddPort(device, local);
+    EXPECT_FALSE(panel.Connect());
+    EXPECT_EQ(statuses,
+              (std::vector<std::pair<TUDPPort*, bool>>{{&first, true}, {&second, false}}));
+    EXPECT_FALSE(first.Connected);
+    EXPECT_FALSE(second.Connected);
+    // The first port released its address again.
+    panel.ports.Remove(&second);
+    EXPECT_TRUE(panel.Connect());
+}
+
+TEST_F(UdpPortTest, ConnectChecksAddressesAndPorts) {
+    struct Case {
+        const char* name;
+        std::string localIp, localPort, remoteIp, remotePort;
+        bool connects;
+        const char* trace;  // the trace line starts with it
+    };
+    const std::string any = "0";
+    const std::string dev = device.PortText();
+    const Case cases[] = {
+        {"addresses", "127.0.0.1", any, "127.0.0.1", dev, true, "UDP:Connect erfolgreich"},
+        {"host names", "localhost", any, "localhost", dev, true, "UDP:Connect erfolgreich"},
+        {"address not local", "192.0.2.1", any, "127.0.0.1", dev, false,
+         "UDP:Bind fehlgeschlagen;"},
+        {"local port not a number", "127.0.0.1", "abc", "127.0.0.1", dev, false,
+         "UDP:Bind fehlgeschlagen;"},
+        {"remote port out of range", "127.0.0.1", any, "127.0.0.1", "70000", false,
+         "UDP:Connect fehlgeschlagen;"},
+        {"remote name unknown", "127.0.0.1", any, "gibt.es.nicht.invalid", dev, false,
+         "UDP:Connect fehlgeschlagen;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Panel local({1});
+        auto& port = local.AddPort(std::make_unique<TUDPPort>(local.terminal));
+        port.SetLocalIP(c.localIp);
+        port.SetLocalPort(c.localPort);
+        port.SetRemoteIP(c.remoteIp);
+        port.SetRemotePort(c.remotePort);
+        std::vector<std::string> trace;
+        SetTraceSink([&](std::string_view line) { trace.emplace_back(line); });
+        EXPECT_EQ(local.Connect(), c.connects);
+        SetTraceSink(nullptr);
+        EXPECT_TRUE(std::any_of(trace.begin(), trace.end(), [&](const std::string& line) {
+            return line.rfind(c.trace, 0) == 0;
+        }));
+        if (c.connects) {
+            port.Send("#7F1;");
+            EXPECT_EQ(device.Receive(), "#7F1;");
+        }
+    }
+}
+
+TEST_F(UdpPortTest, DefaultsAreAPrivateNetworkOnPort15005) {
+    TUDPPort port(panel.terminal);
+    EXPECT_EQ(port.GetLocalPort(), "15005");
+    EXPECT_EQ(port.GetRemotePort(), "15005");
+    EXPECT_EQ(port.GetLocalIP().rfind("192.168.", 0), 0u);
+    EXPECT_EQ(port.GetRemoteIP().rfind("192.168.", 0), 0u);
+    EXPECT_FALSE(port.FilterActive);
+    EXPECT_EQ(port.FilterFrom, 50);
+    EXPECT_EQ(port.FilterTo, 999);
+}
+
+TEST(UdpEndpoint, MappedAddressesCountAsIPv4) {
+    sockaddr_in6 mapped{};
+    mapped.sin6_family = AF_INET6;
+    mapped.sin6_port = htons(15005);
+    const uint8_t bytes[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff, 127, 0, 0, 1};
+    std::copy(std::begin(bytes), std::end(bytes), mapped.sin6_addr.s6_addr);
+    sockaddr_in plain{};
+    plain.sin_family = AF_INET;
+    plain.sin_port = htons(15005);
+    plain.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const TUdpEndpoint a =
+        TUdpEndpoint::FromSockaddr(reinterpret_cast<sockaddr*>(&mapped), sizeof mapped);
+    const TUdpEndpoint b =
+        TUdpEndpoint::FromSockaddr(reinterpret_cast<sockaddr*>(&plain), sizeof plain);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a.ToString(), "127.0.0.1:15005");
+    sockaddr_storage out{};
+    socklen_t length = 0;
+    ASSERT_TRUE(a.ToSockaddr(AF_INET6, out, length));  // mapped again for an IPv6 socket
+    EXPECT_EQ(TUdpEndpoint::FromSockaddr(reinterpret_cast<sockaddr*>(&out), length), b);
+    TUdpEndpoint v6;
+    std::string error;
+    ASSERT_TRUE(ResolveUdpEndpoint("::1", "1", false, AF_INET, v6, error));
+    EXPECT_FALSE(v6.ToSockaddr(AF_INET, out, length));  // an IPv4 socket cannot reach it
+}
+
+}  // namespace
+}  // namespace melvort

@@ -1,0 +1,11 @@
+// Test main for tests that need Qt's core services (threads with event dispatchers, name
+// lookup, processes) but no widgets: one QCoreApplication for all tests.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,252 @@
+// melvort-sim: plays a device for the Melvort panel, over UDP or on a pseudo-terminal.
+// Sends signals, strings and console text at a fixed rate, prints every command it
+// receives, and can flood the panel for benchmarks.
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHostInfo>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "Link.h"
+#include "Signals.h"
+
+namespace {
+
+constexpr const char* kDescription = R"(Plays a device for the Melvort panel.
+
+Every tick it sends one command per --signal and --string and the --console text, as one
+datagram over UDP or as bytes on the pseudo-terminal. Numbers use "." as the separator.
+Every command it receives is printed on its own line on standard output.
+
+UDP pairing with the defaults: configure a UDP port of the panel with
+  Eigene Adresse 127.0.0.1 / 15005   (the panel binds this)
+  Gegenstelle    127.0.0.1 / 15006   (the simulator binds this)
+The simulator binds 127.0.0.1:15006 and sends to 127.0.0.1:15005.
+
+With --pty the simulator creates a pseudo-terminal and prints its path (for example
+/dev/pts/3) as the first line of its output; enter that path as the port of a serial
+interface of the panel. Baud rate and the other line settings do not matter there.
+
+Examples:
+  melvort-sim --signal 5:sine:2 --signal 6:counter --rate 20
+  melvort-sim --pty --string 25:Hallo --console "Hallo\nWelt" --rate 1
+  melvort-sim --flood 1000000 --signal 100:counter --batch 10)";
+
+struct Options {
+    bool pty = false;
+    QHostAddress localIp;
+    quint16 localPort = 15006;
+    QHostAddress remoteIp;
+    quint16 remotePort = 15005;
+    std::vector<sim::Signal> channels;
+    std::vector<std::pair<int, QString>> strings;
+    QString console;
+    bool hasConsole = false;
+    double rate = 10;
+    long count = 0;  // 0: forever
+    long flood = 0;
+    int batch = 1;
+    bool quiet = false;
+};
+
+[[noreturn]] void Fail(const QString& message) {
+    std::fprintf(stderr, "melvort-sim: %s\n", qPrintable(message));
+    std::exit(2);
+}
+
+QHostAddress Address(const QString& text) {
+    QHostAddress a;
+    if (a.setAddress(text)) {
+        return a;
+    }
+    const QList<QHostAddress> found = QHostInfo::fromName(text).addresses();
+    if (found.isEmpty()) {
+        Fail(QStringLiteral("cannot resolve ") + text);
+    }
+    return found.front();
+}
+
+quint16 PortNumber(const QString& text) {
+    bool ok = false;
+    const uint port = text.toUInt(&ok);
+    if (!ok || port > 65535) {
+        Fail(QStringLiteral("not a port number: ") + text);
+    }
+    return static_cast<quint16>(port);
+}
+
+Options Parse(const QCoreApplication& app) {
+    QCommandLineParser p;
+    p.setApplicationDescription(QString::fromLatin1(kDescription));
+    p.addHelpOption();
+    p.addOptions({
+        {"pty", "Play a serial device on a new pseudo-terminal instead of UDP."},
+        {"local-ip", "Address the simulator binds (UDP).", "addr", "127.0.0.1"},
+        {"local-port", "Port the simulator binds (UDP).", "port", "15006"},
+        {"remote-ip", "Address of the panel (UDP).", "addr", "127.0.0.1"},
+        {"remote-port", "Port of the panel (UDP).", "port", "15005"},
+        {"signal",
+         "Send a signal on a channel at every tick; repeatable. KIND is sine, ramp, square, "
+         "random or counter; PERIOD in seconds (default 1), AMPLITUDE (default 1).",
+         "CH:KIND[:PERIOD[:AMPLITUDE]]"},
+        {"string", "Send a string on a channel at every tick; repeatable.", "CH:TEXT"},
+        {"console",
+         "Send console text on channel 0 at every tick; a backslash followed by n breaks the "
+         "line on the panel's console.",
+         "text"},
+        {"rate", "Ticks per second (default 10).", "hz", "10"},
+        {"count", "Stop after this many ticks (default: run until interrupted).", "n", "0"},
+        {"flood",
+         "Send n number commands as fast as possible on the --signal channels (channel 100 "
+         "if none), values counting up, then print the rate and exit.",
+         "n"},
+        {"batch", "Commands per datagram or write when flooding (default 1).", "k", "1"},
+        {"quiet", "Do not print received commands."},
+    });
+    p.process(app);
+
+    Options o;
+    o.pty = p.isSet("pty");
+    o.localIp = Address(p.value("local-ip"));
+    o.localPort = PortNumber(p.value("local-port"));
+    o.remoteIp = Address(p.value("remote-ip"));
+    o.remotePort = PortNumber(p.value("remote-port"));
+    QString error;
+    for (const QString& s : p.values("signal")) {
+        sim::Signal signal;
+        if (!sim::ParseSignal(s, signal, error)) {
+            Fail(error);
+        }
+        o.channels.push_back(signal);
+    }
+    for (const QString& s : p.values("string")) {
+        int channel = 0;
+        QString text;
+        if (!sim::ParseString(s, channel, text, error)) {
+            Fail(error);
+        }
+        o.strings.emplace_back(channel, text);
+    }
+    o.hasConsole = p.isSet("console");
+    o.console = p.value("console");
+    bool ok = false;
+    o.rate = p.value("rate").toDouble(&ok);
+    if (!ok || o.rate <= 0 || o.rate > 100000) {
+        Fail("--rate must be a number above 0");
+    }
+    o.count = p.value("count").toLong(&ok);
+    if (!ok || o.count < 0) {
+        Fail("--count must be 0 or more");
+    }
+    if (p.isSet("flood")) {
+        o.flood = p.value("flood").toLong(&ok);
+        if (!ok || o.flood <= 0) {
+            Fail("--flood needs a positive number");
+        }
+    }
+    o.batch = p.value("batch").toInt(&ok);
+    if (!ok || o.batch < 1) {
+        Fail("--batch must be 1 or more");
+    }
+    o.quiet = p.isSet("quiet");
+    return o;
+}
+
+// Sends `total` counting commands round-robin on the channels, `batch` per send.
+void Flood(sim::Link& link, const Options& o) {
+    std::vector<int> channels;
+    for (const auto& s : o.channels) {
+        channels.push_back(s.channel);
+    }
+    if (channels.empty()) {
+        channels.push_back(100);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray chunk;
+    for (long i = 0; i < o.flood; ++i) {
+        chunk += sim::NumberCommand(channels[static_cast<size_t>(i) % channels.size()],
+                                    static_cast<double>(i));
+        if ((i + 1) % o.batch == 0 || i + 1 == o.flood) {
+            link.Send(chunk);
+            chunk.clear();
+        }
+    }
+    const double seconds = std::max(clock.nsecsElapsed() / 1e9, 1e-9);
+    std::fprintf(stderr, "melvort-sim: flooded %ld commands in %.3f s (%.0f commands/s)\n",
+                 o.flood, seconds, static_cast<double>(o.flood) / seconds);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("melvort-sim");
+    const Options o = Parse(app);
+
+    std::unique_ptr<sim::Link> link;
+    if (o.pty) {
+        link = std::make_unique<sim::PtyLink>();
+    } else {
+        link = std::make_unique<sim::UdpLink>(o.localIp, o.localPort, o.remoteIp, o.remotePort);
+    }
+    QString error;
+    if (!link->Open(error)) {
+        Fail(error);
+    }
+    std::printf("%s\n", qPrintable(link->Describe()));
+    std::fflush(stdout);
+
+    if (o.flood > 0) {
+        Flood(*link, o);
+        return 0;
+    }
+
+    // Received commands: each datagram is framed by itself, the serial stream continues.
+    sim::CommandFramer framer;
+    link->OnReceive = [&](const QByteArray& bytes, bool datagram) {
+        for (const QByteArray& command : framer.Feed(bytes)) {
+            if (!o.quiet) {
+                std::printf("%s\n", command.constData());
+            }
+        }
+        if (datagram) {
+            framer.Reset();
+        }
+        std::fflush(stdout);
+    };
+
+    std::mt19937 random(12345);
+    long tick = 0;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QByteArray out;
+        for (const auto& s : o.channels) {
+            out += sim::NumberCommand(s.channel, sim::SignalValue(s, tick, o.rate, random));
+        }
+        for (const auto& [channel, text] : o.strings) {
+            out += sim::StringCommand(channel, text);
+        }
+        if (o.hasConsole) {
+            out += sim::StringCommand(0, o.console);
+        }
+        if (!out.isEmpty()) {
+            link->Send(out);
+        }
+        ++tick;
+        if (o.count > 0 && tick >= o.count) {
+            // Let what was sent leave, and answers arrive, before ending.
+            QTimer::singleShot(200, &app, &QCoreApplication::quit);
+            timer.stop();
+        }
+    });
+    timer.start(std::max(1, static_cast<int>(1000.0 / o.rate)));
+    return app.exec();
+}
