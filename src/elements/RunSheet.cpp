@@ -35,10 +35,10 @@ TRunSheet::TRunSheet(QWidget* parent) : QWidget(parent) {
 TRunSheet::~TRunSheet() {
     qApp->removeEventFilter(this);
     // The sheets go first, while the workspace still knows this form.
-    for (QObject* child : children()) {
-        if (auto* sheet = qobject_cast<TSheet*>(child)) {
-            delete sheet;
-        }
+    // A copy of the list: each deletion changes the children.
+    const QList<TSheet*> sheets = findChildren<TSheet*>(QString(), Qt::FindDirectChildrenOnly);
+    for (TSheet* sheet : sheets) {
+        delete sheet;
     }
     if (HasWorkspace() && WS().RunSheet == this) {
         WS().RunSheet = nullptr;

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "app/MainForm.h"
+#include "app/PageBand.h"
+#include "core/NumberText.h"
+#include "elements/EditMode.h"
+#include "elements/Element.h"
+#include "elements/Sheet.h"
+#include "elements/TabBar.h"
+#include "elements/TabLeiste.h"
+#include "elements/Workspace.h"
+#include "properties/PropertyEditor.h"
+
+namespace melvort::testing {
+
+// A fresh main window per test, shown on the offscreen platform; messages are collected.
+class MainFormTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SetDecimalSeparator(',');
+        form = std::make_unique<TMainForm>();
+        form->ShowMessage = [this](const QString& text) { messages << text; };
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void TearDown() override {
+        form.reset();
+        SetDecimalSeparator('.');
+    }
+
+    TElementClass& NumericClass() { return *WS().Classes.Find("KXNUMERICDISP"); }
+    TKXElement* AddNumericDisplay() { return NumericClass().ElemCreate(); }
+    void SelectMode(int index) { form->ModeBar->SelectTab(index); }
+    TSheet& Sheet(int index) { return *WS().SheetList.at(static_cast<size_t>(index)); }
+    QString Path(const QString& name) const { return dir.filePath(name); }
+
+    std::unique_ptr<TMainForm> form;
+    QStringList messages;
+    QTemporaryDir dir;
+};
+
+}  // namespace melvort::testing
