@@ -16,10 +16,12 @@
 #include "app/AboutBox.h"
 #include "app/Connection.h"
 #include "app/ConnectionStatus.h"
+#include "app/ConsoleSheet.h"
 #include "app/ManualCommands.h"
 #include "app/PageBand.h"
 #include "app/ProjectSections.h"
 #include "app/SheetSelect.h"
+#include "app/TermSheet.h"
 #include "elements/EditMode.h"
 #include "elements/Element.h"
 #include "elements/IconButton.h"
@@ -128,7 +130,7 @@ TMainForm::TMainForm() {
     BuildSections();
 
     // One serial port, so that a new program has something to connect.
-    ports_.Add(std::make_unique<TComPort>(terminal_));
+    ports_.Add(std::make_unique<TComPort>(terminal_, Term));
 
     workspace_->Classes.BuildListings();
     workspace_->Classes.BuildFileSets(fileLoad_);
@@ -153,6 +155,7 @@ TMainForm::TMainForm() {
         QSize(Band->receiveButton->width() - 4, Band->receiveButton->width() - 4));
     Band->sendButton->setIconSize(Band->receiveButton->iconSize());
     WireBand();
+    WireTerminalAndConsole();
 
     workspace_->ShowCompileStateOption = true;
     ModeBar->SelectTab(TPageBand::kEdit);
@@ -223,17 +226,26 @@ void TMainForm::BuildViews() {
         return w;
     };
     InterfaceView = view("interfaceView");
-    TerminalView = view("terminalView");
-    ConsoleView = view("consoleView");
+    Term = new TTerm(SheetArea);
+    Term->setGeometry(SheetArea->rect());
+    Term->hide();
+    TerminalView = Term;
+    Cons = new TCons(SheetArea);
+    Cons->setGeometry(SheetArea->rect());
+    Cons->hide();
+    ConsoleView = Cons;
+    terminal_.SetConsole(Cons);
+    Term->Clear();
+    Cons->Clear();
 }
 
 void TMainForm::BuildSections() {
     TProjectSections::PortFactory factory;
     factory.addSerial = [this] {
-        return static_cast<TComPort*>(ports_.Add(std::make_unique<TComPort>(terminal_)));
+        return static_cast<TComPort*>(ports_.Add(std::make_unique<TComPort>(terminal_, Term)));
     };
     factory.addUdp = [this] {
-        return static_cast<TUDPPort*>(ports_.Add(std::make_unique<TUDPPort>(terminal_)));
+        return static_cast<TUDPPort*>(ports_.Add(std::make_unique<TUDPPort>(terminal_, Term)));
     };
     sections_ = std::make_unique<TProjectSections>(fileLoad_, settings_, ports_, *TabStrip,
                                                    *workspace_, std::move(factory));
@@ -243,7 +255,11 @@ void TMainForm::BuildSections() {
         Band->compileState->setChecked(on);
     };
     settings_.GetConsoleActive = [this] { return Band->consoleActive->isChecked(); };
-    settings_.SetConsoleActive = [this](bool on) { Band->consoleActive->setChecked(on); };
+    settings_.SetConsoleActive = [this](bool on) {
+        Band->consoleActive->setChecked(on);
+        Cons->SetActive(on);
+        UpdateStatusFrames();
+    };
 }
 
 void TMainForm::WireBand() {
@@ -288,6 +304,49 @@ void TMainForm::WireBand() {
     connect(Band->background, &QPushButton::clicked, this, [] { ShowBackgroundListing(); });
 }
 
+void TMainForm::WireTerminalAndConsole() {
+    connect(Band->terminalActive, &QCheckBox::toggled, this, [this](bool on) {
+        Term->SetActive(on);
+        ports_.SetTerminalPort(on ? 1 : 0);
+        UpdateStatusFrames();
+    });
+    connect(Band->consoleActive, &QCheckBox::toggled, this, [this](bool on) {
+        Cons->SetActive(on);
+        UpdateStatusFrames();
+    });
+    connect(Band->terminalClear, &QPushButton::clicked, this, [this] { Term->Clear(); });
+    connect(Band->consoleClear, &QPushButton::clicked, this, [this] { Cons->Clear(); });
+    connection_->OnStateChanged = [this] { UpdateStatusFrames(); };
+    connection_->OnWatch = [this] {
+        if (Term->Active()) {
+            Term->Refresh();
+        }
+    };
+    sheetSelect_->ScrollConsoleToEnd = [this] { Cons->ScrollToEnd(); };
+    connect(Band->testConnections, &QPushButton::clicked, this, [this] { TestConnections(); });
+}
+
+void TMainForm::UpdateStatusFrames() {
+    const bool connected = connection_ != nullptr && connection_->Connected();
+    TPageBand::SetStatusFrameColor(Band->terminalStatus, Term->Active(), connected);
+    TPageBand::SetStatusFrameColor(Band->consoleStatus, Cons->IsActive(), connected);
+}
+
+// "Verbindungstest": every port is opened and closed again; the boxes show which failed.
+void TMainForm::TestConnections() {
+    if (connection_->Connected() || testRunning_) {
+        return;
+    }
+    testRunning_ = true;
+    if (HideStatusAll) {
+        HideStatusAll();
+    }
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ports_.ConnectAll();
+    ports_.DisconnectAll();
+    testRunning_ = false;
+}
+
 void TMainForm::resizeEvent(QResizeEvent*) {
     Layout();
 }
@@ -305,6 +364,9 @@ void TMainForm::Layout() {
     PanelProperties->setGeometry(w - kPropertyWidth, kSheetAreaTop, kPropertyWidth,
                                  std::max(0, h - kSheetAreaTop));
     PanelProperties->raise();
+    if (PropertyForm != nullptr) {
+        PropertyForm->setGeometry(PanelProperties->rect());
+    }
     const QRect area = SheetArea->rect();
     for (QWidget* view : {static_cast<QWidget*>(RunSheet), InterfaceView, TerminalView, ConsoleView,
                           static_cast<QWidget*>(BusyPanel)}) {

@@ -16,6 +16,8 @@ class QLabel;
 namespace melvort {
 
 class TAboutBox;
+class TCons;
+class TTerm;
 class TConnection;
 class TConnectionStatus;
 class TIconButton;
@@ -51,6 +53,9 @@ class TMainForm : public QWidget, private TProjectHost {
     TSheetSelect& SheetSelect() { return *sheetSelect_; }
     TManualCommands& Manual() { return *manual_; }
 
+    // Hides the status marks of the port boxes (the interface page sets it).
+    std::function<void()> HideStatusAll;
+
     // Message boxes go through here; tests replace it.
     std::function<void(const QString&)> ShowMessage;
 
@@ -71,6 +76,8 @@ class TMainForm : public QWidget, private TProjectHost {
     QWidget* InterfaceView = nullptr;
     QWidget* TerminalView = nullptr;
     QWidget* ConsoleView = nullptr;
+    TTerm* Term = nullptr;
+    TCons* Cons = nullptr;
     QLabel* BusyPanel = nullptr;
     TAboutBox* About = nullptr;
 
@@ -85,6 +92,9 @@ class TMainForm : public QWidget, private TProjectHost {
     void BuildViews();
     void BuildSections();
     void WireBand();
+    void WireTerminalAndConsole();
+    void UpdateStatusFrames();
+    void TestConnections();
     void Layout();
 
     // TProjectHost
@@ -109,6 +119,7 @@ class TMainForm : public QWidget, private TProjectHost {
     std::unique_ptr<TSheetSelect> sheetSelect_;
     std::unique_ptr<TManualCommands> manual_;
     std::unique_ptr<TProjectSections> sections_;
+    bool testRunning_ = false;
 };
 
 }  // namespace melvort

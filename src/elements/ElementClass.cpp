@@ -1,6 +1,7 @@
 #include "ElementClass.h"
 
 #include "core/FileLoad.h"
+#include "elements/Button.h"
 #include "elements/Element.h"
 #include "elements/NumericDisp.h"
 #include "properties/PropertyEditor.h"
@@ -67,6 +68,7 @@ void TElementClasses::BuildFileSets(TFileLoad& fileLoad) {
 // bar graph. Each instrument registers itself at its place in this list.
 void RegisterElementClasses(TElementClasses& classes) {
     TKXNumericDisp::Register(classes);
+    TKXButton::Register(classes);
 }
 
 }  // namespace melvort

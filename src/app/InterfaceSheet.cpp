@@ -1,0 +1,622 @@
+#include "InterfaceSheet.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <algorithm>
+
+#include "app/PortBox.h"
+#include "core/PortList.h"
+#include "ports/ComPort.h"
+#include "ports/PortSettings.h"
+#include "ports/UdpPort.h"
+#include "properties/QtConvert.h"
+
+namespace melvort {
+
+// Lives in the port's OnStatus and so goes with the port: its destructor tells the page that
+// the port is being freed. The page disarms it when it goes first.
+struct TPortWatch {
+    TInterfaceSheet* Sheet;
+    TPortBox* Box;
+    bool Armed = true;
+
+    TPortWatch(TInterfaceSheet* sheet, TPortBox* box) : Sheet(sheet), Box(box) {}
+    TPortWatch(const TPortWatch&) = delete;
+    TPortWatch& operator=(const TPortWatch&) = delete;
+    ~TPortWatch() {
+        if (Armed) {
+            Sheet->PortFreed(Box);
+        }
+    }
+};
+
+namespace {
+
+constexpr int kLabelLeft = 10;
+constexpr int kFieldLeft = 100;
+constexpr int kRightColumn = 260;
+constexpr int kFilterTop = 196;
+constexpr int kFieldHeight = 24;
+
+QLabel* Caption(QWidget* parent, const QString& text, int x, int y, bool bold = false) {
+    auto* label = new QLabel(text, parent);
+    if (bold) {
+        QFont f = label->font();
+        f.setBold(true);
+        label->setFont(f);
+    }
+    label->adjustSize();
+    label->move(x, y + (kFieldHeight - label->height()) / 2);
+    return label;
+}
+
+QComboBox* Combo(QWidget* parent, bool editable, const std::vector<std::string>& items, int y) {
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(editable);
+    if (editable) {
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setCompleter(nullptr);  // what is typed is taken as typed
+    }
+    for (const std::string& item : items) {
+        combo->addItem(Q(item));
+    }
+    combo->setGeometry(kFieldLeft, y, 140, kFieldHeight);
+    return combo;
+}
+
+QLineEdit* Field(QWidget* parent, int x, int y, int width) {
+    auto* edit = new QLineEdit(parent);
+    edit->setGeometry(x, y, width, kFieldHeight);
+    return edit;
+}
+
+// Shows `text` in an editable list: the matching item when there is one.
+void ShowInCombo(QComboBox* combo, const QString& text) {
+    const QSignalBlocker block(combo);
+    combo->setCurrentIndex(combo->findText(text));
+    combo->setEditText(text);
+}
+
+// Selects the item in a fixed list; no item (a value without one) leaves the list as it is.
+void SelectItem(QComboBox* combo, const std::optional<std::string>& item) {
+    if (!item) {
+        return;
+    }
+    const int index = combo->findText(Q(*item));
+    if (index >= 0) {
+        const QSignalBlocker block(combo);
+        combo->setCurrentIndex(index);
+    }
+}
+
+QString Bound(int32_t value, bool withHash) {
+    return (withHash ? QStringLiteral("#") : QString()) + QString::number(value);
+}
+
+}  // namespace
+
+TInterfaceSheet::TInterfaceSheet(TPortList& ports, QWidget* parent)
+    : QWidget(parent), ports_(ports) {
+    SystemPorts = [] { return SystemSerialPorts(); };
+    setFocusPolicy(Qt::ClickFocus);  // a click on the background ends an edit first
+
+    ListArea = new QScrollArea(this);
+    ListArea->setFrameShape(QFrame::NoFrame);
+    ListArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListArea->setWidgetResizable(false);
+    BoxList = new QWidget;
+    BoxList->setObjectName(QStringLiteral("boxList"));
+    ListArea->setWidget(BoxList);
+    ListArea->viewport()->installEventFilter(this);
+
+    BuildComPanel();
+    BuildUdpPanel();
+    HidePanels();
+    LayoutBoxes();
+}
+
+TInterfaceSheet::~TInterfaceSheet() {
+    for (QObject* watched :
+         {static_cast<QObject*>(ListArea->viewport()), static_cast<QObject*>(ComFilter.From),
+          static_cast<QObject*>(ComFilter.To), static_cast<QObject*>(UdpFilter.From),
+          static_cast<QObject*>(UdpFilter.To)}) {
+        watched->removeEventFilter(this);
+    }
+    // The ports outlive the page here: they must not call back into it.
+    for (TBoxEntry& entry : boxes_) {
+        if (auto watch = entry.Watch.lock()) {
+            watch->Armed = false;
+        }
+        if (TDevicePort* port = entry.Box->Port()) {
+            port->OnStatus = nullptr;
+        }
+    }
+}
+
+// --- Panels
+
+QFrame* TInterfaceSheet::NewPanel(const QString& heading) {
+    auto* panel = new QFrame(this);
+    panel->setFrameShape(QFrame::StyledPanel);
+    // Clicks on the panel are not clicks on the page's background.
+    panel->setAttribute(Qt::WA_NoMousePropagation);
+    panel->setGeometry(kPanelLeft, kPanelTop, kPanelWidth, kPanelHeightFilterOff);
+    Caption(panel, heading, kLabelLeft, 4, true);
+    return panel;
+}
+
+TInterfaceSheet::TFilterControls TInterfaceSheet::BuildFilter(QFrame* panel) {
+    TFilterControls f;
+    Caption(panel, QStringLiteral("Kanalfilter"), kLabelLeft, kFilterTop, true);
+    f.Active = new QCheckBox(QStringLiteral("aktiv"), panel);
+    f.Active->setGeometry(kFieldLeft, kFilterTop, 80, kFieldHeight);
+
+    auto range = [panel](const QString& caption, int y, QLineEdit*& from, QLineEdit*& to) {
+        Caption(panel, caption, kLabelLeft, y);
+        from = Field(panel, kFieldLeft, y, 60);
+        Caption(panel, QStringLiteral("bis"), kFieldLeft + 66, y);
+        to = Field(panel, kFieldLeft + 96, y, 60);
+    };
+    range(QStringLiteral("Bereich 1"), kFilterTop + 34, f.Fixed1From, f.Fixed1To);
+    f.Fixed1From->setText(QStringLiteral("#0"));
+    f.Fixed1To->setText(QStringLiteral("#49"));
+    for (QLineEdit* fixed : {f.Fixed1From, f.Fixed1To}) {
+        fixed->setReadOnly(true);
+        fixed->setEnabled(false);
+    }
+    // Shown only when the panel is tall enough, that is while the filter is on.
+    range(QStringLiteral("Bereich 2"), kFilterTop + 86, f.From, f.To);
+    for (QLineEdit* edit : {f.From, f.To}) {
+        edit->setContextMenuPolicy(Qt::NoContextMenu);  // no pasting of letters
+        edit->setAcceptDrops(false);
+        edit->installEventFilter(this);
+    }
+
+    connect(f.Active, &QCheckBox::toggled, this, [this](bool on) { CheckBoxFilterChange(on); });
+    return f;
+}
+
+void TInterfaceSheet::BuildComPanel() {
+    ComPanel = NewPanel(QStringLiteral("Serielle Schnittstelle"));
+    Caption(ComPanel, QStringLiteral("Port"), kLabelLeft, 36);
+    PortCombo = Combo(ComPanel, true, ComPortItems(), 36);
+    Caption(ComPanel, QStringLiteral("Baudrate"), kLabelLeft, 66);
+    BaudCombo = Combo(ComPanel, true, BaudrateItems(), 66);
+    Caption(ComPanel, QStringLiteral("Datenbit"), kLabelLeft, 96);
+    DatabitCombo = Combo(ComPanel, false, DatabitItems(), 96);
+    Caption(ComPanel, QStringLiteral("Parität"), kLabelLeft, 126);
+    ParityCombo = Combo(ComPanel, false, ParityItems(), 126);
+    Caption(ComPanel, QStringLiteral("Stoppbit"), kLabelLeft, 156);
+    StopbitCombo = Combo(ComPanel, false, StopbitItems(), 156);
+
+    Caption(ComPanel, QStringLiteral("Verfügbare Schnittstellen"), kRightColumn, 4);
+    AvailablePorts = new QListWidget(ComPanel);
+    AvailablePorts->setGeometry(kRightColumn, 30, 200, 150);
+    AvailablePorts->setSelectionMode(QAbstractItemView::NoSelection);
+    AvailablePorts->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    RefreshButton = new QPushButton(QStringLiteral("Aktualisieren"), ComPanel);
+    RefreshButton->setGeometry(kRightColumn, 186, 110, 26);
+    connect(RefreshButton, &QPushButton::clicked, this, [this] { UpdatePorts(); });
+
+    for (QComboBox* combo : {PortCombo, BaudCombo, DatabitCombo, ParityCombo, StopbitCombo}) {
+        connect(combo, &QComboBox::activated, this, [this] { ComboBoxEditingDone(); });
+        if (combo->lineEdit() != nullptr) {
+            connect(combo->lineEdit(), &QLineEdit::editingFinished, this,
+                    [this] { ComboBoxEditingDone(); });
+        }
+    }
+    ComFilter = BuildFilter(ComPanel);
+}
+
+void TInterfaceSheet::BuildUdpPanel() {
+    UdpPanel = NewPanel(QStringLiteral("UDP Socket"));
+    Caption(UdpPanel, QStringLiteral("Eigene Adresse"), kLabelLeft, 36, true);
+    Caption(UdpPanel, QStringLiteral("IP-Adresse"), kLabelLeft, 66);
+    LocalIp = Field(UdpPanel, kFieldLeft, 66, 140);
+    Caption(UdpPanel, QStringLiteral("Port"), kLabelLeft, 96);
+    LocalPort = Field(UdpPanel, kFieldLeft, 96, 80);
+
+    constexpr int kRemoteField = kRightColumn + 80;
+    Caption(UdpPanel, QStringLiteral("Gegenstelle"), kRightColumn, 36, true);
+    Caption(UdpPanel, QStringLiteral("IP-Adresse"), kRightColumn, 66);
+    RemoteIp = Field(UdpPanel, kRemoteField, 66, 130);
+    Caption(UdpPanel, QStringLiteral("Port"), kRightColumn, 96);
+    RemotePort = Field(UdpPanel, kRemoteField, 96, 80);
+
+    for (QLineEdit* edit : {LocalIp, LocalPort, RemoteIp, RemotePort}) {
+        connect(edit, &QLineEdit::editingFinished, this, [this] { ParamsUDPPortEditingDone(); });
+    }
+    UdpFilter = BuildFilter(UdpPanel);
+}
+
+void TInterfaceSheet::HidePanels() {
+    ComPanel->hide();
+    UdpPanel->hide();
+}
+
+void TInterfaceSheet::SetPanelHeights() {
+    for (auto [panel, filter] :
+         {std::pair{ComPanel, &ComFilter}, std::pair{UdpPanel, &UdpFilter}}) {
+        panel->resize(kPanelWidth,
+                      filter->Active->isChecked() ? kPanelHeightFilterOn : kPanelHeightFilterOff);
+    }
+}
+
+// --- Boxes
+
+TPortBox* TInterfaceSheet::Box(int index) const {
+    if (index < 0 || index >= BoxCount()) {
+        return nullptr;
+    }
+    return boxes_[static_cast<size_t>(index)].Box;
+}
+
+TPortBox* TInterfaceSheet::BoxOf(const TKXPort* port) const {
+    for (const TBoxEntry& entry : boxes_) {
+        if (port != nullptr && entry.Box->Port() == port) {
+            return entry.Box;
+        }
+    }
+    return nullptr;
+}
+
+TPortBox* TInterfaceSheet::AddBoxFor(TDevicePort* port) {
+    if (port == nullptr) {
+        return nullptr;
+    }
+    if (TPortBox* existing = BoxOf(port)) {
+        return existing;
+    }
+    TPortBox* box = nullptr;
+    if (port->Kind() == TPortKind::Udp) {
+        box = new TPBUDP(static_cast<TUDPPort&>(*port), BoxList);
+    } else {
+        box = new TPBCom(static_cast<TComPort&>(*port), BoxList);
+    }
+    box->OnClick = [this](TPortBox* b) { SelectBox(b); };
+    box->OnDeleteKey = [this](TPortBox*) { DeleteMarked(); };
+
+    auto watch = std::make_shared<TPortWatch>(this, box);
+    port->OnStatus = [this, watch, target = QPointer<TPortBox>(box)](bool connected) {
+        if (target.isNull()) {
+            return;
+        }
+        target->ShowStatus(connected);
+        if (testRunning_) {
+            target->repaint();  // the user watches the ports answer one by one
+        }
+    };
+    boxes_.push_back({box, watch});
+    LayoutBoxes();
+    box->show();
+    return box;
+}
+
+void TInterfaceSheet::SyncBoxes() {
+    for (int i = 0; i < ports_.Count(); ++i) {
+        AddBoxFor(dynamic_cast<TDevicePort*>(ports_.At(i)));
+    }
+    auto rank = [this](const TBoxEntry& e) {
+        const int index = ports_.IndexOf(e.Box->Port());
+        return index < 0 ? ports_.Count() : index;
+    };
+    std::stable_sort(boxes_.begin(), boxes_.end(),
+                     [&rank](const TBoxEntry& a, const TBoxEntry& b) { return rank(a) < rank(b); });
+    LayoutBoxes();
+}
+
+void TInterfaceSheet::PortFreed(TPortBox* box) {
+    auto it = std::find_if(boxes_.begin(), boxes_.end(),
+                           [box](const TBoxEntry& e) { return e.Box == box; });
+    if (it == boxes_.end()) {
+        return;
+    }
+    boxes_.erase(it);
+    box->DetachPort();
+    box->OnClick = nullptr;
+    box->OnDeleteKey = nullptr;
+    if (selected_ == box) {
+        selected_ = nullptr;
+        HidePanels();
+    }
+    box->hide();
+    box->deleteLater();  // we may be inside one of its own event handlers
+    LayoutBoxes();
+}
+
+void TInterfaceSheet::LayoutBoxes() {
+    const int width = ListArea->viewport()->width();
+    int y = kBoxGap;
+    for (const TBoxEntry& entry : boxes_) {
+        entry.Box->setGeometry(0, y, width, TPortBox::kHeight);
+        y += TPortBox::kHeight + kBoxGap;
+    }
+    // The list ends one pixel below the last box.
+    BoxList->resize(width, y);
+}
+
+void TInterfaceSheet::HideStatusAll() {
+    for (const TBoxEntry& entry : boxes_) {
+        entry.Box->HideStatus();
+    }
+}
+
+// --- Selection and commands
+
+void TInterfaceSheet::SelectBox(TPortBox* box) {
+    if (box == nullptr || box->Port() == nullptr) {
+        return;
+    }
+    if (selected_ != nullptr && selected_ != box) {
+        selected_->SetSelected(false);
+    }
+    selected_ = box;
+    box->SetSelected(true);
+    if (box->Kind() == TPortKind::Udp) {
+        ComPanel->hide();
+        UDPSettingUpdate();
+        UdpPanel->show();
+    } else {
+        UdpPanel->hide();
+        ComPortSettingUpdate();
+        ComPanel->show();
+    }
+}
+
+void TInterfaceSheet::BackgroundClick() {
+    if (selected_ != nullptr) {
+        selected_->SetSelected(false);
+    }
+    selected_ = nullptr;
+    HidePanels();
+}
+
+void TInterfaceSheet::DeleteMarked() {
+    TPortBox* box = selected_;
+    if (box == nullptr) {
+        return;
+    }
+    HidePanels();
+    selected_ = nullptr;
+    TDevicePort* port = box->Port();
+    if (port != nullptr && ports_.IndexOf(port) >= 0) {
+        ports_.Remove(port);  // disconnects, frees the port, and with it the box
+    } else {
+        PortFreed(box);
+    }
+}
+
+void TInterfaceSheet::ShowPage() {
+    BackgroundClick();
+    RefreshBoxes();
+    UpdatePorts();
+}
+
+void TInterfaceSheet::RefreshBoxes() {
+    SyncBoxes();
+    for (const TBoxEntry& entry : boxes_) {
+        entry.Box->UpdateSummary();
+    }
+}
+
+bool TInterfaceSheet::TestConnections(bool panelConnected) {
+    if (panelConnected || testRunning_) {
+        return false;
+    }
+    testRunning_ = true;
+    HideStatusAll();
+    repaint();
+    ports_.ConnectAll();
+    ports_.DisconnectAll();
+    testRunning_ = false;
+    return true;
+}
+
+void TInterfaceSheet::UpdatePorts() {
+    std::vector<std::string> names;
+    if (SystemPorts) {
+        names = SystemPorts();
+    }
+    constexpr size_t kMaxNames = 100;
+    if (names.size() > kMaxNames) {
+        names.resize(kMaxNames);
+    }
+
+    AvailablePorts->clear();
+    if (names.empty()) {
+        AvailablePorts->addItem(QStringLiteral("Keine Schnittstellen verfügbar"));
+    }
+    for (const std::string& name : names) {
+        AvailablePorts->addItem(Q(name));
+    }
+
+    // The port list offers the system's ports after COM1 to COM20.
+    const QSignalBlocker block(PortCombo);
+    const QString typed = PortCombo->currentText();
+    PortCombo->clear();
+    for (const std::string& item : ComPortItems()) {
+        PortCombo->addItem(Q(item));
+    }
+    for (const std::string& name : names) {
+        if (PortCombo->findText(Q(name)) < 0) {
+            PortCombo->addItem(Q(name));
+        }
+    }
+    ShowInCombo(PortCombo, typed);
+}
+
+// --- Settings panels
+
+void TInterfaceSheet::ComPortSettingUpdate() {
+    const auto* box = dynamic_cast<TPBCom*>(selected_);
+    const TComPort* port = box != nullptr ? box->ComPort() : nullptr;
+    if (port == nullptr) {
+        return;
+    }
+    ShowInCombo(PortCombo, Q(port->GetPort()));
+    ShowInCombo(BaudCombo, QString::number(port->GetBaudrate()));
+    SelectItem(DatabitCombo, DatabitItem(port->GetDatabit()));
+    SelectItem(ParityCombo, ParityItem(port->GetParity()));
+    SelectItem(StopbitCombo, StopbitItem(port->GetStopbit()));
+    FillFilter(ComFilter);
+}
+
+void TInterfaceSheet::UDPSettingUpdate() {
+    const auto* box = dynamic_cast<TPBUDP*>(selected_);
+    const TUDPPort* port = box != nullptr ? box->UdpPort() : nullptr;
+    if (port == nullptr) {
+        return;
+    }
+    LocalIp->setText(Q(port->GetLocalIP()));
+    LocalPort->setText(Q(port->GetLocalPort()));
+    RemoteIp->setText(Q(port->GetRemoteIP()));
+    RemotePort->setText(Q(port->GetRemotePort()));
+    FillFilter(UdpFilter);
+}
+
+void TInterfaceSheet::FillFilter(const TFilterControls& filter) {
+    const TDevicePort& port = *selected_->Port();
+    {
+        const QSignalBlocker block(filter.Active);
+        filter.Active->setChecked(port.FilterActive.load());
+    }
+    filter.From->setText(Bound(port.FilterFrom.load(), true));
+    filter.To->setText(Bound(port.FilterTo.load(), true));
+    SetPanelHeights();
+}
+
+void TInterfaceSheet::ComboBoxEditingDone() {
+    auto* box = dynamic_cast<TPBCom*>(selected_);
+    TComPort* port = box != nullptr ? box->ComPort() : nullptr;
+    if (port == nullptr) {
+        return;
+    }
+    port->SetPort(U8(PortCombo->currentText()));
+    if (auto baudrate = BaudrateFromText(U8(BaudCombo->currentText()))) {
+        port->SetBaudrate(*baudrate);
+    }
+    if (auto databit = DatabitFromItem(U8(DatabitCombo->currentText()))) {
+        port->SetDatabit(*databit);
+    }
+    if (auto parity = ParityFromItem(U8(ParityCombo->currentText()))) {
+        port->SetParity(*parity);
+    }
+    if (auto stopbit = StopbitFromItem(U8(StopbitCombo->currentText()))) {
+        port->SetStopbit(*stopbit);
+    }
+    box->UpdateSummary();
+}
+
+void TInterfaceSheet::ParamsUDPPortEditingDone() {
+    auto* box = dynamic_cast<TPBUDP*>(selected_);
+    TUDPPort* port = box != nullptr ? box->UdpPort() : nullptr;
+    if (port == nullptr) {
+        return;
+    }
+    port->SetLocalIP(U8(LocalIp->text()));
+    port->SetLocalPort(U8(LocalPort->text()));
+    port->SetRemoteIP(U8(RemoteIp->text()));
+    port->SetRemotePort(U8(RemotePort->text()));
+    box->UpdateSummary();
+}
+
+void TInterfaceSheet::CheckBoxFilterChange(bool on) {
+    if (selected_ != nullptr && selected_->Port() != nullptr) {
+        selected_->Port()->FilterActive = on;
+        selected_->UpdateSummary();
+    }
+    SetPanelHeights();
+}
+
+bool TInterfaceSheet::IsRangeField(QObject* object) const {
+    return object == ComFilter.From || object == ComFilter.To || object == UdpFilter.From ||
+           object == UdpFilter.To;
+}
+
+void TInterfaceSheet::StoreBound(QLineEdit* edit, bool withHash) {
+    const int32_t value = NormalisedFilterBound(U8(edit->text()));
+    edit->setText(Bound(value, withHash));
+    TDevicePort* port = selected_ != nullptr ? selected_->Port() : nullptr;
+    if (port == nullptr) {
+        return;
+    }
+    if (edit == ComFilter.From || edit == UdpFilter.From) {
+        port->FilterFrom = value;
+    } else {
+        port->FilterTo = value;
+    }
+    selected_->UpdateSummary();
+}
+
+bool TInterfaceSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ListArea->viewport()) {
+        if (event->type() == QEvent::Resize) {
+            LayoutBoxes();
+        }
+        return false;
+    }
+    if (!IsRangeField(watched)) {
+        return QWidget::eventFilter(watched, event);
+    }
+    auto* edit = static_cast<QLineEdit*>(watched);
+    switch (event->type()) {
+        case QEvent::FocusIn:
+            // Only the number is edited.
+            if (edit->text().startsWith(QLatin1Char('#'))) {
+                edit->setText(edit->text().mid(1));
+            }
+            break;
+        case QEvent::FocusOut:
+            StoreBound(edit, true);
+            break;
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            switch (key->key()) {
+                case Qt::Key_Return:
+                case Qt::Key_Enter:
+                    StoreBound(edit, false);
+                    return false;
+                case Qt::Key_Backspace:
+                case Qt::Key_Delete:
+                case Qt::Key_Tab:
+                case Qt::Key_Backtab:
+                case Qt::Key_Escape:
+                    return false;
+                default:
+                    break;
+            }
+            // Keys without a character (arrows, Home, End) move as usual; of the characters
+            // only digits get through.
+            const QString text = key->text();
+            return !text.isEmpty() && !(text.size() == 1 && text[0] >= QLatin1Char('0') &&
+                                        text[0] <= QLatin1Char('9'));
+        }
+        default:
+            break;
+    }
+    return false;
+}
+
+void TInterfaceSheet::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    BackgroundClick();
+}
+
+void TInterfaceSheet::resizeEvent(QResizeEvent*) {
+    ListArea->setGeometry(0, 0, kListWidth, height());
+    LayoutBoxes();
+}
+
+}  // namespace melvort

@@ -1,0 +1,145 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QScrollArea;
+
+namespace melvort {
+
+class TDevicePort;
+class TKXPort;
+class TPortBox;
+class TPortList;
+struct TPortWatch;
+
+// The interface page: the port boxes at the left, one per port in list order, and at the
+// right the settings of the selected port (serial or UDP panel, both with the channel
+// filter). The page keeps itself in step with the ports: a box is added for a port with
+// AddBoxFor or SyncBoxes, and it goes by itself when its port is freed, however that happens
+// (DeleteMarked, TPortList::Remove or Clear).
+class TInterfaceSheet : public QWidget {
+  public:
+    static constexpr int kListWidth = 320;
+    static constexpr int kBoxGap = 1;
+    static constexpr int kPanelLeft = kListWidth + 10;
+    static constexpr int kPanelTop = 10;
+    static constexpr int kPanelWidth = 480;
+    static constexpr int kPanelHeightFilterOn = 344;
+    static constexpr int kPanelHeightFilterOff = 270;
+
+    TInterfaceSheet(TPortList& ports, QWidget* parent);
+    ~TInterfaceSheet() override;
+
+    // The box of a port that was just added, appended at the bottom of the list. A port that
+    // has a box already keeps it. The box takes over the port's OnStatus.
+    TPortBox* AddBoxFor(TDevicePort* port);
+    // Gives every port of the list a box and puts the boxes in list order.
+    void SyncBoxes();
+
+    int BoxCount() const { return static_cast<int>(boxes_.size()); }
+    TPortBox* Box(int index) const;
+    TPortBox* BoxOf(const TKXPort* port) const;
+    TPortBox* SelectedBox() const { return selected_; }
+
+    // Selects a box and shows its port's settings.
+    void SelectBox(TPortBox* box);
+    // A click on the background: no box selected, no settings shown.
+    void BackgroundClick();
+    // "Entfernen" and the Delete key: frees the port of the selected box (disconnected
+    // first); the boxes below close up.
+    void DeleteMarked();
+    // The page is about to be shown: deselect, rebuild every summary, list the system's
+    // serial ports.
+    void ShowPage();
+    // Boxes for new ports, every summary rebuilt.
+    void RefreshBoxes();
+    void HideStatusAll();
+    // "Verbindungstest": connects and disconnects every port once, so each box shows green
+    // or red. Does nothing while the panel is connected or a test runs; false then.
+    bool TestConnections(bool panelConnected);
+    bool TestRunning() const { return testRunning_; }
+    // Fills "Verfügbare Schnittstellen" (and the port list's items) from SystemPorts.
+    void UpdatePorts();
+
+    // The serial ports of the system; replaceable for tests.
+    std::function<std::vector<std::string>()> SystemPorts;
+
+    // The channel filter of a settings panel.
+    struct TFilterControls {
+        QCheckBox* Active = nullptr;
+        QLineEdit* Fixed1From = nullptr;  // "#0", not editable
+        QLineEdit* Fixed1To = nullptr;    // "#49"
+        QLineEdit* From = nullptr;
+        QLineEdit* To = nullptr;
+    };
+
+    QScrollArea* ListArea = nullptr;
+    QWidget* BoxList = nullptr;
+
+    QFrame* ComPanel = nullptr;
+    QComboBox* PortCombo = nullptr;
+    QComboBox* BaudCombo = nullptr;
+    QComboBox* DatabitCombo = nullptr;
+    QComboBox* ParityCombo = nullptr;
+    QComboBox* StopbitCombo = nullptr;
+    QListWidget* AvailablePorts = nullptr;
+    QPushButton* RefreshButton = nullptr;
+    TFilterControls ComFilter;
+
+    QFrame* UdpPanel = nullptr;
+    QLineEdit* LocalIp = nullptr;
+    QLineEdit* LocalPort = nullptr;
+    QLineEdit* RemoteIp = nullptr;
+    QLineEdit* RemotePort = nullptr;
+    TFilterControls UdpFilter;
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    friend struct TPortWatch;
+
+    struct TBoxEntry {
+        TPortBox* Box;
+        std::weak_ptr<TPortWatch> Watch;
+    };
+
+    void BuildComPanel();
+    void BuildUdpPanel();
+    QFrame* NewPanel(const QString& heading);
+    TFilterControls BuildFilter(QFrame* panel);
+    void LayoutBoxes();
+    void HidePanels();
+    // The port of a box is being freed: the box leaves the list.
+    void PortFreed(TPortBox* box);
+
+    void ComPortSettingUpdate();
+    void UDPSettingUpdate();
+    void FillFilter(const TFilterControls& filter);
+    void ComboBoxEditingDone();
+    void ParamsUDPPortEditingDone();
+    void CheckBoxFilterChange(bool on);
+    void SetPanelHeights();
+    // Range fields: normalise the typed bound, store it, show it with or without "#".
+    void StoreBound(QLineEdit* edit, bool withHash);
+    bool IsRangeField(QObject* object) const;
+
+    TPortList& ports_;
+    std::vector<TBoxEntry> boxes_;
+    TPortBox* selected_ = nullptr;
+    bool testRunning_ = false;
+};
+
+}  // namespace melvort

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+#include <functional>
+
+#include "core/FontSpec.h"
+#include "ports/DevicePort.h"
+
+class QLabel;
+
+namespace melvort {
+
+class TComPort;
+class TUDPPort;
+
+// The 44 x 12 pictures of the port boxes ("44x12_COM", "44x12_UDP"), drawn once.
+const QPixmap& PortIcon(TPortKind kind);
+
+// One port on the interface page: icon, title, summary of the settings, the filter range
+// and, at the right edge, the status mark of the last connect. The port owns its box in the
+// sense that the box goes when the port goes; the page takes care of that.
+class TPortBox : public QWidget {
+  public:
+    static constexpr int kHeight = 55;
+    static constexpr TColor kNormalColor = 0x00DEDEDE;
+    static constexpr TColor kSelectedColor = 0x00E1DEC4;
+    static constexpr int kStatusWidth = 6;
+
+    TPortBox(TDevicePort& port, QWidget* parent);
+
+    TPortKind Kind() const { return kind_; }
+    // Null once the port has been freed (the box is about to go too).
+    TDevicePort* Port() const { return port_; }
+    void DetachPort() { port_ = nullptr; }
+
+    // Rebuilds the summary and the filter text from the port.
+    virtual void UpdateSummary() {}
+
+    void SetSelected(bool selected);
+    bool Selected() const { return selected_; }
+    TColor Color() const { return selected_ ? kSelectedColor : kNormalColor; }
+
+    // The status mark: coloured by the result of a connect, hidden otherwise.
+    void ShowStatus(bool connected);
+    void HideStatus();
+    bool StatusShown() const;
+    TColor StatusColor() const { return statusColor_; }
+
+    // A click anywhere in the box; the Delete key while the box has the focus.
+    std::function<void(TPortBox*)> OnClick;
+    std::function<void(TPortBox*)> OnDeleteKey;
+
+    QLabel* Icon = nullptr;
+    QLabel* Title = nullptr;
+    QLabel* Summary = nullptr;
+    QLabel* FilterText = nullptr;
+    QWidget* StatusMark = nullptr;
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+    static QString FilterLine(const TDevicePort& port);
+
+  private:
+    void Paint(QWidget* widget, TColor color);
+
+    TPortKind kind_;
+    TDevicePort* port_;
+    bool selected_ = false;
+    TColor statusColor_ = 0;
+};
+
+// The box of a serial port: "COM5 | 115200 |".
+class TPBCom : public TPortBox {
+  public:
+    TPBCom(TComPort& port, QWidget* parent);
+    void UpdateSummary() override;
+    TComPort* ComPort() const;
+
+  private:
+    void UpdateSummaryLine();
+};
+
+// The box of a UDP port: "192.168.1.10 /15005 | 192.168.1.20 /15005 |".
+class TPBUDP : public TPortBox {
+  public:
+    TPBUDP(TUDPPort& port, QWidget* parent);
+    void UpdateSummary() override;
+    TUDPPort* UdpPort() const;
+
+  private:
+    void UpdateSummaryLine();
+};
+
+}  // namespace melvort

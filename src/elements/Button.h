@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "elements/Element.h"
+
+class QPushButton;
+
+namespace melvort {
+
+class TElementClasses;
+class TFLSet;
+
+// The button: a push button that sends a number on its output channel. Normally a click
+// sends 1; in on/off mode ("Ein-Aus-Signal") pressing sends 1 and releasing sends 0.
+class TKXButton : public TKXElement {
+    Q_OBJECT
+  public:
+    static constexpr const char* SectionName = "KXBUTTON";
+
+    // Registers the class: section, add button "Taster", listing and keys.
+    static void Register(TElementClasses& classes);
+
+    // A new button on the current sheet at 0, 0, 100 x 50, grey, reading "Start".
+    TKXButton();
+
+    void UpdateCaption() override;
+    void SourceChanged() override;
+    void PanelResize() override;
+    TKXElement* Clone() override;
+    TEEListing* GetListing() override;
+
+    bool GetShowDenom() const { return FShowDenom; }
+    void SetShowDenom(bool show);
+    bool GetShowSource() const { return FShowSource; }
+    void SetShowSource(bool show);
+    bool GetDoubleNotify() const { return FDoubleNotify; }
+    void SetDoubleNotify(bool on);
+    // The font of the inner push button; its colour is the button's text colour.
+    TFontSpec GetFont() const;
+    void SetFont(const TFontSpec& font);
+
+    QPushButton* PushButton() const { return FButton; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    static void AddRows();
+    static void AddKeys(TFLSet& set);
+
+    // The three handlers of the inner push button.
+    void OnClick();
+    void OnMouseDown();
+    void OnMouseUp();
+    // Sends value 1 (on) or 0 and starts the send indicator with the outcome.
+    void SendValue(bool on);
+
+    QPushButton* FButton = nullptr;
+    bool FShowDenom = false;
+    bool FShowSource = false;
+    bool FDoubleNotify = false;
+};
+
+}  // namespace melvort
