@@ -27,10 +27,13 @@ const QColor kRed(255, 0, 0);
 class Button : public ElementsTest {
   protected:
     // A button created like the add button "Taster" does.
+    TKXButton* NewButton() {
+        return static_cast<TKXButton*>(Ws->Classes.Find(TKXButton::SectionName)->ElemCreate());
+    }
     TKXButton* AddButton(const std::string& source = "#5") {
-        TKXElement* e = Ws->Classes.Find(TKXButton::SectionName)->ElemCreate();
-        e->SetSource(source);
-        return static_cast<TKXButton*>(e);
+        TKXButton* b = NewButton();
+        b->SetSource(source);
+        return b;
     }
 
     // One port that records what it is given.
@@ -61,7 +64,7 @@ class Button : public ElementsTest {
 };
 
 TEST_F(Button, NewButtonIsAGreyOutputReadingStart) {
-    TKXButton* b = AddButton("");
+    TKXButton* b = NewButton();
     EXPECT_EQ(b->InputKind, kOutput);
     EXPECT_EQ(b->geometry(), QRect(0, 0, 100, 50));
     EXPECT_EQ(b->GetBckGndColor(), Rgb(112, 112, 112));
@@ -81,7 +84,7 @@ TEST_F(Button, StartStaysUntilNameSourceOrAFlagIsSet) {
     };
     for (size_t i = 0; i < firstChanges.size(); ++i) {
         SCOPED_TRACE(i);
-        auto* b = static_cast<TKXButton*>(Ws->Classes.Find(TKXButton::SectionName)->ElemCreate());
+        TKXButton* b = NewButton();
         ASSERT_EQ(b->PushButton()->text(), "Start");
         b->SetDoubleNotify(true);
         b->SetFrameWidth(3);
@@ -282,8 +285,8 @@ TEST_F(Button, IndicatorSlidesAlongTheTopAndGoes) {
     const QList<TAnim*> anims = b->findChildren<TAnim*>();
     ASSERT_EQ(anims.size(), 1);
     QPointer<TAnim> anim = anims.front();
-    // Above the push button, not hidden behind it.
-    EXPECT_EQ(b->childAt(anim->Bar()->geometry().center()), anim->Bar());
+    // Stacked above the push button, not hidden behind it.
+    EXPECT_GT(b->children().indexOf(anim->Bar()), b->children().indexOf(b->PushButton()));
     EXPECT_EQ(anim->Bar()->geometry(), QRect(20, 0, 40, 6));
     EXPECT_TRUE(QTest::qWaitFor([&] { return anim.isNull(); }, 2000));
 }
