@@ -103,11 +103,9 @@ TPageBand::TPageBand(QWidget* parent) : QStackedWidget(parent) {
 void TPageBand::SetStatusFrameColor(QFrame* frame, bool active, bool connected) {
     QColor c = !active ? QColor(0x82, 0x82, 0x82)
                        : (connected ? QColor(0x00, 0xFF, 0x00) : QColor(0xFF, 0xFF, 0x00));
-    QPalette pal = frame->palette();
-    pal.setColor(QPalette::WindowText, c);
-    pal.setColor(QPalette::Light, c);
-    pal.setColor(QPalette::Dark, c);
-    frame->setPalette(pal);
+    // Only the frame itself is coloured, not the check box inside it.
+    frame->setObjectName(QStringLiteral("statusFrame"));
+    frame->setStyleSheet(QStringLiteral("QFrame#statusFrame { border: 2px solid %1; }").arg(c.name()));
     frame->setProperty("statusColor", c.name());
 }
 

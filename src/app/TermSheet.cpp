@@ -29,6 +29,8 @@ TTerm::TTerm(QWidget* parent) : QWidget(parent) {
     Grid->setColumnWidth(0, kGridWidth - 90);
     Grid->setColumnWidth(1, 70);
     Grid->setFont(fixed);
+    Grid->setWordWrap(false);
+    Grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(fixed).height() + 4);
     Clear();
 }
 
