@@ -17,6 +17,7 @@
 #include "app/Connection.h"
 #include "app/ConnectionStatus.h"
 #include "app/ConsoleSheet.h"
+#include "app/InterfaceSheet.h"
 #include "app/ManualCommands.h"
 #include "app/PageBand.h"
 #include "app/ProjectSections.h"
@@ -130,7 +131,7 @@ TMainForm::TMainForm() {
     BuildSections();
 
     // One serial port, so that a new program has something to connect.
-    ports_.Add(std::make_unique<TComPort>(terminal_, Term));
+    AddSerialPort();
 
     workspace_->Classes.BuildListings();
     workspace_->Classes.BuildFileSets(fileLoad_);
@@ -218,14 +219,11 @@ void TMainForm::BuildTabStrip() {
 }
 
 void TMainForm::BuildViews() {
-    auto view = [this](const char* name) {
-        auto* w = new QWidget(SheetArea);
-        w->setObjectName(QString::fromLatin1(name));
-        w->setGeometry(SheetArea->rect());
-        w->hide();
-        return w;
-    };
-    InterfaceView = view("interfaceView");
+    Interface = new TInterfaceSheet(ports_, SheetArea);
+    Interface->setObjectName(QStringLiteral("interfaceView"));
+    Interface->setGeometry(SheetArea->rect());
+    Interface->hide();
+    InterfaceView = Interface;
     Term = new TTerm(SheetArea);
     Term->setGeometry(SheetArea->rect());
     Term->hide();
@@ -241,12 +239,8 @@ void TMainForm::BuildViews() {
 
 void TMainForm::BuildSections() {
     TProjectSections::PortFactory factory;
-    factory.addSerial = [this] {
-        return static_cast<TComPort*>(ports_.Add(std::make_unique<TComPort>(terminal_, Term)));
-    };
-    factory.addUdp = [this] {
-        return static_cast<TUDPPort*>(ports_.Add(std::make_unique<TUDPPort>(terminal_, Term)));
-    };
+    factory.addSerial = [this] { return static_cast<TComPort*>(AddSerialPort()); };
+    factory.addUdp = [this] { return static_cast<TUDPPort*>(AddUdpPort()); };
     sections_ = std::make_unique<TProjectSections>(fileLoad_, settings_, ports_, *TabStrip,
                                                    *workspace_, std::move(factory));
     settings_.GetShowCompileState = [this] { return workspace_->ShowCompileStateOption; };
@@ -304,6 +298,20 @@ void TMainForm::WireBand() {
     connect(Band->background, &QPushButton::clicked, this, [] { ShowBackgroundListing(); });
 }
 
+TDevicePort* TMainForm::AddPort(std::unique_ptr<TDevicePort> port) {
+    auto* added = static_cast<TDevicePort*>(ports_.Add(std::move(port)));
+    Interface->AddBoxFor(added);
+    return added;
+}
+
+TDevicePort* TMainForm::AddSerialPort() {
+    return AddPort(std::make_unique<TComPort>(terminal_, Term));
+}
+
+TDevicePort* TMainForm::AddUdpPort() {
+    return AddPort(std::make_unique<TUDPPort>(terminal_, Term));
+}
+
 void TMainForm::WireTerminalAndConsole() {
     connect(Band->terminalActive, &QCheckBox::toggled, this, [this](bool on) {
         Term->SetActive(on);
@@ -316,35 +324,31 @@ void TMainForm::WireTerminalAndConsole() {
     });
     connect(Band->terminalClear, &QPushButton::clicked, this, [this] { Term->Clear(); });
     connect(Band->consoleClear, &QPushButton::clicked, this, [this] { Cons->Clear(); });
-    connection_->OnStateChanged = [this] { UpdateStatusFrames(); };
+    connection_->OnStateChanged = [this] {
+        if (connection_->Connected()) {
+            Interface->HideStatusAll();
+        }
+        UpdateStatusFrames();
+    };
     connection_->OnWatch = [this] {
         if (Term->Active()) {
             Term->Refresh();
         }
     };
     sheetSelect_->ScrollConsoleToEnd = [this] { Cons->ScrollToEnd(); };
-    connect(Band->testConnections, &QPushButton::clicked, this, [this] { TestConnections(); });
+    connect(Band->testConnections, &QPushButton::clicked, this,
+            [this] { Interface->TestConnections(connection_->Connected()); });
+    connect(Band->addSerial, &QPushButton::clicked, this, [this] { AddSerialPort(); });
+    connect(Band->addUdp, &QPushButton::clicked, this, [this] { AddUdpPort(); });
+    connect(Band->portRemove, &QPushButton::clicked, this, [this] { Interface->DeleteMarked(); });
+    sheetSelect_->PrepareInterfacePage = [this] { Interface->ShowPage(); };
+    sheetSelect_->RefreshPortBoxes = [this] { Interface->RefreshBoxes(); };
 }
 
 void TMainForm::UpdateStatusFrames() {
     const bool connected = connection_ != nullptr && connection_->Connected();
     TPageBand::SetStatusFrameColor(Band->terminalStatus, Term->Active(), connected);
     TPageBand::SetStatusFrameColor(Band->consoleStatus, Cons->IsActive(), connected);
-}
-
-// "Verbindungstest": every port is opened and closed again; the boxes show which failed.
-void TMainForm::TestConnections() {
-    if (connection_->Connected() || testRunning_) {
-        return;
-    }
-    testRunning_ = true;
-    if (HideStatusAll) {
-        HideStatusAll();
-    }
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    ports_.ConnectAll();
-    ports_.DisconnectAll();
-    testRunning_ = false;
 }
 
 void TMainForm::resizeEvent(QResizeEvent*) {

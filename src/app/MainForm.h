@@ -17,6 +17,8 @@ namespace melvort {
 
 class TAboutBox;
 class TCons;
+class TDevicePort;
+class TInterfaceSheet;
 class TTerm;
 class TConnection;
 class TConnectionStatus;
@@ -44,6 +46,10 @@ class TMainForm : public QWidget, private TProjectHost {
     ~TMainForm() override;
 
     TTerminal& Terminal() { return terminal_; }
+    // Appends a port to the port list and gives it its box on the interface page.
+    TDevicePort* AddPort(std::unique_ptr<TDevicePort> port);
+    TDevicePort* AddSerialPort();
+    TDevicePort* AddUdpPort();
     TPortList& Ports() { return ports_; }
     TFileLoad& FileLoad() { return fileLoad_; }
     TCompilePass& CompilePass() { return *compilePass_; }
@@ -52,9 +58,6 @@ class TMainForm : public QWidget, private TProjectHost {
     TConnection& Connection() { return *connection_; }
     TSheetSelect& SheetSelect() { return *sheetSelect_; }
     TManualCommands& Manual() { return *manual_; }
-
-    // Hides the status marks of the port boxes (the interface page sets it).
-    std::function<void()> HideStatusAll;
 
     // Message boxes go through here; tests replace it.
     std::function<void(const QString&)> ShowMessage;
@@ -76,6 +79,7 @@ class TMainForm : public QWidget, private TProjectHost {
     QWidget* InterfaceView = nullptr;
     QWidget* TerminalView = nullptr;
     QWidget* ConsoleView = nullptr;
+    TInterfaceSheet* Interface = nullptr;
     TTerm* Term = nullptr;
     TCons* Cons = nullptr;
     QLabel* BusyPanel = nullptr;
@@ -94,7 +98,6 @@ class TMainForm : public QWidget, private TProjectHost {
     void WireBand();
     void WireTerminalAndConsole();
     void UpdateStatusFrames();
-    void TestConnections();
     void Layout();
 
     // TProjectHost
@@ -119,7 +122,6 @@ class TMainForm : public QWidget, private TProjectHost {
     std::unique_ptr<TSheetSelect> sheetSelect_;
     std::unique_ptr<TManualCommands> manual_;
     std::unique_ptr<TProjectSections> sections_;
-    bool testRunning_ = false;
 };
 
 }  // namespace melvort

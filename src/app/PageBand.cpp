@@ -105,7 +105,8 @@ void TPageBand::SetStatusFrameColor(QFrame* frame, bool active, bool connected) 
                        : (connected ? QColor(0x00, 0xFF, 0x00) : QColor(0xFF, 0xFF, 0x00));
     // Only the frame itself is coloured, not the check box inside it.
     frame->setObjectName(QStringLiteral("statusFrame"));
-    frame->setStyleSheet(QStringLiteral("QFrame#statusFrame { border: 2px solid %1; }").arg(c.name()));
+    frame->setStyleSheet(
+        QStringLiteral("QFrame#statusFrame { border: 2px solid %1; }").arg(c.name()));
     frame->setProperty("statusColor", c.name());
 }
 

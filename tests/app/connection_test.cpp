@@ -1,0 +1,155 @@
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+
+#include "MainFormFixture.h"
+#include "app/Connection.h"
+#include "app/ConnectionStatus.h"
+#include "app/InterfaceSheet.h"
+#include "app/PortBox.h"
+#include "elements/Button.h"
+#include "elements/NumericDisp.h"
+#include "ports/ComPort.h"
+#include "ports/PortTestSupport.h"
+#include "ports/UdpPort.h"
+
+namespace melvort {
+namespace {
+
+using testing::MainFormTest;
+using namespace std::chrono_literals;
+
+// A panel with a display reading #5 and a button sending on #10, connected to a device.
+class ConnectionTest : public MainFormTest {
+  protected:
+    void SetUp() override {
+        MainFormTest::SetUp();
+        display = dynamic_cast<TKXNumericDisp*>(AddNumericDisplay());
+        display->SetSource("#5");
+        button = dynamic_cast<TKXButton*>(WS().Classes.Find("KXBUTTON")->ElemCreate());
+        button->SetSource("#10");
+        button->SetTop(100);
+    }
+    void Connect() {
+        SelectMode(TPageBand::kRun);
+        QTest::mouseClick(form->Band->runConnect.connect, Qt::LeftButton);
+    }
+    bool Shows(const QString& text, int ms = 3000) {
+        return QTest::qWaitFor([&] { return display->ValueLabel()->text() == text; }, ms);
+    }
+    QString StatusText() const { return form->Status->StatusLabel->text(); }
+
+    TKXNumericDisp* display = nullptr;
+    TKXButton* button = nullptr;
+};
+
+TEST_F(ConnectionTest, SerialDeviceOnAPseudoTerminal) {
+    melvort::testing::Pty device;
+    ASSERT_TRUE(device.Ok());
+    auto* serial = dynamic_cast<TComPort*>(form->Ports().At(0));
+    ASSERT_NE(serial, nullptr);
+    serial->SetPort(device.Path());
+    Connect();
+    ASSERT_EQ(StatusText(), "Verbunden");
+    EXPECT_TRUE(form->Status->Alive->isVisible());
+
+    device.Write("noise#5F12,5;\r\n");
+    EXPECT_TRUE(Shows("12,5"));
+
+    QTest::mouseClick(button->PushButton(), Qt::LeftButton);
+    EXPECT_EQ(device.Read(6), "#10F1;");
+
+    // The adapter goes away: the panel disconnects by itself.
+    QElapsedTimer clock;
+    clock.start();
+    device.CloseMaster();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return StatusText() == "Getrennt"; }, 5000));
+    RecordProperty("disconnect_ms", static_cast<int>(clock.elapsed()));
+    EXPECT_FALSE(form->Connection().Connected());
+    EXPECT_FALSE(form->Status->Alive->isVisible());
+}
+
+TEST_F(ConnectionTest, EditPageAndClosingTheWindowDisconnect) {
+    form->Ports().Clear();  // no port: connecting always succeeds
+    Connect();
+    ASSERT_EQ(StatusText(), "Verbunden");
+    SelectMode(TPageBand::kEdit);
+    EXPECT_EQ(StatusText(), "Getrennt");
+
+    SelectMode(TPageBand::kRun);
+    QTest::mouseClick(form->Band->runConnect.connect, Qt::LeftButton);
+    ASSERT_TRUE(form->Connection().Connected());
+    form->close();
+    EXPECT_FALSE(form->Connection().Connected());
+}
+
+TEST_F(ConnectionTest, OnePortFailingFailsTheWholeConnection) {
+    form->Ports().Clear();
+    const uint16_t local = melvort::testing::FreeUdpPort();
+    for (int i = 0; i < 2; ++i) {
+        auto* udp = static_cast<TUDPPort*>(form->AddUdpPort());
+        udp->SetLocalIP("127.0.0.1");
+        udp->SetLocalPort(std::to_string(local));
+        udp->SetRemoteIP("127.0.0.1");
+    }
+    Connect();
+    EXPECT_EQ(StatusText(), "Getrennt");
+    EXPECT_FALSE(form->Ports().At(0)->Connected.load());
+    EXPECT_EQ(form->ModeBar->ActiveIndex(), TPageBand::kInterface);
+    ASSERT_EQ(form->Interface->BoxCount(), 2);
+    EXPECT_TRUE(form->Interface->Box(0)->StatusShown());
+    EXPECT_EQ(form->Interface->Box(0)->StatusColor(), 0x008000u);
+    EXPECT_EQ(form->Interface->Box(1)->StatusColor(), 0x0000FFu);
+}
+
+#ifdef MELVORT_SIM_PATH
+TEST_F(ConnectionTest, SimulatorFeedsADisplayAndHearsTheButton) {
+    form->Ports().Clear();
+    const uint16_t simPort = melvort::testing::FreeUdpPort();
+    const uint16_t panelPort = melvort::testing::FreeUdpPort();
+    auto* udp =
+        static_cast<TUDPPort*>(form->Ports().Add(std::make_unique<TUDPPort>(form->Terminal())));
+    udp->SetLocalIP("127.0.0.1");
+    udp->SetLocalPort(std::to_string(panelPort));
+    udp->SetRemoteIP("127.0.0.1");
+    udp->SetRemotePort(std::to_string(simPort));
+    Connect();
+    ASSERT_EQ(StatusText(), "Verbunden");
+
+    QProcess sim;
+    sim.setProgram(QStringLiteral(MELVORT_SIM_PATH));
+    sim.setArguments({"--local-port", QString::number(simPort), "--remote-port",
+                      QString::number(panelPort), "--string", "5:x", "--rate", "20"});
+    sim.start();
+    ASSERT_TRUE(sim.waitForStarted(5000));
+    // A string first, then the simulator switches to a number: start it again with a signal.
+    sim.kill();
+    sim.waitForFinished(5000);
+    sim.setArguments({"--local-port", QString::number(simPort), "--remote-port",
+                      QString::number(panelPort), "--signal", "5:counter", "--rate", "20"});
+    sim.start();
+    ASSERT_TRUE(sim.waitForStarted(5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            bool ok = false;
+            return display->ValueLabel()->text().toInt(&ok) > 0 && ok;
+        },
+        5000));
+
+    QTest::mouseClick(button->PushButton(), Qt::LeftButton);
+    QByteArray printed;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            sim.waitForReadyRead(10);
+            printed += sim.readAll();
+            return printed.contains("#10F1;");
+        },
+        5000));
+    sim.kill();
+    sim.waitForFinished(5000);
+}
+#endif
+
+}  // namespace
+}  // namespace melvort
