@@ -33,6 +33,7 @@
 #include "elements/TabLeiste.h"
 #include "elements/Workspace.h"
 #include "ports/ComPort.h"
+#include "ports/DevicePort.h"
 #include "ports/UdpPort.h"
 #include "properties/PropertyEditor.h"
 #include "properties/QtConvert.h"
@@ -88,6 +89,23 @@ TMainForm::TMainForm() {
     ShowMessage = [this](const QString& text) {
         QMessageBox::warning(this, QStringLiteral("Melvort"), text);
     };
+    ShowMessageAndWait = [this](const QString& text, std::function<void()> closed) {
+        auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Melvort"), text,
+                                    QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        connect(box, &QMessageBox::finished, box, [closed] { closed(); });
+        box->open();
+    };
+    // A receive thread never opens a dialog itself: the box is shown here, in the
+    // user-interface thread, while the thread waits for it to be closed.
+    SetReadErrorHook([this](const std::string& text, std::function<void()> closed) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, message = QString::fromStdString(text), closed] {
+                ShowMessageAndWait(message, closed);
+            },
+            Qt::QueuedConnection);
+    });
     resize(kDefaultWidth, kDefaultHeight);
     FillColor(this, kSilver);
     setWindowTitle(QStringLiteral("Melvort"));
@@ -167,6 +185,7 @@ TMainForm::TMainForm() {
 }
 
 TMainForm::~TMainForm() {
+    SetReadErrorHook(nullptr);
     connection_->Disconnect();
     ports_.Clear();
     // The sheets and elements go with the window's widgets, before the workspace they use.

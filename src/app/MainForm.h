@@ -61,6 +61,9 @@ class TMainForm : public QWidget, private TProjectHost {
 
     // Message boxes go through here; tests replace it.
     std::function<void(const QString&)> ShowMessage;
+    // A box that does not block (a port's read error while connected); `closed` runs when the
+    // user has closed it.
+    std::function<void(const QString&, std::function<void()> closed)> ShowMessageAndWait;
 
     // Parts of the window, public for wiring and tests.
     TIconButton* NewButton = nullptr;

@@ -2,6 +2,8 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <atomic>
+#include <thread>
 
 #include "MainFormFixture.h"
 #include "app/Connection.h"
@@ -11,6 +13,7 @@
 #include "elements/Button.h"
 #include "elements/NumericDisp.h"
 #include "ports/ComPort.h"
+#include "ports/DevicePort.h"
 #include "ports/PortTestSupport.h"
 #include "ports/UdpPort.h"
 
@@ -101,6 +104,32 @@ TEST_F(ConnectionTest, OnePortFailingFailsTheWholeConnection) {
     EXPECT_TRUE(form->Interface->Box(0)->StatusShown());
     EXPECT_EQ(form->Interface->Box(0)->StatusColor(), 0x008000u);
     EXPECT_EQ(form->Interface->Box(1)->StatusColor(), 0x0000FFu);
+}
+
+// A read error in a receive thread is shown by the user-interface thread; the receive thread
+// waits until the box is closed.
+TEST_F(ConnectionTest, ReadErrorBoxIsShownByTheUserInterface) {
+    QStringList shown;
+    std::function<void()> close;
+    std::thread::id boxThread;
+    form->ShowMessageAndWait = [&](const QString& text, std::function<void()> closed) {
+        shown << text;
+        boxThread = std::this_thread::get_id();
+        close = closed;
+    };
+    std::atomic<bool> returned{false};
+    std::thread receiver([&] {
+        ReportReadError(71, [] { return false; });
+        returned = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 5000));
+    EXPECT_EQ(shown, QStringList{"LastError:71"});
+    EXPECT_EQ(boxThread, std::this_thread::get_id());
+    QTest::qWait(50);
+    EXPECT_FALSE(returned.load());
+    close();
+    receiver.join();
+    EXPECT_TRUE(returned.load());
 }
 
 #ifdef MELVORT_SIM_PATH
