@@ -211,9 +211,9 @@ QWidget* TPageBand::BuildInterfacePage() {
     int x = 4;
     Group* edit = new Group(page, QStringLiteral("Bearbeiten"), x, 100);
     portRemove = Button(edit, QStringLiteral("Entfernen"), 6, 8, 88, 28);
-    Group* add = new Group(page, QStringLiteral("Schnittstelle Hinzufügen"), x, 130);
-    addSerial = Button(add, QStringLiteral("Serielle"), 6, 8, 118, 28);
-    addUdp = Button(add, QStringLiteral("UDP-Verbindung"), 6, 40, 118, 28);
+    Group* add = new Group(page, QStringLiteral("Schnittstelle Hinzufügen"), x, 150);
+    addSerial = Button(add, QStringLiteral("Serielle"), 16, 8, 118, 28);
+    addUdp = Button(add, QStringLiteral("UDP-Verbindung"), 16, 40, 118, 28);
     Group* action = new Group(page, QStringLiteral("Aktion"), x, 120);
     testConnections = Button(action, QStringLiteral("Verbindungstest"), 6, 8, 108, 28);
     AddHelp(
