@@ -182,10 +182,7 @@ void TKXButton::AddRows() {
                              Bind<C>(&C::GetShowDenom, &C::SetShowDenom));
     TEEEAusgangUAuswahl::Add(SourceAccess(), Bind<C>(&C::GetShowSource, &C::SetShowSource));
     TEEELinie::Add();
-    TEEEIntPaar::Add(QStringLiteral("Position"), QStringLiteral("X ="), QStringLiteral("Y ="),
-                     LeftAccess(), TopAccess());
-    TEEEIntPaar::Add(QStringLiteral("Abmaße"), QStringLiteral("Breite"), QStringLiteral("Höhe"),
-                     WidthAccess(), HeightAccess());
+    AddBoundsRows();
     TEEELinie::Add();
     TEEEAuswahlFeld::Add(QStringLiteral("Ein-Aus-Signal"), QStringLiteral("Aktiv"),
                          Bind<C>(&C::GetDoubleNotify, &C::SetDoubleNotify));
@@ -208,8 +205,7 @@ void TKXButton::AddKeys(TFLSet& set) {
     set.AddString("source", SourceAccess());
     set.AddBool("showDenom", Bind<C>(&C::GetShowDenom, &C::SetShowDenom));
     set.AddBool("showSource", Bind<C>(&C::GetShowSource, &C::SetShowSource));
-    set.AddIntXY("position", LeftAccess(), TopAccess());
-    set.AddIntXY("size", WidthAccess(), HeightAccess());
+    AddBoundsKeys(set);
     set.AddBool("doubleNotify", Bind<C>(&C::GetDoubleNotify, &C::SetDoubleNotify));
     set.AddFont("font", Bind<C>(&C::GetFont, &C::SetFont));
     set.AddColor("frameColor", FrameColorAccess());

@@ -10,6 +10,7 @@
 #include "elements/ElementClass.h"
 #include "elements/Sheet.h"
 #include "elements/Workspace.h"
+#include "properties/EntryKinds.h"
 #include "properties/QtConvert.h"
 
 namespace melvort {
@@ -182,6 +183,18 @@ void TKXElement::SetFrameWidth(int32_t width) {
     update();
     PanelResize();
     RefreshEditComp();
+}
+
+void TKXElement::AddBoundsRows() {
+    TEEEIntPaar::Add(QStringLiteral("Position"), QStringLiteral("X ="), QStringLiteral("Y ="),
+                     LeftAccess(), TopAccess());
+    TEEEIntPaar::Add(QStringLiteral("Abmaße"), QStringLiteral("Breite"), QStringLiteral("Höhe"),
+                     WidthAccess(), HeightAccess());
+}
+
+void TKXElement::AddBoundsKeys(TFLSet& set) {
+    set.AddIntXY("position", LeftAccess(), TopAccess());
+    set.AddIntXY("size", WidthAccess(), HeightAccess());
 }
 
 TAccessor<int32_t> TKXElement::LeftAccess() {

@@ -80,6 +80,11 @@ class TKXElement : public QWidget, public TKXElementCore, public TFileObject {
     double GetInitValue() const { return InitValue; }
 
     // The common accessors, bound for listings and sections of every instrument.
+    // The "Position" and "Abmaße" rows that every instrument's listing has, and the
+    // "position" and "size" keys of every instrument's section.
+    static void AddBoundsRows();
+    static void AddBoundsKeys(TFLSet& set);
+
     static TAccessor<int32_t> LeftAccess();
     static TAccessor<int32_t> TopAccess();
     static TAccessor<int32_t> WidthAccess();

@@ -163,10 +163,7 @@ void TKXNumericDisp::AddRows() {
                              Bind<C>(&C::GetUnit, &C::SetUnit),
                              Bind<C>(&C::GetShowUnit, &C::SetShowUnit));
     TEEELinie::Add();
-    TEEEIntPaar::Add(QStringLiteral("Position"), QStringLiteral("X ="), QStringLiteral("Y ="),
-                     LeftAccess(), TopAccess());
-    TEEEIntPaar::Add(QStringLiteral("Abmaße"), QStringLiteral("Breite"), QStringLiteral("Höhe"),
-                     WidthAccess(), HeightAccess());
+    AddBoundsRows();
     TEEELinie::Add();
     TEEEIntFeld::Add(QStringLiteral("Nachkommastellen"), Bind<C>(&C::GetDecimal, &C::SetDecimal));
     TEEEAuswahlFeld::Add(QStringLiteral("Feste Kommastellen"), QString(),
@@ -191,8 +188,7 @@ void TKXNumericDisp::AddKeys(TFLSet& set) {
     set.AddString("denom", DenomAccess());
     set.AddString("source", SourceAccess());
     set.AddString("unit", Bind<C>(&C::GetUnit, &C::SetUnit));
-    set.AddIntXY("position", LeftAccess(), TopAccess());
-    set.AddIntXY("size", WidthAccess(), HeightAccess());
+    AddBoundsKeys(set);
     set.AddBool("showName", Bind<C>(&C::GetShowName, &C::SetShowName));
     set.AddBool("showSource", Bind<C>(&C::GetShowSource, &C::SetShowSource));
     set.AddBool("showUnit", Bind<C>(&C::GetShowUnit, &C::SetShowUnit));
