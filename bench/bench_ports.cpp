@@ -37,7 +37,7 @@ constexpr int kElements = 100;
 
 // Counts the values that reach it.
 class CountingElement : public TKXElementCore {
-public:
+  public:
     void SetValue(double v) override {
         received.fetch_add(1, std::memory_order_relaxed);
         TKXElementCore::SetValue(v);
@@ -47,11 +47,12 @@ public:
 
 // A panel of 100 elements, each reading one of the channels 100 to 199.
 class Panel : public TElementWalk {
-public:
+  public:
     Panel() {
         for (int i = 0; i < kElements; ++i) {
             auto e = std::make_unique<CountingElement>();
-            e->Source = "#" + std::to_string(kFirstChannel + i);
+            e->Source = '#';
+            e->Source += std::to_string(kFirstChannel + i);
             e->InputKind = kNumericInput;
             e->InDisplayList = true;
             elements.push_back(std::move(e));
@@ -93,8 +94,11 @@ public:
 std::string Commands(long first, long count) {
     std::string out;
     for (long i = first; i < first + count; ++i) {
-        out += "#" + std::to_string(kFirstChannel + i % kElements) + "F" + std::to_string(i) +
-               ";";
+        out += '#';
+        out += std::to_string(kFirstChannel + i % kElements);
+        out += 'F';
+        out += std::to_string(i);
+        out += ';';
     }
     return out;
 }
@@ -131,8 +135,8 @@ void BM_UdpFlood(benchmark::State& state) {
     socklen_t length = sizeof address;
     ::getsockname(device, reinterpret_cast<sockaddr*>(&address), &length);
 
-    auto& port = *static_cast<TUDPPort*>(
-        panel.ports.Add(std::make_unique<TUDPPort>(panel.terminal)));
+    auto& port =
+        *static_cast<TUDPPort*>(panel.ports.Add(std::make_unique<TUDPPort>(panel.terminal)));
     port.SetLocalIP("127.0.0.1");
     port.SetLocalPort("0");
     port.SetRemoteIP("127.0.0.1");
@@ -171,8 +175,13 @@ void BM_UdpFlood(benchmark::State& state) {
     state.counters["decoded_per_s"] = static_cast<double>(decoded) / seconds;
     state.counters["lost_pct"] = 100.0 * (sent - static_cast<double>(decoded)) / sent;
 }
-BENCHMARK(BM_UdpFlood)->Arg(1)->Arg(10)->Arg(50)->UseManualTime()->Iterations(3)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_UdpFlood)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(50)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 // CPU time of thread `tid` in nanoseconds.
 long ThreadCpuNs(const std::string& tid) {
@@ -231,8 +240,8 @@ void BM_SerialStreamCpu(benchmark::State& state) {
     ::tcgetattr(slave, &t);
     ::cfmakeraw(&t);
     ::tcsetattr(slave, TCSANOW, &t);
-    auto& port = *static_cast<TComPort*>(
-        panel.ports.Add(std::make_unique<TComPort>(panel.terminal)));
+    auto& port =
+        *static_cast<TComPort*>(panel.ports.Add(std::make_unique<TComPort>(panel.terminal)));
     port.SetPort(name);
     port.SetBaudrate(921600);
     if (!panel.Connect()) {

@@ -196,13 +196,17 @@ void TComThread::Close() {
     fd_ = -1;
 }
 
-void TComThread::Transmit(std::string_view text) { WriteAll(fd_, text); }
+void TComThread::Transmit(std::string_view text) {
+    WriteAll(fd_, text);
+}
 
 // --- TComPort
 
 TComPort::TComPort(TTerminal& terminal, TTerminalEcho* echo) : TDevicePort(terminal, echo) {}
 
-TComPort::~TComPort() { DropThread(); }
+TComPort::~TComPort() {
+    DropThread();
+}
 
 bool TComPort::Connect() {
     if (Connected.load()) {

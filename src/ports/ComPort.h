@@ -31,7 +31,7 @@ struct TComSettings {
 // The receive thread of a serial port. It opens and configures the device itself, reads
 // whatever is available with a 10 ms wait, and frames the bytes into commands.
 class TComThread : public TReceiveThread {
-public:
+  public:
     TComThread(TTerminal& terminal, const TKXPort& port, TTerminalEcho* echo,
                TComSettings settings);
     ~TComThread() override;
@@ -39,13 +39,13 @@ public:
     // The device reported that it is gone.
     bool Lost() const { return lost_.load(); }
 
-protected:
+  protected:
     bool Open() override;
     void Receive() override;
     void Close() override;
     void Transmit(std::string_view text) override;
 
-private:
+  private:
     TTerminal& terminal_;
     const TKXPort& port_;
     TTerminalEcho* echo_;
@@ -57,7 +57,7 @@ private:
 
 // A serial interface of the panel ("KXCOMPORT").
 class TComPort : public TDevicePort {
-public:
+  public:
     explicit TComPort(TTerminal& terminal, TTerminalEcho* echo = nullptr);
     ~TComPort() override;
 
@@ -79,7 +79,7 @@ public:
     int32_t GetStopbit() const { return settings_.Stopbit; }
     void SetStopbit(int32_t stopbit) { settings_.Stopbit = stopbit; }
 
-private:
+  private:
     TComThread* ComThread() const { return static_cast<TComThread*>(Thread()); }
 
     TComSettings settings_;

@@ -159,7 +159,9 @@ void TReceiveThread::PauseUnlessStopped(int ms) {
 
 // --- TDevicePort
 
-TDevicePort::~TDevicePort() { DropThread(); }
+TDevicePort::~TDevicePort() {
+    DropThread();
+}
 
 void TDevicePort::InstallThread(std::unique_ptr<TReceiveThread> thread) {
     std::unique_lock lock(threadLock_);

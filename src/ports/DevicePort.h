@@ -33,7 +33,7 @@ enum class TPortKind { Serial = 1, Udp = 2 };
 // time-out, and the receive thread, which is outside its read while it decodes, can send
 // on its own device without waiting for itself.
 class TDeviceGate {
-public:
+  public:
     // Receive thread. False when a sender holds the device; try again shortly.
     bool TryEnterRead() {
         if (sending_.load()) {
@@ -55,7 +55,7 @@ public:
     bool Reading() const { return reading_.load(); }
     bool Sending() const { return sending_.load(); }
 
-private:
+  private:
     std::atomic<bool> reading_{false};
     std::atomic<bool> sending_{false};
 };
@@ -78,7 +78,7 @@ void ReportReadError(int code, const std::function<bool()>& stopRequested);
 // started, waits for the start of reception, receives until asked to stop, and closes the
 // device. Senders in other threads use the device's OS handle under the gate.
 class TReceiveThread : public QThread {
-public:
+  public:
     explicit TReceiveThread(const char* name);
     ~TReceiveThread() override;
 
@@ -96,7 +96,7 @@ public:
     // One sender at a time, never while the receive loop is inside a read.
     void Send(std::string_view text);
 
-protected:
+  protected:
     // In the thread. Open returns true when the device is usable.
     virtual bool Open() = 0;
     // Receives until StopRequested(); the device may be used only under the gate.
@@ -113,7 +113,7 @@ protected:
     // Sleeps up to `ms` milliseconds; returns early when asked to stop.
     void PauseUnlessStopped(int ms);
 
-private:
+  private:
     void run() final;
 
     TDeviceGate gate_;
@@ -131,7 +131,7 @@ private:
 // What the serial and the UDP port share: the channel core they decode into, the terminal
 // echo, and the status report for the port box.
 class TDevicePort : public TKXPort, public TFileObject {
-public:
+  public:
     TDevicePort(TTerminal& terminal, TTerminalEcho* echo) : terminal_(terminal), echo_(echo) {}
     ~TDevicePort() override;
 
@@ -149,7 +149,7 @@ public:
     void StartReceiving() override;
     void Send(std::string_view text) override;
 
-protected:
+  protected:
     // User-interface thread: the thread of a Connect, kept until Disconnect (also when the
     // device could not be opened).
     void InstallThread(std::unique_ptr<TReceiveThread> thread);
@@ -165,7 +165,7 @@ protected:
     TTerminal& terminal_;
     TTerminalEcho* echo_;
 
-private:
+  private:
     // Written only by the user-interface thread; senders in other threads read it shared.
     std::unique_ptr<TReceiveThread> thread_;
     std::shared_mutex threadLock_;

@@ -15,11 +15,11 @@ template <class P>
 void AddFilterKeys(TFLSet& set) {
     set.AddBool("filterActive", Bind<P>([](P& p) { return p.FilterActive.load(); },
                                         [](P& p, bool v) { p.FilterActive = v; }));
-    set.AddIntXY("filterBounds",
-                 Bind<P>([](P& p) { return p.FilterFrom.load(); },
-                         [](P& p, int32_t v) { p.FilterFrom = v; }),
-                 Bind<P>([](P& p) { return p.FilterTo.load(); },
-                         [](P& p, int32_t v) { p.FilterTo = v; }));
+    set.AddIntXY(
+        "filterBounds",
+        Bind<P>([](P& p) { return p.FilterFrom.load(); },
+                [](P& p, int32_t v) { p.FilterFrom = v; }),
+        Bind<P>([](P& p) { return p.FilterTo.load(); }, [](P& p, int32_t v) { p.FilterTo = v; }));
 }
 
 }  // namespace
@@ -32,12 +32,13 @@ TFLSet& AddComPortSection(TFileLoad& fileLoad, std::function<TComPort*()> getIte
     set.AddInteger("baudrate", Bind<TComPort>(&TComPort::GetBaudrate, &TComPort::SetBaudrate));
     set.AddInteger("databit", Bind<TComPort>(&TComPort::GetDatabit, &TComPort::SetDatabit));
     // One letter; reading takes the first character, an empty text changes nothing.
-    set.AddString("parity", Bind<TComPort>([](TComPort& p) { return std::string(1, p.GetParity()); },
-                                           [](TComPort& p, const std::string& v) {
-                                               if (!v.empty()) {
-                                                   p.SetParity(v.front());
-                                               }
-                                           }));
+    set.AddString("parity",
+                  Bind<TComPort>([](TComPort& p) { return std::string(1, p.GetParity()); },
+                                 [](TComPort& p, const std::string& v) {
+                                     if (!v.empty()) {
+                                         p.SetParity(v.front());
+                                     }
+                                 }));
     set.AddInteger("stopbit", Bind<TComPort>(&TComPort::GetStopbit, &TComPort::SetStopbit));
     AddFilterKeys<TComPort>(set);
     return set;
@@ -49,8 +50,7 @@ TFLSet& AddUdpPortSection(TFileLoad& fileLoad, std::function<TUDPPort*()> getIte
     set.AddString("ip", Bind<TUDPPort>(&TUDPPort::GetLocalIP, &TUDPPort::SetLocalIP));
     set.AddString("port", Bind<TUDPPort>(&TUDPPort::GetLocalPort, &TUDPPort::SetLocalPort));
     set.AddString("clientIp", Bind<TUDPPort>(&TUDPPort::GetRemoteIP, &TUDPPort::SetRemoteIP));
-    set.AddString("clientPort",
-                  Bind<TUDPPort>(&TUDPPort::GetRemotePort, &TUDPPort::SetRemotePort));
+    set.AddString("clientPort", Bind<TUDPPort>(&TUDPPort::GetRemotePort, &TUDPPort::SetRemotePort));
     AddFilterKeys<TUDPPort>(set);
     return set;
 }

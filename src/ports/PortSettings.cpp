@@ -42,9 +42,9 @@ const std::vector<std::string>& ComPortItems() {
 }
 
 const std::vector<std::string>& BaudrateItems() {
-    static const std::vector<std::string> items{
-        "300",   "600",   "1200",  "2400",   "4800",   "7200",   "9600",  "14400",
-        "19200", "38400", "57600", "115200", "230400", "460800", "921600"};
+    static const std::vector<std::string> items{"300",   "600",    "1200",   "2400",   "4800",
+                                                "7200",  "9600",   "14400",  "19200",  "38400",
+                                                "57600", "115200", "230400", "460800", "921600"};
     return items;
 }
 

@@ -19,9 +19,9 @@ class TUDPPort;
 const std::vector<std::string>& ComPortItems();
 // "300" to "921600".
 const std::vector<std::string>& BaudrateItems();
-const std::vector<std::string>& DatabitItems();   // "7", "8"
-const std::vector<std::string>& ParityItems();    // "Keine", "Gerade", ...
-const std::vector<std::string>& StopbitItems();   // "1", "2"
+const std::vector<std::string>& DatabitItems();  // "7", "8"
+const std::vector<std::string>& ParityItems();   // "Keine", "Gerade", ...
+const std::vector<std::string>& StopbitItems();  // "1", "2"
 
 // A baud rate typed or chosen: only a non-empty run of digits is taken (also rates that are
 // not in the list); anything else keeps the previous rate.
@@ -43,8 +43,8 @@ std::optional<std::string> StopbitItem(int32_t stopbit);
 int32_t NormalisedFilterBound(std::string_view text);
 
 // The box's summary lines.
-std::string ComPortSummary(const TComPort& port);   // "COM5 | 115200 |"
-std::string UdpPortSummary(const TUDPPort& port);   // "192.168.1.10 /15005 | ... /15005 |"
+std::string ComPortSummary(const TComPort& port);  // "COM5 | 115200 |"
+std::string UdpPortSummary(const TUDPPort& port);  // "192.168.1.10 /15005 | ... /15005 |"
 // "50 - 999" when the filter is on, empty otherwise.
 std::string FilterSummary(bool active, int32_t from, int32_t to);
 

@@ -53,8 +53,8 @@ QHostAddress ToQt(const TUdpEndpoint& e) {
 }
 
 bool ParsePort(const std::string& text, bool allowZero, uint16_t& port) {
-    if (text.empty() || !std::all_of(text.begin(), text.end(),
-                                     [](char c) { return c >= '0' && c <= '9'; })) {
+    if (text.empty() ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return false;
     }
     unsigned value = 0;
@@ -166,8 +166,7 @@ bool ResolveUdpEndpoint(const std::string& host, const std::string& port, bool f
 
 // --- TUDPThread
 
-TUDPThread::TUDPThread(TTerminal& terminal, TUDPPort& port, TTerminalEcho* echo,
-                       TUdpEndpoint local)
+TUDPThread::TUDPThread(TTerminal& terminal, TUDPPort& port, TTerminalEcho* echo, TUdpEndpoint local)
     : TReceiveThread("UdpRecv"), terminal_(terminal), port_(port), echo_(echo), local_(local) {}
 
 TUDPThread::~TUDPThread() {
@@ -188,8 +187,8 @@ bool TUDPThread::Open() {
     }
     fd_ = static_cast<int>(socket_->socketDescriptor());
     boundPort_ = socket_->localPort();
-    family_ = socket_->localAddress().protocol() == QAbstractSocket::IPv6Protocol ? AF_INET6
-                                                                                   : AF_INET;
+    family_ =
+        socket_->localAddress().protocol() == QAbstractSocket::IPv6Protocol ? AF_INET6 : AF_INET;
     ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &kReceiveBufferBytes, sizeof kReceiveBufferBytes);
     return fd_ >= 0;
 }
@@ -280,8 +279,8 @@ void TUDPThread::Transmit(std::string_view text) {
     if (!destination.ToSockaddr(family_, to, length)) {
         return;
     }
-    ssize_t n = ::sendto(fd_, text.data(), text.size(), 0, reinterpret_cast<sockaddr*>(&to),
-                         length);
+    ssize_t n =
+        ::sendto(fd_, text.data(), text.size(), 0, reinterpret_cast<sockaddr*>(&to), length);
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
         pollfd p{fd_, POLLOUT, 0};
         ::poll(&p, 1, kReceiveTimeoutMs);
@@ -296,7 +295,9 @@ void TUDPThread::Transmit(std::string_view text) {
 
 TUDPPort::TUDPPort(TTerminal& terminal, TTerminalEcho* echo) : TDevicePort(terminal, echo) {}
 
-TUDPPort::~TUDPPort() { DropThread(); }
+TUDPPort::~TUDPPort() {
+    DropThread();
+}
 
 bool TUDPPort::Connect() {
     if (Connected.load()) {

@@ -18,7 +18,7 @@ namespace melvort {
 // An address and port as the socket layer sees them. IPv4-mapped IPv6 addresses count as
 // IPv4, so a datagram compares equal however the socket reports its sender.
 struct TUdpEndpoint {
-    int Family = 0;  // AF_INET, AF_INET6; 0: none
+    int Family = 0;                     // AF_INET, AF_INET6; 0: none
     std::array<uint8_t, 16> Address{};  // IPv4 in the first four bytes
     uint16_t Port = 0;
 
@@ -46,7 +46,7 @@ class TUDPPort;
 // UDP socket; the destination is set at Connect and again from the port's settings before
 // every send.
 class TUDPThread : public TReceiveThread {
-public:
+  public:
     TUDPThread(TTerminal& terminal, TUDPPort& port, TTerminalEcho* echo, TUdpEndpoint local);
     ~TUDPThread() override;
 
@@ -56,13 +56,13 @@ public:
     void SetDestination(const TUdpEndpoint& destination, const std::string& host,
                         const std::string& port);
 
-protected:
+  protected:
     bool Open() override;
     void Receive() override;
     void Close() override;
     void Transmit(std::string_view text) override;
 
-private:
+  private:
     bool FromDestination(const sockaddr_storage& source, socklen_t length);
 
     TTerminal& terminal_;
@@ -86,7 +86,7 @@ private:
 // A UDP interface of the panel ("KXUDPPORT"): binds a local address and port, sends every
 // command as one datagram to the remote address and port.
 class TUDPPort : public TDevicePort {
-public:
+  public:
     explicit TUDPPort(TTerminal& terminal, TTerminalEcho* echo = nullptr);
     ~TUDPPort() override;
 
@@ -110,7 +110,7 @@ public:
     // The port the socket is bound to while connected (useful with local port "0"), else 0.
     uint16_t BoundPort() const;
 
-private:
+  private:
     mutable std::mutex settingsLock_;
     std::string localIp_ = "192.168.1.10";
     std::string localPort_ = "15005";

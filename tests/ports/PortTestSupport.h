@@ -48,7 +48,7 @@ inline bool WaitUntil(const std::function<bool()>& condition,
 // The device end of a serial line: the master of a pseudo-terminal pair. The port opens the
 // slave by its path.
 class Pty {
-public:
+  public:
     Pty() {
         char name[256] = {};
         if (::openpty(&master_, &slave_, name, nullptr, nullptr) == 0) {
@@ -105,7 +105,7 @@ public:
         }
     }
 
-private:
+  private:
     int master_ = -1;
     int slave_ = -1;
     std::string path_;
@@ -113,7 +113,7 @@ private:
 
 // A UDP socket on 127.0.0.1 with a port of its own.
 class UdpPeer {
-public:
+  public:
     UdpPeer() {
         fd_ = ::socket(AF_INET, SOCK_DGRAM, 0);
         const int buffer = 4 << 20;  // the system may grant less
@@ -155,17 +155,19 @@ public:
         return std::string(buffer, static_cast<size_t>(n));
     }
 
-private:
+  private:
     int fd_ = -1;
     uint16_t port_ = 0;
 };
 
 // A loopback port number that was free a moment ago.
-inline uint16_t FreeUdpPort() { return UdpPeer().Port(); }
+inline uint16_t FreeUdpPort() {
+    return UdpPeer().Port();
+}
 
 // An echo that may be read while the receive thread writes to it.
 class LockedEcho : public TTerminalEcho {
-public:
+  public:
     void AddChar(char c) override {
         std::lock_guard lock(lock_);
         chars_.push_back(c);
@@ -183,7 +185,7 @@ public:
         return commands_;
     }
 
-private:
+  private:
     mutable std::mutex lock_;
     std::string chars_;
     std::vector<std::string> commands_;
@@ -191,7 +193,7 @@ private:
 
 // The channel core with one reading element on each of the given channels.
 class Panel {
-public:
+  public:
     explicit Panel(const std::vector<int>& numeric, const std::vector<int>& strings = {}) {
         for (int c : numeric) {
             readers_.emplace_back(c, &sheets.Add(0, "#" + std::to_string(c)));
@@ -252,7 +254,7 @@ public:
     FakeSheets sheets;
     TPortList ports;
 
-private:
+  private:
     std::vector<std::pair<int, FakeElement*>> readers_;
 };
 

@@ -20,7 +20,7 @@ using namespace testing;
 
 // A serial port on the slave of a fresh pseudo-terminal, connected and receiving.
 class ComPortTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(pty.Ok()); }
 
     TComPort& AddPort(const std::string& device) {
@@ -217,16 +217,15 @@ TEST_F(ComPortTest, DataBitsOutsideFiveToEightFailTheConnect) {
 // An in/out element: forwards every value it gets from inside SetValue, that is in the
 // receive thread, while that thread is decoding.
 class Forwarder : public FakeElement {
-public:
+  public:
     Forwarder(TTerminal& terminal, int out) : FakeElement("#5"), terminal_(terminal), out_(out) {}
     void SetValue(double v) override {
         FakeElement::SetValue(v);
         bool sent = false;
-        terminal_.Send(out_, "#" + std::to_string(out_) + "F" + std::to_string(int(v)) + ";",
-                       sent);
+        terminal_.Send(out_, "#" + std::to_string(out_) + "F" + std::to_string(int(v)) + ";", sent);
     }
 
-private:
+  private:
     TTerminal& terminal_;
     int out_;
 };
@@ -272,7 +271,7 @@ TEST(ReadClassification, MapsWhatTheSystemReports) {
 
 // The user-interface side of the error box, played by a fake.
 class FakeErrorBox {
-public:
+  public:
     FakeErrorBox() {
         SetReadErrorHook([this](const std::string& text, std::function<void()> closed) {
             std::lock_guard lock(lock_);
@@ -298,7 +297,7 @@ public:
         closer();
     }
 
-private:
+  private:
     std::mutex lock_;
     std::vector<std::string> texts_;
     std::vector<std::function<void()>> closers_;
@@ -318,8 +317,8 @@ TEST(ReadErrorHook, ReceiveThreadWaitsUntilTheBoxIsClosed) {
     ASSERT_TRUE(WaitUntil([&] { return box.Shown() == 1; }));
     EXPECT_EQ(box.Text(0), "LastError:5");
     std::this_thread::sleep_for(30ms);
-    EXPECT_EQ(reported, 0);       // still waiting for the user
-    EXPECT_EQ(box.Shown(), 1u);   // one box at a time
+    EXPECT_EQ(reported, 0);      // still waiting for the user
+    EXPECT_EQ(box.Shown(), 1u);  // one box at a time
     box.Close(0);
     ASSERT_TRUE(WaitUntil([&] { return box.Shown() == 2; }));
     EXPECT_EQ(box.Text(1), "LastError:6");

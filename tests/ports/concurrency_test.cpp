@@ -21,7 +21,7 @@ using namespace testing;
 // An in/out element on channel 5 that forwards every value on channel 8, from inside
 // SetValue, that is in the receive thread while it decodes.
 class Forwarder : public FakeElement {
-public:
+  public:
     explicit Forwarder(TTerminal& terminal) : FakeElement("#5"), terminal_(terminal) {}
     void SetValue(double v) override {
         FakeElement::SetValue(v);
@@ -29,7 +29,7 @@ public:
         terminal_.Send(8, "#8F" + std::to_string(static_cast<long>(v)) + ";", sent);
     }
 
-private:
+  private:
     TTerminal& terminal_;
 };
 

@@ -25,14 +25,16 @@ TEST(PortBoxItems, ListsOfTheSerialBox) {
               (std::vector<std::string>{"300", "600", "1200", "2400", "4800", "7200", "9600",
                                         "14400", "19200", "38400", "57600", "115200", "230400",
                                         "460800", "921600"}));
-    EXPECT_EQ(ParityItems(), (std::vector<std::string>{"Keine", "Gerade", "Ungerade",
-                                                        "Markierung", "Leerzeichen"}));
+    EXPECT_EQ(ParityItems(), (std::vector<std::string>{"Keine", "Gerade", "Ungerade", "Markierung",
+                                                       "Leerzeichen"}));
 }
 
 TEST(PortBoxItems, ItemsMapBothWays) {
-    const std::vector<std::pair<std::string, char>> parities{
-        {"Keine", 'N'}, {"Gerade", 'E'}, {"Ungerade", 'O'}, {"Markierung", 'M'},
-        {"Leerzeichen", 'S'}};
+    const std::vector<std::pair<std::string, char>> parities{{"Keine", 'N'},
+                                                             {"Gerade", 'E'},
+                                                             {"Ungerade", 'O'},
+                                                             {"Markierung", 'M'},
+                                                             {"Leerzeichen", 'S'}};
     for (const auto& [item, letter] : parities) {
         EXPECT_EQ(ParityFromItem(item), letter);
         EXPECT_EQ(ParityItem(letter), item);
@@ -53,9 +55,9 @@ TEST(PortBoxItems, ItemsMapBothWays) {
 
 TEST(PortBoxItems, BaudrateTakesDigitsOnly) {
     const std::vector<std::pair<std::string, std::optional<int32_t>>> cases{
-        {"115200", 115200}, {"250000", 250000}, {"0300", 300},     {"abc", std::nullopt},
-        {"", std::nullopt}, {"9600 ", std::nullopt}, {"-9600", std::nullopt},
-        {"99999999999", std::nullopt}};
+        {"115200", 115200},      {"250000", 250000},           {"0300", 300},
+        {"abc", std::nullopt},   {"", std::nullopt},           {"9600 ", std::nullopt},
+        {"-9600", std::nullopt}, {"99999999999", std::nullopt}};
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(BaudrateFromText(text), expected) << text;
     }
@@ -63,9 +65,9 @@ TEST(PortBoxItems, BaudrateTakesDigitsOnly) {
 
 TEST(PortBoxItems, FilterBoundsAreNormalised) {
     const std::vector<std::pair<std::string, int32_t>> cases{
-        {"0", 1},     {"", 1},       {"abc", 1},  {"-5", 1},  {"1", 1},  {"50", 50},
-        {"0050", 50}, {"999", 999},  {"1000", 999}, {"5000", 999}, {"00000000001", 1},
-        {"123456789012345678901234567890", 999}};
+        {"0", 1},      {"", 1},       {"abc", 1},         {"-5", 1},
+        {"1", 1},      {"50", 50},    {"0050", 50},       {"999", 999},
+        {"1000", 999}, {"5000", 999}, {"00000000001", 1}, {"123456789012345678901234567890", 999}};
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(NormalisedFilterBound(text), expected) << text;
     }
@@ -93,21 +95,18 @@ TEST(PortBoxItems, SystemPortsAreFullPaths) {
 // --- Project-file sections
 
 class PortSectionsTest : public ::testing::Test {
-protected:
+  protected:
     PortSectionsTest() {
         comSection = &AddComPortSection(fileLoad, [this] {
-            return static_cast<TComPort*>(
-                ports.Add(std::make_unique<TComPort>(terminal)));
+            return static_cast<TComPort*>(ports.Add(std::make_unique<TComPort>(terminal)));
         });
         udpSection = &AddUdpPortSection(fileLoad, [this] {
-            return static_cast<TUDPPort*>(
-                ports.Add(std::make_unique<TUDPPort>(terminal)));
+            return static_cast<TUDPPort*>(ports.Add(std::make_unique<TUDPPort>(terminal)));
         });
     }
     std::string Save() {
-        return fileLoad.SaveText([this](TFileLoad& fl) {
-            WritePortSections(fl, ports, *comSection, *udpSection);
-        });
+        return fileLoad.SaveText(
+            [this](TFileLoad& fl) { WritePortSections(fl, ports, *comSection, *udpSection); });
     }
     TComPort& Com(int i) { return dynamic_cast<TComPort&>(*ports.At(i)); }
     TUDPPort& Udp(int i) { return dynamic_cast<TUDPPort&>(*ports.At(i)); }
@@ -130,9 +129,8 @@ TEST_F(PortSectionsTest, KeysInFileOrder) {
     EXPECT_EQ(names(*comSection),
               (std::vector<std::string>{"port", "baudrate", "databit", "parity", "stopbit",
                                         "filterActive", "filterBounds"}));
-    EXPECT_EQ(names(*udpSection), (std::vector<std::string>{"ip", "port", "clientIp",
-                                                            "clientPort", "filterActive",
-                                                            "filterBounds"}));
+    EXPECT_EQ(names(*udpSection), (std::vector<std::string>{"ip", "port", "clientIp", "clientPort",
+                                                            "filterActive", "filterBounds"}));
 }
 
 TEST_F(PortSectionsTest, RoundTripOfBothKinds) {

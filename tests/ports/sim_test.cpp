@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/prctl.h>
+
 #include <QProcess>
+
+#include <csignal>
 
 #include <string>
 
@@ -15,13 +19,25 @@ using namespace testing;
 
 #ifdef MELVORT_SIM_PATH
 
+// Under ThreadSanitizer, starting a child process leaves this process in the sanitizer's
+// "after a multi-threaded fork" state, in which it may start no more threads; the port
+// threads could not run. The simulator tests run in the other builds.
+#if defined(__SANITIZE_THREAD__)
+#define SKIP_UNDER_TSAN() GTEST_SKIP() << "child processes and ThreadSanitizer do not mix"
+#else
+#define SKIP_UNDER_TSAN() (void)0
+#endif
+
 // The simulator as a child process; its output is read line by line.
 class Simulator {
-public:
+  public:
     explicit Simulator(const QStringList& arguments) {
         process_.setProgram(QStringLiteral(MELVORT_SIM_PATH));
         process_.setArguments(arguments);
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // The simulator must not outlive a test that crashes (it would hold the test's output
+        // open).
+        process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
         process_.start();
     }
     ~Simulator() {
@@ -51,11 +67,12 @@ public:
         return false;
     }
 
-private:
+  private:
     QProcess process_;
 };
 
 TEST(Simulator, TalksToAUdpPort) {
+    SKIP_UNDER_TSAN();
     Panel panel({5}, {25});
     auto& port = panel.AddPort(std::make_unique<TUDPPort>(panel.terminal));
     const uint16_t simPort = FreeUdpPort();
@@ -80,8 +97,9 @@ TEST(Simulator, TalksToAUdpPort) {
 }
 
 TEST(Simulator, PlaysASerialDeviceOnAPseudoTerminal) {
-    Simulator sim({"--pty", "--signal", "5:square:1:2", "--console", "Hallo\\nWelt", "--rate",
-                   "50"});
+    SKIP_UNDER_TSAN();
+    Simulator sim(
+        {"--pty", "--signal", "5:square:1:2", "--console", "Hallo\\nWelt", "--rate", "50"});
     ASSERT_TRUE(sim.Started());
     const std::string path = sim.NextLine();
     ASSERT_EQ(path.rfind("/dev/", 0), 0u) << path;

@@ -17,7 +17,7 @@ using namespace testing;
 
 // A UDP port on 127.0.0.1 whose remote end is `device`.
 class UdpPortTest : public ::testing::Test {
-protected:
+  protected:
     TUDPPort& AddPort(const UdpPeer& remote, uint16_t localPort = 0) {
         auto& port = panel.AddPort(std::make_unique<TUDPPort>(panel.terminal, &echo));
         port.SetLocalIP("127.0.0.1");
@@ -44,8 +44,8 @@ TEST_F(UdpPortTest, FramesEachDatagramByItself) {
     TUDPPort& port = ConnectedPort();
     port.TerminalPort = true;
     device.SendTo(port.BoundPort(), "#1F1;x#2F2;");
-    device.SendTo(port.BoundPort(), "#5F1;#6F");   // the half command is discarded ...
-    device.SendTo(port.BoundPort(), "2;");         // ... and not completed by the next one
+    device.SendTo(port.BoundPort(), "#5F1;#6F");  // the half command is discarded ...
+    device.SendTo(port.BoundPort(), "2;");        // ... and not completed by the next one
     device.SendTo(port.BoundPort(), "#6F" + std::string(300, '7') + ";");  // overlong
     device.SendTo(port.BoundPort(), "#25SA\nB;");  // the marker: all before it is framed
     ASSERT_TRUE(WaitUntil([&] { return !panel.Strings(25).empty(); }));
@@ -55,8 +55,7 @@ TEST_F(UdpPortTest, FramesEachDatagramByItself) {
     EXPECT_TRUE(panel.Values(6).empty());
     EXPECT_EQ(panel.Strings(25), std::vector<std::string>{"A B"});
     const std::string overlong = "#6F" + std::string(300, '7') + ";";
-    EXPECT_EQ(echo.Chars(),
-              "#1F1;x#2F2;\\#5F1;#6F\\2;\\" + overlong + "\\#25SA B;\\");
+    EXPECT_EQ(echo.Chars(), "#1F1;x#2F2;\\#5F1;#6F\\2;\\" + overlong + "\\#25SA B;\\");
     const std::vector<std::string> commands = echo.Commands();
     ASSERT_EQ(commands.size(), 5u);
     EXPECT_EQ(commands[3], "'" + overlong.substr(0, 255) + "'");  // listed, not decoded

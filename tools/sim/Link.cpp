@@ -18,8 +18,7 @@
 
 namespace sim {
 
-UdpLink::UdpLink(QHostAddress localIp, quint16 localPort, QHostAddress remoteIp,
-                 quint16 remotePort)
+UdpLink::UdpLink(QHostAddress localIp, quint16 localPort, QHostAddress remoteIp, quint16 remotePort)
     : localIp_(localIp), localPort_(localPort), remoteIp_(remoteIp), remotePort_(remotePort) {}
 
 UdpLink::~UdpLink() = default;

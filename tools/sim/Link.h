@@ -14,7 +14,7 @@ namespace sim {
 
 // The simulator's end of the line to the panel.
 class Link {
-public:
+  public:
     virtual ~Link() = default;
     virtual bool Open(QString& error) = 0;
     // Sends `data`: one datagram over UDP, plain bytes on the pseudo-terminal. Waits while
@@ -28,14 +28,14 @@ public:
 };
 
 class UdpLink : public Link {
-public:
+  public:
     UdpLink(QHostAddress localIp, quint16 localPort, QHostAddress remoteIp, quint16 remotePort);
     ~UdpLink() override;
     bool Open(QString& error) override;
     void Send(const QByteArray& data) override;
     QString Describe() const override;
 
-private:
+  private:
     std::unique_ptr<QUdpSocket> socket_;
     QHostAddress localIp_;
     quint16 localPort_;
@@ -46,14 +46,14 @@ private:
 // A pseudo-terminal: the panel opens the slave as its serial device, the simulator keeps the
 // master.
 class PtyLink : public Link {
-public:
+  public:
     PtyLink();
     ~PtyLink() override;
     bool Open(QString& error) override;
     void Send(const QByteArray& data) override;
     QString Describe() const override { return slavePath_; }
 
-private:
+  private:
     int master_ = -1;
     int slave_ = -1;  // kept open so the master stays usable while the panel is away
     QString slavePath_;

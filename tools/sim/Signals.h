@@ -13,7 +13,7 @@ enum class Shape { Sine, Ramp, Square, Random, Counter };
 struct Signal {
     int channel = 0;
     Shape shape = Shape::Sine;
-    double period = 1.0;     // seconds
+    double period = 1.0;  // seconds
     double amplitude = 1.0;
 };
 
@@ -33,11 +33,11 @@ QByteArray StringCommand(int channel, const QString& text);
 // Cuts received bytes into commands from "#" to ";" (at most 255 characters); longer input
 // is dropped. Keeps an incomplete command for the next Feed (serial) unless Reset.
 class CommandFramer {
-public:
+  public:
     std::vector<QByteArray> Feed(const QByteArray& bytes);
     void Reset() { current_.clear(); }
 
-private:
+  private:
     QByteArray current_;
 };
 

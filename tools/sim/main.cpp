@@ -179,8 +179,8 @@ void Flood(sim::Link& link, const Options& o) {
         }
     }
     const double seconds = std::max(clock.nsecsElapsed() / 1e9, 1e-9);
-    std::fprintf(stderr, "melvort-sim: flooded %ld commands in %.3f s (%.0f commands/s)\n",
-                 o.flood, seconds, static_cast<double>(o.flood) / seconds);
+    std::fprintf(stderr, "melvort-sim: flooded %ld commands in %.3f s (%.0f commands/s)\n", o.flood,
+                 seconds, static_cast<double>(o.flood) / seconds);
 }
 
 }  // namespace
