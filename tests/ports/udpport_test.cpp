@@ -55,7 +55,10 @@ TEST_F(UdpPortTest, FramesEachDatagramByItself) {
     EXPECT_TRUE(panel.Values(6).empty());
     EXPECT_EQ(panel.Strings(25), std::vector<std::string>{"A B"});
     const std::string overlong = "#6F" + std::string(300, '7') + ";";
-    EXPECT_EQ(echo.Chars(), "#1F1;x#2F2;\\#5F1;#6F\\2;\\" + overlong + "\\#25SA B;\\");
+    const std::string expected = "#1F1;x#2F2;\\#5F1;#6F\\2;\\" + overlong + "\\#25SA B;\\";
+    // The separator after a datagram is echoed just after its last command was decoded.
+    EXPECT_TRUE(WaitUntil([&] { return echo.Chars() == expected; }));
+    EXPECT_EQ(echo.Chars(), expected);
     const std::vector<std::string> commands = echo.Commands();
     ASSERT_EQ(commands.size(), 5u);
     EXPECT_EQ(commands[3], "'" + overlong.substr(0, 255) + "'");  // listed, not decoded
@@ -70,6 +73,7 @@ TEST_F(UdpPortTest, DatagramsFromOtherSendersAreIgnored) {
     device.SendTo(port.BoundPort(), "#2F1;");
     ASSERT_TRUE(WaitUntil([&] { return !panel.Values(2).empty(); }));
     EXPECT_TRUE(panel.Values(1).empty());
+    EXPECT_TRUE(WaitUntil([&] { return echo.Chars() == "#2F1;\\"; }));
     EXPECT_EQ(echo.Chars(), "#2F1;\\");  // not even echoed
 }
 
