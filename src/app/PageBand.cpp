@@ -172,38 +172,41 @@ void TPageBand::SetElementCaptions(const QStringList& captions) {
     }
 }
 
-QWidget* TPageBand::BuildConsolePage() {
+// The console and terminal pages: connect buttons, the active check box in its status frame
+// with "Anzeige Löschen", and the help text.
+QWidget* TPageBand::BuildViewPage(const QString& activeCaption, ConnectButtons& connectButtons,
+                                  QCheckBox*& active, QFrame*& status, QPushButton*& clear,
+                                  const QStringList& help) {
     QWidget* page = NewPage();
     int x = 4;
-    consoleConnect = AddConnectGroup(page, x);
+    connectButtons = AddConnectGroup(page, x);
     Group* view = new Group(page, QStringLiteral("Anzeige"), x, 140);
-    consoleActive = AddActiveBox(view, QStringLiteral("Konsole aktiv"), consoleStatus);
-    consoleClear = Button(view, QStringLiteral("Anzeige Löschen"), 6, 40, 128, 28);
-    AddHelp(
-        page, x,
+    active = AddActiveBox(view, activeCaption, status);
+    clear = Button(view, QStringLiteral("Anzeige Löschen"), 6, 40, 128, 28);
+    AddHelp(page, x, help);
+    return page;
+}
+
+QWidget* TPageBand::BuildConsolePage() {
+    return BuildViewPage(
+        QStringLiteral("Konsole aktiv"), consoleConnect, consoleActive, consoleStatus, consoleClear,
         {QStringLiteral("Wenn aktiviert, zeigt die Konsole alle Werte und Zeichenketten an, die "),
          QStringLiteral("über Kanal 0 eingehen. Kanal 0 ist reserviert für die Konsole."),
          QStringLiteral("Zeilenumbrüche werden mit \"\\n\" erzeugt."),
          QStringLiteral(
              "Bsp: \"#0F12,3;\" (=\"12,3\") oder \"#0SEins\\n;\" (=\"Eins\" mit Umbruch)")});
-    return page;
 }
 
 QWidget* TPageBand::BuildTerminalPage() {
-    QWidget* page = NewPage();
-    int x = 4;
-    terminalConnect = AddConnectGroup(page, x);
-    Group* view = new Group(page, QStringLiteral("Anzeige"), x, 140);
-    terminalActive = AddActiveBox(view, QStringLiteral("Terminal aktiv"), terminalStatus);
-    terminalClear = Button(view, QStringLiteral("Anzeige Löschen"), 6, 40, 128, 28);
-    AddHelp(page, x,
-            {QStringLiteral("Wenn aktiviert, zeigt das Terminal alle eingehenden Zeichen jener "),
-             QStringLiteral(
-                 "Schnittstelle an, welche in der Schnittstellenliste an erster Stelle steht."),
-             QStringLiteral("Gültige Befehle werden im rechten Fenster aufgelistet."),
-             QStringLiteral(
-                 "Das 'x' zeigt an, dass der Befehl an ein Instrument weitergeleitet wurde.")});
-    return page;
+    return BuildViewPage(
+        QStringLiteral("Terminal aktiv"), terminalConnect, terminalActive, terminalStatus,
+        terminalClear,
+        {QStringLiteral("Wenn aktiviert, zeigt das Terminal alle eingehenden Zeichen jener "),
+         QStringLiteral(
+             "Schnittstelle an, welche in der Schnittstellenliste an erster Stelle steht."),
+         QStringLiteral("Gültige Befehle werden im rechten Fenster aufgelistet."),
+         QStringLiteral(
+             "Das 'x' zeigt an, dass der Befehl an ein Instrument weitergeleitet wurde.")});
 }
 
 QWidget* TPageBand::BuildInterfacePage() {

@@ -69,6 +69,9 @@ class TPageBand : public QStackedWidget {
   private:
     QWidget* BuildRunPage();
     QWidget* BuildEditPage();
+    QWidget* BuildViewPage(const QString& activeCaption, ConnectButtons& connectButtons,
+                           QCheckBox*& active, QFrame*& status, QPushButton*& clear,
+                           const QStringList& help);
     QWidget* BuildConsolePage();
     QWidget* BuildTerminalPage();
     QWidget* BuildInterfacePage();

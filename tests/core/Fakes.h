@@ -14,7 +14,7 @@ namespace melvort::testing {
 
 // An element that records what reaches it.
 class FakeElement : public TKXElementCore {
-public:
+  public:
     explicit FakeElement(std::string source = {}, int kind = kNumericInput) {
         Source = std::move(source);
         InputKind = kind;
@@ -39,7 +39,7 @@ public:
 
 // Sheets of elements in tab order.
 class FakeSheets : public TElementWalk {
-public:
+  public:
     FakeElement& Add(int sheet, std::string source, int kind = kNumericInput) {
         if (sheets.size() <= static_cast<size_t>(sheet)) {
             sheets.resize(static_cast<size_t>(sheet) + 1);
@@ -59,7 +59,7 @@ public:
 };
 
 class FakePort : public TKXPort {
-public:
+  public:
     FakePort(bool filter = false, int from = 50, int to = 999) {
         FilterActive = filter;
         FilterFrom = from;
@@ -70,7 +70,7 @@ public:
 };
 
 class FakeConsole : public TConsoleSink {
-public:
+  public:
     bool IsActive() const override { return active; }
     void AddText(std::string_view text) override { texts.emplace_back(text); }
     bool active = true;
@@ -78,7 +78,7 @@ public:
 };
 
 class FakeEcho : public TTerminalEcho {
-public:
+  public:
     void AddChar(char c) override { chars.push_back(c); }
     void AddCommand(std::string_view text, bool forwarded) override {
         commands.emplace_back(std::string(text) + (forwarded ? " x" : ""));

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Fakes.h"
+#include "TraceCapture.h"
 #include "core/CompilePass.h"
 #include "core/Terminal.h"
 #include "core/Trace.h"
@@ -14,7 +15,7 @@ using testing::FakeElement;
 using testing::FakeSheets;
 
 class CompilePassTest : public ::testing::Test {
-protected:
+  protected:
     bool IsReader(int channel, const TKXElementCore* e) const {
         const auto& r = terminal.Kanal[static_cast<size_t>(channel)].Readers;
         return std::find(r.begin(), r.end(), e) != r.end();
@@ -84,8 +85,8 @@ TEST_F(CompilePassTest, CompilesEachInputKind) {
         EXPECT_EQ(reads, c.readsChannels);
         if (c.kind == kOutput) {
             EXPECT_TRUE(e.Channels.empty());
-            bool writer = c.outChannel > 0 &&
-                          t.Kanal[static_cast<size_t>(c.outChannel)].Writers.size() == 1;
+            bool writer =
+                c.outChannel > 0 && t.Kanal[static_cast<size_t>(c.outChannel)].Writers.size() == 1;
             EXPECT_EQ(writer, c.compiled);
         }
     }
@@ -161,12 +162,11 @@ TEST_F(CompilePassTest, ForgottenElementIsInNoList) {
 }
 
 TEST_F(CompilePassTest, DependenciesGoToTheTrace) {
-    std::vector<std::string> lines;
-    SetTraceSink([&](std::string_view line) { lines.emplace_back(line); });
+    testing::TraceCapture trace;
     sheets.Add(0, "#3+#7");
     sheets.Add(0, "#4", kStringInput);
     pass.CompileAll();
-    SetTraceSink(nullptr);
+    const auto& lines = trace.lines;
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Channeldependencies: 3 7 "), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Channeldependency: 4"), lines.end());
 }

@@ -16,7 +16,7 @@ using testing::FakeSheets;
 
 // An element as the screen uses it: stores in the decoding thread, shows in the UI thread.
 class ShowingElement : public TKXElementCore {
-public:
+  public:
     explicit ShowingElement(std::string source, int kind) {
         Source = std::move(source);
         InputKind = kind;
@@ -35,7 +35,7 @@ public:
 };
 
 class Sheet : public TElementWalk {
-public:
+  public:
     void ForEachElement(const std::function<void(TKXElementCore&)>& visit) const override {
         for (const auto& e : elements) {
             visit(*e);
@@ -46,7 +46,7 @@ public:
 
 // Counts what it is given; used from several threads at once.
 class CountingPort : public TKXPort {
-public:
+  public:
     void Send(std::string_view text) override { bytes += text.size(); }
     std::atomic<size_t> bytes{0};
 };

@@ -17,7 +17,7 @@ using testing::FakePort;
 using testing::FakeSheets;
 
 class DecoderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SetDecimalSeparator(',');
         terminal = std::make_unique<TTerminal>();
@@ -80,9 +80,9 @@ TEST_F(DecoderTest, StoresNumbersAndStringsAndTellsWhetherForwarded) {
 TEST_F(DecoderTest, MalformedCommandsAreDroppedAndKeepValues) {
     terminal->Kanal[5].NumValue = 42;
     const char* dropped[] = {
-        "#5F;",     "#5F1.000,5;", "#1234F1;", "#A1F1;", "#5f1;",  "#5X1;", "5F1;",
-        "#5F1",     "#5F1;x",      "#;",       "#",      ";",      "",      "#F1;",
-        "#5F1 ;",   "#5F1e;",      "#5F--1;",  "##5F1;", "#5F1#;", "#-5F1;",
+        "#5F;",   "#5F1.000,5;", "#1234F1;", "#A1F1;", "#5f1;",  "#5X1;",  "5F1;",
+        "#5F1",   "#5F1;x",      "#;",       "#",      ";",      "",       "#F1;",
+        "#5F1 ;", "#5F1e;",      "#5F--1;",  "##5F1;", "#5F1#;", "#-5F1;",
     };
     for (const char* command : dropped) {
         EXPECT_FALSE(Decode(command)) << command;
@@ -162,7 +162,7 @@ TEST_F(DecoderTest, ValuesSurviveRecompileAndStartAtZero) {
 }
 
 class SendTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         terminal.SetPortList(&ports);
         filtered = static_cast<FakePort*>(ports.Add(std::make_unique<FakePort>(true, 100, 200)));

@@ -17,7 +17,7 @@ using testing::FakeSheets;
 
 // Records every command that reaches the decoder through readers on all channels used here.
 class FramingTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (int c : {1, 2, 5, 6}) {
             readers.push_back(&sheets.Add(0, "#" + std::to_string(c)));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TraceCapture.h"
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -22,14 +24,7 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kPi = std::numbers::pi;
 
-class TraceCapture {
-  public:
-    TraceCapture() {
-        SetTraceSink([this](std::string_view line) { lines.emplace_back(line); });
-    }
-    ~TraceCapture() { SetTraceSink({}); }
-    std::vector<std::string> lines;
-};
+using testing::TraceCapture;
 
 // A compiled input together with the channel table it runs against.
 class Engine {
@@ -67,7 +62,7 @@ void PrintTo(const EvalCase& c, std::ostream* os) {
     *os << '"' << c.input << '"';
 }
 
-class Evaluation : public testing::TestWithParam<EvalCase> {};
+class Evaluation : public ::testing::TestWithParam<EvalCase> {};
 
 TEST_P(Evaluation, Result) {
     const EvalCase& c = GetParam();
@@ -91,75 +86,74 @@ TEST_P(Evaluation, Result) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arithmetic, Evaluation,
-    testing::Values(EvalCase{"#1/#2", {{1, 5}, {2, 0}}, kNaN},
-                    EvalCase{"#1/#2", {{1, 5}, {2, 2}}, 2.5},
-                    EvalCase{"#1-#2-#3", {{1, 10}, {2, 3}, {3, 2}}, 5},
-                    EvalCase{"#1+#2*3", {{1, 1}, {2, 2}}, 7}, EvalCase{"7/2", {}, 3.5},
-                    EvalCase{"2147483647+1", {}, 2147483648.0}, EvalCase{"-#1*3", {{1, 2}}, -6},
-                    EvalCase{"#999-#7", {{999, 4}}, 4}, EvalCase{"1/(0-0)", {}, kNaN}));
+    ::testing::Values(EvalCase{"#1/#2", {{1, 5}, {2, 0}}, kNaN},
+                      EvalCase{"#1/#2", {{1, 5}, {2, 2}}, 2.5},
+                      EvalCase{"#1-#2-#3", {{1, 10}, {2, 3}, {3, 2}}, 5},
+                      EvalCase{"#1+#2*3", {{1, 1}, {2, 2}}, 7}, EvalCase{"7/2", {}, 3.5},
+                      EvalCase{"2147483647+1", {}, 2147483648.0}, EvalCase{"-#1*3", {{1, 2}}, -6},
+                      EvalCase{"#999-#7", {{999, 4}}, 4}, EvalCase{"1/(0-0)", {}, kNaN}));
 
 INSTANTIATE_TEST_SUITE_P(
     Power, Evaluation,
-    testing::Values(EvalCase{"2^3^2", {}, 64}, EvalCase{"-2^2", {}, 4}, EvalCase{"0^0", {}, 1},
-                    EvalCase{"(1/0)^0", {}, 1}, EvalCase{"0^2", {}, 0}, EvalCase{"0^0.5", {}, 0},
-                    EvalCase{"0^(0-1)", {}, kInf}, EvalCase{"(0-2)^3", {}, -8},
-                    EvalCase{"(0-2)^(0-2)", {}, 0.25}, EvalCase{"(0-8)^(1/3)", {}, kNaN},
-                    EvalCase{"(0-8)^(1/0)", {}, kNaN}, EvalCase{"2^0.5", {}, std::numbers::sqrt2},
-                    EvalCase{"4^(1/0)", {}, kNaN}));
+    ::testing::Values(EvalCase{"2^3^2", {}, 64}, EvalCase{"-2^2", {}, 4}, EvalCase{"0^0", {}, 1},
+                      EvalCase{"(1/0)^0", {}, 1}, EvalCase{"0^2", {}, 0}, EvalCase{"0^0.5", {}, 0},
+                      EvalCase{"0^(0-1)", {}, kInf}, EvalCase{"(0-2)^3", {}, -8},
+                      EvalCase{"(0-2)^(0-2)", {}, 0.25}, EvalCase{"(0-8)^(1/3)", {}, kNaN},
+                      EvalCase{"(0-8)^(1/0)", {}, kNaN}, EvalCase{"2^0.5", {}, std::numbers::sqrt2},
+                      EvalCase{"4^(1/0)", {}, kNaN}));
 
 // Overflow and infinities follow IEEE arithmetic.
 INSTANTIATE_TEST_SUITE_P(
     Overflow, Evaluation,
-    testing::Values(EvalCase{"10^400", {}, kInf}, EvalCase{"(0-10)^401", {}, -kInf},
-                    EvalCase{"-10^400", {}, kInf}, EvalCase{"10^400-10^400", {}, kNaN},
-                    EvalCase{"10^400*0", {}, kNaN}, EvalCase{"1/10^400", {}, 0},
-                    EvalCase{"10^400>1", {}, 1}, EvalCase{"#1*10", {{1, 1e308}}, kInf},
-                    EvalCase{"sin(10^400)", {}, kNaN}, EvalCase{"arctan(10^400)", {}, kPi / 2},
-                    EvalCase{"sqrt(10^400)", {}, kInf}, EvalCase{"ln(10^400)", {}, kInf}));
+    ::testing::Values(EvalCase{"10^400", {}, kInf}, EvalCase{"(0-10)^401", {}, -kInf},
+                      EvalCase{"-10^400", {}, kInf}, EvalCase{"10^400-10^400", {}, kNaN},
+                      EvalCase{"10^400*0", {}, kNaN}, EvalCase{"1/10^400", {}, 0},
+                      EvalCase{"10^400>1", {}, 1}, EvalCase{"#1*10", {{1, 1e308}}, kInf},
+                      EvalCase{"sin(10^400)", {}, kNaN}, EvalCase{"arctan(10^400)", {}, kPi / 2},
+                      EvalCase{"sqrt(10^400)", {}, kInf}, EvalCase{"ln(10^400)", {}, kInf}));
 
 INSTANTIATE_TEST_SUITE_P(
     Comparisons, Evaluation,
-    testing::Values(EvalCase{"#1==#2", {{1, 1.5}, {2, 1.5}}, 1}, EvalCase{"#1==#2", {{1, 1}}, 0},
-                    EvalCase{"1/=1", {}, 0}, EvalCase{"1/=2", {}, 1},
-                    EvalCase{"(#1/0)/=#2", {{1, 1}, {2, 5}}, 1},
-                    EvalCase{"(#1/0)==(#1/0)", {{1, 1}}, 0}, EvalCase{"1<2", {}, 1},
-                    EvalCase{"2<1", {}, 0}, EvalCase{"1<=1", {}, 1}, EvalCase{"2<=1", {}, 0},
-                    EvalCase{"2>1", {}, 1}, EvalCase{"1>1", {}, 0}, EvalCase{"1>=1", {}, 1},
-                    EvalCase{"0>=1", {}, 0}, EvalCase{"(1/0)<1", {}, 0},
-                    EvalCase{"(1/0)<=1", {}, 0}, EvalCase{"1>(1/0)", {}, 0},
-                    EvalCase{"1>=(1/0)", {}, 0}, EvalCase{"#1+1>#2", {{1, 2}, {2, 2}}, 1}));
+    ::testing::Values(EvalCase{"#1==#2", {{1, 1.5}, {2, 1.5}}, 1}, EvalCase{"#1==#2", {{1, 1}}, 0},
+                      EvalCase{"1/=1", {}, 0}, EvalCase{"1/=2", {}, 1},
+                      EvalCase{"(#1/0)/=#2", {{1, 1}, {2, 5}}, 1},
+                      EvalCase{"(#1/0)==(#1/0)", {{1, 1}}, 0}, EvalCase{"1<2", {}, 1},
+                      EvalCase{"2<1", {}, 0}, EvalCase{"1<=1", {}, 1}, EvalCase{"2<=1", {}, 0},
+                      EvalCase{"2>1", {}, 1}, EvalCase{"1>1", {}, 0}, EvalCase{"1>=1", {}, 1},
+                      EvalCase{"0>=1", {}, 0}, EvalCase{"(1/0)<1", {}, 0},
+                      EvalCase{"(1/0)<=1", {}, 0}, EvalCase{"1>(1/0)", {}, 0},
+                      EvalCase{"1>=(1/0)", {}, 0}, EvalCase{"#1+1>#2", {{1, 2}, {2, 2}}, 1}));
 
 INSTANTIATE_TEST_SUITE_P(Conditions, Evaluation,
-                         testing::Values(EvalCase{"if(#1;10;20)", {{1, 0.0000005}}, 20},
-                                         EvalCase{"if(#1;10;20)", {{1, 0.0000011}}, 10},
-                                         EvalCase{"if(#1;10;20)", {{1, -1}}, 20},
-                                         EvalCase{"if(1/0;10;20)", {}, 20},
-                                         EvalCase{"if(#1>5;1)", {{1, 3}}, 0},
-                                         EvalCase{"if(#1>5;1)", {{1, 6}}, 1}));
+                         ::testing::Values(EvalCase{"if(#1;10;20)", {{1, 0.0000005}}, 20},
+                                           EvalCase{"if(#1;10;20)", {{1, 0.0000011}}, 10},
+                                           EvalCase{"if(#1;10;20)", {{1, -1}}, 20},
+                                           EvalCase{"if(1/0;10;20)", {}, 20},
+                                           EvalCase{"if(#1>5;1)", {{1, 3}}, 0},
+                                           EvalCase{"if(#1>5;1)", {{1, 6}}, 1}));
 
-INSTANTIATE_TEST_SUITE_P(MinMax, Evaluation,
-                         testing::Values(EvalCase{"min(#1;#2;#3)", {{1, 4}, {2, 2}, {3, 9}}, 2},
-                                         EvalCase{"max(#1;#2;#3)", {{1, 4}, {2, 2}, {3, 9}}, 9},
-                                         EvalCase{"max(7)", {}, 7}, EvalCase{"min(-1;-2)", {}, -2},
-                                         EvalCase{"min(1;1/0)", {}, kNaN},
-                                         EvalCase{"min(1/0;1)", {}, 1},
-                                         EvalCase{"max(1/0;2;3)", {}, 3},
-                                         EvalCase{"max(3;2;1/0)", {}, kNaN}));
+INSTANTIATE_TEST_SUITE_P(
+    MinMax, Evaluation,
+    ::testing::Values(EvalCase{"min(#1;#2;#3)", {{1, 4}, {2, 2}, {3, 9}}, 2},
+                      EvalCase{"max(#1;#2;#3)", {{1, 4}, {2, 2}, {3, 9}}, 9},
+                      EvalCase{"max(7)", {}, 7}, EvalCase{"min(-1;-2)", {}, -2},
+                      EvalCase{"min(1;1/0)", {}, kNaN}, EvalCase{"min(1/0;1)", {}, 1},
+                      EvalCase{"max(1/0;2;3)", {}, 3}, EvalCase{"max(3;2;1/0)", {}, kNaN}));
 
 INSTANTIATE_TEST_SUITE_P(
     Functions, Evaluation,
-    testing::Values(EvalCase{"pi", {}, kPi}, EvalCase{"eule", {}, std::numbers::e},
-                    EvalCase{"deg(pi)", {}, 180}, EvalCase{"rad(180)", {}, kPi},
-                    EvalCase{"sin(pi/2)", {}, 1}, EvalCase{"cos(pi)", {}, -1},
-                    EvalCase{"tan(pi/4)", {}, 1}, EvalCase{"arctan(1)", {}, kPi / 4},
-                    EvalCase{"arcsin(1)", {}, kPi / 2}, EvalCase{"arccos(-1)", {}, kPi},
-                    EvalCase{"arcsin(2)", {}, kNaN}, EvalCase{"arccos(-1.5)", {}, kNaN},
-                    EvalCase{"sqrt(16)", {}, 4}, EvalCase{"sqrt(-4)", {}, kNaN},
-                    EvalCase{"nroot(3;8)", {}, 2}, EvalCase{"nroot(2;-4)", {}, kNaN},
-                    EvalCase{"nroot(-2;4)", {}, 0.5}, EvalCase{"nroot(0;8)", {}, kNaN},
-                    EvalCase{"log(1000)", {}, 3}, EvalCase{"log(0)", {}, kNaN},
-                    EvalCase{"ln(0)", {}, kNaN}, EvalCase{"ln(eule)", {}, 1},
-                    EvalCase{"abs(-3)", {}, 3}, EvalCase{"abs(#1)", {{1, 2.5}}, 2.5}));
+    ::testing::Values(EvalCase{"pi", {}, kPi}, EvalCase{"eule", {}, std::numbers::e},
+                      EvalCase{"deg(pi)", {}, 180}, EvalCase{"rad(180)", {}, kPi},
+                      EvalCase{"sin(pi/2)", {}, 1}, EvalCase{"cos(pi)", {}, -1},
+                      EvalCase{"tan(pi/4)", {}, 1}, EvalCase{"arctan(1)", {}, kPi / 4},
+                      EvalCase{"arcsin(1)", {}, kPi / 2}, EvalCase{"arccos(-1)", {}, kPi},
+                      EvalCase{"arcsin(2)", {}, kNaN}, EvalCase{"arccos(-1.5)", {}, kNaN},
+                      EvalCase{"sqrt(16)", {}, 4}, EvalCase{"sqrt(-4)", {}, kNaN},
+                      EvalCase{"nroot(3;8)", {}, 2}, EvalCase{"nroot(2;-4)", {}, kNaN},
+                      EvalCase{"nroot(-2;4)", {}, 0.5}, EvalCase{"nroot(0;8)", {}, kNaN},
+                      EvalCase{"log(1000)", {}, 3}, EvalCase{"log(0)", {}, kNaN},
+                      EvalCase{"ln(0)", {}, kNaN}, EvalCase{"ln(eule)", {}, 1},
+                      EvalCase{"abs(-3)", {}, 3}, EvalCase{"abs(#1)", {{1, 2.5}}, 2.5}));
 
 // Failing operations push the one NaN pattern, not whatever the maths library returns.
 TEST(Interpreter, FailingOperationsYieldTheCanonicalNaN) {
@@ -276,7 +270,7 @@ void PrintTo(const SheetCase& c, std::ostream* os) {
     *os << '"' << c.input << '"';
 }
 
-class SheetFunction : public testing::TestWithParam<SheetCase> {
+class SheetFunction : public ::testing::TestWithParam<SheetCase> {
   protected:
     void TearDown() override { SetSheetSwitch(nullptr); }
 };
@@ -294,12 +288,12 @@ TEST_P(SheetFunction, ShowsExistingOtherSheets) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SheetFunction,
-    testing::Values(SheetCase{"sheet(2)", 2, {2}}, SheetCase{"sheet(3.9)", 3, {3}},
-                    SheetCase{"sheet(1)", 1, {}}, SheetCase{"sheet(7)", 1, {}},
-                    SheetCase{"sheet(0.9)", 1, {}}, SheetCase{"sheet(-2)", 1, {}},
-                    SheetCase{"sheet(1/0)", 1, {}}, SheetCase{"sheet(10^400)", 1, {}},
-                    SheetCase{"sheet(0-10^400)", 1, {}}, SheetCase{"sheet(4294967298.0)", 1, {}},
-                    SheetCase{"sheet(2)+sheet(3)", 5, {2, 3}}));
+    ::testing::Values(SheetCase{"sheet(2)", 2, {2}}, SheetCase{"sheet(3.9)", 3, {3}},
+                      SheetCase{"sheet(1)", 1, {}}, SheetCase{"sheet(7)", 1, {}},
+                      SheetCase{"sheet(0.9)", 1, {}}, SheetCase{"sheet(-2)", 1, {}},
+                      SheetCase{"sheet(1/0)", 1, {}}, SheetCase{"sheet(10^400)", 1, {}},
+                      SheetCase{"sheet(0-10^400)", 1, {}}, SheetCase{"sheet(4294967298.0)", 1, {}},
+                      SheetCase{"sheet(2)+sheet(3)", 5, {2, 3}}));
 
 TEST(SheetFunctionWithoutHook, ActsAsOneShownSheet) {
     SetSheetSwitch(nullptr);

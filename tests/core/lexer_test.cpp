@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TraceCapture.h"
+
 #include <clocale>
 #include <cstdio>
 #include <string>
@@ -18,14 +20,7 @@ constexpr const char* kIncomplete =
 constexpr const char* kTooHigh = "Lexer: Highest allowed Channel number #999";
 constexpr const char* kNotEnded = "Lexer: Character string started but not ended, ";
 
-class TraceCapture {
-  public:
-    TraceCapture() {
-        SetTraceSink([this](std::string_view line) { lines.emplace_back(line); });
-    }
-    ~TraceCapture() { SetTraceSink({}); }
-    std::vector<std::string> lines;
-};
+using testing::TraceCapture;
 
 std::string Describe(const TToken& t) {
     switch (t.Kind) {
@@ -68,7 +63,7 @@ void PrintTo(const LexCase& c, std::ostream* os) {
     *os << '"' << c.input << '"';
 }
 
-class LexerCases : public testing::TestWithParam<LexCase> {};
+class LexerCases : public ::testing::TestWithParam<LexCase> {};
 
 TEST_P(LexerCases, TokensChannelsAndFailure) {
     const LexCase& c = GetParam();
@@ -90,73 +85,73 @@ TEST_P(LexerCases, TokensChannelsAndFailure) {
 
 INSTANTIATE_TEST_SUITE_P(
     Literals, LexerCases,
-    testing::Values(LexCase{"2.5+#1", true, "real2.5 op12 #1", {1}, ""},
-                    LexCase{"007", true, "int7", {}, ""}, LexCase{"1.", true, "real1", {}, ""},
-                    LexCase{"2147483647", true, "int2147483647", {}, ""},
-                    LexCase{"2147483648", false, "", {}, kUnclassifiable},
-                    LexCase{"1.2.3", false, "", {}, kUnclassifiable},
-                    LexCase{"2*1.2.3", false, "int2 op14", {}, kUnclassifiable},
-                    LexCase{".5", false, "", {}, kUnclassifiable},
-                    LexCase{"1e5", false, "int1", {}, kUnclassifiable}));
+    ::testing::Values(LexCase{"2.5+#1", true, "real2.5 op12 #1", {1}, ""},
+                      LexCase{"007", true, "int7", {}, ""}, LexCase{"1.", true, "real1", {}, ""},
+                      LexCase{"2147483647", true, "int2147483647", {}, ""},
+                      LexCase{"2147483648", false, "", {}, kUnclassifiable},
+                      LexCase{"1.2.3", false, "", {}, kUnclassifiable},
+                      LexCase{"2*1.2.3", false, "int2 op14", {}, kUnclassifiable},
+                      LexCase{".5", false, "", {}, kUnclassifiable},
+                      LexCase{"1e5", false, "int1", {}, kUnclassifiable}));
 
 INSTANTIATE_TEST_SUITE_P(
     Channels, LexerCases,
-    testing::Values(LexCase{"#3*2", true, "#3 op14 int2", {3}, ""},
-                    LexCase{"#3+#3", true, "#3 op12 #3", {3, 3}, ""},
-                    LexCase{"#0", true, "#0", {0}, ""}, LexCase{"#999", true, "#999", {999}, ""},
-                    LexCase{"#0042", true, "#42", {42}, ""},
-                    LexCase{"#1000", false, "#1000", {}, kTooHigh},
-                    LexCase{"#5+#2147483647", false, "#5 op12 #2147483647", {5}, kTooHigh},
-                    LexCase{"#2147483648", false, "", {}, kUnclassifiable},
-                    LexCase{"#99999999999999", false, "", {}, kUnclassifiable},
-                    LexCase{"# 5", false, "", {}, kIncomplete},
-                    LexCase{"2+#", false, "int2 op12", {}, kIncomplete},
-                    LexCase{"#x", false, "", {}, kIncomplete},
-                    LexCase{"#1.5", false, "#1", {1}, kUnclassifiable}));
+    ::testing::Values(LexCase{"#3*2", true, "#3 op14 int2", {3}, ""},
+                      LexCase{"#3+#3", true, "#3 op12 #3", {3, 3}, ""},
+                      LexCase{"#0", true, "#0", {0}, ""}, LexCase{"#999", true, "#999", {999}, ""},
+                      LexCase{"#0042", true, "#42", {42}, ""},
+                      LexCase{"#1000", false, "#1000", {}, kTooHigh},
+                      LexCase{"#5+#2147483647", false, "#5 op12 #2147483647", {5}, kTooHigh},
+                      LexCase{"#2147483648", false, "", {}, kUnclassifiable},
+                      LexCase{"#99999999999999", false, "", {}, kUnclassifiable},
+                      LexCase{"# 5", false, "", {}, kIncomplete},
+                      LexCase{"2+#", false, "int2 op12", {}, kIncomplete},
+                      LexCase{"#x", false, "", {}, kIncomplete},
+                      LexCase{"#1.5", false, "#1", {1}, kUnclassifiable}));
 
 INSTANTIATE_TEST_SUITE_P(
     Operators, LexerCases,
-    testing::Values(LexCase{"#1<=#2", true, "#1 op8 #2", {1, 2}, ""},
-                    LexCase{"#1/=#2", true, "#1 op7 #2", {1, 2}, ""},
-                    LexCase{"#1==#2", true, "#1 op1 #2", {1, 2}, ""},
-                    LexCase{"#1>=#2>#3<#4", true, "#1 op10 #2 op11 #3 op9 #4", {1, 2, 3, 4}, ""},
-                    LexCase{"=(),;", true, "op2 op3 op4 op5 op6", {}, ""},
-                    LexCase{"1-2/3^4", true, "int1 op13 int2 op15 int3 op16 int4", {}, ""},
-                    LexCase{"#1 & #2", false, "#1", {1}, kUnclassifiable},
-                    LexCase{"\"a\"", false, "", {}, kUnclassifiable}));
+    ::testing::Values(LexCase{"#1<=#2", true, "#1 op8 #2", {1, 2}, ""},
+                      LexCase{"#1/=#2", true, "#1 op7 #2", {1, 2}, ""},
+                      LexCase{"#1==#2", true, "#1 op1 #2", {1, 2}, ""},
+                      LexCase{"#1>=#2>#3<#4", true, "#1 op10 #2 op11 #3 op9 #4", {1, 2, 3, 4}, ""},
+                      LexCase{"=(),;", true, "op2 op3 op4 op5 op6", {}, ""},
+                      LexCase{"1-2/3^4", true, "int1 op13 int2 op15 int3 op16 int4", {}, ""},
+                      LexCase{"#1 & #2", false, "#1", {1}, kUnclassifiable},
+                      LexCase{"\"a\"", false, "", {}, kUnclassifiable}));
 
 INSTANTIATE_TEST_SUITE_P(
     Functions, LexerCases,
-    testing::Values(LexCase{"SIN(#1)", true, "fn6 op3 #1 op4", {1}, ""},
-                    LexCase{"ArcTan(1)", true, "fn11 op3 int1 op4", {}, ""},
-                    LexCase{"min max pi sheet if", true, "fn1 fn2 fn3 fn4 fn5", {}, ""},
-                    LexCase{"cos tan arcsin arccos", true, "fn7 fn8 fn9 fn10", {}, ""},
-                    LexCase{"deg rad sqrt nroot eule log ln abs",
-                            true,
-                            "fn12 fn13 fn14 fn15 fn16 fn17 fn18 fn19",
-                            {},
-                            ""},
-                    LexCase{"sinus(1)", false, "fn6", {}, kUnclassifiable},
-                    LexCase{"pie", false, "fn3", {}, kUnclassifiable},
-                    LexCase{"s\xC3\xADn(1)", false, "", {}, kUnclassifiable}));
+    ::testing::Values(LexCase{"SIN(#1)", true, "fn6 op3 #1 op4", {1}, ""},
+                      LexCase{"ArcTan(1)", true, "fn11 op3 int1 op4", {}, ""},
+                      LexCase{"min max pi sheet if", true, "fn1 fn2 fn3 fn4 fn5", {}, ""},
+                      LexCase{"cos tan arcsin arccos", true, "fn7 fn8 fn9 fn10", {}, ""},
+                      LexCase{"deg rad sqrt nroot eule log ln abs",
+                              true,
+                              "fn12 fn13 fn14 fn15 fn16 fn17 fn18 fn19",
+                              {},
+                              ""},
+                      LexCase{"sinus(1)", false, "fn6", {}, kUnclassifiable},
+                      LexCase{"pie", false, "fn3", {}, kUnclassifiable},
+                      LexCase{"s\xC3\xADn(1)", false, "", {}, kUnclassifiable}));
 
 INSTANTIATE_TEST_SUITE_P(Strings, LexerCases,
-                         testing::Values(LexCase{"'a/'b'", true, "str[a'b]", {}, ""},
-                                         LexCase{"'a/\"b\"", true, "str[a\"b]", {}, ""},
-                                         LexCase{"'ab\"+1", true, "str[ab] op12 int1", {}, ""},
-                                         LexCase{"''", true, "str[]", {}, ""},
-                                         LexCase{"'a/b'", true, "str[a/b]", {}, ""},
-                                         LexCase{"'abc", false, "", {}, kNotEnded},
-                                         LexCase{"'a/'", false, "", {}, kNotEnded}));
+                         ::testing::Values(LexCase{"'a/'b'", true, "str[a'b]", {}, ""},
+                                           LexCase{"'a/\"b\"", true, "str[a\"b]", {}, ""},
+                                           LexCase{"'ab\"+1", true, "str[ab] op12 int1", {}, ""},
+                                           LexCase{"''", true, "str[]", {}, ""},
+                                           LexCase{"'a/b'", true, "str[a/b]", {}, ""},
+                                           LexCase{"'abc", false, "", {}, kNotEnded},
+                                           LexCase{"'a/'", false, "", {}, kNotEnded}));
 
-INSTANTIATE_TEST_SUITE_P(Separators, LexerCases,
-                         testing::Values(LexCase{"#1+#2", true, "#1 op12 #2", {1, 2}, ""},
-                                         LexCase{" \t#1 + \t#2", true, "#1 op12 #2", {1, 2}, ""},
-                                         LexCase{"#1+#2 \r\n\x01", true, "#1 op12 #2", {1, 2}, ""},
-                                         LexCase{"#1\n+#2", false, "#1", {1}, kUnclassifiable},
-                                         LexCase{"#1 \x7F", false, "#1", {1}, kUnclassifiable},
-                                         LexCase{
-                                             "#1 \xC3\xA4", false, "#1", {1}, kUnclassifiable}));
+INSTANTIATE_TEST_SUITE_P(
+    Separators, LexerCases,
+    ::testing::Values(LexCase{"#1+#2", true, "#1 op12 #2", {1, 2}, ""},
+                      LexCase{" \t#1 + \t#2", true, "#1 op12 #2", {1, 2}, ""},
+                      LexCase{"#1+#2 \r\n\x01", true, "#1 op12 #2", {1, 2}, ""},
+                      LexCase{"#1\n+#2", false, "#1", {1}, kUnclassifiable},
+                      LexCase{"#1 \x7F", false, "#1", {1}, kUnclassifiable},
+                      LexCase{"#1 \xC3\xA4", false, "#1", {1}, kUnclassifiable}));
 
 TEST(Lexer, BlankTextIsEmptyNotOk) {
     for (const char* text : {"", " ", " \t\r\n", "\x1F"}) {

@@ -10,7 +10,7 @@ namespace melvort {
 namespace {
 
 class NumberTextTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { SetDecimalSeparator(','); }
     void TearDown() override { SetDecimalSeparator('.'); }
 };
@@ -55,15 +55,14 @@ TEST_F(NumberTextTest, ParseAcceptsPointAndCommaOnly) {
         bool ok;
         double value;
     } cases[] = {
-        {"12,3", true, 12.3},   {"12.3", true, 12.3},   {"-4", true, -4},
-        {"+4", true, 4},        {"1e3", true, 1000},    {"1E-2", true, 0.01},
-        {"0,25", true, 0.25},   {".5", true, 0.5},      {"5.", true, 5},
-        {"1e400", true, HUGE_VAL},
-        {"", false, 0},         {"1.000,5", false, 0},  {"1,2,3", false, 0},
-        {" 1", false, 0},       {"1 ", false, 0},       {"1e", false, 0},
-        {"e5", false, 0},       {".", false, 0},        {"-", false, 0},
-        {"0x10", false, 0},     {"Nan", false, 0},      {"Inf", false, 0},
-        {"12a", false, 0},      {"1_000", false, 0},
+        {"12,3", true, 12.3},      {"12.3", true, 12.3}, {"-4", true, -4},
+        {"+4", true, 4},           {"1e3", true, 1000},  {"1E-2", true, 0.01},
+        {"0,25", true, 0.25},      {".5", true, 0.5},    {"5.", true, 5},
+        {"1e400", true, HUGE_VAL}, {"", false, 0},       {"1.000,5", false, 0},
+        {"1,2,3", false, 0},       {" 1", false, 0},     {"1 ", false, 0},
+        {"1e", false, 0},          {"e5", false, 0},     {".", false, 0},
+        {"-", false, 0},           {"0x10", false, 0},   {"Nan", false, 0},
+        {"Inf", false, 0},         {"12a", false, 0},    {"1_000", false, 0},
     };
     for (const Case& c : cases) {
         double v = -99;
@@ -83,15 +82,21 @@ TEST_F(NumberTextTest, FormatDecimalsCutsNeverRounds) {
         bool fixed;
         const char* result;
     } cases[] = {
-        {"13,3", 2, false, "13,3"},     {"13,3", 2, true, "13,30"},
+        {"13,3", 2, false, "13,3"},
+        {"13,3", 2, true, "13,30"},
         {"0,666666666666667", 2, false, "0,66"},
-        {"12", 2, true, "12,00"},       {"12", 0, true, "12"},
-        {"-0,5", 0, false, "-0"},       {"1,999", 2, false, "1,99"},
+        {"12", 2, true, "12,00"},
+        {"12", 0, true, "12"},
+        {"-0,5", 0, false, "-0"},
+        {"1,999", 2, false, "1,99"},
         {"1,23456E-6", 2, false, "1,23E-6"},
-        {"1E-6", 2, true, "1,00E-6"},   {"1E15", 2, false, "1E15"},
-        {"1E15", 2, true, "1,00E15"},   {"Nan", 2, true, "Nan,00"},
+        {"1E-6", 2, true, "1,00E-6"},
+        {"1E15", 2, false, "1E15"},
+        {"1E15", 2, true, "1,00E15"},
+        {"Nan", 2, true, "Nan,00"},
         {"0,0000123456", 2, false, "0,00"},
-        {"12.75", 1, false, "12.7"},    {"7", -3, true, "7"},
+        {"12.75", 1, false, "12.7"},
+        {"7", -3, true, "7"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FormatDecimals(c.text, c.decimals, c.fixed), c.result)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TraceCapture.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -22,14 +24,7 @@ constexpr const char* kClosingBracket = "Closing bracket expected";
 constexpr const char* kExpectedOpen = "Parser: Expected '(' ";
 constexpr const char* kWrongCount = "Parser: Wrong number of arguments!";
 
-class TraceCapture {
-  public:
-    TraceCapture() {
-        SetTraceSink([this](std::string_view line) { lines.emplace_back(line); });
-    }
-    ~TraceCapture() { SetTraceSink({}); }
-    std::vector<std::string> lines;
-};
+using testing::TraceCapture;
 
 // Functions show their argument count: "max:3".
 std::string Describe(const TToken& t) {
@@ -75,7 +70,7 @@ void PrintTo(const ParseCase& c, std::ostream* os) {
     *os << '"' << c.input << '"';
 }
 
-class ParserCases : public testing::TestWithParam<ParseCase> {};
+class ParserCases : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParserCases, ProgramOrFailure) {
     const ParseCase& c = GetParam();
@@ -96,32 +91,31 @@ TEST_P(ParserCases, ProgramOrFailure) {
 
 INSTANTIATE_TEST_SUITE_P(
     Precedence, ParserCases,
-    testing::Values(ParseCase{"#1", "#1", ""}, ParseCase{"#1+#2*3", "#1 #2 3 * +", ""},
-                    ParseCase{"(#1+#2)*3", "#1 #2 + 3 *", ""},
-                    ParseCase{"#1+1>#2", "#1 1 + #2 >", ""},
-                    ParseCase{"#1-#2-#3", "#1 #2 - #3 -", ""},
-                    ParseCase{"#1/#2*#3", "#1 #2 / #3 *", ""}, ParseCase{"2^3^2", "2 3 ^ 2 ^", ""},
-                    ParseCase{"#1*#2^#3+#4", "#1 #2 #3 ^ * #4 +", ""},
-                    ParseCase{"#1==#2+#3*#4^#5", "#1 #2 #3 #4 #5 ^ * + ==", ""},
-                    ParseCase{"#1^#2*#3+#4<=#5", "#1 #2 ^ #3 * #4 + #5 <=", ""},
-                    ParseCase{"#1<#2==#3/=#4", "#1 #2 < #3 == #4 /=", ""},
-                    ParseCase{"2.5*((#1))", "2.5 #1 *", ""}, ParseCase{"#1)+5", "#1", ""},
-                    ParseCase{"#1;+", "#1", ""}));
+    ::testing::Values(
+        ParseCase{"#1", "#1", ""}, ParseCase{"#1+#2*3", "#1 #2 3 * +", ""},
+        ParseCase{"(#1+#2)*3", "#1 #2 + 3 *", ""}, ParseCase{"#1+1>#2", "#1 1 + #2 >", ""},
+        ParseCase{"#1-#2-#3", "#1 #2 - #3 -", ""}, ParseCase{"#1/#2*#3", "#1 #2 / #3 *", ""},
+        ParseCase{"2^3^2", "2 3 ^ 2 ^", ""}, ParseCase{"#1*#2^#3+#4", "#1 #2 #3 ^ * #4 +", ""},
+        ParseCase{"#1==#2+#3*#4^#5", "#1 #2 #3 #4 #5 ^ * + ==", ""},
+        ParseCase{"#1^#2*#3+#4<=#5", "#1 #2 ^ #3 * #4 + #5 <=", ""},
+        ParseCase{"#1<#2==#3/=#4", "#1 #2 < #3 == #4 /=", ""},
+        ParseCase{"2.5*((#1))", "2.5 #1 *", ""}, ParseCase{"#1)+5", "#1", ""},
+        ParseCase{"#1;+", "#1", ""}));
 
 INSTANTIATE_TEST_SUITE_P(LeadingMinus, ParserCases,
-                         testing::Values(ParseCase{"-#4/2", "-1 #4 * 2 /", ""},
-                                         ParseCase{"-2^2", "-1 2 * 2 ^", ""},
-                                         ParseCase{"2*(-#1)", "2 -1 #1 * *", ""},
-                                         ParseCase{"-(#1+1)", "-1 #1 1 + *", ""},
-                                         ParseCase{"-sin(#1)", "-1 #1 sin:1 *", ""},
-                                         ParseCase{"max(-1;-#2)", "-1 1 * -1 #2 * max:2", ""},
-                                         ParseCase{"2*-#1", "2", kExpectedOperand},
-                                         ParseCase{"--1", "-1", kExpectedOperand},
-                                         ParseCase{"-", "-1", kIncomplete}));
+                         ::testing::Values(ParseCase{"-#4/2", "-1 #4 * 2 /", ""},
+                                           ParseCase{"-2^2", "-1 2 * 2 ^", ""},
+                                           ParseCase{"2*(-#1)", "2 -1 #1 * *", ""},
+                                           ParseCase{"-(#1+1)", "-1 #1 1 + *", ""},
+                                           ParseCase{"-sin(#1)", "-1 #1 sin:1 *", ""},
+                                           ParseCase{"max(-1;-#2)", "-1 1 * -1 #2 * max:2", ""},
+                                           ParseCase{"2*-#1", "2", kExpectedOperand},
+                                           ParseCase{"--1", "-1", kExpectedOperand},
+                                           ParseCase{"-", "-1", kIncomplete}));
 
 INSTANTIATE_TEST_SUITE_P(
     Functions, ParserCases,
-    testing::Values(
+    ::testing::Values(
         ParseCase{"max(#1;#2;0)", "#1 #2 0 max:3", ""},
         ParseCase{"if(#1>5;1;0)", "#1 5 > 1 0 if:3", ""}, ParseCase{"if(#1;2)", "#1 2 if:2", ""},
         ParseCase{"min(7)", "7 min:1", ""}, ParseCase{"nroot(3;8)", "3 8 nroot:2", ""},
@@ -137,18 +131,18 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"#1 pi", "#1", kExpectedOperator}));
 
 INSTANTIATE_TEST_SUITE_P(Rejected, ParserCases,
-                         testing::Values(ParseCase{"#1 #2", "#1", kExpectedOperator},
-                                         ParseCase{"#1+#2 #3", "#1 #2", kExpectedOperator},
-                                         ParseCase{"#1+", "#1", kIncomplete},
-                                         ParseCase{"+#1", "", kExpectedOperand},
-                                         ParseCase{"()", "", kExpectedOperand},
-                                         ParseCase{"#1=#2", "#1", kWrongOperator},
-                                         ParseCase{"#1(2)", "#1", kWrongOperator},
-                                         ParseCase{"(#1+2", "#1 2 +", kClosingBracket},
-                                         ParseCase{"((#1)", "#1", kClosingBracket},
-                                         ParseCase{"(#1;2)", "#1", kClosingBracket},
-                                         ParseCase{"'abc'", "", kExpectedOperand},
-                                         ParseCase{"#1+'a'", "#1", kExpectedOperand}));
+                         ::testing::Values(ParseCase{"#1 #2", "#1", kExpectedOperator},
+                                           ParseCase{"#1+#2 #3", "#1 #2", kExpectedOperator},
+                                           ParseCase{"#1+", "#1", kIncomplete},
+                                           ParseCase{"+#1", "", kExpectedOperand},
+                                           ParseCase{"()", "", kExpectedOperand},
+                                           ParseCase{"#1=#2", "#1", kWrongOperator},
+                                           ParseCase{"#1(2)", "#1", kWrongOperator},
+                                           ParseCase{"(#1+2", "#1 2 +", kClosingBracket},
+                                           ParseCase{"((#1)", "#1", kClosingBracket},
+                                           ParseCase{"(#1;2)", "#1", kClosingBracket},
+                                           ParseCase{"'abc'", "", kExpectedOperand},
+                                           ParseCase{"#1+'a'", "#1", kExpectedOperand}));
 
 TEST(Parser, EmptyTokenListIsIncomplete) {
     TraceCapture trace;
