@@ -6,19 +6,25 @@ JOBS ?= 2
 FUZZ_SECONDS ?= 30
 CMAKE_GEN := -G Ninja
 
-.PHONY: all deps build run test test-main test-asan test-tsan bench fuzz format clean
+.PHONY: all deps build run install test test-main test-asan test-tsan bench fuzz format clean
 
 all: build
 
 deps:
 	@./scripts/install-deps
 
+# Only the program and the simulator: a first start does not wait for the test suites.
 build: deps
-	cmake -S . -B build $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
-	cmake --build build -j $(JOBS)
+	cmake -S . -B build $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DMELVORT_BUILD_TESTS=OFF
+	cmake --build build -j $(JOBS) --target melvort melvort-sim
 
 run: build
 	./build/src/app/melvort $(ARGS)
+
+# Installs into PREFIX (default /usr/local): programs, menu entry, icons, file type, examples.
+PREFIX ?= /usr/local
+install: build
+	cmake --install build --prefix $(PREFIX)
 
 test: deps test-main test-asan test-tsan
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include "core/FileLoad.h"
 
@@ -68,6 +69,19 @@ void TFileHandling::OpenFile(const QString& fileName) {
     host_.SelectEditPage();
     host_.SelectFirstSheet();
     UpdateTitle(true);
+}
+
+void TFileHandling::OpenFromCommandLine(const QString& fileName) {
+    if (QFileInfo::exists(fileName)) {
+        OpenFile(fileName);
+        return;
+    }
+    NewProject();
+    paths_.SetFileName(fileName);
+    UpdateTitle(true);
+    host_.ShowError(QStringLiteral("Die Datei „%1“ existiert noch nicht. Beim Speichern wird sie "
+                                   "angelegt.")
+                        .arg(QDir::toNativeSeparators(fileName)));
 }
 
 bool TFileHandling::Save() {

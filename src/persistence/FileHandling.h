@@ -42,6 +42,9 @@ class TFileHandling {
     void OpenProject();
     // Opens `fileName` without asking (the command line).
     void OpenFile(const QString& fileName);
+    // The project named on the command line. A file that does not exist yet gives an empty
+    // project carrying its name, so that saving creates it, and a message saying so.
+    void OpenFromCommandLine(const QString& fileName);
     void SaveProject();
     void SaveProjectAs();
     void UpdateTitle(bool withFile);

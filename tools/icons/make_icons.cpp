@@ -68,6 +68,35 @@ void Arrow(QPainter& p, QPointF from, QPointF to, const QColor& color, double wi
     p.drawLine(b);
 }
 
+// The application icon: a panel with a gauge, drawn on a 256 grid and scaled to `size`.
+void AppIcon(QPainter& p, int size) {
+    p.scale(size / 256.0, size / 256.0);
+    p.setPen(QPen(kInk, 8));
+    p.setBrush(QColor(0x3A, 0x4B, 0x5C));
+    p.drawRoundedRect(QRectF(12, 12, 232, 232), 36, 36);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kPaper);
+    p.drawRoundedRect(QRectF(36, 44, 184, 120), 14, 14);
+    // The scale arc with ticks, and a red needle.
+    const QPointF centre(128, 150);
+    p.setPen(QPen(kInk, 8, Qt::SolidLine, Qt::FlatCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(centre.x() - 80, centre.y() - 80, 160, 160), 20 * 16, 140 * 16);
+    for (int i = 0; i <= 4; ++i) {
+        QLineF tick = QLineF::fromPolar(80, 20 + i * 35).translated(centre);
+        QLineF inner = QLineF::fromPolar(62, 20 + i * 35).translated(centre);
+        p.drawLine(tick.p2(), inner.p2());
+    }
+    p.setPen(QPen(QColor(0xD0, 0x30, 0x20), 10, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(centre, QLineF::fromPolar(72, 60).translated(centre).p2());
+    // A bar of lit segments below the gauge.
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 6; ++i) {
+        p.setBrush(i < 4 ? QColor(0xFF, 0x80, 0x00) : QColor(0xE9, 0xE9, 0xE9));
+        p.drawRoundedRect(QRectF(40 + i * 30, 184, 24, 36), 4, 4);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,5 +167,10 @@ int main(int argc, char** argv) {
         p.drawRoundedRect(QRectF(3, 5, 15, 22), 2, 2);
         Arrow(p, QPointF(11, 16), QPointF(29, 16), kBlue, 3);
     });
+    // The application icon in the sizes desktops look for; the larger ones serve the window.
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        Save(dir, QStringLiteral("melvort-%1").arg(size), size, size,
+             [size](QPainter& p) { AppIcon(p, size); });
+    }
     return 0;
 }

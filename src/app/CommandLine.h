@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace melvort {
+
+// What the command line asks for. "--help" and "--version" answer and end the program; an
+// unknown option ends it with status 2; otherwise the window starts, with a project file
+// when one is named.
+struct TCommandLine {
+    bool Exit = false;
+    int ExitCode = 0;
+    // Printed on stdout and stderr before exiting.
+    QString Out;
+    QString Err;
+    QString ProjectFile;
+};
+
+// Reads the arguments (the program's name first). Qt's own window options such as
+// "-platform offscreen" or "-style fusion" are accepted and left to Qt.
+TCommandLine ParseCommandLine(const QStringList& arguments);
+
+// "melvort 0.1.0".
+QString VersionText();
+
+}  // namespace melvort

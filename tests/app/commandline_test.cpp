@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include "MainFormFixture.h"
+#include "app/CommandLine.h"
+
+namespace melvort::testing {
+namespace {
+
+struct ParseCase {
+    QStringList Arguments;
+    bool Exit;
+    int ExitCode;
+    const char* ProjectFile;
+};
+
+TEST(CommandLine, ParsesOptionsAndTheProjectFile) {
+    const ParseCase cases[] = {
+        {{"melvort"}, false, 0, ""},
+        {{"melvort", "panel.melv"}, false, 0, "panel.melv"},
+        // Qt's own window options are left to Qt.
+        {{"melvort", "-platform", "offscreen", "panel.melv"}, false, 0, "panel.melv"},
+        {{"melvort", "-style", "fusion"}, false, 0, ""},
+        {{"melvort", "--help"}, true, 0, ""},
+        {{"melvort", "-h"}, true, 0, ""},
+        {{"melvort", "--version"}, true, 0, ""},
+        {{"melvort", "--gibtsnicht"}, true, 2, ""},
+        {{"melvort", "a.melv", "b.melv"}, true, 2, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Arguments.join(' ').toStdString());
+        const TCommandLine line = ParseCommandLine(c.Arguments);
+        EXPECT_EQ(line.Exit, c.Exit);
+        EXPECT_EQ(line.ExitCode, c.ExitCode);
+        EXPECT_EQ(line.ProjectFile, QString::fromUtf8(c.ProjectFile));
+        EXPECT_EQ(line.Err.isEmpty(), c.ExitCode == 0);
+    }
+}
+
+TEST(CommandLine, UnknownOptionIsNamedInTheMessage) {
+    const TCommandLine line = ParseCommandLine({"melvort", "--gibtsnicht"});
+    EXPECT_TRUE(line.Err.contains(QStringLiteral("gibtsnicht")));
+    EXPECT_TRUE(line.Out.isEmpty());
+}
+
+#ifdef MELVORT_PATH
+// The program itself answers on stdout and exits, without opening a window.
+struct RunResult {
+    int ExitCode;
+    QString Out;
+    QString Err;
+};
+
+RunResult RunMelvort(const QStringList& arguments) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // No display at all: answering must not need one.
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(MELVORT_PATH), arguments);
+    EXPECT_TRUE(process.waitForFinished(20000));
+    return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
+            QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+TEST(CommandLineProgram, HelpVersionAndUnknownOption) {
+    const RunResult help = RunMelvort({QStringLiteral("--help")});
+    EXPECT_EQ(help.ExitCode, 0);
+    EXPECT_TRUE(help.Out.contains(QStringLiteral("--version")));
+    EXPECT_TRUE(help.Out.contains(QStringLiteral("datei")));
+
+    const RunResult version = RunMelvort({QStringLiteral("--version")});
+    EXPECT_EQ(version.ExitCode, 0);
+    EXPECT_EQ(version.Out, VersionText() + QLatin1Char('\n'));
+    EXPECT_TRUE(version.Out.startsWith(QStringLiteral("melvort ")));
+
+    const RunResult unknown = RunMelvort({QStringLiteral("--gibtsnicht")});
+    EXPECT_EQ(unknown.ExitCode, 2);
+    EXPECT_TRUE(unknown.Out.isEmpty());
+    EXPECT_TRUE(unknown.Err.contains(QStringLiteral("gibtsnicht")));
+}
+#endif
+
+class CommandLineFileTest : public MainFormTest {};
+
+TEST_F(CommandLineFileTest, MissingFileGivesAnEmptyProjectCarryingItsNameAndSaysSo) {
+    const QString name = Path(QStringLiteral("neu.melv"));
+    form->Files().OpenFromCommandLine(name);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().contains(name));
+    EXPECT_TRUE(messages.first().contains(QStringLiteral("existiert noch nicht")));
+    EXPECT_EQ(form->Files().Paths().FileName(), name);
+    EXPECT_TRUE(form->windowTitle().contains(QStringLiteral("neu")));
+    // Saving creates it.
+    form->Files().SaveProject();
+    EXPECT_TRUE(QFileInfo::exists(name));
+    EXPECT_EQ(messages.size(), 1);
+}
+
+TEST_F(CommandLineFileTest, ExistingFileOpensWithoutMessage) {
+    const QString name = Path(QStringLiteral("da.melv"));
+    form->Files().OpenFromCommandLine(name);
+    form->Files().SaveProject();
+    messages.clear();
+    form->Files().OpenFromCommandLine(name);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(form->Files().Paths().FileName(), name);
+}
+
+}  // namespace
+}  // namespace melvort::testing
