@@ -1,5 +1,6 @@
 // The bar graph: segments and their fill, dragging and sending, turning, the numbers of the
 // ends, its section and the values it refuses.
+#include <QCheckBox>
 #include <QImage>
 #include <QMouseEvent>
 #include <algorithm>
@@ -493,6 +494,19 @@ TEST_F(Bargraph, PanelRefusesZeroStepsAndSaysWhy) {
     steps->ApplyValue();
     EXPECT_EQ(b->GetStepQty(), 4);
     EXPECT_EQ(Messages.size(), 1);
+}
+
+TEST_F(Bargraph, EffectRowsShowTheirWholeCaptions) {
+    TKXBargraph* b = AddBar();
+    QStringList captions;
+    for (TEEEintrag* row : b->GetListing()->Entries) {
+        if (auto* flag = dynamic_cast<TEEEAuswahlFeld*>(row)) {
+            captions << flag->Check->text();
+            EXPECT_GE(flag->Check->width(), flag->Check->sizeHint().width());
+            EXPECT_LE(flag->Check->geometry().right(), 360);
+        }
+    }
+    EXPECT_EQ(captions, (QStringList{"Zeigen", "Leuchtfarbe", "Schattenfarbe"}));
 }
 
 TEST_F(Bargraph, BarWithoutARunSnapsToEmpty) {
