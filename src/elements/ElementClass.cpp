@@ -1,6 +1,8 @@
 #include "ElementClass.h"
 
 #include "core/FileLoad.h"
+#include "elements/AnalogDisp.h"
+#include "elements/Bargraph.h"
 #include "elements/Button.h"
 #include "elements/Element.h"
 #include "elements/NumericDisp.h"
@@ -67,8 +69,10 @@ void TElementClasses::BuildFileSets(TFileLoad& fileLoad) {
 // remote label, string send, button, LED, file recorder, picture, switch, in/out channel,
 // bar graph. Each instrument registers itself at its place in this list.
 void RegisterElementClasses(TElementClasses& classes) {
+    TKXAnalogDisp::Register(classes);
     TKXNumericDisp::Register(classes);
     TKXButton::Register(classes);
+    TKXBargraph::Register(classes);
 }
 
 }  // namespace melvort

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "EntryControls.h"
 #include "EntryKinds.h"
@@ -20,6 +21,8 @@ TEEEAuswahlFeld* TEEEAuswahlFeld::Add(const QString& title, const QString& check
     auto* row = new TEEEAuswahlFeld;
     row->TitleLabel->setText(Clipped(title, kMaxTitle));
     row->Check->setText(checkCaption);
+    // A caption longer than the box gets the room up to the row's right edge.
+    row->Check->resize(std::clamp(row->Check->sizeHint().width(), 60, 215), 20);
     row->Flag = std::move(accessor);
     return row;
 }
