@@ -4,6 +4,7 @@
 #include <string>
 
 class QLabel;
+class QWidget;
 
 namespace melvort {
 
