@@ -3,7 +3,10 @@
 #include "core/FileLoad.h"
 #include "elements/Button.h"
 #include "elements/Element.h"
+#include "elements/Led.h"
 #include "elements/NumericDisp.h"
+#include "elements/Picture.h"
+#include "elements/RemoteLabel.h"
 #include "properties/PropertyEditor.h"
 
 namespace melvort {
@@ -68,7 +71,10 @@ void TElementClasses::BuildFileSets(TFileLoad& fileLoad) {
 // bar graph. Each instrument registers itself at its place in this list.
 void RegisterElementClasses(TElementClasses& classes) {
     TKXNumericDisp::Register(classes);
+    TKXRemoteLabel::Register(classes);
     TKXButton::Register(classes);
+    TKXled::Register(classes);
+    TKXPicture::Register(classes);
 }
 
 }  // namespace melvort
