@@ -45,9 +45,9 @@ void TKXled::SetValue(double value) {
         ApplyColorOfValue();
         return;
     }
-    // One call on its way is enough: it shows the latest value when it runs. The fence pairs
-    // with the one in ApplyColorOfValue, so either that call sees this value or a new call goes.
-    std::atomic_thread_fence(std::memory_order_seq_cst);
+    // One call on its way is enough: it shows the latest value when it runs. Both sides swap
+    // the flag, so either the call on its way takes this value or this swap finds the flag
+    // cleared and sends a new call.
     if (!FApplyQueued.exchange(true, std::memory_order_acq_rel)) {
         QMetaObject::invokeMethod(
             this, [this] { ApplyColorOfValue(); }, Qt::QueuedConnection);
@@ -55,9 +55,8 @@ void TKXled::SetValue(double value) {
 }
 
 void TKXled::ApplyColorOfValue() {
-    FApplyQueued.store(false, std::memory_order_release);
     // Cleared before reading the value, so a value stored after the read queues a new call.
-    std::atomic_thread_fence(std::memory_order_seq_cst);
+    FApplyQueued.exchange(false, std::memory_order_acq_rel);
     const TColor color = ColorForValue(Value());
     if (color == FLamp) {
         return;
