@@ -5,7 +5,10 @@
 #include "elements/Bargraph.h"
 #include "elements/Button.h"
 #include "elements/Element.h"
+#include "elements/Led.h"
 #include "elements/NumericDisp.h"
+#include "elements/Picture.h"
+#include "elements/RemoteLabel.h"
 #include "properties/PropertyEditor.h"
 
 namespace melvort {
@@ -71,7 +74,10 @@ void TElementClasses::BuildFileSets(TFileLoad& fileLoad) {
 void RegisterElementClasses(TElementClasses& classes) {
     TKXAnalogDisp::Register(classes);
     TKXNumericDisp::Register(classes);
+    TKXRemoteLabel::Register(classes);
     TKXButton::Register(classes);
+    TKXled::Register(classes);
+    TKXPicture::Register(classes);
     TKXBargraph::Register(classes);
 }
 

@@ -1,13 +1,13 @@
 #include "SheetBckgnd.h"
 
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QPainter>
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
 
 #include "elements/EditMode.h"
+#include "elements/PictureFile.h"
 #include "elements/Sheet.h"
 #include "elements/Workspace.h"
 #include "properties/EntryKinds.h"
@@ -113,12 +113,7 @@ void TSheetBckgnd::SetPicFile(const std::string& file) {
 }
 
 void TSheetBckgnd::LoadPicture() {
-    Picture = QImage();
-    if (PicFile.empty()) {
-        return;
-    }
-    QImageReader reader(Q(PicFile));
-    Picture = reader.read();
+    Picture = LoadPictureFile(PicFile);
 }
 
 void TSheetBckgnd::ResizePicture() {

@@ -63,7 +63,8 @@ class TSheetBckgnd : public TFileObject {
     std::string GetPicFile() const { return PicFile; }
     void SetPicFile(const std::string& file);
 
-    // Loads PicFile; a file that cannot be read leaves no picture.
+    // Loads PicFile, a relative name from the project's folder or else the working directory;
+    // a file that cannot be read leaves no picture.
     void LoadPicture();
     // Computes the effective size from the mode and scales the picture to it.
     void ResizePicture();

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QImage>
+#include <QPixmap>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "elements/Element.h"
+
+namespace melvort {
+
+class TElementClasses;
+class TFLSet;
+
+// The picture: shows one of up to ten picture files; the value of its input picks which one,
+// and the value 0 hides it while the panel runs. With an empty input it is a static picture
+// chosen by its initial value.
+class TKXPicture : public TKXElement {
+    Q_OBJECT
+  public:
+    static constexpr const char* SectionName = "KXPICTURE";
+    static constexpr TColor ContainerColor = 0x808080;
+    static constexpr TColor CaptionColor = 0x00FF00;
+    // How a picture fills the area inside the frame.
+    enum TViewMode : int32_t { Fit = 0, Stretch = 1, FixWidth = 2, FixHeight = 3, Orig = 4 };
+
+    // Registers the class: section, add button "Bildanzeige", listing and keys.
+    static void Register(TElementClasses& classes);
+    // Names of the view modes in the project file.
+    static const std::vector<std::string>& ViewModeNames();
+
+    // A new picture on the current sheet at 0, 0, 200 x 200, without pictures, initial value 1.
+    TKXPicture();
+
+    // Shows the picture the value selects; the value 0 hides the element outside edit mode.
+    void UpdateDisplay() override;
+    void SetInitValue(double value) override;
+    void UpdateCaption() override;
+    void SourceChanged() override;
+    void PanelResize() override;
+    TKXElement* Clone() override;
+    TEEListing* GetListing() override;
+
+    // Also brings the size row of the panel up to date.
+    int32_t GetViewMode() const;
+    void SetViewMode(int32_t mode);
+    // Also shows the panel rows and enables the keys of the pictures in use.
+    int32_t GetPicQty() const;
+    void SetPicQty(int32_t count);
+    // File name of picture CurrentIndex() (1 ... 10); the rows and keys publish it.
+    std::string GetPicFile() const;
+    void SetPicFile(const std::string& name);
+    // File name of picture `slot`, as stored; loads the file at once.
+    const std::string& PicFile(int slot) const;
+    void SetPicFileOf(int slot, const std::string& name);
+    bool GetShowDenom() const { return FShowDenom; }
+    void SetShowDenom(bool show);
+    bool GetShowSource() const { return FShowSource; }
+    void SetShowSource(bool show);
+    TFontSpec GetFont() const { return FFont; }
+    void SetFont(const TFontSpec& font);
+
+    // The picture shown now (1 ... 10) and the loaded picture of a slot (null when empty).
+    int32_t CurrentPicture() const { return FCurrent; }
+    const QImage& Image(int slot) const;
+    const QString& CaptionText() const { return FCaption; }
+    // The area inside the frame that holds the pictures.
+    QRect ContainerRect() const;
+    // Where picture `slot` is drawn, relative to the container; empty without a picture.
+    QRect PictureRect(int slot) const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    static void AddRows();
+    static void AddKeys(TFLSet& set);
+
+    static bool ValidSlot(int slot) { return slot >= 1 && slot <= 10; }
+    void SelectPicture(int slot);
+    // Gives the element the size the mode derives from the shown picture.
+    void AutoSize();
+    void UpdateSizeFields() const;
+    void ApplyNumberedItems() const;
+    void Relayout();
+
+    // The frame and the empty container, and the caption; rebuilt when what they show changes.
+    void UpdateLayers();
+    // The shown picture at its drawn size; rebuilt when the picture or its size changes.
+    const QPixmap& ScaledPicture(const QRect& target);
+
+    std::array<std::string, 10> FFiles;
+    std::array<QImage, 10> FImages;
+    int32_t FCurrent = 1;
+    int32_t FPicQty = 1;
+    int32_t FViewMode = FixWidth;
+    bool FShowDenom = false;
+    bool FShowSource = false;
+    TFontSpec FFont;
+    QString FCaption;
+    bool FAutoSizing = false;
+
+    struct TLayerKey {
+        QSize Size;
+        qreal Ratio = 0;
+        TColor Pen = 0;
+        int32_t FrameWidth = -1;
+        QString Caption;
+        TFontSpec Font;
+        bool operator==(const TLayerKey&) const = default;
+    };
+    TLayerKey FLayerKey;
+    QPixmap FBackLayer;
+    QPixmap FCaptionLayer;
+
+    struct TScaledKey {
+        qint64 Image = 0;
+        QSize Size;
+        qreal Ratio = 0;
+        bool operator==(const TScaledKey&) const = default;
+    };
+    TScaledKey FScaledKey;
+    QPixmap FScaled;
+};
+
+}  // namespace melvort

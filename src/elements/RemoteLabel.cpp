@@ -1,0 +1,120 @@
+#include "RemoteLabel.h"
+
+#include <QLabel>
+#include <algorithm>
+
+#include "core/FileLoad.h"
+#include "elements/ElementClass.h"
+#include "elements/Workspace.h"
+#include "properties/EntryKinds.h"
+#include "properties/QtConvert.h"
+
+namespace melvort {
+namespace {
+
+constexpr char kEmptyText[] = "leer";
+
+}  // namespace
+
+void TKXRemoteLabel::Register(TElementClasses& classes) {
+    TElementClass& c = classes.Register(SectionName, QStringLiteral("Fernanzeige"));
+    c.Create = [] { return new TKXRemoteLabel(); };
+    c.AddRows = &TKXRemoteLabel::AddRows;
+    c.AddKeys = &TKXRemoteLabel::AddKeys;
+}
+
+TKXRemoteLabel::TKXRemoteLabel() {
+    InputKind = kStringInput;
+    SetClass(WS().Classes.Find(SectionName));
+    SetSize(200, 50);
+    FLabel = new QLabel(QString::fromUtf8(kEmptyText), this);
+    // Device text is shown as it came, never read as markup.
+    FLabel->setTextFormat(Qt::PlainText);
+    FLabel->setAlignment(Qt::AlignCenter);
+    FLabel->setWordWrap(true);
+    QFont font = FLabel->font();
+    font.setPointSize(LabelFontSize);
+    FLabel->setFont(font);
+    QPalette palette = FLabel->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    FLabel->setPalette(palette);
+    FLabel->show();
+    InstallResizeHandler();
+    PanelResize();
+    CreateEditComp();
+    SetString(kEmptyText);
+    InDisplayList = true;
+    UpdateDisplay();
+}
+
+void TKXRemoteLabel::UpdateDisplay() {
+    // Changed stays set, so every tick shows the latest text.
+    if (!IsNumeric()) {
+        FLabel->setText(Q(StrValue()));
+    }
+}
+
+void TKXRemoteLabel::ResetValue() {
+    SetString(kEmptyText);
+    UpdateDisplay();
+}
+
+void TKXRemoteLabel::PanelResize() {
+    const int fw = GetFrameWidth();
+    FLabel->setGeometry(fw, fw, std::max(0, width() - 2 * fw), std::max(0, height() - 2 * fw));
+}
+
+TKXElement* TKXRemoteLabel::Clone() {
+    return CloneByFileSet();
+}
+
+TEEListing* TKXRemoteLabel::GetListing() {
+    return Class() != nullptr ? Class()->Listing : nullptr;
+}
+
+TFontSpec TKXRemoteLabel::GetFont() const {
+    return FromQFont(FLabel->font(), FromQColor(FLabel->palette().color(QPalette::WindowText)));
+}
+
+void TKXRemoteLabel::SetFont(const TFontSpec& font) {
+    FLabel->setFont(ToQFont(font));
+    QPalette palette = FLabel->palette();
+    palette.setColor(QPalette::WindowText, ToQColor(font.Color));
+    FLabel->setPalette(palette);
+    RefreshEditComp();
+}
+
+void TKXRemoteLabel::AddRows() {
+    using C = TKXRemoteLabel;
+    TEEETitel::Add(QStringLiteral("Fernanzeige"));
+    TEEELinie::Add();
+    TEEEZeichenfeld::Add(QStringLiteral("Name"), DenomAccess());
+    TEEEEingang::Add(SourceAccess());
+    TEEELinie::Add();
+    AddBoundsRows();
+    TEEELinie::Add();
+    TEEEFont::Add(QStringLiteral("Schriftart"), Bind<C>(&C::GetFont, &C::SetFont));
+    TEEEFarbe::Add(QStringLiteral("Hintergrundfarbe"), BckGndColorAccess());
+    TEEEFarbe::Add(QStringLiteral("Rahmenfarbe"), FrameColorAccess());
+    TEEEIntFeld::Add(QStringLiteral("Rahmenbreite"), FrameWidthAccess());
+    TEEELinie::Add();
+    TEEEBeschreibung::Add(
+        100, QStringLiteral("Zeigt Zeichenfolge (\"S\") an, die über den in Signaleingang "
+                            "definierten Kanal eingeht.\r\n"
+                            "Bsp: Mit Eingang \"#5\" erscheint die Anzeige \"Eins\" beim Befehl "
+                            "\"#5SEins;\""));
+    TEEELinie::Add();
+}
+
+void TKXRemoteLabel::AddKeys(TFLSet& set) {
+    using C = TKXRemoteLabel;
+    set.AddString("denom", DenomAccess());
+    set.AddString("source", SourceAccess());
+    AddBoundsKeys(set);
+    set.AddFont("font", Bind<C>(&C::GetFont, &C::SetFont));
+    set.AddColor("bckGndColor", BckGndColorAccess());
+    set.AddColor("frameColor", FrameColorAccess());
+    set.AddInteger("framewidth", FrameWidthAccess());
+}
+
+}  // namespace melvort

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "elements/Element.h"
+
+class QLabel;
+
+namespace melvort {
+
+class TElementClasses;
+class TFLSet;
+
+// The remote label: shows the last text the device sent as a string command on the channel
+// of its input, at the refresh tick. Numbers leave the text unchanged.
+class TKXRemoteLabel : public TKXElement {
+    Q_OBJECT
+  public:
+    static constexpr const char* SectionName = "KXREMOTELABEL";
+    static constexpr int LabelFontSize = 12;
+
+    // Registers the class: section, add button "Fernanzeige", listing and keys.
+    static void Register(TElementClasses& classes);
+
+    // A new label on the current sheet at 0, 0, 200 x 50, reading "leer".
+    TKXRemoteLabel();
+
+    void UpdateDisplay() override;
+    void ResetValue() override;
+    void PanelResize() override;
+    TKXElement* Clone() override;
+    TEEListing* GetListing() override;
+
+    // The font of the label; its colour is the text colour.
+    TFontSpec GetFont() const;
+    void SetFont(const TFontSpec& font);
+
+    QLabel* Label() const { return FLabel; }
+
+  private:
+    static void AddRows();
+    static void AddKeys(TFLSet& set);
+
+    QLabel* FLabel = nullptr;
+};
+
+}  // namespace melvort
