@@ -3,7 +3,9 @@
 #include "core/FileLoad.h"
 #include "elements/Button.h"
 #include "elements/Element.h"
+#include "elements/MultiTimeChart.h"
 #include "elements/NumericDisp.h"
+#include "elements/TimeChart.h"
 #include "properties/PropertyEditor.h"
 
 namespace melvort {
@@ -68,6 +70,8 @@ void TElementClasses::BuildFileSets(TFileLoad& fileLoad) {
 // bar graph. Each instrument registers itself at its place in this list.
 void RegisterElementClasses(TElementClasses& classes) {
     TKXNumericDisp::Register(classes);
+    TKXTimeChart::Register(classes);
+    TKXMultiTimeChart::Register(classes);
     TKXButton::Register(classes);
 }
 
