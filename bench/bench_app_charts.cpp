@@ -36,7 +36,7 @@ struct ChartFixture {
         chart->SetPeriod(0.01);
         chart->StreamStart();  // the running period counts the recorded time
         chart->StreamStop();
-        Feed(points, 4000);
+        Feed(points, 1000);  // as many as one hand-over buffer takes
     }
 
     void Feed(uint64_t points, uint64_t perFlush) {

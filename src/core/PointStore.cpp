@@ -74,7 +74,7 @@ TPointStore::TPointStore(size_t columns, size_t fullRows, size_t archiveRows)
     : columns_(std::max<size_t>(1, columns)),
       fullRows_(std::max<size_t>(1, fullRows)),
       archiveRows_(std::max<size_t>(4, archiveRows + archiveRows % 2)),
-      chunkRows_(std::clamp<size_t>(fullRows_ / 4, 1, kMaxChunkRows)),
+      chunkRows_(std::clamp<size_t>(fullRows_ / kChunksPerStore, 1, kMaxChunkRows)),
       bucketRows_(std::min(kFirstBucketRows, chunkRows_)) {}
 
 void TPointStore::Append(const double* rows, size_t count) {

@@ -21,6 +21,9 @@ class TPointStore {
     static constexpr size_t kDefaultFullRows = 2'000'000;
     static constexpr size_t kDefaultArchiveRows = 131'072;
     static constexpr size_t kMaxChunkRows = 65'536;
+    // The full-resolution rows live in chunks of a 32nd of the bound (at most kMaxChunkRows),
+    // so a full store wastes no reserved space and a fold frees a small part.
+    static constexpr size_t kChunksPerStore = 32;
     // Rows folded into one pair at first; doubles each time the archive is merged.
     static constexpr size_t kFirstBucketRows = 16;
 
