@@ -6,9 +6,11 @@
 #include "elements/Button.h"
 #include "elements/Element.h"
 #include "elements/Led.h"
+#include "elements/MultiTimeChart.h"
 #include "elements/NumericDisp.h"
 #include "elements/Picture.h"
 #include "elements/RemoteLabel.h"
+#include "elements/TimeChart.h"
 #include "properties/PropertyEditor.h"
 
 namespace melvort {
@@ -74,6 +76,8 @@ void TElementClasses::BuildFileSets(TFileLoad& fileLoad) {
 void RegisterElementClasses(TElementClasses& classes) {
     TKXAnalogDisp::Register(classes);
     TKXNumericDisp::Register(classes);
+    TKXTimeChart::Register(classes);
+    TKXMultiTimeChart::Register(classes);
     TKXRemoteLabel::Register(classes);
     TKXButton::Register(classes);
     TKXled::Register(classes);

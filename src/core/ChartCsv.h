@@ -1,0 +1,26 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace melvort {
+
+class TPointStore;
+
+// Writes the points of a time chart in the csv form of the file recorder: the line "sep=;",
+// then, when curve names are given, a header line "Zeit;" followed by each name and ";",
+// then one line per point: the time in seconds with exactly two decimals, ";", and each
+// value in the general number format followed by ";". Numbers use `separator` as decimal
+// separator; every line ends with CR LF. A name holding ";" or a quote is quoted.
+void WriteChartCsv(std::ostream& out, const TPointStore& store,
+                   const std::vector<std::string>& curveNames, char separator);
+
+// The time of a point as written: seconds with two decimals ("12,40").
+std::string CsvTimeText(double seconds, char separator);
+
+// A header field, quoted when it holds the field separator, a quote or a line break.
+std::string CsvField(std::string_view text);
+
+}  // namespace melvort

@@ -1,0 +1,131 @@
+#include "CompareTimer.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace melvort {
+
+uint64_t TSteadyTickClock::NowMs() {
+    using namespace std::chrono;
+    return static_cast<uint64_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void TSteadyTickClock::Wait(std::unique_lock<std::mutex>& lock, std::condition_variable& wake,
+                            uint32_t ms) {
+    wake.wait_for(lock, std::chrono::milliseconds(ms));
+}
+
+TCompareTimer::TCompareTimer(uint32_t intervalMs, TickHandler handler,
+                             std::shared_ptr<TTickClock> clock)
+    : clock_(clock ? std::move(clock) : std::make_shared<TSteadyTickClock>()),
+      handler_(std::move(handler)),
+      interval_(std::max<uint32_t>(1, intervalMs)) {
+    thread_ = std::thread([this] { Run(); });
+}
+
+TCompareTimer::TCompareTimer(TManual, uint32_t intervalMs, TickHandler handler,
+                             std::shared_ptr<TTickClock> clock)
+    : clock_(clock ? std::move(clock) : std::make_shared<TSteadyTickClock>()),
+      handler_(std::move(handler)),
+      interval_(std::max<uint32_t>(1, intervalMs)) {}
+
+TCompareTimer::~TCompareTimer() {
+    Terminate();
+}
+
+void TCompareTimer::Terminate() {
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        terminate_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+}
+
+void TCompareTimer::SetInterval(uint32_t intervalMs) {
+    std::lock_guard<std::mutex> guard(lock_);
+    interval_ = std::max<uint32_t>(1, intervalMs);
+}
+
+uint32_t TCompareTimer::Interval() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return interval_;
+}
+
+void TCompareTimer::SetActive(bool active) {
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        active_ = active;
+    }
+    wake_.notify_all();
+}
+
+bool TCompareTimer::Active() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return active_;
+}
+
+void TCompareTimer::Reset(const std::function<void()>& whileHeld) {
+    std::lock_guard<std::mutex> guard(lock_);
+    const uint64_t now = clock_->NowMs();
+    paused_ = 0;
+    base_ = now;
+    next_ = now;
+    if (whileHeld) {
+        whileHeld();
+    }
+}
+
+uint32_t TCompareTimer::PollOnce() {
+    std::lock_guard<std::mutex> guard(lock_);
+    return Pass(clock_->NowMs());
+}
+
+void TCompareTimer::Run() {
+    std::unique_lock<std::mutex> lock(lock_);
+    while (!terminate_) {
+        const uint32_t rest = Pass(clock_->NowMs());
+        if (rest == 0) {
+            // A tick is due or being caught up; let the other side have the lock between two.
+            lock.unlock();
+            std::this_thread::yield();
+            lock.lock();
+        } else {
+            clock_->Wait(lock, wake_, rest);
+        }
+    }
+}
+
+uint32_t TCompareTimer::Pass(uint64_t now) {
+    if (!active_) {
+        if (running_) {
+            paused_ = now - base_;
+            running_ = false;
+        }
+        return kIdlePollMs;
+    }
+    if (!running_) {
+        next_ = now;
+        base_ = now - paused_;
+        running_ = true;
+    }
+    // A reset in another thread may have read a later clock value than `now`.
+    if (now < next_) {
+        return 1;
+    }
+    if (now - next_ >= interval_) {
+        next_ += interval_;
+        if (handler_) {
+            handler_(now - base_);
+        }
+        return 0;
+    }
+    // Rest until the next tick is due, but never longer than the active poll.
+    const uint64_t due = next_ + interval_ - now;
+    return static_cast<uint32_t>(std::min<uint64_t>(due, kActivePollMs));
+}
+
+}  // namespace melvort

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace melvort {
+
+// The clock of a sampling thread. The program uses the steady clock; tests put in a clock
+// that only moves when it is told to, so that no test waits on real time.
+class TTickClock {
+  public:
+    virtual ~TTickClock() = default;
+    // Milliseconds since an arbitrary origin; never goes back.
+    virtual uint64_t NowMs() = 0;
+    // Lets the sampling thread rest for about `ms`, or until `wake` is notified. Called with
+    // `lock` held; returns with it held.
+    virtual void Wait(std::unique_lock<std::mutex>& lock, std::condition_variable& wake,
+                      uint32_t ms) = 0;
+};
+
+class TSteadyTickClock : public TTickClock {
+  public:
+    uint64_t NowMs() override;
+    void Wait(std::unique_lock<std::mutex>& lock, std::condition_variable& wake,
+              uint32_t ms) override;
+};
+
+// The sampling clock of a time chart: a thread that calls its tick handler once per interval
+// while active. A tick that falls behind (the thread was not scheduled in time) is caught up
+// on the following passes, one interval at a time, so no tick is skipped. Time spent inactive
+// does not count: after a disconnect and a reconnect the elapsed time goes on from where it
+// stopped.
+//
+// The handler runs in the sampling thread with the timer's lock held, so that after Reset
+// returns no tick with the old time base is still on its way. The handler must not call
+// back into the timer.
+class TCompareTimer {
+  public:
+    using TickHandler = std::function<void(uint64_t elapsedMs)>;
+
+    static constexpr uint32_t kIdlePollMs = 100;
+    static constexpr uint32_t kActivePollMs = 5;
+
+    // Starts the thread at once, inactive. A null clock means the steady clock.
+    TCompareTimer(uint32_t intervalMs, TickHandler handler,
+                  std::shared_ptr<TTickClock> clock = nullptr);
+    // Without a thread: the owner drives the passes with PollOnce (tests step the clock).
+    struct TManual {};
+    TCompareTimer(TManual, uint32_t intervalMs, TickHandler handler,
+                  std::shared_ptr<TTickClock> clock);
+    // Stops the thread and waits for it.
+    ~TCompareTimer();
+    TCompareTimer(const TCompareTimer&) = delete;
+    TCompareTimer& operator=(const TCompareTimer&) = delete;
+
+    // An interval of 0 counts as 1 ms.
+    void SetInterval(uint32_t intervalMs);
+    uint32_t Interval() const;
+    void SetActive(bool active);
+    bool Active() const;
+    // Time 0 is now; the time kept from earlier active spells is dropped. `whileHeld` runs
+    // under the timer's lock, so no tick runs in between.
+    void Reset(const std::function<void()>& whileHeld = nullptr);
+    // Asks the thread to end and waits for it; the destructor does the same.
+    void Terminate();
+    // One pass of the thread's loop at the clock's time; returns the rest it would take.
+    uint32_t PollOnce();
+
+  private:
+    void Run();
+    // One pass of the thread with the lock held: the time it may rest afterwards.
+    uint32_t Pass(uint64_t now);
+
+    std::shared_ptr<TTickClock> clock_;
+    TickHandler handler_;
+    mutable std::mutex lock_;
+    std::condition_variable wake_;
+    uint32_t interval_;
+    bool active_ = false;
+    bool running_ = false;  // the thread's own view of active_
+    bool terminate_ = false;
+    uint64_t base_ = 0;
+    uint64_t next_ = 0;
+    uint64_t paused_ = 0;
+    std::thread thread_;
+};
+
+}  // namespace melvort

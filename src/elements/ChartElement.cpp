@@ -1,0 +1,338 @@
+#include "ChartElement.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include "core/ChartCsv.h"
+#include "core/FileLoad.h"
+#include "core/NumberText.h"
+#include "elements/ChartPlot.h"
+#include "elements/ElementClass.h"
+#include "elements/Workspace.h"
+#include "properties/EntryKinds.h"
+#include "properties/QtConvert.h"
+
+namespace melvort {
+
+std::function<QString(QWidget*)> TChartElement::AskCsvFile = [](QWidget* parent) {
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("Als CSV speichern"), QString(),
+                                        QStringLiteral("CSV-Dateien (*.csv);;Alle Dateien (*)"));
+};
+
+std::function<void(QWidget*, const QString&)> TChartElement::ShowError = [](QWidget* parent,
+                                                                            const QString& text) {
+    QMessageBox::warning(parent, QStringLiteral("Melvort"), text);
+};
+
+TChartElement::TChartElement(const std::vector<TColor>& curveColors)
+    : FStore(curveColors.size()),
+      FExchange(curveColors.size() + 1),
+      FRow(curveColors.size() + 1, 0.0),
+      FCurveColors(curveColors) {
+    InputKind = kNumericInput;
+    SetSize(300, 200);
+    FCaption = CreateCaptionLabel(this);
+    FPlot = new TChartPlot(this, FStore);
+    const int fw = GetFrameWidth();
+    FPlot->setGeometry(fw, fw, std::max(0, width() - 2 * fw), std::max(0, height() - 2 * fw));
+    for (int c = 0; c < CurveCount(); ++c) {
+        FPlot->SetCurveColor(c, FCurveColors[static_cast<size_t>(c)]);
+    }
+    FPlot->SetCurveBackground(FCurveBackColor);
+    FPlot->SetTickCounts(FTimeDivisions, FValueDivisions);
+    FPlot->OnUnzoom = [this] { Unzoom(); };
+    FPlot->OnContextMenu = [this](const QPoint& at) {
+        std::unique_ptr<QMenu> menu(CreateContextMenu());
+        menu->exec(at);
+    };
+    ApplyView();
+    FPlot->show();
+    SetBckGndColor(kDefaultBckGnd);
+    Streaming = true;
+    InDisplayList = true;
+    FTimer = std::make_unique<TCompareTimer>(static_cast<uint32_t>(std::lround(FPeriod * 1000)),
+                                             [this](uint64_t elapsed) { Sample(elapsed); });
+    InstallResizeHandler();
+}
+
+TChartElement::~TChartElement() {
+    FTimer.reset();
+}
+
+void TChartElement::SetInputs(std::vector<const TKXElementCore*> inputs) {
+    FInputs = std::move(inputs);
+}
+
+// Sampling thread. Every input's value is read whole (an atomic double).
+void TChartElement::Sample(uint64_t elapsedMs) {
+    FRow[0] = static_cast<double>(elapsedMs) / 1000.0;
+    for (size_t i = 0; i + 1 < FRow.size(); ++i) {
+        FRow[i + 1] = i < FInputs.size() ? FInputs[i]->Value() : 0.0;
+    }
+    FExchange.Push(FRow.data(), FRunningPeriod.load(std::memory_order_relaxed));
+}
+
+void TChartElement::Flush() {
+    const std::vector<double>& rows = FExchange.Take();
+    if (rows.empty()) {
+        return;
+    }
+    FStore.Append(rows.data(), rows.size() / FExchange.Width());
+    FPaging.Page(FExchange.RecordedTime(), FPlot->Zoomed());
+    if (!FPlot->Zoomed()) {
+        ApplyView();
+    }
+    FPlot->MarkDirty();
+    FPlot->replot(QCustomPlot::rpQueuedReplot);
+}
+
+// Runs at every refresh tick once a value has arrived; Changed stays set, so the samples of
+// a quiet input still reach the chart.
+void TChartElement::UpdateDisplay() {
+    Flush();
+}
+
+void TChartElement::ResetValue() {
+    // Under the timer's lock no tick runs, so no sample of the old time base slips through.
+    FTimer->Reset([this] { FExchange.Clear(); });
+    FStore.Clear();
+    FPaging.Reset();
+    FPlot->SetZoomed(false);
+    ApplyView();
+    FPlot->MarkDirty();
+    FPlot->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TChartElement::StreamStart() {
+    FRunningPeriod.store(FPeriod, std::memory_order_relaxed);
+    FTimer->SetInterval(static_cast<uint32_t>(std::lround(FPeriod * 1000)));
+    FTimer->SetActive(true);
+}
+
+void TChartElement::StreamStop() {
+    FTimer->SetActive(false);
+}
+
+void TChartElement::Unzoom() {
+    FPlot->SetZoomed(false);
+    FPaging.ApplyPending();
+    ApplyView();
+    FPlot->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TChartElement::ApplyView() {
+    FPlot->ShowSpan(FPaging.XMin(), FPaging.XMax(), FPaging.YMin(), FPaging.YMax());
+}
+
+QMenu* TChartElement::CreateContextMenu() {
+    auto* menu = new QMenu(this);
+    menu->addAction(QStringLiteral("Ansicht zurücksetzen"), this, [this] { Unzoom(); });
+    if (!WS().Edit.EditMode) {
+        menu->addAction(QStringLiteral("Als CSV speichern…"), this, [this] { SaveCsvAsked(); });
+    }
+    return menu;
+}
+
+void TChartElement::SaveCsvAsked() {
+    const QString path = AskCsvFile ? AskCsvFile(this) : QString();
+    if (!path.isEmpty()) {
+        SaveCsv(path);
+    }
+}
+
+bool TChartElement::SaveCsv(const QString& path) {
+    Flush();
+    std::ofstream out(path.toStdString(), std::ios::binary | std::ios::trunc);
+    if (out) {
+        WriteChartCsv(out, FStore, CsvCurveNames(), DecimalSeparator());
+        out.close();
+    }
+    if (!out) {
+        if (ShowError) {
+            ShowError(this, QStringLiteral("Fehler beim Speichern: Datei kann nicht geöffnet "
+                                           "werden.\n%1")
+                                .arg(path));
+        }
+        return false;
+    }
+    return true;
+}
+
+TCaptionParts TChartElement::CaptionParts() const {
+    TCaptionParts parts;
+    parts.Name = GetDenom();
+    parts.Unit = FUnit;
+    parts.ShowName = FShowName;
+    parts.ShowUnit = FShowUnit;
+    return parts;
+}
+
+void TChartElement::UpdateCaption() {
+    const TCaptionParts parts = CaptionParts();
+    FCaptionHeight = ApplyCaption(FCaption, HasCaption(parts), Q(CaptionText(parts)));
+    PanelResize();
+}
+
+void TChartElement::SourceChanged() {
+    UpdateCaption();
+}
+
+void TChartElement::PanelResize() {
+    const int fw = GetFrameWidth();
+    const int w = std::max(0, width() - 2 * fw);
+    PlaceCaptionLabel(FCaption, width(), fw);
+    if (FCaptionHeight == 0) {
+        FPlot->setGeometry(fw, fw, w, std::max(0, height() - 2 * fw));
+    } else {
+        FPlot->setGeometry(fw, fw + FCaptionHeight + 5, w,
+                           std::max(0, height() - 2 * fw - FCaptionHeight - 6));
+    }
+}
+
+void TChartElement::SetBckGndColor(TColor color) {
+    FPlot->SetPlotBackground(color);
+    FPlot->replot(QCustomPlot::rpQueuedReplot);
+    TKXElement::SetBckGndColor(color);
+}
+
+TKXElement* TChartElement::Clone() {
+    return CloneByFileSet();
+}
+
+TEEListing* TChartElement::GetListing() {
+    return Class() != nullptr ? Class()->Listing : nullptr;
+}
+
+void TChartElement::SetPeriod(double seconds) {
+    if (!std::isnan(seconds)) {
+        FPeriod = std::clamp(seconds, kMinPeriod, kMaxPeriod);
+    }
+    RefreshEditComp();
+}
+
+void TChartElement::SetTMin(double v) {
+    FPaging.SetTMin(v);
+    ApplyView();
+    FPlot->replot(QCustomPlot::rpQueuedReplot);
+    RefreshEditComp();
+}
+
+void TChartElement::SetTMax(double v) {
+    FPaging.SetTMax(v);
+    ApplyView();
+    FPlot->replot(QCustomPlot::rpQueuedReplot);
+    RefreshEditComp();
+}
+
+void TChartElement::SetYMin(double v) {
+    FPaging.SetYMin(v);
+    ApplyView();
+    FPlot->replot(QCustomPlot::rpQueuedReplot);
+    RefreshEditComp();
+}
+
+void TChartElement::SetYMax(double v) {
+    FPaging.SetYMax(v);
+    ApplyView();
+    FPlot->replot(QCustomPlot::rpQueuedReplot);
+    RefreshEditComp();
+}
+
+void TChartElement::SetTimeDivisions(int32_t count) {
+    FTimeDivisions = std::clamp(count, 1, kMaxDivisions);
+    FPlot->SetTickCounts(FTimeDivisions, FValueDivisions);
+    FPlot->replot(QCustomPlot::rpQueuedReplot);
+    RefreshEditComp();
+}
+
+void TChartElement::SetValueDivisions(int32_t count) {
+    FValueDivisions = std::clamp(count, 1, kMaxDivisions);
+    FPlot->SetTickCounts(FTimeDivisions, FValueDivisions);
+    FPlot->replot(QCustomPlot::rpQueuedReplot);
+    RefreshEditComp();
+}
+
+void TChartElement::SetCurveBackColor(TColor color) {
+    FCurveBackColor = color;
+    FPlot->SetCurveBackground(color);
+    FPlot->replot(QCustomPlot::rpQueuedReplot);
+    RefreshEditComp();
+}
+
+TColor TChartElement::GetCurveColor(int curve) const {
+    if (curve < 0 || curve >= CurveCount()) {
+        return 0;
+    }
+    return FCurveColors[static_cast<size_t>(curve)];
+}
+
+void TChartElement::SetCurveColor(int curve, TColor color) {
+    if (curve < 0 || curve >= CurveCount()) {
+        return;
+    }
+    FCurveColors[static_cast<size_t>(curve)] = color;
+    FPlot->SetCurveColor(curve, color);
+    FPlot->replot(QCustomPlot::rpQueuedReplot);
+    RefreshEditComp();
+}
+
+void TChartElement::SetCurveVisible(int curve, bool visible) {
+    FPlot->SetCurveVisible(curve, visible);
+    FPlot->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TChartElement::SetUnit(const std::string& unit) {
+    FUnit = CutToChars(unit, MaxUnitLength);
+    UpdateCaption();
+    RefreshEditComp();
+}
+
+void TChartElement::SetShowName(bool show) {
+    FShowName = show;
+    UpdateCaption();
+    RefreshEditComp();
+}
+
+void TChartElement::SetShowUnit(bool show) {
+    FShowUnit = show;
+    UpdateCaption();
+    RefreshEditComp();
+}
+
+void TChartElement::AddScaleRows() {
+    using C = TChartElement;
+    TEEERealFeld::Add(QStringLiteral("Abtastperiode/Sek"), Bind<C>(&C::GetPeriod, &C::SetPeriod));
+    TEEELinie::Add();
+    TEEERealPaar::Add(QStringLiteral("Zeitskala X"), QStringLiteral("Min"), QStringLiteral("Max"),
+                      Bind<C>(&C::GetTMin, &C::SetTMin), Bind<C>(&C::GetTMax, &C::SetTMax));
+    TEEERealPaar::Add(QStringLiteral("Werteskala Y"), QStringLiteral("Min"), QStringLiteral("Max"),
+                      Bind<C>(&C::GetYMin, &C::SetYMin), Bind<C>(&C::GetYMax, &C::SetYMax));
+    TEEELinie::Add();
+    TEEEIntPaar::Add(QStringLiteral("Skalenteilung"), QStringLiteral("Zeit X"),
+                     QStringLiteral("Wert Y"), Bind<C>(&C::GetTimeDivisions, &C::SetTimeDivisions),
+                     Bind<C>(&C::GetValueDivisions, &C::SetValueDivisions));
+    TEEELinie::Add();
+    TEEEFarbe::Add(QStringLiteral("Hintergrundfarbe"), BckGndColorAccess());
+    TEEEFarbe::Add(QStringLiteral("Kurvenhintergrund"),
+                   Bind<C>(&C::GetCurveBackColor, &C::SetCurveBackColor));
+}
+
+void TChartElement::AddScaleKeys(TFLSet& set) {
+    using C = TChartElement;
+    set.AddReal("dutycycle", Bind<C>(&C::GetPeriod, &C::SetPeriod));
+    set.AddReal("scaleTMin", Bind<C>(&C::GetTMin, &C::SetTMin));
+    set.AddReal("scaleTMax", Bind<C>(&C::GetTMax, &C::SetTMax));
+    set.AddReal("scaleYMin", Bind<C>(&C::GetYMin, &C::SetYMin));
+    set.AddReal("scaleYMax", Bind<C>(&C::GetYMax, &C::SetYMax));
+    set.AddIntXY("spacing", Bind<C>(&C::GetTimeDivisions, &C::SetTimeDivisions),
+                 Bind<C>(&C::GetValueDivisions, &C::SetValueDivisions));
+    set.AddColor("bckGndColor", BckGndColorAccess());
+    set.AddColor("curveBackColor", Bind<C>(&C::GetCurveBackColor, &C::SetCurveBackColor));
+}
+
+}  // namespace melvort

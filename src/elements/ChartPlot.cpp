@@ -1,0 +1,114 @@
+#include "ChartPlot.h"
+
+#include <QContextMenuEvent>
+
+#include "properties/QtConvert.h"
+
+namespace melvort {
+
+TChartPlot::TChartPlot(QWidget* parent, const TPointStore& store)
+    : QCustomPlot(parent), store_(store) {
+    setAutoAddPlottableToLegend(false);
+    SetUpAxis(xAxis);
+    SetUpAxis(yAxis);
+    for (size_t c = 0; c < store_.Columns(); ++c) {
+        QCPGraph* graph = addGraph();
+        graph->setAdaptiveSampling(true);
+        graph->setLineStyle(QCPGraph::lsLine);
+    }
+    setInteractions(QCP::iRangeZoom);
+    setSelectionRectMode(QCP::srmZoom);
+    setNoAntialiasingOnDrag(true);
+    setPlottingHints(QCP::phFastPolylines | QCP::phCacheLabels);
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+    connect(this, &QCustomPlot::beforeReplot, this, [this] { TakeRows(); });
+}
+
+void TChartPlot::SetUpAxis(QCPAxis* axis) {
+    axis->setTickLabelFont(QFont(QStringLiteral("Arial"), 10));
+    axis->grid()->setPen(QPen(QColor(128, 128, 128), 0, Qt::SolidLine));
+    axis->ticker()->setTickCount(5);
+}
+
+void TChartPlot::ShowSpan(double xMin, double xMax, double yMin, double yMax) {
+    xAxis->setRange(xMin, xMax);
+    yAxis->setRange(yMin, yMax);
+}
+
+void TChartPlot::SetCurveColor(int curve, TColor color) {
+    QCPGraph* g = graph(curve);
+    if (g == nullptr) {
+        return;
+    }
+    const QColor c = ToQColor(color);
+    g->setPen(QPen(c));
+    g->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssSquare, Qt::NoPen, QBrush(c), 2));
+}
+
+void TChartPlot::SetCurveVisible(int curve, bool visible) {
+    if (QCPGraph* g = graph(curve)) {
+        g->setVisible(visible);
+    }
+}
+
+void TChartPlot::SetPlotBackground(TColor color) {
+    setBackground(QBrush(ToQColor(color)));
+}
+
+void TChartPlot::SetCurveBackground(TColor color) {
+    axisRect()->setBackground(QBrush(ToQColor(color)));
+}
+
+void TChartPlot::SetTickCounts(int timeCount, int valueCount) {
+    xAxis->ticker()->setTickCount(timeCount);
+    yAxis->ticker()->setTickCount(valueCount);
+}
+
+void TChartPlot::wheelEvent(QWheelEvent* event) {
+    zoomed_ = true;
+    QCustomPlot::wheelEvent(event);
+}
+
+void TChartPlot::processRectZoom(QRect rect, QMouseEvent* event) {
+    // A click without a drag gives an empty rectangle; that is no zoom.
+    if (rect.width() > 2 && rect.height() > 2) {
+        zoomed_ = true;
+        QCustomPlot::processRectZoom(rect, event);
+    }
+}
+
+void TChartPlot::mouseDoubleClickEvent(QMouseEvent* event) {
+    QCustomPlot::mouseDoubleClickEvent(event);
+    if (OnUnzoom) {
+        OnUnzoom();
+    }
+}
+
+void TChartPlot::contextMenuEvent(QContextMenuEvent* event) {
+    if (OnContextMenu) {
+        OnContextMenu(event->globalPos());
+        event->accept();
+    }
+}
+
+// The rows in view, one min/max pair per pixel column at most, are set as the curves' data.
+void TChartPlot::TakeRows() {
+    const QCPRange range = xAxis->range();
+    const int width = std::max(1, axisRect()->width());
+    if (!dirty_ && range == lastRange_ && width == lastWidth_) {
+        return;
+    }
+    dirty_ = false;
+    lastRange_ = range;
+    lastWidth_ = width;
+    store_.View(range.lower, range.upper, static_cast<size_t>(width), view_);
+    pointsDrawn_ = 0;
+    const QVector<double> keys(view_.Keys.begin(), view_.Keys.end());
+    for (int c = 0; c < graphCount() && c < static_cast<int>(view_.Values.size()); ++c) {
+        const std::vector<double>& values = view_.Values[static_cast<size_t>(c)];
+        graph(c)->setData(keys, QVector<double>(values.begin(), values.end()), true);
+        pointsDrawn_ += values.size();
+    }
+}
+
+}  // namespace melvort

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <qcustomplot.h>
+#include <functional>
+
+#include "core/FontSpec.h"
+#include "core/PointStore.h"
+
+namespace melvort {
+
+// The plot of a time chart: one line per curve of a point store, a time axis and a value
+// axis. The user zooms with the mouse wheel or by drawing a rectangle; double-click asks
+// for the full view again. The plot remembers whether the user has zoomed, so that the
+// flush leaves the view alone meanwhile. Before every replot the curves take the rows in
+// view from the store, reduced to a min/max pair per pixel column, so a repaint costs the
+// same however many points the store holds.
+class TChartPlot : public QCustomPlot {
+    Q_OBJECT
+  public:
+    TChartPlot(QWidget* parent, const TPointStore& store);
+
+    // The user zoomed (wheel or rectangle) since the last SetZoomed(false).
+    bool Zoomed() const { return zoomed_; }
+    void SetZoomed(bool zoomed) { zoomed_ = zoomed; }
+
+    // Shows the given time and value span without counting as a zoom.
+    void ShowSpan(double xMin, double xMax, double yMin, double yMax);
+    // The store changed: the curves take their rows again at the next replot.
+    void MarkDirty() { dirty_ = true; }
+
+    void SetCurveColor(int curve, TColor color);
+    void SetCurveVisible(int curve, bool visible);
+    void SetPlotBackground(TColor color);
+    void SetCurveBackground(TColor color);
+    void SetTickCounts(int timeCount, int valueCount);
+
+    // Points handed to the curves at the last replot, all curves together.
+    size_t PointsDrawn() const { return pointsDrawn_; }
+
+    // Set by the element: a double-click, and a context menu asked for at a screen point.
+    std::function<void()> OnUnzoom;
+    std::function<void(const QPoint& globalPos)> OnContextMenu;
+
+  protected:
+    void wheelEvent(QWheelEvent* event) override;
+    void processRectZoom(QRect rect, QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+  private:
+    void SetUpAxis(QCPAxis* axis);
+    void TakeRows();
+
+    const TPointStore& store_;
+    TPointStore::TView view_;
+    bool zoomed_ = false;
+    bool dirty_ = true;
+    QCPRange lastRange_;
+    int lastWidth_ = -1;
+    size_t pointsDrawn_ = 0;
+};
+
+}  // namespace melvort

@@ -1,0 +1,121 @@
+// The time charts in the running program: recording live from the device simulator,
+// "Werte löschen", and their sampling threads ending with a new project and with the window.
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+
+#include "MainFormFixture.h"
+#include "app/ConnectionStatus.h"
+#include "elements/MultiTimeChart.h"
+#include "elements/TimeChart.h"
+#include "ports/PortTestSupport.h"
+#include "ports/UdpPort.h"
+
+namespace melvort {
+namespace {
+
+using testing::MainFormTest;
+
+#ifdef MELVORT_SIM_PATH
+class ChartsLive : public MainFormTest {
+  protected:
+    void SetUp() override {
+        MainFormTest::SetUp();
+        simPort = melvort::testing::FreeUdpPort();
+        panelPort = melvort::testing::FreeUdpPort();
+        AddSimulatorPort();
+    }
+    // The only port: UDP to the simulator.
+    void AddSimulatorPort() {
+        form->Ports().Clear();
+        auto* udp =
+            static_cast<TUDPPort*>(form->Ports().Add(std::make_unique<TUDPPort>(form->Terminal())));
+        udp->SetLocalIP("127.0.0.1");
+        udp->SetLocalPort(std::to_string(panelPort));
+        udp->SetRemoteIP("127.0.0.1");
+        udp->SetRemotePort(std::to_string(simPort));
+    }
+    void TearDown() override {
+        sim.kill();
+        sim.waitForFinished(5000);
+        MainFormTest::TearDown();  // closes the window while the charts record
+    }
+
+    template <class T>
+    T* AddChart(int top) {
+        auto* chart = static_cast<T*>(WS().Classes.Find(T::SectionName)->ElemCreate());
+        chart->SetTop(top);
+        chart->SetPeriod(0.05);
+        return chart;
+    }
+    void Connect() {
+        SelectMode(TPageBand::kRun);
+        QTest::mouseClick(form->Band->runConnect.connect, Qt::LeftButton);
+    }
+    void StartSimulator() {
+        sim.setProgram(QStringLiteral(MELVORT_SIM_PATH));
+        sim.setArguments({"--local-port", QString::number(simPort), "--remote-port",
+                          QString::number(panelPort), "--signal", "5:sine:0.5:5", "--rate", "50"});
+        sim.start();
+        ASSERT_TRUE(sim.waitForStarted(5000));
+    }
+    static bool Holds(const TChartElement* chart, size_t rows) {
+        return QTest::qWaitFor([&] { return chart->Store().RowCount() >= rows; }, 5000);
+    }
+
+    uint16_t simPort = 0;
+    uint16_t panelPort = 0;
+    QProcess sim;
+};
+
+TEST_F(ChartsLive, RecordFromTheSimulatorAndStartAgainAfterTheReset) {
+    auto* chart = AddChart<TKXTimeChart>(0);
+    chart->SetSource("#5");
+    auto* multi = AddChart<TKXMultiTimeChart>(210);
+    Connect();
+    ASSERT_EQ(form->Status->StatusLabel->text(), "Verbunden");
+    StartSimulator();
+    ASSERT_TRUE(Holds(chart, 10));
+    ASSERT_TRUE(Holds(multi, 10));
+    EXPECT_TRUE(chart->Timer().Active());
+
+    // The samples follow the sine: some lie above zero, some below.
+    double lo = 0, hi = 0;
+    chart->Store().ForEachRow([&](const double* row) {
+        lo = std::min(lo, row[1]);
+        hi = std::max(hi, row[1]);
+    });
+    EXPECT_GT(hi, 0);
+    EXPECT_LT(lo, 0);
+
+    QTest::mouseClick(form->Band->resetValues, Qt::LeftButton);
+    EXPECT_EQ(chart->Store().RowCount(), 0u);
+    EXPECT_EQ(multi->Store().RowCount(), 0u);
+    ASSERT_TRUE(Holds(chart, 5));
+    chart->Store().ForEachRow([&](const double* row) { EXPECT_LT(row[0], 5.0); });
+
+    QTest::mouseClick(form->Band->runConnect.disconnect, Qt::LeftButton);
+    EXPECT_FALSE(chart->Timer().Active());
+    const size_t kept = chart->Store().RowCount();
+    EXPECT_GT(kept, 0u);
+}
+
+TEST_F(ChartsLive, NewProjectWhileRecordingEndsTheSamplingThreads) {
+    AddChart<TKXTimeChart>(0)->SetSource("#5");
+    AddChart<TKXMultiTimeChart>(210);
+    Connect();
+    StartSimulator();
+    ASSERT_TRUE(Holds(static_cast<TChartElement*>(Sheet(0).Elements[0]), 3));
+    form->Files().NewProject();
+    EXPECT_TRUE(Sheet(0).Elements.empty());
+
+    // Recording again when the window closes: TearDown closes it.
+    AddSimulatorPort();
+    AddChart<TKXTimeChart>(0)->SetSource("#5");
+    Connect();
+    ASSERT_TRUE(Holds(static_cast<TChartElement*>(Sheet(0).Elements[0]), 3));
+}
+#endif
+
+}  // namespace
+}  // namespace melvort

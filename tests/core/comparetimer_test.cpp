@@ -1,0 +1,190 @@
+// The sampling clock of the time charts, driven by a clock that moves only when told to.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "core/CompareTimer.h"
+#include "core/PointStore.h"
+#include "core/SampleExchange.h"
+
+namespace melvort {
+namespace {
+
+// A clock the test sets; waiting lets the time pass at once, so a sampling thread on this
+// clock runs as fast as it is scheduled.
+class StepClock : public TTickClock {
+  public:
+    uint64_t NowMs() override { return now.load(); }
+    void Wait(std::unique_lock<std::mutex>& lock, std::condition_variable&, uint32_t ms) override {
+        now += ms;
+        lock.unlock();
+        std::this_thread::yield();
+        lock.lock();
+    }
+    std::atomic<uint64_t> now{5000};
+};
+
+class ManualTimer : public ::testing::Test {
+  protected:
+    ManualTimer()
+        : clock(std::make_shared<StepClock>()),
+          timer(
+              TCompareTimer::TManual{}, 200, [this](uint64_t e) { ticks.push_back(e); }, clock) {}
+
+    // Runs passes until the timer would rest; returns the ticks of those passes.
+    std::vector<uint64_t> PollUntilIdle() {
+        ticks.clear();
+        while (timer.PollOnce() == 0) {
+        }
+        return ticks;
+    }
+    void Advance(uint64_t ms) { clock->now += ms; }
+
+    std::shared_ptr<StepClock> clock;
+    std::vector<uint64_t> ticks;
+    TCompareTimer timer;
+};
+
+TEST_F(ManualTimer, TicksOncePerIntervalOnlyWhileActive) {
+    PollUntilIdle();
+    Advance(1000);
+    EXPECT_TRUE(PollUntilIdle().empty());
+    timer.SetActive(true);
+    PollUntilIdle();
+    Advance(199);
+    EXPECT_TRUE(PollUntilIdle().empty());
+    Advance(1);
+    EXPECT_EQ(PollUntilIdle(), std::vector<uint64_t>{200});
+    Advance(200);
+    EXPECT_EQ(PollUntilIdle(), std::vector<uint64_t>{400});
+}
+
+TEST_F(ManualTimer, LateTicksAreCaughtUpOneIntervalAtATime) {
+    timer.SetActive(true);
+    PollUntilIdle();
+    Advance(1000 + 50);  // the thread was held up for five intervals
+    EXPECT_EQ(PollUntilIdle(), (std::vector<uint64_t>{1050, 1050, 1050, 1050, 1050}));
+    // The tick grid stays where it was: the next tick is due at 1200, not 1250.
+    Advance(150);
+    EXPECT_EQ(PollUntilIdle(), std::vector<uint64_t>{1200});
+}
+
+TEST_F(ManualTimer, TimeSpentInactiveDoesNotCount) {
+    timer.SetActive(true);
+    PollUntilIdle();
+    Advance(1000);
+    PollUntilIdle();
+    timer.SetActive(false);  // disconnected for 30 s
+    PollUntilIdle();
+    Advance(30000);
+    EXPECT_TRUE(PollUntilIdle().empty());
+    timer.SetActive(true);
+    PollUntilIdle();
+    Advance(200);
+    EXPECT_EQ(PollUntilIdle(), std::vector<uint64_t>{1200});
+}
+
+TEST_F(ManualTimer, ResetStartsTimeAtZero) {
+    timer.SetActive(true);
+    PollUntilIdle();
+    Advance(1000);
+    PollUntilIdle();
+    bool heldRan = false;
+    timer.Reset([&] { heldRan = true; });
+    EXPECT_TRUE(heldRan);
+    Advance(200);
+    EXPECT_EQ(PollUntilIdle(), std::vector<uint64_t>{200});
+
+    // A reset while inactive also drops the time kept from before.
+    timer.SetActive(false);
+    PollUntilIdle();
+    timer.Reset();
+    timer.SetActive(true);
+    PollUntilIdle();
+    Advance(200);
+    EXPECT_EQ(PollUntilIdle(), std::vector<uint64_t>{200});
+}
+
+TEST_F(ManualTimer, NewIntervalTakesEffectAtTheNextTick) {
+    timer.SetInterval(0);
+    EXPECT_EQ(timer.Interval(), 1u);
+    timer.SetInterval(500);
+    timer.SetActive(true);
+    PollUntilIdle();
+    Advance(400);
+    EXPECT_TRUE(PollUntilIdle().empty());
+    Advance(100);
+    EXPECT_EQ(PollUntilIdle(), std::vector<uint64_t>{500});
+}
+
+// The sampling thread fills the exchange while this thread flushes it into a point store,
+// switches the timer off and on and resets it: every tick arrives exactly once, in order.
+TEST(CompareTimerThread, SamplerAndFlushHandOverEveryRowOnce) {
+    auto clock = std::make_shared<StepClock>();
+    TSampleExchange exchange(2, 1'000'000);
+    std::atomic<uint64_t> produced{0};
+    TCompareTimer timer(
+        1,
+        [&](uint64_t elapsed) {
+            const double row[2] = {static_cast<double>(elapsed) / 1000.0,
+                                   static_cast<double>(produced.fetch_add(1))};
+            exchange.Push(row, 0.001);
+        },
+        clock);
+    TPointStore store(1, 5000, 64);
+    std::vector<double> counters;
+    timer.SetActive(true);
+    for (int round = 0; produced.load() < 20000 && round < 2'000'000; ++round) {
+        const std::vector<double>& rows = exchange.Take();
+        store.Append(rows.data(), rows.size() / 2);
+        for (size_t i = 1; i < rows.size(); i += 2) {
+            counters.push_back(rows[i]);
+        }
+        if (round % 1000 == 500) {
+            timer.SetActive(false);
+            timer.SetActive(true);
+        }
+    }
+    timer.SetActive(false);
+    timer.Terminate();
+    const std::vector<double>& rest = exchange.Take();
+    for (size_t i = 1; i < rest.size(); i += 2) {
+        counters.push_back(rest[i]);
+    }
+    ASSERT_EQ(counters.size(), produced.load());
+    for (size_t i = 0; i < counters.size(); ++i) {
+        ASSERT_EQ(counters[i], static_cast<double>(i));
+    }
+    EXPECT_EQ(exchange.Dropped(), 0u);
+    EXPECT_LE(store.FullRowCount(), 5000u);
+}
+
+TEST(CompareTimerThread, EndsPromptlyWhenDeletedWhileActiveOrIdle) {
+    for (bool active : {false, true}) {
+        auto timer = std::make_unique<TCompareTimer>(10, [](uint64_t) {});
+        timer->SetActive(active);
+        timer.reset();  // joins; a hang here fails the test by its time-out
+    }
+}
+
+TEST(SampleExchange, KeepsRowsInOrderAndDropsBeyondCapacity) {
+    TSampleExchange exchange(2, 3);
+    for (int i = 0; i < 5; ++i) {
+        const double row[2] = {i * 0.2, static_cast<double>(i)};
+        exchange.Push(row, 0.2);
+    }
+    EXPECT_EQ(exchange.Take(), (std::vector<double>{0, 0, 0.2, 1, 0.4, 2}));
+    EXPECT_EQ(exchange.Dropped(), 2u);
+    EXPECT_DOUBLE_EQ(exchange.RecordedTime(), 1.0);
+    EXPECT_TRUE(exchange.Take().empty());
+    const double row[2] = {1, 1};
+    exchange.Push(row, 0.2);
+    exchange.Clear();
+    EXPECT_TRUE(exchange.Take().empty());
+    EXPECT_EQ(exchange.RecordedTime(), 0.0);
+}
+
+}  // namespace
+}  // namespace melvort

@@ -1,0 +1,523 @@
+// The time chart and the multi time chart: sampling into the hand-over, the flush with
+// paging, zoom and unzoom, the reset, the properties and their section, and the csv export.
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QWheelEvent>
+#include <cmath>
+#include <limits>
+
+#include "ElementsFixture.h"
+#include "elements/ChartPlot.h"
+#include "elements/MultiTimeChart.h"
+#include "elements/TimeChart.h"
+#include "properties/EntryControls.h"
+#include "properties/EntryKinds.h"
+
+namespace melvort::testing {
+namespace {
+
+class TimeChart : public ElementsTest {
+  protected:
+    void SetUp() override {
+        ElementsTest::SetUp();
+        askedFile = {};
+        TChartElement::AskCsvFile = [this](QWidget*) { return askedFile; };
+        TChartElement::ShowError = [this](QWidget*, const QString& text) { Messages << text; };
+    }
+
+    template <class T>
+    T* Add() {
+        return static_cast<T*>(Ws->Classes.Find(T::SectionName)->ElemCreate());
+    }
+
+    // Samples at every `periodMs` from `fromMs` up to `toMs`, as the sampling thread would.
+    static void SampleRange(TChartElement* chart, uint64_t fromMs, uint64_t toMs,
+                            uint64_t periodMs = 200) {
+        for (uint64_t e = fromMs; e <= toMs; e += periodMs) {
+            chart->Sample(e);
+        }
+    }
+
+    static QCPRange TimeSpan(TChartElement* chart) { return chart->Plot()->xAxis->range(); }
+
+    static QStringList MenuTexts(TChartElement* chart) {
+        std::unique_ptr<QMenu> menu(chart->CreateContextMenu());
+        QStringList texts;
+        for (QAction* a : menu->actions()) {
+            texts << a->text();
+        }
+        return texts;
+    }
+
+    static void Trigger(TChartElement* chart, const QString& text) {
+        std::unique_ptr<QMenu> menu(chart->CreateContextMenu());
+        for (QAction* a : menu->actions()) {
+            if (a->text() == text) {
+                a->trigger();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no menu entry " << text.toStdString();
+    }
+
+    static std::string ReadFile(const QString& path) {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll().toStdString();
+    }
+
+    QString askedFile;
+    QTemporaryDir dir;
+};
+
+TEST_F(TimeChart, NewChartIsIdleWithItsDefaults) {
+    auto* c = Add<TKXTimeChart>();
+    EXPECT_EQ(c->GetWidth(), 300);
+    EXPECT_EQ(c->GetHeight(), 200);
+    EXPECT_EQ(c->GetPeriod(), 0.2);
+    EXPECT_EQ(c->GetTMin(), 0);
+    EXPECT_EQ(c->GetTMax(), 20);
+    EXPECT_EQ(c->GetYMin(), 0);
+    EXPECT_EQ(c->GetYMax(), 10);
+    EXPECT_EQ(c->GetBckGndColor(), 0xF0F0F0u);
+    EXPECT_EQ(c->GetCurveColor(0), 0x1C46F0u);
+    EXPECT_TRUE(c->Streaming);
+    EXPECT_TRUE(c->InDisplayList);
+    EXPECT_FALSE(c->Timer().Active());
+    EXPECT_EQ(TimeSpan(c), QCPRange(0, 20));
+    EXPECT_EQ(c->Plot()->geometry(), QRect(6, 6, 288, 188));
+}
+
+TEST_F(TimeChart, PeriodIsClampedAndTakenAtStreamStart) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double set, stored;
+    } cases[] = {{0.001, 0.01}, {100, 60}, {0.5, 0.5}, {nan, 0.5}, {0.01, 0.01}, {60, 60}};
+    auto* c = Add<TKXTimeChart>();
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.set);
+        c->SetPeriod(k.set);
+        EXPECT_EQ(c->GetPeriod(), k.stored);
+    }
+    c->SetPeriod(0.25);
+    EXPECT_EQ(c->Timer().Interval(), 200u);  // the running interval stays until StreamStart
+    c->StreamStart();
+    EXPECT_TRUE(c->Timer().Active());
+    EXPECT_EQ(c->Timer().Interval(), 250u);
+    c->StreamStop();
+    EXPECT_FALSE(c->Timer().Active());
+}
+
+TEST_F(TimeChart, ScaleSettersFollowTheirRuleAndMoveTheView) {
+    auto* c = Add<TKXTimeChart>();
+    c->SetTMin(10);
+    c->SetTMax(30);
+    c->SetTMax(5);
+    EXPECT_EQ(c->GetTMin(), -15);
+    EXPECT_EQ(TimeSpan(c), QCPRange(-15, 5));
+    c->SetYMax(-2);
+    EXPECT_EQ(c->GetYMin(), -12);
+    EXPECT_EQ(c->Plot()->yAxis->range(), QCPRange(-12, -2));
+}
+
+TEST_F(TimeChart, FlushMovesTheSamplesAndPagesAtTheEdge) {
+    auto* c = Add<TKXTimeChart>();
+    c->SetValue(3.5);
+    SampleRange(c, 200, 20000);  // 100 samples: 20 s recorded
+    c->Flush();
+    EXPECT_EQ(c->Store().RowCount(), 100u);
+    EXPECT_EQ(TimeSpan(c), QCPRange(0, 20));
+    c->Sample(20200);
+    c->Flush();
+    EXPECT_EQ(TimeSpan(c), QCPRange(20, 40));
+    // Nothing waiting: no paging either.
+    c->Flush();
+    EXPECT_EQ(c->Store().RowCount(), 101u);
+
+    std::vector<double> rows;
+    c->Store().ForEachRow([&](const double* r) { rows.insert(rows.end(), r, r + 2); });
+    EXPECT_DOUBLE_EQ(rows[0], 0.2);
+    EXPECT_EQ(rows[1], 3.5);
+    EXPECT_DOUBLE_EQ(rows[rows.size() - 2], 20.2);
+}
+
+TEST_F(TimeChart, FlushWaitsForTheFirstValueAtTheRefreshTick) {
+    auto* c = Add<TKXTimeChart>();
+    c->SetSource("#5");
+    LeaveEditMode();
+    Pass->CompileAll();
+    SampleRange(c, 200, 1000);
+    Pass->RefreshTick();
+    EXPECT_EQ(c->Store().RowCount(), 0u);
+    Receive("#5F7;");
+    Pass->RefreshTick();
+    EXPECT_EQ(c->Store().RowCount(), 5u);
+    // The chart stays changed, so later samples arrive without new values.
+    SampleRange(c, 1200, 1400);
+    Pass->RefreshTick();
+    EXPECT_EQ(c->Store().RowCount(), 7u);
+}
+
+TEST_F(TimeChart, WhileZoomedPagingWaitsUntilTheZoomIsUndone) {
+    auto* c = Add<TKXTimeChart>();
+    c->Plot()->resize(288, 188);
+    const QPoint centre(144, 94);
+    QWheelEvent wheel(centre, c->Plot()->mapToGlobal(centre), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(c->Plot(), &wheel);
+    ASSERT_TRUE(c->Plot()->Zoomed());
+    const QCPRange zoomed = TimeSpan(c);
+    EXPECT_LT(zoomed.size(), 20);
+
+    for (uint64_t start = 200; start <= 60000; start += 2000) {  // three windows of recording
+        SampleRange(c, start, start + 1800);
+        c->Flush();
+    }
+    c->Sample(60200);
+    c->Flush();
+    EXPECT_EQ(TimeSpan(c), zoomed);
+    EXPECT_DOUBLE_EQ(c->Paging().PendingShift(), 60);
+
+    QTest::mouseDClick(c->Plot(), Qt::LeftButton, Qt::NoModifier, centre);
+    EXPECT_FALSE(c->Plot()->Zoomed());
+    EXPECT_EQ(TimeSpan(c), QCPRange(60, 80));
+}
+
+TEST_F(TimeChart, ContextMenuUnzoomsAndOffersCsvOnlyInRunMode) {
+    auto* c = Add<TKXTimeChart>();
+    EXPECT_EQ(MenuTexts(c), QStringList{"Ansicht zurücksetzen"});
+    LeaveEditMode();
+    EXPECT_EQ(MenuTexts(c), (QStringList{"Ansicht zurücksetzen", "Als CSV speichern…"}));
+
+    c->Plot()->xAxis->setRange(3, 4);
+    c->Plot()->SetZoomed(true);
+    Trigger(c, "Ansicht zurücksetzen");
+    EXPECT_FALSE(c->Plot()->Zoomed());
+    EXPECT_EQ(TimeSpan(c), QCPRange(0, 20));
+}
+
+TEST_F(TimeChart, ResetClearsTheCurveAndRestartsTimeWithTheConfiguredWindow) {
+    auto* c = Add<TKXTimeChart>();
+    c->SetTMin(5);
+    SampleRange(c, 200, 40000);
+    c->Flush();
+    c->Plot()->SetZoomed(true);
+    c->Sample(40200);  // waiting, and dropped by the reset
+    ResetAllValues();
+    EXPECT_EQ(c->Store().RowCount(), 0u);
+    EXPECT_EQ(c->Exchange().RecordedTime(), 0);
+    EXPECT_FALSE(c->Plot()->Zoomed());
+    EXPECT_EQ(TimeSpan(c), QCPRange(5, 20));
+    c->Flush();
+    EXPECT_EQ(c->Store().RowCount(), 0u);
+}
+
+TEST_F(TimeChart, ManyPointsAreDrawnReducedToThePlotWidth) {
+    auto* c = Add<TKXTimeChart>();
+    c->SetTMax(100000);
+    c->SetPeriod(0.01);
+    c->StreamStart();  // the running period counts the recorded time
+    c->StreamStop();
+    for (uint64_t e = 10; e <= 1'000'000; e += 10) {
+        c->SetValue(std::sin(static_cast<double>(e) * 0.001));
+        c->Sample(e);
+        if (e % 4000 == 0) {
+            c->Flush();
+        }
+    }
+    c->Flush();
+    c->Plot()->replot();
+    EXPECT_EQ(c->Store().RowCount(), 100000u);
+    EXPECT_LE(c->Plot()->PointsDrawn(),
+              2u * static_cast<size_t>(c->Plot()->axisRect()->width()) + 2);
+}
+
+TEST_F(TimeChart, CaptionShowsNameUnitAndInputAboveThePlot) {
+    auto* c = Add<TKXTimeChart>();
+    c->SetDenom("Druck");
+    c->SetUnit("bar");
+    c->SetSource("#5");
+    c->SetShowName(true);
+    c->SetShowUnit(true);
+    c->SetShowSource(true);
+    EXPECT_EQ(c->CaptionLabel()->text(), "Druck in bar =#5");
+    const int h = c->CaptionLabel()->height();
+    EXPECT_GT(h, 0);
+    EXPECT_EQ(c->Plot()->geometry(), QRect(6, 6 + h + 5, 288, 200 - 12 - h - 6));
+    c->SetShowName(false);
+    c->SetShowUnit(false);
+    c->SetShowSource(false);
+    EXPECT_FALSE(c->CaptionLabel()->isVisibleTo(c));
+    EXPECT_EQ(c->Plot()->geometry(), QRect(6, 6, 288, 188));
+}
+
+TEST_F(TimeChart, SectionWritesItsKeysInOrderAndReadsBack) {
+    auto* c = Add<TKXTimeChart>();
+    c->SetDenom("T");
+    c->SetSource("#5*2");
+    c->SetLeft(10);
+    c->SetTop(20);
+    c->SetPeriod(0.5);
+    c->SetTMin(100);
+    c->SetTMax(200);
+    c->SetYMin(-5);
+    c->SetTimeDivisions(4);
+    c->SetCurveColor(0, 0x123456);
+    c->SetCurveBackColor(0xEEEEEE);
+    c->SetShowSource(true);
+    const std::string text = Files.SaveText([&](TFileLoad& f) { f.WriteSet(*c->FileSet(), *c); });
+    const char* keys[] = {"KXTIMECHART\r\n",
+                          "denom \"T\"",
+                          "source \"#5*2\"",
+                          "unit",
+                          "position x=10 y=20",
+                          "size x=300 y=200",
+                          "showName false",
+                          "showSource true",
+                          "showUnit false",
+                          "dutycycle 0,5",
+                          "scaleTMin 100",
+                          "scaleTMax 200",
+                          "scaleYMin -5",
+                          "scaleYMax 10",
+                          "spacing x=4 y=5",
+                          "bckGndColor $00F0F0F0",
+                          "curveBackColor $00EEEEEE",
+                          "curveColor $00123456",
+                          "frameColor $00C0C0C0",
+                          "framewidth 6"};
+    size_t at = 0;
+    for (const char* key : keys) {
+        SCOPED_TRACE(key);
+        const size_t found = text.find(key, at);
+        ASSERT_NE(found, std::string::npos);
+        at = found;
+    }
+
+    delete c;
+    Files.LoadText(text);
+    ASSERT_EQ(Elements().size(), 1u);
+    auto* loaded = static_cast<TKXTimeChart*>(Elements()[0]);
+    EXPECT_EQ(loaded->GetTMin(), 100);
+    EXPECT_EQ(loaded->GetTMax(), 200);
+    EXPECT_EQ(loaded->GetPeriod(), 0.5);
+    EXPECT_EQ(TimeSpan(loaded), QCPRange(100, 200));
+    EXPECT_EQ(Files.SaveText([&](TFileLoad& f) { f.WriteSet(*loaded->FileSet(), *loaded); }), text);
+
+    auto* copy = static_cast<TKXTimeChart*>(loaded->Clone());
+    EXPECT_EQ(copy->GetLeft(), 0);
+    EXPECT_EQ(copy->GetSource(), "#5*2");
+    EXPECT_EQ(copy->GetTMin(), 100);
+    EXPECT_EQ(copy->GetCurveColor(0), 0x123456u);
+}
+
+TEST_F(TimeChart, CsvHoldsEveryPointInTheRecorderForm) {
+    auto* c = Add<TKXTimeChart>();
+    LeaveEditMode();
+    c->SetValue(12.5);
+    c->Sample(400);
+    c->SetValue(12.6);
+    c->Sample(800);
+    c->Flush();
+    c->SetValue(13);
+    c->Sample(1200);  // still waiting: the export flushes first
+    askedFile = dir.filePath("kurve.csv");
+    Trigger(c, "Als CSV speichern…");
+    EXPECT_EQ(ReadFile(askedFile), "sep=;\r\n0,40;12,5;\r\n0,80;12,6;\r\n1,20;13;\r\n");
+    EXPECT_TRUE(Messages.isEmpty());
+
+    askedFile = dir.path();  // a folder cannot be written as a file
+    Trigger(c, "Als CSV speichern…");
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].startsWith("Fehler beim Speichern"));
+
+    askedFile.clear();  // cancelled
+    Trigger(c, "Als CSV speichern…");
+    EXPECT_EQ(Messages.size(), 1);
+}
+
+TEST_F(TimeChart, ListingRowsEditTheChart) {
+    auto* c = Add<TKXTimeChart>();
+    TPropertyEditor::ShowListing(c->GetListing(), c);
+    ASSERT_TRUE(Messages.isEmpty());
+    TEEERealFeld* period = nullptr;
+    TEEERealPaar* time = nullptr;
+    for (TEEEintrag* entry : TPropertyEditor::ShownListing()->Entries) {
+        if (auto* r = dynamic_cast<TEEERealFeld*>(entry)) {
+            period = r;
+        }
+        if (auto* r = dynamic_cast<TEEERealPaar*>(entry);
+            r && r->TitleLabel->text() == "Zeitskala X") {
+            time = r;
+        }
+    }
+    ASSERT_NE(period, nullptr);
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(period->TitleLabel->text(), "Abtastperiode/Sek");
+    period->Edit->setText("0,001");
+    period->Edit->FinishEditing();
+    EXPECT_EQ(c->GetPeriod(), 0.01);
+    EXPECT_EQ(period->Edit->text(), "0,01");
+    time->FirstEdit->setText("10");
+    time->FirstEdit->FinishEditing();
+    time->SecondEdit->setText("5");
+    time->SecondEdit->FinishEditing();
+    EXPECT_EQ(c->GetTMin(), -5);
+    EXPECT_EQ(time->FirstEdit->text(), "-5");
+}
+
+TEST_F(TimeChart, DeletingARecordingChartStopsItsThread) {
+    auto* c = Add<TKXTimeChart>();
+    c->SetPeriod(0.01);
+    c->StreamStart();
+    delete c;  // joins the sampling thread; a hang fails by the test's time-out
+    EXPECT_TRUE(Elements().empty());
+}
+
+using MultiTimeChart = TimeChart;
+
+TEST_F(MultiTimeChart, RecordsFourInputsWithTheirDefaults) {
+    auto* m = Add<TKXMultiTimeChart>();
+    EXPECT_EQ(m->GetInput(1), "#5");
+    EXPECT_EQ(m->GetInput(2), "#5+2");
+    EXPECT_EQ(m->GetInput(3), "#5+4");
+    EXPECT_EQ(m->GetInput(4), "#5+6");
+    EXPECT_EQ(Elements().size(), 4u);  // the chart and its three inputs
+    LeaveEditMode();
+    Pass->CompileAll();
+    Receive("#5F1;");
+    m->Sample(100);
+    m->Sample(200);
+    Pass->RefreshTick();
+    std::vector<double> rows;
+    m->Store().ForEachRow([&](const double* r) { rows.insert(rows.end(), r, r + 5); });
+    EXPECT_EQ(rows, (std::vector<double>{0.1, 1, 3, 5, 7, 0.2, 1, 3, 5, 7}));
+}
+
+TEST_F(MultiTimeChart, InactiveCurveIsHiddenButStillRecorded) {
+    auto* m = Add<TKXMultiTimeChart>();
+    m->SetActive(3, false);
+    EXPECT_FALSE(m->Plot()->graph(2)->visible());
+    EXPECT_TRUE(m->Plot()->graph(1)->visible());
+    m->SubInput(3)->SetValue(4.5);
+    m->Sample(200);
+    m->Flush();
+    std::vector<double> rows;
+    m->Store().ForEachRow([&](const double* r) { rows.insert(rows.end(), r, r + 5); });
+    EXPECT_EQ(rows[3], 4.5);
+    m->SetActive(3, true);
+    EXPECT_TRUE(m->Plot()->graph(2)->visible());
+}
+
+TEST_F(MultiTimeChart, AValueOnAnyInputLetsTheSamplesReachTheChart) {
+    auto* m = Add<TKXMultiTimeChart>();
+    LeaveEditMode();
+    Pass->CompileAll();
+    m->Sample(200);
+    Pass->RefreshTick();
+    EXPECT_EQ(m->Store().RowCount(), 0u);
+    m->SetInput(2, "#9");
+    Pass->CompileAll();
+    Receive("#9F2;");
+    Pass->RefreshTick();
+    EXPECT_EQ(m->Store().RowCount(), 1u);
+}
+
+TEST_F(MultiTimeChart, CompileStateCombinesTheFourInputs) {
+    const struct {
+        const char* inputs[4];
+        TColor expected;
+    } cases[] = {
+        {{"", "", "", ""}, TKXElement::EmptyColor},
+        {{"#1", "#2", "", "#4"}, TKXElement::CompiledColor},
+        {{"", "#2", "", ""}, TKXElement::CompiledColor},
+        {{"#1", "#2+", "", ""}, TKXElement::FailedColor},
+        {{"(", "", "", ""}, TKXElement::FailedColor},
+    };
+    auto* m = Add<TKXMultiTimeChart>();
+    LeaveEditMode();
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.inputs[0]);
+        for (int i = 1; i <= 4; ++i) {
+            m->SetInput(i, k.inputs[i - 1]);
+        }
+        Pass->CompileAll();
+        m->ShowCompileState();
+        EXPECT_EQ(m->PenColor(), k.expected);
+    }
+}
+
+TEST_F(MultiTimeChart, SectionCarriesTheFourInputsAndReadsBack) {
+    auto* m = Add<TKXMultiTimeChart>();
+    m->SetInput(3, "#7*2");
+    m->SetActive(2, false);
+    m->SetCurveColor(3, 0x00FF00);
+    m->SetTMax(60);
+    const std::string text = Files.SaveText([&](TFileLoad& f) { f.WriteSet(*m->FileSet(), *m); });
+    const char* keys[] = {"KXMULTITIMECHART\r\n",
+                          "denom",
+                          "source1 \"#5\"",
+                          "source2 \"#5+2\"",
+                          "source3 \"#7*2\"",
+                          "source4 \"#5+6\"",
+                          "unit",
+                          "position",
+                          "size x=300 y=200",
+                          "showName false",
+                          "showUnit false",
+                          "source1Active true",
+                          "source2Active false",
+                          "source3Active true",
+                          "source4Active true",
+                          "dutycycle 0,2",
+                          "scaleTMin 0",
+                          "scaleTMax 60",
+                          "scaleYMin 0",
+                          "scaleYMax 10",
+                          "spacing x=5 y=5",
+                          "bckGndColor",
+                          "curveBackColor",
+                          "curve1Color $001C46F0",
+                          "curve2Color",
+                          "curve3Color",
+                          "curve4Color $0000FF00",
+                          "frameColor",
+                          "framewidth 6"};
+    size_t at = 0;
+    for (const char* key : keys) {
+        SCOPED_TRACE(key);
+        const size_t found = text.find(key, at);
+        ASSERT_NE(found, std::string::npos);
+        at = found;
+    }
+    EXPECT_EQ(text.find("KXMULTITIMECHART", 1), std::string::npos);
+
+    delete m;
+    EXPECT_TRUE(Elements().empty());
+    Files.LoadText(text);
+    ASSERT_EQ(Elements().size(), 4u);
+    auto* loaded = static_cast<TKXMultiTimeChart*>(Elements()[0]);
+    EXPECT_EQ(loaded->GetInput(3), "#7*2");
+    EXPECT_FALSE(loaded->GetActive(2));
+    EXPECT_FALSE(loaded->Plot()->graph(1)->visible());
+    EXPECT_EQ(Files.SaveText([&](TFileLoad& f) { f.WriteSet(*loaded->FileSet(), *loaded); }), text);
+    auto* copy = static_cast<TKXMultiTimeChart*>(loaded->Clone());
+    EXPECT_EQ(copy->GetInput(3), "#7*2");
+    EXPECT_EQ(copy->GetCurveColor(3), 0x00FF00u);
+}
+
+TEST_F(MultiTimeChart, CsvHasAColumnPerCurveUnderAHeader) {
+    auto* m = Add<TKXMultiTimeChart>();
+    m->SetInput(4, "if(#8>0;1;0)");
+    m->SetValue(1);
+    m->Sample(250);
+    askedFile = dir.filePath("multi.csv");
+    ASSERT_TRUE(m->SaveCsv(askedFile));
+    EXPECT_EQ(ReadFile(askedFile),
+              "sep=;\r\nZeit;#5;#5+2;#5+4;\"if(#8>0;1;0)\";\r\n0,25;1;0;0;0;\r\n");
+}
+
+}  // namespace
+}  // namespace melvort::testing
