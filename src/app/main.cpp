@@ -2,6 +2,7 @@
 #include <QLocale>
 
 #include "app/MainForm.h"
+#include "app/QtTranslations.h"
 #include "core/NumberText.h"
 
 int main(int argc, char** argv) {
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
     // Numbers are shown with the decimal separator of the user's locale.
     const QString point = QLocale::system().decimalPoint();
     melvort::SetDecimalSeparator(point == QStringLiteral(",") ? ',' : '.');
+    melvort::InstallQtTranslations(app, QLocale::system());
 
     melvort::TMainForm window;
     window.show();
