@@ -206,6 +206,35 @@ TEST_F(MainFormTest, KeysWhileMarkedDoNotSave) {
     EXPECT_EQ(saves, 1);
 }
 
+// Every button of the band shows its whole caption with room to its edges and lies inside
+// its group; the groups of a page follow each other without overlapping.
+TEST_F(MainFormTest, BandButtonsHoldTheirCaptions) {
+    int buttons = 0;
+    for (int p = 0; p < form->Band->count(); ++p) {
+        QWidget* page = form->Band->widget(p);
+        for (QPushButton* b : page->findChildren<QPushButton*>()) {
+            if (b->text().isEmpty()) {
+                continue;
+            }
+            ++buttons;
+            const int caption = b->fontMetrics().horizontalAdvance(b->text());
+            EXPECT_GE(b->width(), caption + 12) << b->text().toStdString();
+            EXPECT_TRUE(b->parentWidget()->rect().contains(b->geometry()))
+                << b->text().toStdString();
+        }
+        int right = 0;
+        for (QObject* child : page->children()) {
+            auto* group = qobject_cast<QWidget*>(child);
+            if (group == nullptr || qobject_cast<QFrame*>(group) != nullptr) {
+                continue;
+            }
+            EXPECT_GE(group->x(), right) << "page " << p;
+            right = group->geometry().right() + 1;
+        }
+    }
+    EXPECT_GT(buttons, 15);
+}
+
 TEST_F(MainFormTest, AboutBoxNamesTheLibraries) {
     QTest::mouseClick(form->AboutButton, Qt::LeftButton);
     ASSERT_TRUE(form->About->isVisible());
