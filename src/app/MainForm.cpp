@@ -22,6 +22,7 @@
 #include "app/PageBand.h"
 #include "app/ProjectSections.h"
 #include "app/SheetSelect.h"
+#include "app/SheetSwitcher.h"
 #include "app/TermSheet.h"
 #include "elements/EditMode.h"
 #include "elements/Element.h"
@@ -235,6 +236,7 @@ void TMainForm::BuildTabStrip() {
     connect(TabStrip, &TTabLeiste::OnDelete, this, [](int index) { DeleteSheet(index); });
     connect(TabStrip, &TTabLeiste::OnMove, this, [](int a, int b) { MoveSheets(a, b); });
     workspace_->TabColorChanged = [this](TColor color) { TabStrip->SetTabColor(color); };
+    sheetSwitcher_ = std::make_unique<TSheetSwitcher>(*TabStrip);
 }
 
 void TMainForm::BuildViews() {
@@ -419,6 +421,7 @@ void TMainForm::ClearProject() {
     ResetToFirstSheet();
     TabStrip->ResetTabs();
     TabStrip->SetTabColor(CurrentTabColor());
+    sheetSwitcher_->Publish();
 }
 
 void TMainForm::SelectEditPage() {

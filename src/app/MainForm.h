@@ -28,6 +28,7 @@ class TPageBand;
 class TProjectSections;
 class TRunSheet;
 class TSheetSelect;
+class TSheetSwitcher;
 class TTabBar;
 class TTabLeiste;
 class Workspace;
@@ -125,6 +126,7 @@ class TMainForm : public QWidget, private TProjectHost {
     std::unique_ptr<TSheetSelect> sheetSelect_;
     std::unique_ptr<TManualCommands> manual_;
     std::unique_ptr<TProjectSections> sections_;
+    std::unique_ptr<TSheetSwitcher> sheetSwitcher_;
 };
 
 }  // namespace melvort

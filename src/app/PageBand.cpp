@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <algorithm>
 
 namespace melvort {
 namespace {
@@ -10,31 +11,76 @@ namespace {
 constexpr int kCaptionTop = 72;
 constexpr int kGroupGap = 6;
 
+// Room between a button's caption and each of its edges.
+constexpr int kCaptionPadding = 8;
+
 // A ribbon group: controls above, a small grey caption at the bottom, a line at the right.
 class Group : public QWidget {
   public:
     Group(QWidget* page, const QString& caption, int& x, int width) : QWidget(page) {
         setGeometry(x, 0, width, TPageBand::kHeight);
-        auto* label = new QLabel(caption, this);
-        label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-        label->setGeometry(0, kCaptionTop, width, 16);
-        QFont f = label->font();
+        label_ = new QLabel(caption, this);
+        label_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        label_->setGeometry(0, kCaptionTop, width, 16);
+        QFont f = label_->font();
         f.setPointSize(8);
-        label->setFont(f);
-        QPalette pal = label->palette();
+        label_->setFont(f);
+        QPalette pal = label_->palette();
         pal.setColor(QPalette::WindowText, QColor(0x55, 0x55, 0x55));
-        label->setPalette(pal);
-        auto* line = new QFrame(page);
-        line->setFrameShape(QFrame::VLine);
-        line->setFrameShadow(QFrame::Sunken);
-        line->setGeometry(x + width + kGroupGap / 2 - 1, 6, 2, TPageBand::kHeight - 12);
+        label_->setPalette(pal);
+        line_ = new QFrame(page);
+        line_->setFrameShape(QFrame::VLine);
+        line_->setFrameShadow(QFrame::Sunken);
+        line_->setGeometry(x + width + kGroupGap / 2 - 1, 6, 2, TPageBand::kHeight - 12);
         x += width + kGroupGap;
     }
+
+    // Moves the group right by `shift`, then widens it to hold its controls with the margin
+    // they have on the left; `shift` grows by the widening.
+    void Fit(int& shift) {
+        move(x() + shift, y());
+        line_->move(line_->x() + shift, line_->y());
+        int left = width();
+        int right = 0;
+        for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (child != label_) {
+                left = std::min(left, child->x());
+                right = std::max(right, child->geometry().right() + 1);
+            }
+        }
+        const int grow = right + std::max(left, 0) - width();
+        if (grow > 0) {
+            resize(width() + grow, height());
+            label_->resize(width(), label_->height());
+            line_->move(line_->x() + grow, line_->y());
+            shift += grow;
+        }
+    }
+
+  private:
+    QLabel* label_;
+    QFrame* line_;
 };
 
+// The groups of a page hold their controls; later groups move along.
+void FitGroups(QWidget* page) {
+    int shift = 0;
+    for (QObject* child : page->children()) {
+        if (auto* group = dynamic_cast<Group*>(child)) {
+            group->Fit(shift);
+        }
+    }
+}
+
+// The width a button needs for its caption in the font in use.
+int CaptionWidth(const QPushButton* b) {
+    return b->fontMetrics().horizontalAdvance(b->text()) + 2 * kCaptionPadding;
+}
+
+// At least `w` wide, wider where the caption needs it.
 QPushButton* Button(QWidget* parent, const QString& caption, int x, int y, int w, int h = 26) {
     auto* b = new QPushButton(caption, parent);
-    b->setGeometry(x, y, w, h);
+    b->setGeometry(x, y, std::max(w, CaptionWidth(b)), h);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
@@ -93,11 +139,11 @@ QWidget* IndicatorBar(QWidget* parent, int x, int y, int w) {
 }  // namespace
 
 TPageBand::TPageBand(QWidget* parent) : QStackedWidget(parent) {
-    addWidget(BuildRunPage());
-    addWidget(BuildEditPage());
-    addWidget(BuildConsolePage());
-    addWidget(BuildTerminalPage());
-    addWidget(BuildInterfacePage());
+    for (QWidget* page : {BuildRunPage(), BuildEditPage(), BuildConsolePage(), BuildTerminalPage(),
+                          BuildInterfacePage()}) {
+        FitGroups(page);
+        addWidget(page);
+    }
 }
 
 void TPageBand::SetStatusFrameColor(QFrame* frame, bool active, bool connected) {
@@ -163,13 +209,21 @@ void TPageBand::SetElementCaptions(const QStringList& captions) {
     }
     addButtons.clear();
     constexpr int kColumns = 7;
+    // One width for all, the widest caption's if it needs more than 92.
+    int width = 92;
+    for (int i = 0; i < captions.size(); ++i) {
+        QPushButton* b = Button(editAddGroup_, captions[i], 0, 0, 92, 28);
+        width = std::max(width, b->width());
+        addButtons.push_back(b);
+    }
     for (int i = 0; i < captions.size(); ++i) {
         const int col = i % kColumns;
         const int row = i / kColumns;
-        QPushButton* b = Button(editAddGroup_, captions[i], 4 + col * 95, 6 + row * 32, 92, 28);
-        b->show();
-        addButtons.push_back(b);
+        addButtons[static_cast<size_t>(i)]->setGeometry(4 + col * (width + 3), 6 + row * 32, width,
+                                                        28);
+        addButtons[static_cast<size_t>(i)]->show();
     }
+    FitGroups(editAddGroup_->parentWidget());
 }
 
 // The console and terminal pages: connect buttons, the active check box in its status frame

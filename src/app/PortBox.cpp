@@ -112,7 +112,8 @@ TPortBox::TPortBox(TDevicePort& port, QWidget* parent)
                                            : QStringLiteral("Serielle Schnittstelle"));
     Summary = label(20);
     FilterText = label(36);
-    FilterText->setText(QStringLiteral("50 - 999"));
+    // As the page shows it later: empty while the filter is off.
+    FilterText->setText(FilterLine(port));
 
     StatusMark = new QWidget(this);
     StatusMark->setAttribute(Qt::WA_TransparentForMouseEvents);

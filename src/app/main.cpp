@@ -6,6 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "app/MainForm.h"
+#include "app/QtTranslations.h"
 #include "core/NumberText.h"
 
 namespace {
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     // Numbers are shown with the decimal separator of the user's locale.
     const QString point = QLocale::system().decimalPoint();
     melvort::SetDecimalSeparator(point == QStringLiteral(",") ? ',' : '.');
+    melvort::InstallQtTranslations(app, QLocale::system());
 
     melvort::TMainForm window;
     window.show();

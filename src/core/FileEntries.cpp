@@ -274,10 +274,11 @@ void TFLEIntXY::ValueCopy(TFileObject& dest, TFileObject& source) {
 namespace {
 
 // A key is one line: a line break inside a text would cut the key short and could make the
-// rest read as a section of its own, so control characters are written as blanks.
+// rest read as a section of its own, so CR and LF are written as blanks. Other control
+// characters (a tab) are kept as they are.
 void AppendOnOneLine(std::string_view text, std::string& out) {
     for (char c : text) {
-        out.push_back(static_cast<unsigned char>(c) < 32 ? ' ' : c);
+        out.push_back(c == '\r' || c == '\n' ? ' ' : c);
     }
 }
 

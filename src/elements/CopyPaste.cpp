@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QRandomGenerator>
 
 #include "elements/Element.h"
 #include "elements/Sheet.h"
@@ -14,16 +15,26 @@ const QString TCopyPaste::MimeType = QStringLiteral("application/x-melvort-eleme
 const QString TCopyPaste::FormatName =
     QStringLiteral("application/x-qt-windows-mime;value=\"CF_KXELEMENT\"");
 
+const QByteArray& TCopyPaste::RunToken() {
+    static const QByteArray token = [] {
+        quint32 words[4];
+        QRandomGenerator::system()->fillRange(words);
+        return QByteArray(reinterpret_cast<const char*>(words), sizeof words);
+    }();
+    return token;
+}
+
 QByteArray TCopyPaste::Encode(uint32_t id) {
     QByteArray data(4, '\0');
     for (int i = 0; i < 4; ++i) {
         data[i] = static_cast<char>((id >> (8 * i)) & 0xFF);
     }
-    return data;
+    return data + RunToken();
 }
 
 std::optional<uint32_t> TCopyPaste::Decode(const QByteArray& data) {
-    if (data.size() < 4) {
+    const QByteArray& token = RunToken();
+    if (data.size() < 4 + token.size() || data.mid(4, token.size()) != token) {
         return std::nullopt;
     }
     uint32_t id = 0;

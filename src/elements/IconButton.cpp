@@ -53,14 +53,10 @@ TColor TIconButton::Background() const {
 void TIconButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), ToQColor(Background()));
-    int textLeft = 0;
+    // The caption is for the tool tip: a 29-pixel button has no room for it beside the
+    // picture.
     if (!Shown.isNull()) {
         p.drawImage(1, 1, Shown);
-        textLeft = 1 + Shown.width();
-    }
-    if (!text().isEmpty()) {
-        p.setPen(palette().color(QPalette::ButtonText));
-        p.drawText(rect().adjusted(textLeft, 0, 0, 0), Qt::AlignCenter, text());
     }
 }
 

@@ -1,8 +1,12 @@
 #include "RunSheet.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 #include "elements/EditMode.h"
 #include "elements/Sheet.h"
@@ -10,6 +14,24 @@
 #include "properties/QtConvert.h"
 
 namespace melvort {
+namespace {
+
+// A text field with the focus takes every key typed into it: letters, Return, Delete, the
+// arrows and the clipboard keys. Edit mode must not take them away.
+bool TakesTyping(const QWidget* widget) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget)) {
+        return !line->isReadOnly();
+    }
+    if (const auto* text = qobject_cast<const QTextEdit*>(widget)) {
+        return !text->isReadOnly();
+    }
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget)) {
+        return !plain->isReadOnly();
+    }
+    return qobject_cast<const QAbstractSpinBox*>(widget) != nullptr;
+}
+
+}  // namespace
 
 TRunSheet::TRunSheet(QWidget* parent) : QWidget(parent) {
     WS().RunSheet = this;
@@ -96,8 +118,8 @@ bool TRunSheet::HandleKey(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 // Key preview: a key press for this form or any widget on it comes here before the widget
-// sees it. An unused press travels up the parent chain and passes the filter again at every
-// step; those repeats are recognised and let through.
+// sees it, unless a text field has it. An unused press travels up the parent chain and passes the
+// filter again at every step; those repeats are recognised and let through.
 bool TRunSheet::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyRelease) {
         FKeyEvent = nullptr;
@@ -117,7 +139,7 @@ bool TRunSheet::eventFilter(QObject* watched, QEvent* event) {
                            widget->isAncestorOf(static_cast<QWidget*>(FKeyReceiver.data()));
     FKeyEvent = event;
     FKeyReceiver = watched;
-    if (passingUp) {
+    if (passingUp || TakesTyping(widget)) {
         return false;
     }
     auto* key = static_cast<QKeyEvent*>(event);

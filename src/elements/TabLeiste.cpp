@@ -300,6 +300,10 @@ void TTabLeiste::SelectTab(int index) {
     FRightArrow->raise();
     if (index > FLastVisible) {
         ArrangeFrom(FirstForLast(index));
+    } else if (index < FFirstVisible) {
+        // Left of the shown tabs (the first tab after opening a project): it becomes the
+        // first one shown.
+        ArrangeFrom(FirstForRight(index));
     }
     emit OnChange(index);
 }

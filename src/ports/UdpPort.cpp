@@ -6,6 +6,7 @@
 
 #include <QHostAddress>
 #include <QHostInfo>
+#include <QNetworkInterface>
 #include <QNetworkProxy>
 #include <QUdpSocket>
 
@@ -50,6 +51,29 @@ QHostAddress ToQt(const TUdpEndpoint& e) {
         return QHostAddress(ntohl(net));
     }
     return QHostAddress(e.Address.data());
+}
+
+// A broadcast (everywhere, or the broadcast address of a network of this machine) or a
+// multicast address.
+bool ReachesManyHosts(const TUdpEndpoint& e) {
+    if (!e.Valid()) {
+        return false;
+    }
+    const QHostAddress address = ToQt(e);
+    if (address.isMulticast() || address.isBroadcast()) {
+        return true;
+    }
+    if (e.Family != AF_INET) {
+        return false;
+    }
+    for (const QNetworkInterface& net : QNetworkInterface::allInterfaces()) {
+        for (const QNetworkAddressEntry& entry : net.addressEntries()) {
+            if (entry.broadcast() == address) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 bool ParsePort(const std::string& text, bool allowZero, uint16_t& port) {
@@ -206,7 +230,16 @@ bool TUDPThread::FromDestination(const sockaddr_storage& source, socklen_t lengt
     const TUdpEndpoint sender =
         TUdpEndpoint::FromSockaddr(reinterpret_cast<const sockaddr*>(&source), length);
     std::lock_guard lock(destinationLock_);
-    return sender == destination_;
+    if (!(checkedDestination_ == destination_)) {
+        // Looked at once per destination: finding a network's broadcast address asks the
+        // system for its interfaces.
+        checkedDestination_ = destination_;
+        anySender_ = ReachesManyHosts(destination_);
+    }
+    // Devices often answer from another port than the one they listen on, so only the host
+    // counts; the answers to a broadcast or multicast come from the devices' own addresses.
+    return anySender_ ||
+           (sender.Family == destination_.Family && sender.Address == destination_.Address);
 }
 
 void TUDPThread::Receive() {

@@ -42,9 +42,10 @@ bool ResolveUdpEndpoint(const std::string& host, const std::string& port, bool f
 class TUDPPort;
 
 // The receive thread of a UDP port. It binds its socket itself and waits up to 10 ms for
-// each datagram. Only datagrams from the current destination are framed, as on a connected
-// UDP socket; the destination is set at Connect and again from the port's settings before
-// every send.
+// each datagram. Only datagrams from the host of the current destination are framed, from
+// whichever port they come; when the destination is a broadcast or multicast address, those
+// of every sender. The destination is set at Connect and again from the port's settings
+// before every send.
 class TUDPThread : public TReceiveThread {
   public:
     TUDPThread(TTerminal& terminal, TUDPPort& port, TTerminalEcho* echo, TUdpEndpoint local);
@@ -81,6 +82,9 @@ class TUDPThread : public TReceiveThread {
     std::string destinationHost_;
     std::string destinationPort_;
     std::string resolveError_;
+    // The destination the sender check was last worked out for, and its result.
+    TUdpEndpoint checkedDestination_;
+    bool anySender_ = false;
 };
 
 // A UDP interface of the panel ("KXUDPPORT"): binds a local address and port, sends every

@@ -4,10 +4,12 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <algorithm>
 #include <stdexcept>
@@ -82,7 +84,8 @@ void SetPanelVisible(bool visible) {
 
 // A field of the shown listing that still has the focus finishes its editing, so that its
 // value reaches the object the panel is bound to now. Moving the focus does it in an active
-// window; an inactive window sends no focus events, so the field is told directly.
+// window; an inactive window sends no focus events, so the field is told directly. A focus
+// outside the listing stays where it is: clicking an element gives it to the sheet.
 void FinishPendingEdit() {
     TEEListing* listing = State().Shown;
     if (listing == nullptr || listing->Box == nullptr) {
@@ -90,11 +93,13 @@ void FinishPendingEdit() {
     }
     QWidget* window = listing->Box->window();
     QWidget* before = window->focusWidget();
+    if (before == nullptr || !listing->Box->isAncestorOf(before)) {
+        return;
+    }
     const bool active = window->isActiveWindow();
     listing->Box->setFocus(Qt::OtherFocusReason);
     if (!active) {
-        auto* edit = dynamic_cast<TEEEdit*>(before);
-        if (edit != nullptr && listing->Box->isAncestorOf(edit)) {
+        if (auto* edit = dynamic_cast<TEEEdit*>(before)) {
             edit->FinishEditing();
         }
     }
@@ -153,6 +158,7 @@ void TPropertyEditor::ShowListing(TEEListing* listing, TFileObject* object) {
         FinishPendingEdit();
     }
     SetPanelVisible(true);
+    const bool otherObject = object != s.Object;
     s.Object = listing != nullptr ? object : nullptr;
     if (listing != s.Shown) {
         if (s.Shown != nullptr && s.Shown->Box != nullptr) {
@@ -165,14 +171,20 @@ void TPropertyEditor::ShowListing(TEEListing* listing, TFileObject* object) {
             QStringLiteral("EEList nicht initialisiert! Fehlender Aufruf von EEInit in uInit?"));
         return;
     }
-    if (object != nullptr) {
-        for (TEEEintrag* entry : listing->Entries) {
+    for (TEEEintrag* entry : listing->Entries) {
+        if (object != nullptr) {
             entry->LoadValue(*object);
         }
+        entry->FitTextWidths();
     }
     // A hidden form gets no resize events, so its size is taken again here.
     if (State().Form) {
         listing->Box->setGeometry(State().Form->rect());
+    }
+    // Opened for another object, the listing starts at its top: a place kept from the last
+    // object would put the rows the user expects out of sight.
+    if (otherObject) {
+        listing->Box->verticalScrollBar()->setValue(0);
     }
     listing->Box->show();
 }
@@ -342,6 +354,42 @@ void TEEEintrag::SetRowHeight(int height) {
     }
     resize(width(), height);
     Listing_->UpdateExtent();
+}
+
+namespace {
+
+// The width the layout gave a control, remembered the first time it is fitted.
+int LayoutWidth(QWidget* control) {
+    const char* key = "layoutWidth";
+    if (!control->property(key).isValid()) {
+        control->setProperty(key, control->width());
+    }
+    return control->property(key).toInt();
+}
+
+int TextWidth(const QLabel* label) {
+    const QString text = label->text();
+    if (text.isEmpty()) {
+        return 0;
+    }
+    const QFontMetrics metrics(label->font());
+    // Some glyphs reach beyond their advance ("=>" in some fonts).
+    const int ink =
+        std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).right() + 1);
+    const QMargins m = label->contentsMargins();
+    return ink + m.left() + m.right() + 2 * label->margin() + 1;
+}
+
+}  // namespace
+
+void TEEEintrag::FitTextWidths() {
+    for (QLabel* label : findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+        label->resize(std::max(LayoutWidth(label), TextWidth(label)), label->height());
+    }
+    for (QCheckBox* check : findChildren<QCheckBox*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const int needed = check->text().isEmpty() ? 0 : check->sizeHint().width();
+        check->resize(std::max(LayoutWidth(check), needed), check->height());
+    }
 }
 
 QLabel* TEEEintrag::MakeLabel(const QString& text, const QRect& rect, bool bold) {

@@ -116,6 +116,10 @@ class TEEEintrag : public QWidget {
     // Gives the row a background colour of its own.
     void SetColor(TColor color);
 
+    // Widens the row's labels and check boxes to show their whole text in the font in use;
+    // the sizes the layout gave them stay their least.
+    void FitTextWidths();
+
     static constexpr int kWidth = 380;
     static constexpr int kHeight = 40;
 

@@ -120,7 +120,8 @@ TEST_F(InterfaceSheetTest, BoxesShowTheirPortsAndStackFromTheTop) {
     EXPECT_EQ(u->Title->text(), "IP/UDP Socket");
     EXPECT_EQ(u->Summary->text(), "192.168.1.10 /15005 | 192.168.1.20 /15005 |");
     for (TPortBox* box : {c, u}) {
-        EXPECT_EQ(box->FilterText->text(), "50 - 999");
+        // The filter is off: no range shows, as after the page was shown again.
+        EXPECT_EQ(box->FilterText->text(), "");
         EXPECT_EQ(Fill(box), ToQColor(0xDEDEDE));
         EXPECT_FALSE(box->StatusShown());
         EXPECT_EQ(box->Icon->pixmap().size(), QSize(44, 12));
@@ -137,6 +138,19 @@ TEST_F(InterfaceSheetTest, BoxesShowTheirPortsAndStackFromTheTop) {
     EXPECT_EQ(page->BoxCount(), 2);
     EXPECT_FALSE(page->ComPanel->isVisible());
     EXPECT_FALSE(page->UdpPanel->isVisible());
+}
+
+// A box made for a port whose filter is already on (a port read from a project) shows its
+// range at once, one whose filter is off shows none.
+TEST_F(InterfaceSheetTest, NewBoxShowsTheFilterAsItIs) {
+    auto* on = static_cast<TUDPPort*>(ports.Add(std::make_unique<TUDPPort>(terminal)));
+    on->FilterActive = true;
+    on->FilterFrom = 60;
+    on->FilterTo = 80;
+    page->AddBoxFor(on);
+    TComPort* off = AddSerial();
+    EXPECT_EQ(BoxOf(on)->FilterText->text(), "60 - 80");
+    EXPECT_EQ(BoxOf(off)->FilterText->text(), "");
 }
 
 TEST_F(InterfaceSheetTest, SelectingABoxShowsThePanelOfItsKindWithItsValues) {

@@ -91,6 +91,36 @@ TEST_F(MainFormTest, NumericDisplayShowsAManuallyReceivedValue) {
     EXPECT_EQ(display->ValueLabel()->text(), "13,3");
 }
 
+// A display whose input calls sheet(...) switches the shown sheet when its channel receives
+// a number; the result is the sheet shown afterwards, or the one shown for a number that
+// names no sheet.
+TEST_F(MainFormTest, SheetFunctionInADisplayShowsThatSheet) {
+    form->TabStrip->AddTab();
+    form->TabStrip->AddTab();
+    auto* display = static_cast<TKXNumericDisp*>(AddNumericDisplay());
+    display->SetSource("sheet(#1)");
+    SelectMode(TPageBand::kRun);
+    ASSERT_TRUE(display->CompiledOk);
+    const struct {
+        const char* command;
+        int shownIndex;
+        const char* result;
+    } cases[] = {
+        {"#1F2;", 1, "2"}, {"#1F7;", 1, "2"}, {"#1F3,9;", 2, "3"},
+        {"#1F0;", 2, "3"}, {"#1F1;", 0, "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        form->Band->receiveField->setText(c.command);
+        QTest::mouseClick(form->Band->receiveButton, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form->TabStrip->ActiveIndex(), c.shownIndex);
+        EXPECT_EQ(WS().CurrentSheet, WS().SheetList.at(static_cast<size_t>(c.shownIndex)));
+        EXPECT_TRUE(WS().CurrentSheet->isVisible());
+        EXPECT_EQ(display->ValueLabel()->text(), c.result);
+    }
+}
+
 TEST_F(MainFormTest, ManualSendWhileDisconnectedShowsYellow) {
     SelectMode(TPageBand::kRun);
     QTest::mouseClick(form->Band->sendButton, Qt::LeftButton);
@@ -174,6 +204,35 @@ TEST_F(MainFormTest, KeysWhileMarkedDoNotSave) {
     QTest::mouseClick(display->EditComp(), Qt::LeftButton, {}, QPoint(5, 5));
     QTest::keyClick(WS().CurrentSheet, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(saves, 1);
+}
+
+// Every button of the band shows its whole caption with room to its edges and lies inside
+// its group; the groups of a page follow each other without overlapping.
+TEST_F(MainFormTest, BandButtonsHoldTheirCaptions) {
+    int buttons = 0;
+    for (int p = 0; p < form->Band->count(); ++p) {
+        QWidget* page = form->Band->widget(p);
+        for (QPushButton* b : page->findChildren<QPushButton*>()) {
+            if (b->text().isEmpty()) {
+                continue;
+            }
+            ++buttons;
+            const int caption = b->fontMetrics().horizontalAdvance(b->text());
+            EXPECT_GE(b->width(), caption + 12) << b->text().toStdString();
+            EXPECT_TRUE(b->parentWidget()->rect().contains(b->geometry()))
+                << b->text().toStdString();
+        }
+        int right = 0;
+        for (QObject* child : page->children()) {
+            auto* group = qobject_cast<QWidget*>(child);
+            if (group == nullptr || qobject_cast<QFrame*>(group) != nullptr) {
+                continue;
+            }
+            EXPECT_GE(group->x(), right) << "page " << p;
+            right = group->geometry().right() + 1;
+        }
+    }
+    EXPECT_GT(buttons, 15);
 }
 
 TEST_F(MainFormTest, AboutBoxNamesTheLibraries) {

@@ -18,6 +18,10 @@
 #include "core/FileLoad.h"
 #include "core/NumberText.h"
 
+#if __has_include(<unistd.h>)
+#include <unistd.h>
+#define MELVORT_HAVE_UNISTD 1
+#endif
 #if __has_include(<sys/resource.h>)
 #include <sys/resource.h>
 #include <unistd.h>
@@ -507,6 +511,28 @@ TEST(FileWrite, LineBreaksInTextsStayOnTheKeyLine) {
     EXPECT_EQ(reread.log, (std::vector<std::string>{"KXSHEET", "KXFAKE"}));
 }
 
+// Only CR and LF would split the key line; tabs and other control characters inside a text
+// are the user's and come back as they were.
+TEST(FileWrite, InnerControlCharactersOtherThanLineBreaksAreKept) {
+    FakeProject project;
+    Props& p = project.AddFake().p;
+    p.name = "Druck\tbar\x01x";
+    p.font.Name = "Mono\tSchmal";
+    p.captions[0] = "a\rb\nc\td";
+    const std::string text = project.Save();
+    EXPECT_NE(text.find("denom \"Druck\tbar\x01x\"\r\n"), std::string::npos);
+    EXPECT_NE(text.find("font name=\"Mono\tSchmal\""), std::string::npos);
+    EXPECT_NE(text.find("caption0 \"a b c\td\"\r\n"), std::string::npos);
+
+    FakeProject reread;
+    reread.engine.LoadText(text);
+    ASSERT_EQ(reread.Fakes().size(), 1u);
+    const Props& back = reread.Fakes()[0]->p;
+    EXPECT_EQ(back.name, "Druck\tbar\x01x");
+    EXPECT_EQ(back.font.Name, "Mono\tSchmal");
+    EXPECT_EQ(back.captions[0], "a b c\td");
+}
+
 TEST(FileWrite, DisabledKeysAreNotWrittenButReadAndCopied) {
     FakeProject project;
     project.fakeSet->Find("denom")->Enabled = false;
@@ -815,6 +841,77 @@ TEST_F(FileOnDisk, FailedSaveReportsFailureAndKeepsTheOldFile) {
     // The engine is usable again afterwards.
     project.fakeSet->Find("broken")->Enabled = false;
     EXPECT_TRUE(project.engine.SaveFile((dir_ / "anlage.melv").string(), project.Writer()));
+}
+
+TEST_F(FileOnDisk, SaveKeepsThePermissionBitsOfTheOldFile) {
+    using P = fs::perms;
+    const P modes[] = {
+        P::owner_read | P::owner_write,
+        P::owner_read | P::owner_write | P::group_read | P::group_write | P::others_read,
+        P::owner_read | P::owner_write | P::others_read,
+        P::owner_all | P::group_read | P::group_exec | P::others_read | P::others_exec,
+    };
+    const fs::path file = dir_ / "anlage.melv";
+    FakeProject project;
+    project.AddFake();
+    for (P mode : modes) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        Write(file, "old");
+        fs::permissions(file, mode);
+        ASSERT_TRUE(project.engine.SaveFile(file.string(), project.Writer()));
+        EXPECT_EQ(Read(file), project.Save());
+        EXPECT_EQ(fs::status(file).permissions(), mode);
+    }
+}
+
+// A project file the user made read-only is not overwritten, not even by an administrator.
+TEST_F(FileOnDisk, ReadOnlyFileIsNotReplaced) {
+    const fs::path file = dir_ / "anlage.melv";
+    Write(file, "old");
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read;
+    fs::permissions(file, readOnly);
+    FakeProject project;
+    project.AddFake();
+    EXPECT_FALSE(project.engine.SaveFile(file.string(), project.Writer()));
+    EXPECT_EQ(Read(file), "old");
+    EXPECT_EQ(fs::status(file).permissions(), readOnly);
+    EXPECT_EQ(Listing(), std::set<std::string>{"anlage.melv"});
+}
+
+// Where no temporary file can be made beside the file, the file is written in place. A name
+// with no room for the temporary suffix is such a case for every user; a folder without
+// write permission is one for ordinary users.
+TEST_F(FileOnDisk, FileIsWrittenInPlaceWhenTheFolderTakesNoTemporaryFile) {
+    FakeProject project;
+    project.AddFake().p.name = "Neu";
+    const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+
+    const fs::path longName = dir_ / (std::string(250, 'a') + ".melv");
+    Write(longName, "old content, longer than the new one will be ...........................");
+    fs::permissions(longName, mode);
+    ASSERT_TRUE(project.engine.SaveFile(longName.string(), project.Writer()));
+    EXPECT_EQ(Read(longName), project.Save());
+    EXPECT_EQ(fs::status(longName).permissions(), mode);
+    EXPECT_EQ(Listing().size(), 1u);
+
+    // A new file is created directly.
+    const fs::path newName = dir_ / (std::string(249, 'b') + ".melv");
+    ASSERT_TRUE(project.engine.SaveFile(newName.string(), project.Writer()));
+    EXPECT_EQ(Read(newName), project.Save());
+    EXPECT_EQ(Listing().size(), 2u);
+
+#ifdef MELVORT_HAVE_UNISTD
+    if (::geteuid() != 0) {
+        const fs::path folder = dir_ / "fest";
+        fs::create_directory(folder);
+        Write(folder / "anlage.melv", "old");
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_TRUE(project.engine.SaveFile((folder / "anlage.melv").string(), project.Writer()));
+        EXPECT_EQ(Read(folder / "anlage.melv"), project.Save());
+        EXPECT_FALSE(project.engine.SaveFile((folder / "neu.melv").string(), project.Writer()));
+        fs::permissions(folder, fs::perms::owner_all);
+    }
+#endif
 }
 
 #ifdef MELVORT_HAVE_RLIMIT

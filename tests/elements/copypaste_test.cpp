@@ -8,10 +8,29 @@ namespace {
 
 using CopyPaste = ElementsTest;
 
-TEST(CopyPasteData, IdentifierIsFourLittleEndianBytes) {
-    EXPECT_EQ(TCopyPaste::Encode(0x04030201u), QByteArray("\x01\x02\x03\x04", 4));
-    EXPECT_EQ(TCopyPaste::Decode(QByteArray("\x01\x02\x03\x04\x05", 5)), 0x04030201u);
-    EXPECT_EQ(TCopyPaste::Decode(QByteArray("\x01\x02\x03", 3)), std::nullopt);
+// An element identifier as 4 little-endian bytes.
+QByteArray IdentifierBytes(uint32_t id) {
+    QByteArray data(4, '\0');
+    for (int i = 0; i < 4; ++i) {
+        data[i] = static_cast<char>((id >> (8 * i)) & 0xFF);
+    }
+    return data;
+}
+
+TEST(CopyPasteData, IdentifierTravelsWithTheRunToken) {
+    const QByteArray token = TCopyPaste::RunToken();
+    ASSERT_GE(token.size(), 8);
+    const QByteArray data = TCopyPaste::Encode(0x04030201u);
+    EXPECT_EQ(data, QByteArray("\x01\x02\x03\x04", 4) + token);
+    EXPECT_EQ(TCopyPaste::Decode(data), 0x04030201u);
+    EXPECT_EQ(TCopyPaste::Decode(data + "x"), 0x04030201u);  // bytes after it are ignored
+    QByteArray otherRun = data;
+    otherRun[5] = static_cast<char>(otherRun[5] ^ 1);
+    const QByteArray refused[] = {QByteArray("\x01\x02\x03", 3), data.left(4),
+                                  data.left(data.size() - 1), otherRun};
+    for (const QByteArray& bytes : refused) {
+        EXPECT_EQ(TCopyPaste::Decode(bytes), std::nullopt) << bytes.toHex().toStdString();
+    }
     EXPECT_TRUE(TCopyPaste::FormatName.contains("CF_KXELEMENT"));
 }
 
@@ -80,6 +99,22 @@ TEST_F(CopyPaste, NothingIsPastedWithoutALivingElement) {
          [] {
              auto* mime = new QMimeData;
              mime->setData(TCopyPaste::MimeType, TCopyPaste::Encode(0xFFFFFFF0u));
+             QApplication::clipboard()->setMimeData(mime);
+         }},
+        // Another program run counts its elements from 1 as well: the same number there
+        // names another element.
+        {"identifier of another run",
+         [keep] {
+             QByteArray data = IdentifierBytes(keep->Id());
+             data.append(QByteArray(16, '\x5A'));
+             auto* mime = new QMimeData;
+             mime->setData(TCopyPaste::MimeType, data);
+             QApplication::clipboard()->setMimeData(mime);
+         }},
+        {"identifier alone",
+         [keep] {
+             auto* mime = new QMimeData;
+             mime->setData(TCopyPaste::MimeType, IdentifierBytes(keep->Id()));
              QApplication::clipboard()->setMimeData(mime);
          }},
         {"copied, then text",

@@ -1,8 +1,10 @@
 // Edit mode driven through the overlay, the images, the keys and the element menu.
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 
 #include "ElementsFixture.h"
+#include "elements/TabLeiste.h"
 #include "properties/QtConvert.h"
 
 namespace melvort::testing {
@@ -112,6 +114,32 @@ TEST_F(EditMode, ClickOpensThePanelOfTheOneMarkedElement) {
     EXPECT_FALSE(TPropertyEditor::IsPanelVisible());
 }
 
+// Clicking a second element while the panel shows the first (perhaps while one of its fields
+// is being edited) leaves the keyboard with the sheet, so Delete and the arrows act on it.
+TEST_F(EditMode, MarkingGivesTheSheetTheKeyboardFocus) {
+    Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    TKXNumericDisp* a = AddDisplay(0, 0);
+    TKXNumericDisp* b = AddDisplay(0, 100);
+    for (bool editing : {false, true}) {
+        SCOPED_TRACE(editing);
+        Click(a);
+        ASSERT_EQ(TPropertyEditor::PanelObject(), a);
+        if (editing) {
+            TPropertyEditor::ShownListing()->Box->findChild<QLineEdit*>()->setFocus(
+                Qt::MouseFocusReason);
+        }
+        Click(b);
+        ASSERT_EQ(TPropertyEditor::PanelObject(), b);
+        EXPECT_EQ(QApplication::focusWidget(), First);
+    }
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(b->pos(), QPoint(10, 100));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    EXPECT_EQ(Elements(), std::vector<TKXElement*>{a});
+}
+
 TEST_F(EditMode, DraggingMovesEveryMarkedElement) {
     TKXNumericDisp* a = AddDisplay(10, 10);
     TKXNumericDisp* b = AddDisplay(10, 100);
@@ -197,6 +225,34 @@ TEST_F(EditMode, KeysAreConsumedWhileSomethingIsMarked) {
     LeaveEditMode();
     Key(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(Saves, 2);
+}
+
+// While the tab rename field has the focus, typing goes to it even with an element marked:
+// letters, Return to finish, Delete and the arrows to edit the text.
+TEST_F(EditMode, TextFieldsTakeTheirKeysWhileSomethingIsMarked) {
+    auto* strip = new TTabLeiste;
+    Run->SetTabStrip(strip);
+    TKXNumericDisp* d = AddDisplay(20, 20);
+    Click(d);
+    CopyElement(*d);
+    ASSERT_EQ(Ws->Edit.MarkCount(), 1);
+    strip->SetMenuTab(0);
+    strip->RenameTab();
+    QLineEdit* field = strip->RenameEdit();
+    ASSERT_TRUE(field->isVisible());
+    QTest::keyClicks(field, "Kessel");
+    QTest::keyClick(field, Qt::Key_Left);
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(strip->GetCaption(0), "Kesse");
+    EXPECT_FALSE(field->isVisible());
+    EXPECT_EQ(Elements(), std::vector<TKXElement*>{d});
+    EXPECT_EQ(d->pos(), QPoint(20, 20));
+    EXPECT_EQ(Ws->Edit.MarkCount(), 1);
+    // Keys for the sheet still reach edit mode.
+    Key(Qt::Key_Delete);
+    EXPECT_TRUE(Elements().empty());
 }
 
 TEST_F(EditMode, CtrlVWithNothingMarkedPastesOnce) {

@@ -165,4 +165,29 @@ TEST(IconButtonTest, TransparentColourIsCutFromThePicture) {
     EXPECT_EQ(button.ShownPicture().pixel(0, 0), qRgb(192, 192, 192));
 }
 
+// The caption serves the tool tip; the face shows the picture only, so nothing is drawn
+// beside or instead of it.
+TEST(IconButtonTest, FaceShowsThePictureOnly) {
+    QImage blank(27, 27, QImage::Format_RGB32);
+    blank.fill(QColor(192, 192, 192));  // all transparent
+    for (const QImage& picture : {blank, QImage()}) {
+        for (const char* caption :
+             {"Neu", "Öffnen", "Speichern unter", "Speichern", "Über Melvort"}) {
+            SCOPED_TRACE(caption);
+            TIconButton button;
+            button.SetColor(Rgb(10, 20, 30));
+            button.SetPicture(picture);
+            button.SetCaption(QString::fromUtf8(caption));
+            const QImage img = button.grab().toImage();
+            int specks = 0;
+            for (int y = 0; y < img.height(); ++y) {
+                for (int x = 0; x < img.width(); ++x) {
+                    specks += FromQColor(img.pixelColor(x, y)) != Rgb(10, 20, 30);
+                }
+            }
+            EXPECT_EQ(specks, 0) << "picture " << !picture.isNull();
+        }
+    }
+}
+
 }  // namespace

@@ -432,6 +432,26 @@ TEST_F(TabLeisteTest, SelectingAHiddenTabBringsItIn) {
     }
 }
 
+// Opening a project selects the last tab for every sheet it reads and then the first one:
+// a tab left of the shown ones is brought in as well, as the first shown tab.
+TEST_F(TabLeisteTest, SelectingATabLeftOfTheShownOnesBringsItIn) {
+    const struct {
+        int selected;
+        int first;
+    } cases[] = {{0, 0}, {2, 2}, {4, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selected);
+        Strip->ResetTabs();
+        Tabs(10);
+        Strip->SelectTab(9);
+        ASSERT_EQ(Strip->FirstVisible(), 6);
+        Strip->SelectTab(c.selected);
+        EXPECT_EQ(Strip->FirstVisible(), c.first);
+        EXPECT_TRUE(Strip->Tab(c.selected)->isVisibleTo(Strip.get()));
+        ExpectConsistent();
+    }
+}
+
 TEST_F(TabLeisteTest, WideningShowsAllTabsAgain) {
     Tabs(6);
     Strip->ScrollRight();

@@ -114,13 +114,16 @@ class Pty {
 // A UDP socket on 127.0.0.1 with a port of its own.
 class UdpPeer {
   public:
-    UdpPeer() {
+    // Another host on the loopback network: the whole of 127/8 reaches this machine.
+    static constexpr uint32_t kOtherHost = 0x7F000002;  // 127.0.0.2
+
+    explicit UdpPeer(uint32_t address = INADDR_LOOPBACK) {
         fd_ = ::socket(AF_INET, SOCK_DGRAM, 0);
         const int buffer = 4 << 20;  // the system may grant less
         ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
         sockaddr_in a{};
         a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_addr.s_addr = htonl(address);
         ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
         socklen_t len = sizeof a;
         ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);

@@ -2,6 +2,8 @@
 
 #include <netinet/in.h>
 
+#include <QNetworkInterface>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -65,16 +67,52 @@ TEST_F(UdpPortTest, FramesEachDatagramByItself) {
     EXPECT_EQ(commands[4], "'#25SA B;' x");
 }
 
-TEST_F(UdpPortTest, DatagramsFromOtherSendersAreIgnored) {
+// Devices often answer from another source port than the one they listen on: every port of
+// the remote host is heard, other hosts are not.
+TEST_F(UdpPortTest, DatagramsFromTheRemoteHostAreTakenFromAnyPort) {
     TUDPPort& port = ConnectedPort();
     port.TerminalPort = true;
-    UdpPeer stranger;
+    UdpPeer stranger(UdpPeer::kOtherHost);
+    UdpPeer sameHost;
     stranger.SendTo(port.BoundPort(), "#1F9;");
+    sameHost.SendTo(port.BoundPort(), "#5F3;");
     device.SendTo(port.BoundPort(), "#2F1;");
     ASSERT_TRUE(WaitUntil([&] { return !panel.Values(2).empty(); }));
+    EXPECT_EQ(panel.Values(5), std::vector<double>{3});
     EXPECT_TRUE(panel.Values(1).empty());
-    EXPECT_TRUE(WaitUntil([&] { return echo.Chars() == "#2F1;\\"; }));
-    EXPECT_EQ(echo.Chars(), "#2F1;\\");  // not even echoed
+    EXPECT_TRUE(WaitUntil([&] { return echo.Chars() == "#5F3;\\#2F1;\\"; }));
+    EXPECT_EQ(echo.Chars(), "#5F3;\\#2F1;\\");  // the stranger is not even echoed
+}
+
+// Talking to a broadcast or multicast address, the answers come from the devices' own
+// addresses: every sender is heard.
+TEST_F(UdpPortTest, BroadcastOrMulticastRemoteHearsEverySender) {
+    std::vector<std::string> remotes = {"255.255.255.255", "239.1.2.3"};
+    // The broadcast address of a network of this machine, if it has one.
+    for (const QNetworkInterface& net : QNetworkInterface::allInterfaces()) {
+        for (const QNetworkAddressEntry& entry : net.addressEntries()) {
+            if (!entry.broadcast().isNull() && remotes.size() == 2) {
+                remotes.push_back(entry.broadcast().toString().toStdString());
+            }
+        }
+    }
+    UdpPeer stranger(UdpPeer::kOtherHost);
+    int n = 0;
+    for (const std::string& remote : remotes) {
+        SCOPED_TRACE(remote);
+        Panel local({1});
+        auto& port = local.AddPort(std::make_unique<TUDPPort>(local.terminal));
+        port.SetLocalIP("127.0.0.1");
+        port.SetLocalPort("0");
+        port.SetRemoteIP(remote);
+        port.SetRemotePort(device.PortText());
+        ASSERT_TRUE(local.Connect());
+        ++n;
+        stranger.SendTo(port.BoundPort(), "#1F" + std::to_string(n) + ";");
+        device.SendTo(port.BoundPort(), "#1F" + std::to_string(n + 100) + ";");
+        ASSERT_TRUE(WaitUntil([&] { return local.Values(1).size() == 2; }));
+        EXPECT_EQ(local.Values(1), (std::vector<double>{double(n), double(n + 100)}));
+    }
 }
 
 TEST_F(UdpPortTest, EachSendIsOneDatagram) {
@@ -91,7 +129,8 @@ TEST_F(UdpPortTest, EachSendIsOneDatagram) {
 
 TEST_F(UdpPortTest, RemoteSettingsTakeEffectAtTheNextSend) {
     TUDPPort& port = ConnectedPort();
-    UdpPeer other;
+    UdpPeer other(UdpPeer::kOtherHost);
+    port.SetRemoteIP("127.0.0.2");
     port.SetRemotePort(other.PortText());
     // Until the next send the old device is still the one that is listened to.
     other.SendTo(port.BoundPort(), "#1F1;");

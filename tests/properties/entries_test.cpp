@@ -438,6 +438,35 @@ TEST_F(PropertyPanelTest, InputAndOutputRowsHaveTheirCaptionsAndColours) {
     EXPECT_FALSE(Rows.Name->autoFillBackground());
 }
 
+// Labels and check boxes keep the layout's sizes as their least, and grow to show their
+// whole text in the font in use.
+TEST_F(PropertyPanelTest, LabelsAndCheckBoxesAreWideEnoughForTheirTexts) {
+    TEEEAusgang::Add({});
+    TEEEEingang::Add({});
+    TEEEAusgangUAuswahl::Add({}, {});
+    TEEEAuswahlFeld::Add("Anzeige", "Immer sichtbar", {});
+    TPropertyEditor::ShowListing(Listing, &A);
+    int labels = 0;
+    for (QLabel* label : Listing->Content()->findChildren<QLabel*>()) {
+        if (label->text().isEmpty()) {
+            continue;
+        }
+        ++labels;
+        const QFontMetrics metrics(label->font());
+        const int needed = std::max(metrics.horizontalAdvance(label->text()),
+                                    metrics.boundingRect(label->text()).right() + 1);
+        EXPECT_GE(label->contentsRect().width(), needed) << label->text().toStdString();
+    }
+    EXPECT_GT(labels, 20);
+    for (QCheckBox* check : Listing->Content()->findChildren<QCheckBox*>()) {
+        EXPECT_GE(check->width(), check->sizeHint().width()) << check->text().toStdString();
+        EXPECT_GE(check->width(), 60) << check->text().toStdString();
+    }
+    EXPECT_EQ(Rows.Input->Sign->geometry().topLeft(), QPoint(128, 10));
+    EXPECT_GE(Rows.Name->TitleLabel->width(), 130);
+    EXPECT_EQ(Rows.Unit->Check->geometry().topLeft(), QPoint(300, 9));
+}
+
 TEST_F(PropertyPanelTest, TitlesAndCaptionsAreCut) {
     const QString longTitle = QString(40, QChar(u'ä'));
     auto* title = TEEETitel::Add(longTitle);

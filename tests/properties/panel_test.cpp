@@ -96,6 +96,23 @@ TEST_F(PropertyPanelTest, FocusMovingToAnotherFieldApplies) {
     EXPECT_EQ(A.Name, "Anna");
 }
 
+// A listing opened for another object starts at its top, so that a click lands on the row the
+// user sees there; showing the same object again keeps the place.
+TEST_F(PropertyPanelTest, AnotherObjectShowsTheListingFromItsTop) {
+    TPropertyEditor::ShowListing(Listing, &A);
+    QScrollBar* bar = Listing->Box->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    TPropertyEditor::ShowListing(Listing, &A);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    TPropertyEditor::ShowListing(Listing, &B);
+    EXPECT_EQ(bar->value(), 0);
+    bar->setValue(bar->maximum());
+    TPropertyEditor::HidePanel();
+    TPropertyEditor::ShowListing(Listing, &A);
+    EXPECT_EQ(bar->value(), 0);
+}
+
 TEST_F(PropertyPanelTest, ReloadValuesOnlyWhileVisible) {
     TPropertyEditor::ShowListing(Listing, &A);
     A.Name = "Anders";
