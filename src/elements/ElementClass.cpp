@@ -3,7 +3,11 @@
 #include "core/FileLoad.h"
 #include "elements/Button.h"
 #include "elements/Element.h"
+#include "elements/FileRec.h"
+#include "elements/InOut.h"
 #include "elements/NumericDisp.h"
+#include "elements/StringSend.h"
+#include "elements/Switch.h"
 #include "properties/PropertyEditor.h"
 
 namespace melvort {
@@ -68,7 +72,11 @@ void TElementClasses::BuildFileSets(TFileLoad& fileLoad) {
 // bar graph. Each instrument registers itself at its place in this list.
 void RegisterElementClasses(TElementClasses& classes) {
     TKXNumericDisp::Register(classes);
+    TKXStringSend::Register(classes);
     TKXButton::Register(classes);
+    TKXFileRec::Register(classes);
+    TKXSwitch::Register(classes);
+    TKXInOut::Register(classes);
 }
 
 }  // namespace melvort
