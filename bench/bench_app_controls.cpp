@@ -23,6 +23,7 @@
 #include "app/Connection.h"
 #include "app/MainForm.h"
 #include "core/NumberText.h"
+#include "core/Terminal.h"
 #include "elements/FileRec.h"
 #include "elements/InOut.h"
 #include "elements/Workspace.h"
@@ -92,6 +93,7 @@ double ProcessCpuSeconds() {
 // each through the second port to a sink that counts them.
 void BM_InOutForwardUdpFlood(benchmark::State& state) {
     constexpr long kCommands = 200000;
+    constexpr long kWindow = 256;
     TMainForm form;
     form.Ports().Clear();
     Socket device;
@@ -128,14 +130,15 @@ void BM_InOutForwardUdpFlood(benchmark::State& state) {
             }
         });
         const auto start = Clock::now();
-        // Paced in slices so that the device's own socket buffers never overflow: the
-        // figure is the panel's forwarding, not the loopback's.
+        // The device keeps at most kWindow commands on their way, as a device waiting for
+        // its answers would: the figure is the panel's forwarding, not the loopback buffers'.
         std::thread sender([&] {
             for (size_t i = 0; i < datagrams.size(); ++i) {
-                device.SendTo(in.BoundPort(), datagrams[i]);
-                if (i % 64 == 63) {
-                    std::this_thread::sleep_for(std::chrono::microseconds(150));
+                while (static_cast<long>(i) - got.load(std::memory_order_relaxed) >= kWindow &&
+                       !stop.load()) {
+                    std::this_thread::yield();
                 }
+                device.SendTo(in.BoundPort(), datagrams[i]);
             }
         });
         long last = -1;
@@ -149,8 +152,8 @@ void BM_InOutForwardUdpFlood(benchmark::State& state) {
             std::this_thread::sleep_for(1ms);
         }
         const auto end = lastChange;
-        sender.join();
         stop = true;
+        sender.join();
         counter.join();
         const double s = std::chrono::duration<double>(end - start).count();
         state.SetIterationTime(s);
@@ -164,9 +167,9 @@ void BM_InOutForwardUdpFlood(benchmark::State& state) {
 }
 BENCHMARK(BM_InOutForwardUdpFlood)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// A device sends 100 000 values per second (one command per datagram) for three seconds to
-// a panel with one recorder; the refresh tick writes them. Counts the lines in the file and
-// the CPU of the user-interface thread (the writing) and of the whole process.
+// A receive thread decodes 100 000 values per second for three seconds into a connected
+// panel with one recorder; the refresh tick writes them. Counts the lines in the file and the
+// CPU of the user-interface thread (the writing) and of the whole process.
 void BM_RecorderAt100kPerSecond(benchmark::State& state) {
     constexpr long kPerSecond = 100000;
     constexpr int kSeconds = 3;
@@ -175,8 +178,6 @@ void BM_RecorderAt100kPerSecond(benchmark::State& state) {
     for (auto _ : state) {
         TMainForm form;
         form.Ports().Clear();
-        Socket device;
-        TUDPPort& in = AddUdp(form, device.port, 100);
         auto* rec =
             static_cast<TKXFileRec*>(WS().Classes.Find(TKXFileRec::SectionName)->ElemCreate());
         rec->SetSource("#100");
@@ -187,26 +188,32 @@ void BM_RecorderAt100kPerSecond(benchmark::State& state) {
             state.SkipWithError("connect failed");
             return;
         }
+        TTerminal& terminal = form.Terminal();
         const double uiCpu0 = ThreadCpuSeconds();
         const double cpu0 = ProcessCpuSeconds();
         const auto start = Clock::now();
         std::atomic<bool> done{false};
-        std::thread sender([&] {
-            // 100 datagrams every millisecond, on schedule.
+        std::atomic<double> feederCpu{0};
+        std::thread feeder([&] {
+            const double c0 = ThreadCpuSeconds();
+            // 100 commands every millisecond, on schedule, each under the decode lock.
             for (long i = 0; i < kValues; ++i) {
                 if (i % 100 == 0) {
                     std::this_thread::sleep_until(start + std::chrono::milliseconds(i / 100));
                 }
-                device.SendTo(in.BoundPort(), "#100F" + std::to_string(i) + ";");
+                const std::string command = "#100F" + std::to_string(i) + ";";
+                bool forwarded = false;
+                TDecodeLockGuard lock(terminal.DecodeLock());
+                terminal.Decode(command, nullptr, forwarded);
             }
+            feederCpu = ThreadCpuSeconds() - c0;
             done = true;
         });
-        while (!done.load() || Clock::now() - start < std::chrono::seconds(kSeconds) + 100ms) {
+        while (!done.load()) {
             QApplication::processEvents(QEventLoop::AllEvents, 5);
             std::this_thread::sleep_for(1ms);
         }
-        sender.join();
-        QApplication::processEvents();
+        feeder.join();
         form.Connection().Disconnect();
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
         const double uiCpu = ThreadCpuSeconds() - uiCpu0;
@@ -220,6 +227,7 @@ void BM_RecorderAt100kPerSecond(benchmark::State& state) {
         state.counters["values_sent"] = static_cast<double>(kValues);
         state.counters["lines_written"] = static_cast<double>(lines);
         state.counters["ui_thread_cpu_pct"] = 100.0 * uiCpu / wall;
+        state.counters["decoding_thread_cpu_pct"] = 100.0 * feederCpu.load() / wall;
         state.counters["process_cpu_pct"] = 100.0 * cpu / wall;
     }
 }
