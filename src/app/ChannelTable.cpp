@@ -18,6 +18,7 @@ constexpr unsigned kBarColor = 0xE0E0E0;
 constexpr unsigned kHoverColor = 0xE7EFFE;     // $FEEFE7 with red in the low byte
 constexpr unsigned kSelectedColor = 0xAAC7FB;  // $FBC7AA
 constexpr int kTitleHeight = 25;
+constexpr unsigned kPanelColor = 0xF0F0F0;
 
 void Fill(QWidget* w, unsigned rgb) {
     QPalette palette = w->palette();
@@ -91,7 +92,8 @@ TChannelTable::TChannelTable(TTerminal& terminal, TCompilePass& compilePass, Wor
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FContent = new QWidget;
-    Fill(FContent, 0xF0F0F0);
+    Fill(FContent, kPanelColor);
+    Fill(viewport(), kPanelColor);
     FInputTitle = new TChTitel(QStringLiteral("Verwendete Eingangskanäle"), FContent);
     FOutputTitle = new TChTitel(QStringLiteral("Verwendete Ausgangskanäle"), FContent);
     setWidget(FContent);
