@@ -67,15 +67,16 @@ void TElementClasses::BuildFileSets(TFileLoad& fileLoad) {
     }
 }
 
-// Start-up order of the classes: analog gauge, numeric display, time chart, multi time chart,
-// remote label, string send, button, LED, file recorder, picture, switch, in/out channel,
-// bar graph. Each instrument registers itself at its place in this list.
+// Order of the classes, which is the order of the add buttons: analog gauge, numeric display,
+// time chart, multi time chart, remote label, string send, button, switch, LED, file recorder,
+// picture, in/out channel, bar graph. Each instrument registers itself at its place in this
+// list.
 void RegisterElementClasses(TElementClasses& classes) {
     TKXNumericDisp::Register(classes);
     TKXStringSend::Register(classes);
     TKXButton::Register(classes);
-    TKXFileRec::Register(classes);
     TKXSwitch::Register(classes);
+    TKXFileRec::Register(classes);
     TKXInOut::Register(classes);
 }
 

@@ -125,6 +125,33 @@ TEST_F(ControlsUdpTest, SwitchAndStringSendCommandsArriveExactly) {
               (std::vector<std::string>{"#5F21;", "#5F20;", "#6STest12;", "#6STest12;"}));
 }
 
+// The add buttons of the controls, in the order of the edit page.
+TEST_F(MainFormTest, AddButtonsOfTheControlsCreateThem) {
+    const std::vector<std::pair<QString, const char*>> expected = {
+        {"Zeichenausgabe", TKXStringSend::SectionName}, {"Taster", TKXButton::SectionName},
+        {"Schalter", TKXSwitch::SectionName},           {"Dateirekorder", "KXFILEREC"},
+        {"E/A-Kanal", TKXInOut::SectionName},
+    };
+    int last = -1;
+    for (const auto& [caption, section] : expected) {
+        SCOPED_TRACE(caption.toStdString());
+        int index = -1;
+        for (size_t i = 0; i < form->Band->addButtons.size(); ++i) {
+            if (form->Band->addButtons[i]->text() == caption) {
+                index = static_cast<int>(i);
+            }
+        }
+        ASSERT_GT(index, last);
+        last = index;
+        const size_t before = WS().CurrentSheet->Elements.size();
+        QTest::mouseClick(form->Band->addButtons[static_cast<size_t>(index)], Qt::LeftButton);
+        ASSERT_GT(WS().CurrentSheet->Elements.size(), before);
+        const TKXElement* created = WS().CurrentSheet->Elements[before];
+        ASSERT_NE(created->Class(), nullptr);
+        EXPECT_EQ(created->Class()->SectionName, section);
+    }
+}
+
 // --- Channel list
 
 class ChannelListTest : public MainFormTest {
