@@ -14,6 +14,7 @@
 #include <QPushButton>
 
 #include "app/AboutBox.h"
+#include "app/ChannelTable.h"
 #include "app/Connection.h"
 #include "app/ConnectionStatus.h"
 #include "app/ConsoleSheet.h"
@@ -145,6 +146,9 @@ TMainForm::TMainForm() {
     TPropertyEditor::EEInit(PanelProperties, PropertyForm);
     TPropertyEditor::HidePanel();
     TSheetBckgnd::BuildListing();
+    ChannelList = new TChannelTable(terminal_, *compilePass_, *workspace_, this);
+    workspace_->HideChannelList = [this] { ChannelList->HideList(); };
+    sheetSelect_->HideChannelList = [this] { ChannelList->HideList(); };
 
     BuildViews();
     BuildSections();
@@ -317,6 +321,7 @@ void TMainForm::WireBand() {
     }
     connect(Band->editRemove, &QPushButton::clicked, this, [] { DeleteMarkedElements(); });
     connect(Band->background, &QPushButton::clicked, this, [] { ShowBackgroundListing(); });
+    connect(Band->channelList, &QPushButton::clicked, this, [this] { ChannelList->ShowList(); });
 }
 
 TDevicePort* TMainForm::AddPort(std::unique_ptr<TDevicePort> port) {
@@ -389,6 +394,10 @@ void TMainForm::Layout() {
     PanelProperties->setGeometry(w - kPropertyWidth, kSheetAreaTop, kPropertyWidth,
                                  std::max(0, h - kSheetAreaTop));
     PanelProperties->raise();
+    if (ChannelList != nullptr) {
+        ChannelList->setGeometry(PanelProperties->geometry());
+        ChannelList->raise();
+    }
     if (PropertyForm != nullptr) {
         PropertyForm->setGeometry(PanelProperties->rect());
     }

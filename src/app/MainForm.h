@@ -16,6 +16,7 @@ class QLabel;
 namespace melvort {
 
 class TAboutBox;
+class TChannelTable;
 class TCons;
 class TDevicePort;
 class TInterfaceSheet;
@@ -88,6 +89,7 @@ class TMainForm : public QWidget, private TProjectHost {
     TCons* Cons = nullptr;
     QLabel* BusyPanel = nullptr;
     TAboutBox* About = nullptr;
+    TChannelTable* ChannelList = nullptr;  // "Kanalliste", over the property panel
 
   protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -54,6 +54,7 @@ public:
     void DeliverString(TKXElementCore& element);
 
     void SetConsole(TConsoleSink* console) { console_ = console; }
+    TConsoleSink* Console() const { return console_; }
     void SetPortList(TPortList* ports) { ports_ = ports; }
     TPortList* PortList() const { return ports_; }
 

@@ -5,11 +5,15 @@
 #include "elements/Bargraph.h"
 #include "elements/Button.h"
 #include "elements/Element.h"
+#include "elements/FileRec.h"
+#include "elements/InOut.h"
 #include "elements/Led.h"
 #include "elements/MultiTimeChart.h"
 #include "elements/NumericDisp.h"
 #include "elements/Picture.h"
 #include "elements/RemoteLabel.h"
+#include "elements/StringSend.h"
+#include "elements/Switch.h"
 #include "elements/TimeChart.h"
 #include "properties/PropertyEditor.h"
 
@@ -70,18 +74,23 @@ void TElementClasses::BuildFileSets(TFileLoad& fileLoad) {
     }
 }
 
-// Start-up order of the classes: analog gauge, numeric display, time chart, multi time chart,
-// remote label, string send, button, LED, file recorder, picture, switch, in/out channel,
-// bar graph. Each instrument registers itself at its place in this list.
+// Order of the classes, which is the order of the add buttons: analog gauge, numeric display,
+// time chart, multi time chart, remote label, string send, button, switch, LED, file recorder,
+// picture, in/out channel, bar graph. Each instrument registers itself at its place in this
+// list.
 void RegisterElementClasses(TElementClasses& classes) {
     TKXAnalogDisp::Register(classes);
     TKXNumericDisp::Register(classes);
     TKXTimeChart::Register(classes);
     TKXMultiTimeChart::Register(classes);
     TKXRemoteLabel::Register(classes);
+    TKXStringSend::Register(classes);
     TKXButton::Register(classes);
+    TKXSwitch::Register(classes);
     TKXled::Register(classes);
+    TKXFileRec::Register(classes);
     TKXPicture::Register(classes);
+    TKXInOut::Register(classes);
     TKXBargraph::Register(classes);
 }
 

@@ -53,6 +53,7 @@ struct Options {
     long flood = 0;
     int batch = 1;
     bool quiet = false;
+    bool timestamps = false;
 };
 
 [[noreturn]] void Fail(const QString& message) {
@@ -108,6 +109,9 @@ Options Parse(const QCoreApplication& app) {
          "n"},
         {"batch", "Commands per datagram or write when flooding (default 1).", "k", "1"},
         {"quiet", "Do not print received commands."},
+        {"timestamps",
+         "Print each received command after the seconds since the start, to the millisecond "
+         "(\"12.345 #7F8;\")."},
     });
     p.process(app);
 
@@ -155,6 +159,7 @@ Options Parse(const QCoreApplication& app) {
         Fail("--batch must be 1 or more");
     }
     o.quiet = p.isSet("quiet");
+    o.timestamps = p.isSet("timestamps");
     return o;
 }
 
@@ -210,9 +215,17 @@ int main(int argc, char** argv) {
 
     // Received commands: each datagram is framed by itself, the serial stream continues.
     sim::CommandFramer framer;
+    QElapsedTimer started;
+    started.start();
     link->OnReceive = [&](const QByteArray& bytes, bool datagram) {
         for (const QByteArray& command : framer.Feed(bytes)) {
-            if (!o.quiet) {
+            if (o.quiet) {
+                continue;
+            }
+            if (o.timestamps) {
+                const qint64 ms = started.elapsed();
+                std::printf("%lld.%03lld %s\n", ms / 1000, ms % 1000, command.constData());
+            } else {
                 std::printf("%s\n", command.constData());
             }
         }

@@ -1,0 +1,252 @@
+// Data going out of the panel at full load: an in/out channel forwarding a UDP flood (one
+// command per datagram) into a second UDP port, and a file recorder taking 100 000 values
+// per second while connected, with the CPU it costs.
+#include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/Connection.h"
+#include "app/MainForm.h"
+#include "core/NumberText.h"
+#include "core/Terminal.h"
+#include "elements/FileRec.h"
+#include "elements/InOut.h"
+#include "elements/Workspace.h"
+#include "ports/UdpPort.h"
+
+namespace melvort {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// A loopback UDP socket with a large receive buffer.
+struct Socket {
+    Socket() {
+        fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        const int buffer = 8 << 20;
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t len = sizeof a;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+        port = ntohs(a.sin_port);
+    }
+    ~Socket() { ::close(fd); }
+    void SendTo(uint16_t to, const std::string& d) const {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(to);
+        ::sendto(fd, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    }
+    int fd = -1;
+    uint16_t port = 0;
+};
+
+TUDPPort& AddUdp(TMainForm& form, uint16_t remote, int filterChannel) {
+    auto& port = *static_cast<TUDPPort*>(form.AddUdpPort());
+    port.SetLocalIP("127.0.0.1");
+    port.SetLocalPort("0");
+    port.SetRemoteIP("127.0.0.1");
+    port.SetRemotePort(std::to_string(remote));
+    // Each port only passes its own channel, so the forwarded commands leave by the second.
+    port.FilterActive = true;
+    port.FilterFrom = filterChannel;
+    port.FilterTo = filterChannel;
+    return port;
+}
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double ProcessCpuSeconds() {
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    auto s = [](const timeval& v) {
+        return static_cast<double>(v.tv_sec) + static_cast<double>(v.tv_usec) * 1e-6;
+    };
+    return s(u.ru_utime) + s(u.ru_stime);
+}
+
+// A device sends "#100F<i>;" datagrams to the first port; the in/out (#100 -> #200) forwards
+// each through the second port to a sink that counts them.
+void BM_InOutForwardUdpFlood(benchmark::State& state) {
+    constexpr long kCommands = 200000;
+    constexpr long kWindow = 256;
+    TMainForm form;
+    form.Ports().Clear();
+    Socket device;
+    Socket sink;
+    TUDPPort& in = AddUdp(form, device.port, 100);
+    AddUdp(form, sink.port, 200);
+    auto* forward = static_cast<TKXInOut*>(WS().Classes.Find(TKXInOut::SectionName)->ElemCreate());
+    forward->SetSource("#100");
+    forward->SetOutSource("#200");
+    form.CompilePass().CompileAll();
+    if (!form.Connection().Connect()) {
+        state.SkipWithError("connect failed");
+        return;
+    }
+    std::vector<std::string> datagrams;
+    for (long i = 0; i < kCommands; ++i) {
+        datagrams.push_back("#100F" + std::to_string(i) + ";");
+    }
+    long forwarded = 0;
+    long expectedTotal = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        std::atomic<long> got{0};
+        std::atomic<bool> stop{false};
+        std::thread counter([&] {
+            char buffer[512];
+            pollfd p{sink.fd, POLLIN, 0};
+            while (!stop.load()) {
+                if (::poll(&p, 1, 20) > 0) {
+                    while (::recv(sink.fd, buffer, sizeof buffer, MSG_DONTWAIT) > 0) {
+                        got.fetch_add(1, std::memory_order_relaxed);
+                    }
+                }
+            }
+        });
+        const auto start = Clock::now();
+        // The device keeps at most kWindow commands on their way, as a device waiting for
+        // its answers would: the figure is the panel's forwarding, not the loopback buffers'.
+        std::thread sender([&] {
+            for (size_t i = 0; i < datagrams.size(); ++i) {
+                while (static_cast<long>(i) - got.load(std::memory_order_relaxed) >= kWindow &&
+                       !stop.load()) {
+                    std::this_thread::yield();
+                }
+                device.SendTo(in.BoundPort(), datagrams[i]);
+            }
+        });
+        long last = -1;
+        auto lastChange = Clock::now();
+        while (got.load() < kCommands && Clock::now() - lastChange < 500ms) {
+            if (got.load() != last) {
+                last = got.load();
+                lastChange = Clock::now();
+            }
+            QApplication::processEvents();
+            std::this_thread::sleep_for(1ms);
+        }
+        const auto end = lastChange;
+        stop = true;
+        sender.join();
+        counter.join();
+        const double s = std::chrono::duration<double>(end - start).count();
+        state.SetIterationTime(s);
+        forwarded += got.load();
+        expectedTotal += kCommands;
+        seconds += s;
+    }
+    form.Connection().Disconnect();
+    state.counters["forwarded_per_s"] = static_cast<double>(forwarded) / seconds;
+    state.counters["lost"] = static_cast<double>(expectedTotal - forwarded);
+}
+BENCHMARK(BM_InOutForwardUdpFlood)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A receive thread decodes 100 000 values per second for three seconds into a connected
+// panel with one recorder; the refresh tick writes them. Counts the lines in the file and the
+// CPU of the user-interface thread (the writing) and of the whole process.
+void BM_RecorderAt100kPerSecond(benchmark::State& state) {
+    constexpr long kPerSecond = 100000;
+    constexpr int kSeconds = 3;
+    constexpr long kValues = kPerSecond * kSeconds;
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        TMainForm form;
+        form.Ports().Clear();
+        auto* rec =
+            static_cast<TKXFileRec*>(WS().Classes.Find(TKXFileRec::SectionName)->ElemCreate());
+        rec->SetSource("#100");
+        rec->SetFileName(dir.filePath("rec.dat").toStdString());
+        rec->SetTimestamp(true);
+        form.CompilePass().CompileAll();
+        if (!form.Connection().Connect()) {
+            state.SkipWithError("connect failed");
+            return;
+        }
+        TTerminal& terminal = form.Terminal();
+        const double uiCpu0 = ThreadCpuSeconds();
+        const double cpu0 = ProcessCpuSeconds();
+        const auto start = Clock::now();
+        std::atomic<bool> done{false};
+        std::atomic<double> feederCpu{0};
+        std::thread feeder([&] {
+            const double c0 = ThreadCpuSeconds();
+            // 100 commands every millisecond, on schedule, each under the decode lock.
+            for (long i = 0; i < kValues; ++i) {
+                if (i % 100 == 0) {
+                    std::this_thread::sleep_until(start + std::chrono::milliseconds(i / 100));
+                }
+                const std::string command = "#100F" + std::to_string(i) + ";";
+                bool forwarded = false;
+                TDecodeLockGuard lock(terminal.DecodeLock());
+                terminal.Decode(command, nullptr, forwarded);
+            }
+            feederCpu = ThreadCpuSeconds() - c0;
+            done = true;
+        });
+        while (!done.load()) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            std::this_thread::sleep_for(1ms);
+        }
+        feeder.join();
+        form.Connection().Disconnect();
+        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        const double uiCpu = ThreadCpuSeconds() - uiCpu0;
+        const double cpu = ProcessCpuSeconds() - cpu0;
+        QFile file(dir.filePath("rec.dat"));
+        long lines = 0;
+        if (file.open(QIODevice::ReadOnly)) {
+            lines = file.readAll().count("\r\n") - 1;  // without the date line
+        }
+        state.SetIterationTime(wall);
+        state.counters["values_sent"] = static_cast<double>(kValues);
+        state.counters["lines_written"] = static_cast<double>(lines);
+        state.counters["ui_thread_cpu_pct"] = 100.0 * uiCpu / wall;
+        state.counters["decoding_thread_cpu_pct"] = 100.0 * feederCpu.load() / wall;
+        state.counters["process_cpu_pct"] = 100.0 * cpu / wall;
+    }
+}
+BENCHMARK(BM_RecorderAt100kPerSecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace melvort
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    melvort::SetDecimalSeparator(',');
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

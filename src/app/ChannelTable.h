@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QScrollArea>
+#include <QWidget>
+#include <vector>
+
+class QLabel;
+
+namespace melvort {
+
+class TCompilePass;
+class TTerminal;
+class Workspace;
+
+// A title bar of the channel list.
+class TChTitel : public QWidget {
+    Q_OBJECT
+  public:
+    TChTitel(const QString& text, QWidget* parent);
+    QLabel* Label = nullptr;
+};
+
+// One row of the channel list: "#" and the channel number. Hovering and selecting colour it;
+// a click reports it.
+class TChannelSet : public QWidget {
+    Q_OBJECT
+  public:
+    enum TKind { kInput = 1, kOutput = 2 };
+    static constexpr int kWidth = 400;
+    static constexpr int kHeight = 25;
+
+    TChannelSet(int channel, TKind kind, QWidget* parent);
+
+    int Channel() const { return FChannel; }
+    TKind Kind() const { return FKind; }
+    bool Selected() const { return FSelected; }
+    void SetSelected(bool selected);
+    QLabel* Label = nullptr;
+
+  signals:
+    void clicked(TChannelSet* row);
+
+  protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    void Paint(unsigned rgb);
+
+    int FChannel;
+    TKind FKind;
+    bool FSelected = false;
+};
+
+// The channel list ("Kanalliste"): the channels that element inputs read and those that
+// output elements send on, each once and ascending. A click on a row marks, in edit mode,
+// the elements using that channel. Rebuilt on every Show; hidden on any page switch.
+class TChannelTable : public QScrollArea {
+    Q_OBJECT
+  public:
+    TChannelTable(TTerminal& terminal, TCompilePass& compilePass, Workspace& workspace,
+                  QWidget* parent);
+
+    // Compiles all inputs, rebuilds both lists and shows the panel.
+    void ShowList();
+    // Hides the panel and forgets the selected row.
+    void HideList();
+    void RowClicked(TChannelSet* row);
+
+    const std::vector<TChannelSet*>& Inputs() const { return FInputs; }
+    const std::vector<TChannelSet*>& Outputs() const { return FOutputs; }
+    TChTitel* InputTitle() const { return FInputTitle; }
+    TChTitel* OutputTitle() const { return FOutputTitle; }
+    TChannelSet* SelectedRow() const { return FSelected; }
+
+  private:
+    void Clear();
+    void Collect(std::vector<int>& inputs, std::vector<int>& outputs) const;
+    void Layout(const std::vector<int>& inputs, const std::vector<int>& outputs);
+
+    TTerminal& FTerminal;
+    TCompilePass& FCompilePass;
+    Workspace& FWorkspace;
+    QWidget* FContent = nullptr;
+    TChTitel* FInputTitle = nullptr;
+    TChTitel* FOutputTitle = nullptr;
+    std::vector<TChannelSet*> FInputs;
+    std::vector<TChannelSet*> FOutputs;
+    TChannelSet* FSelected = nullptr;
+};
+
+}  // namespace melvort

@@ -1,0 +1,356 @@
+#include "FileRec.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLocale>
+#include <QPixmap>
+#include <chrono>
+
+#include "core/Console.h"
+#include "core/FileLoad.h"
+#include "core/NumberText.h"
+#include "core/Terminal.h"
+#include "elements/ElementClass.h"
+#include "elements/ElementPictures.h"
+#include "elements/Workspace.h"
+#include "properties/EntryKinds.h"
+#include "properties/QtConvert.h"
+
+namespace melvort {
+namespace {
+
+constexpr TColor kGrey = Rgb(192, 192, 192);
+constexpr int kLabelHeight = 20;
+
+int64_t SystemTick() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+QLabel* MakeLabel(QWidget* parent, int left, int top) {
+    auto* label = new QLabel(parent);
+    label->setGeometry(left, top, 0, kLabelHeight);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->show();
+    return label;
+}
+
+// The locale's short date with a four-digit year and its long time without the zone.
+std::string DateLine(const QDateTime& at) {
+    const QLocale locale;
+    QString dateFormat = locale.dateFormat(QLocale::ShortFormat);
+    if (!dateFormat.contains(QStringLiteral("yyyy"))) {
+        dateFormat.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    }
+    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+    timeFormat.remove(u't');
+    timeFormat = timeFormat.trimmed();
+    const QString line = QStringLiteral("--- ") + locale.toString(at.date(), dateFormat) + u' ' +
+                         locale.toString(at.time(), timeFormat) + QStringLiteral(" ---\r\n");
+    return line.toStdString();
+}
+
+bool HasDirectory(const QString& name) {
+    return name.contains(u'/') || name.contains(u'\\') || QDir::isAbsolutePath(name);
+}
+
+}  // namespace
+
+std::function<int64_t()> TKXFileRec::TickNow = SystemTick;
+std::function<QDateTime()> TKXFileRec::WallNow = [] { return QDateTime::currentDateTime(); };
+
+void TKXFileRec::ResetClocks() {
+    TickNow = SystemTick;
+    WallNow = [] { return QDateTime::currentDateTime(); };
+}
+
+void TKXFileRec::Register(TElementClasses& classes) {
+    TElementClass& c = classes.Register(SectionName, QStringLiteral("Dateirekorder"));
+    c.Create = [] { return new TKXFileRec(); };
+    c.AddRows = &TKXFileRec::AddRows;
+    c.AddKeys = &TKXFileRec::AddKeys;
+}
+
+TKXFileRec::TKXFileRec() {
+    InputKind = kNumericInput;
+    SetClass(WS().Classes.Find(SectionName));
+    SetSize(120, 40);
+    // The labels first: the frame width setter lays them out.
+    FNameLabel = MakeLabel(this, 28, 0);
+    FFileLabel = MakeLabel(this, 3, 20);
+    FPicture = new QLabel(this);
+    FPicture->setPixmap(QPixmap::fromImage(FileRecPicture()));
+    FPicture->setGeometry(0, 0, 24, 20);
+    FPicture->show();
+    SetFrameWidth(4);
+    SetFrameColor(kGrey);
+    SetBckGndColor(kGrey);
+    InstallResizeHandler();
+    PanelResize();
+    CreateEditComp();
+    SetFileName(DefaultFileName);
+    SetDenom("Rekorder");
+    UpdateCaption();
+    RefreshEditComp();
+    Streaming = true;
+    InDisplayList = true;
+    HideInRun = true;
+}
+
+TKXFileRec::~TKXFileRec() {
+    // Deleted while connected (the project is cleared): nothing buffered is lost.
+    if (FFile.isOpen()) {
+        Flush();
+        FFile.close();
+    }
+}
+
+void TKXFileRec::SetValue(double value) {
+    TKXElement::SetValue(value);
+    FBuffer.Append(TickNow(), value);
+}
+
+void TKXFileRec::UpdateDisplay() {
+    // Changed stays set: once a value has come, every tick looks for more.
+    Flush();
+}
+
+QString TKXFileRec::FilePath() const {
+    const QString name = Q(FFileName);
+    const QString dir = TPropertyEditor::ProjectDir();
+    if (name.isEmpty()) {
+        return dir + QString::fromLatin1(DefaultFileName);
+    }
+    return HasDirectory(name) ? name : dir + name;
+}
+
+bool TKXFileRec::OpenFile() {
+    FFile.setFileName(FilePath());
+    const bool append = FStarted;
+    const QIODevice::OpenMode mode =
+        QIODevice::WriteOnly | (append ? QIODevice::Append : QIODevice::Truncate);
+    if (!FFile.open(mode)) {
+        ReportFileError((append ? QStringLiteral("Datei kann nicht geöffnet werden")
+                                : QStringLiteral("Datei kann nicht angelegt werden")) +
+                        QStringLiteral(" (%1)").arg(FFile.errorString()));
+        return false;
+    }
+    const int64_t now = TickNow();
+    std::string head;
+    if (append) {
+        FStartTick = now - FAccumulated;
+    } else {
+        FStarted = true;
+        FCounter = 0;
+        FAccumulated = 0;
+        FStartTick = now;
+        if (FFormat.Csv) {
+            head = "sep=;\r\n";
+        }
+    }
+    head += DateLine(WallNow());
+    ClearFileError();
+    WriteOrFail(head);
+    return FFile.isOpen();
+}
+
+void TKXFileRec::StreamStart() {
+    if (!FFile.isOpen()) {
+        OpenFile();
+    }
+}
+
+void TKXFileRec::StreamStop() {
+    if (!FFile.isOpen()) {
+        return;
+    }
+    Flush();
+    if (FFile.isOpen()) {
+        FAccumulated = TickNow() - FStartTick;
+        CloseFile();
+    }
+}
+
+void TKXFileRec::Flush() {
+    if (!FFile.isOpen()) {
+        return;
+    }
+    const uint64_t dropped = FBuffer.Take(FTaken);
+    if (FTaken.empty() && dropped == 0) {
+        return;
+    }
+    FFormat.DecimalSeparator = DecimalSeparator();
+    std::string text;
+    text.reserve(FTaken.size() * 24);
+    for (const TRecEntry& entry : FTaken) {
+        ++FCounter;
+        AppendRecordLine(text, FFormat, FCounter, std::max<int64_t>(0, entry.Tick - FStartTick),
+                         entry.Value);
+    }
+    if (dropped > 0) {
+        AppendDroppedLine(text, dropped);
+    }
+    WriteOrFail(text);
+}
+
+void TKXFileRec::WriteOrFail(const std::string& text) {
+    const auto size = static_cast<qint64>(text.size());
+    if (FFile.write(text.data(), size) != size || !FFile.flush()) {
+        const QString reason =
+            QStringLiteral("Datei kann nicht geschrieben werden (%1)").arg(FFile.errorString());
+        FFile.close();
+        ReportFileError(reason);
+    }
+}
+
+void TKXFileRec::CloseFile() {
+    FFile.close();
+}
+
+void TKXFileRec::ResetValue() {
+    FStarted = false;
+}
+
+void TKXFileRec::ReportFileError(const QString& reason) {
+    FFileLabel->setText(QStringLiteral("Fehler: ") + reason);
+    FFileLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    FFileLabel->setToolTip(FilePath());
+    if (FFileError) {
+        return;
+    }
+    FFileError = true;
+    SetFrameColor(ErrorColor);
+    if (WS().Terminal != nullptr) {
+        if (TConsoleSink* console = WS().Terminal->Console()) {
+            const QString line = QStringLiteral("S\\nDateirekorder \"%1\": %2: %3\\n")
+                                     .arg(Q(GetDenom()), reason, FilePath().replace(u'\\', u'/'));
+            console->AddText(line.toStdString());
+        }
+    }
+}
+
+void TKXFileRec::ClearFileError() {
+    if (!FFileError) {
+        return;
+    }
+    FFileError = false;
+    SetFrameColor(kGrey);
+    FFileLabel->setToolTip(QString());
+    ShowFileName();
+}
+
+void TKXFileRec::ShowCompileState() {
+    if (FFileError) {
+        HideCompileState();  // the red frame stays
+        return;
+    }
+    TKXElement::ShowCompileState();
+}
+
+void TKXFileRec::UpdateCaption() {
+    const bool name = FShowDenom && !GetDenom().empty();
+    const bool source = FShowSource && !Source.empty();
+    std::string text;
+    if (name) {
+        text = GetDenom();
+    }
+    if (source) {
+        text += "=";
+        text += Source;
+    }
+    FNameLabel->setText(Q(text));
+}
+
+void TKXFileRec::SourceChanged() {
+    UpdateCaption();
+}
+
+void TKXFileRec::PanelResize() {
+    FNameLabel->resize(width() - 3, kLabelHeight);
+    FFileLabel->resize(width() - 3, kLabelHeight);
+    if (!FFileError && FFileLabel != nullptr) {
+        ShowFileName();
+    }
+}
+
+void TKXFileRec::ShowFileName() {
+    const QString name = Q(FFileName);
+    FFileLabel->setText(name);
+    const bool wide = FFileLabel->fontMetrics().horizontalAdvance(name) > width() - 3;
+    FFileLabel->setAlignment((wide ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+}
+
+void TKXFileRec::SetFileName(const std::string& name) {
+    FFileName = name;
+    if (!FFileError) {
+        ShowFileName();
+    }
+    RefreshEditComp();
+}
+
+void TKXFileRec::SetShowDenom(bool show) {
+    FShowDenom = show;
+    UpdateCaption();
+    RefreshEditComp();
+}
+
+void TKXFileRec::SetShowSource(bool show) {
+    FShowSource = show;
+    UpdateCaption();
+    RefreshEditComp();
+}
+
+TKXElement* TKXFileRec::Clone() {
+    return CloneByFileSet();
+}
+
+TEEListing* TKXFileRec::GetListing() {
+    return Class() != nullptr ? Class()->Listing : nullptr;
+}
+
+void TKXFileRec::AddRows() {
+    using C = TKXFileRec;
+    TEEETitel::Add(QStringLiteral("Dateirekorder"));
+    TEEELinie::Add();
+    TEEEZeichenUAuswahl::Add(QStringLiteral("Name"), QStringLiteral("Zeigen"), DenomAccess(),
+                             Bind<C>(&C::GetShowDenom, &C::SetShowDenom));
+    TEEEEingangUAuswahl::Add(SourceAccess(), Bind<C>(&C::GetShowSource, &C::SetShowSource));
+    TEEELinie::Add();
+    AddBoundsRows();
+    TEEELinie::Add();
+    TEEEDateiauswahl::Add(QStringLiteral("Dateiname"),
+                          Bind<C, std::string>(&C::GetFileName, &C::SetFileName));
+    TEEELinie::Add();
+    TEEEAuswahlFeld::Add(QStringLiteral("Nummerierung"), QStringLiteral("Aufzeichnen"),
+                         Bind<C>(&C::GetOrdinal, &C::SetOrdinal));
+    TEEEAuswahlFeld::Add(QStringLiteral("Zeitstempel"), QStringLiteral("Aufzeichnen"),
+                         Bind<C>(&C::GetTimestamp, &C::SetTimestamp));
+    TEEELinie::Add();
+    TEEEAuswahlFeld::Add(QStringLiteral("Dateiformat"), QStringLiteral("csv-kompatibel"),
+                         Bind<C>(&C::GetCsvFile, &C::SetCsvFile));
+    TEEELinie::Add();
+    TEEEBeschreibung::Add(
+        220, QStringLiteral("Schreibt eingehende numerische Werte in Datei. Optional können die "
+                            "Werte durchnummeriert werden und/oder mit einem Zeitstempel (in "
+                            "Sekunden) versehen werden. Nach dem Öffnen des Projekts und nach "
+                            "\"Werte zurücksetzen\" wird die Datei überschrieben. Ansonsten "
+                            "werden bei mehrmaligem Verbinden die Werte jeweils angehängt.\r"
+                            "Die Option \"csv-kompatibel\" ermöglicht eine Spaltentrennung beim "
+                            "Öffnen der Datei mit Tabellenkalkulationen."));
+    TEEELinie::Add();
+}
+
+void TKXFileRec::AddKeys(TFLSet& set) {
+    using C = TKXFileRec;
+    set.AddString("denom", DenomAccess());
+    set.AddString("source", SourceAccess());
+    set.AddBool("showDenom", Bind<C>(&C::GetShowDenom, &C::SetShowDenom));
+    set.AddBool("showSource", Bind<C>(&C::GetShowSource, &C::SetShowSource));
+    AddBoundsKeys(set);
+    set.AddString("file", Bind<C, std::string>(&C::GetFileName, &C::SetFileName));
+    set.AddBool("ordinal", Bind<C>(&C::GetOrdinal, &C::SetOrdinal));
+    set.AddBool("timestamp", Bind<C>(&C::GetTimestamp, &C::SetTimestamp));
+    set.AddBool("csvfile", Bind<C>(&C::GetCsvFile, &C::SetCsvFile));
+}
+
+}  // namespace melvort

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QDateTime>
+#include <QFile>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/RecordBuffer.h"
+#include "elements/Element.h"
+
+class QLabel;
+
+namespace melvort {
+
+class TElementClasses;
+class TFLSet;
+
+// The file recorder ("Dateirekorder"): writes every numeric result of its input to a text
+// file, one line per value, optionally numbered and time-stamped, plain or for spreadsheets.
+// The file opens at connect and closes at disconnect. After a project is opened or "Werte
+// löschen" the next connect creates it anew, otherwise values are appended and numbering
+// and time continue. Values are handed from the decoding thread to the refresh tick through
+// a growing double buffer. A file that cannot be created or written turns the frame red,
+// shows the reason in the file label and writes one console line; the connection stays.
+class TKXFileRec : public TKXElement {
+    Q_OBJECT
+  public:
+    static constexpr const char* SectionName = "KXFILEREC";
+    static constexpr const char* DefaultFileName = "record.dat";
+    static constexpr TColor ErrorColor = 0x0000FF;  // red
+
+    static void Register(TElementClasses& classes);
+
+    // The clocks: a millisecond tick count and the wall clock of the date lines. Tests
+    // replace them; ResetClocks puts the system's back.
+    static std::function<int64_t()> TickNow;
+    static std::function<QDateTime()> WallNow;
+    static void ResetClocks();
+
+    // A new recorder on the current sheet at 0, 0, 120 x 40, named "Rekorder".
+    TKXFileRec();
+    ~TKXFileRec() override;
+
+    void SetValue(double value) override;
+    // Writes the values that arrived since the last tick (user-interface thread).
+    void UpdateDisplay() override;
+    void StreamStart() override;
+    void StreamStop() override;
+    void ResetValue() override;
+    void UpdateCaption() override;
+    void SourceChanged() override;
+    void PanelResize() override;
+    void ShowCompileState() override;
+    TKXElement* Clone() override;
+    TEEListing* GetListing() override;
+
+    const std::string& GetFileName() const { return FFileName; }
+    void SetFileName(const std::string& name);
+    bool GetOrdinal() const { return FFormat.Ordinal; }
+    void SetOrdinal(bool on) { FFormat.Ordinal = on; }
+    bool GetTimestamp() const { return FFormat.Timestamp; }
+    void SetTimestamp(bool on) { FFormat.Timestamp = on; }
+    bool GetCsvFile() const { return FFormat.Csv; }
+    void SetCsvFile(bool on) { FFormat.Csv = on; }
+    bool GetShowDenom() const { return FShowDenom; }
+    void SetShowDenom(bool show);
+    bool GetShowSource() const { return FShowSource; }
+    void SetShowSource(bool show);
+
+    // The file written to: the name as entered, a bare name in the project directory, and
+    // "record.dat" there when the name is empty.
+    QString FilePath() const;
+    bool IsOpen() const { return FFile.isOpen(); }
+    bool HasFileError() const { return FFileError; }
+    QLabel* NameLabel() const { return FNameLabel; }
+    QLabel* FileLabel() const { return FFileLabel; }
+    TRecordBuffer& Buffer() { return FBuffer; }
+
+  private:
+    static void AddRows();
+    static void AddKeys(TFLSet& set);
+
+    bool OpenFile();
+    void Flush();
+    void WriteOrFail(const std::string& text);
+    void CloseFile();
+    void ShowFileName();
+    void ReportFileError(const QString& reason);
+    void ClearFileError();
+
+    std::string FFileName;
+    TRecordFormat FFormat;
+    bool FShowDenom = true;
+    bool FShowSource = true;
+    QFile FFile;
+    bool FStarted = false;
+    int64_t FCounter = 0;
+    int64_t FAccumulated = 0;
+    int64_t FStartTick = 0;
+    TRecordBuffer FBuffer;
+    std::vector<TRecEntry> FTaken;  // the buffer being written
+    bool FFileError = false;
+    QLabel* FNameLabel = nullptr;
+    QLabel* FFileLabel = nullptr;
+    QLabel* FPicture = nullptr;
+};
+
+}  // namespace melvort

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "elements/Element.h"
+
+class QLabel;
+
+namespace melvort {
+
+class TElementClasses;
+class TFLSet;
+class TTerminal;
+
+// The in/out channel ("E/A-Kanal"): every new result of its input expression is sent at once
+// as a command to its output channel. The output is a sub-element whose Source names the
+// channel. The sending happens in the thread that decoded the triggering command, under the
+// decode lock, so a value is forwarded without waiting for the refresh tick.
+class TKXInOut : public TKXElement {
+    Q_OBJECT
+  public:
+    static constexpr const char* SectionName = "KXINOUT";
+
+    static void Register(TElementClasses& classes);
+
+    // A new in/out on the current sheet at 0, 0, 120 x 60, grey, named "E/A-Kanal".
+    TKXInOut();
+
+    void SetValue(double value) override;
+    void SetString(std::string_view text) override;
+    void ResetValue() override {}
+    void UpdateCaption() override;
+    void SourceChanged() override;
+    void PanelResize() override;
+    void ShowCompileState() override;
+    void HideCompileState() override;
+    TKXElement* Clone() override;
+    TEEListing* GetListing() override;
+
+    const std::string& GetOutSource() const;
+    void SetOutSource(const std::string& source);
+    bool GetShowDenom() const { return FShowDenom; }
+    void SetShowDenom(bool show);
+    bool GetHideInRun() const { return HideInRun; }
+    void SetHideInRun(bool hide) { HideInRun = hide; }
+
+    TKXElement* Output() const { return FOutput; }
+    QLabel* NameLabel() const { return FNameLabel; }
+    QLabel* InputLabel() const { return FInputLabel; }
+    QLabel* OutputLabel() const { return FOutputLabel; }
+    QLabel* Arrow() const { return FArrow; }
+
+  private:
+    static void AddRows();
+    static void AddKeys(TFLSet& set);
+
+    // Sends when connected and both input and output compiled.
+    bool CanForward() const;
+    void Forward(char type, std::string_view payload);
+
+    TTerminal* FTerminal = nullptr;
+    TKXElement* FOutput = nullptr;
+    QLabel* FNameLabel = nullptr;
+    QLabel* FInputLabel = nullptr;
+    QLabel* FOutputLabel = nullptr;
+    QLabel* FArrow = nullptr;
+    bool FShowDenom = false;
+};
+
+}  // namespace melvort

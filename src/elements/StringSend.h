@@ -1,0 +1,67 @@
+#pragma once
+
+#include <string>
+
+#include "elements/Element.h"
+
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+namespace melvort {
+
+class TElementClasses;
+class TFLSet;
+
+// The string send element ("Zeichenausgabe"): a text field with a send button. The button or
+// the Enter key sends the text as "#<channel>S<text>;" on the output channel.
+class TKXStringSend : public TKXElement {
+    Q_OBJECT
+  public:
+    static constexpr const char* SectionName = "KXSTRINGSEND";
+
+    static void Register(TElementClasses& classes);
+
+    // A new string send element on the current sheet at 0, 0, 200 x 50.
+    TKXStringSend();
+
+    void UpdateCaption() override;
+    void SourceChanged() override;
+    void PanelResize() override;
+    TKXElement* Clone() override;
+    TEEListing* GetListing() override;
+
+    bool GetShowName() const { return FShowName; }
+    void SetShowName(bool show);
+    bool GetShowSource() const { return FShowSource; }
+    void SetShowSource(bool show);
+    TColor GetEditBackColor() const;
+    void SetEditBackColor(TColor color);
+    TFontSpec GetFont() const;
+    void SetFont(const TFontSpec& font);
+    std::string GetEditText() const;
+    void SetEditText(const std::string& text);
+
+    // Sends the text and starts the send indicator with the outcome.
+    void SendText();
+
+    QWidget* TextBox() const { return FTextBox; }
+    QLineEdit* TextField() const { return FEdit; }
+    QToolButton* SendButton() const { return FSendButton; }
+    QLabel* Label() const { return FLabel; }
+    int LabelBand() const { return FLabelBand; }
+
+  private:
+    static void AddRows();
+    static void AddKeys(TFLSet& set);
+
+    QWidget* FTextBox = nullptr;
+    QLineEdit* FEdit = nullptr;
+    QToolButton* FSendButton = nullptr;
+    QLabel* FLabel = nullptr;
+    int FLabelBand = 0;
+    bool FShowName = false;
+    bool FShowSource = false;
+};
+
+}  // namespace melvort
