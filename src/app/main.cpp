@@ -14,6 +14,7 @@ namespace {
 // "--help" and "--version" answer without a window, so they work without a display too.
 bool AnswerCommandLine(int& argc, char** argv, melvort::TCommandLine& commandLine) {
     QCoreApplication core(argc, argv);
+    melvort::InstallQtTranslations(core, QLocale::system());
     commandLine = melvort::ParseCommandLine(QCoreApplication::arguments());
     if (!commandLine.Exit) {
         return false;
