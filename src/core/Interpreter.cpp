@@ -53,9 +53,10 @@ double TInterpreter::Interpret(const TProgram& program) {
 double TInterpreter::Evaluate(const TFlatProgram& program) {
     const std::vector<TFlatOp>& ops = program.Ops();
     Stack.Clear();
-    switch (program.Shape()) {
+    // Without a channel table every channel reads NaN; the stack machine knows that.
+    switch (channels_ != nullptr ? program.Shape() : TFlatProgram::General) {
         case TFlatProgram::LoneChannel:
-            Result = ChannelValue(ops[0].Index);
+            Result = channels_[ops[0].Index].NumValue;
             return Result;
         case TFlatProgram::Chain:
             Result = RunChain(ops.data(), ops.size());
@@ -69,10 +70,14 @@ double TInterpreter::Evaluate(const TFlatProgram& program) {
 
 // The running value stands for the left operand on the stack, the step's operand for the
 // right one, so every operation sees its operands in the order the stack would give them.
+// The build checked the channel numbers, and Evaluate that there is a channel table.
 double TInterpreter::RunChain(const TFlatOp* ops, size_t count) const {
-    double value = Operand(ops[0]);
+    auto operand = [this](const TFlatOp& op) {
+        return op.Kind == TFlatOp::PushValue ? op.Value : channels_[op.Index].NumValue;
+    };
+    double value = operand(ops[0]);
     for (size_t i = 1; i < count; i += 2) {
-        const double x = Operand(ops[i]);
+        const double x = operand(ops[i]);
         switch (ops[i + 1].Kind) {
             case TFlatOp::Add:
                 value = value + x;
