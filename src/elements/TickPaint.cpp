@@ -1,5 +1,7 @@
 #include "TickPaint.h"
 
+#include "elements/Workspace.h"
+
 namespace melvort {
 namespace {
 
@@ -36,8 +38,11 @@ void TTickPaint::Update(QWidget& element, const QRect& area) {
         element.update(area);
         return;
     }
-    if (!element.isVisible()) {
-        return;  // painted in full when it is shown
+    // A hidden element is painted in full when it is shown. In edit mode the sheets' overlays
+    // cover every element and show pictures taken earlier; the element shows its text when
+    // the overlay is gone.
+    if (!element.isVisible() || WS().Edit.EditMode) {
+        return;
     }
     const QRect inParent = area.translated(element.pos()) & element.geometry();
     std::vector<TDirty>& dirty = Dirty();

@@ -19,7 +19,7 @@ class TTickPaint {
     static bool Active();
 
     // `area` of `element` (in its coordinates) shows something else now: repainted at the
-    // end of the tick, or at once outside a tick.
+    // end of the tick (unless nothing of it can be seen), or at once outside a tick.
     static void Update(QWidget& element, const QRect& area);
 
   private:

@@ -1,5 +1,7 @@
 #include "Flood.h"
 
+#include <sys/prctl.h>
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -70,9 +72,13 @@ FloodResult Flood(Link& link, const FloodPlan& plan) {
     const auto start = Clock::now();
     FloodResult result;
     const double rate = plan.commandsPerSecond;
-    // The bucket holds at most one send's worth or a millisecond's worth of commands.
+    // The bucket holds at most one send's worth or two milliseconds' worth of commands, so
+    // a late wake-up is made up for without long bursts.
     const double capacity =
-        std::max(static_cast<double>(kDatagramsPerSend) * plan.batch, rate / 1000.0);
+        std::max(static_cast<double>(kDatagramsPerSend) * plan.batch, rate / 500.0);
+    if (rate > 0) {
+        ::prctl(PR_SET_TIMERSLACK, 1UL);  // wake up when asked, not up to 50 us later
+    }
     double tokens = 0;
     auto refilled = start;
     while (!writer.Done()) {

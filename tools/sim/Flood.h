@@ -21,7 +21,7 @@ struct FloodResult {
 };
 
 // Sends the plan. With a rate, a token bucket releases exactly that many commands per
-// second on average, in bursts of at most one system call's worth or a millisecond's worth.
+// second on average, in bursts of at most one system call's worth or two milliseconds' worth.
 FloodResult Flood(Link& link, const FloodPlan& plan);
 
 }  // namespace sim
