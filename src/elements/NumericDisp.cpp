@@ -60,9 +60,11 @@ void TKXNumericDisp::ShowValueText(const QString& text) {
 void TKXNumericDisp::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect area = event->rect();
-    painter.drawPixmap(
-        area, StaticLayer(),
-        QRectF(area.topLeft() * devicePixelRatioF(), area.size() * devicePixelRatioF()));
+    // Unscaled: the layer has the widget's size in device pixels.
+    const QPixmap& layer = StaticLayer();
+    const qreal ratio = layer.devicePixelRatio();
+    painter.drawPixmap(area.topLeft(), layer,
+                       QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect());
     if (area.intersects(FValueRect)) {
         painter.setFont(FFont);
         painter.setPen(FTextColor);
