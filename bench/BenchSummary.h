@@ -60,7 +60,7 @@ inline void SummaryLine(const std::string& measure, const std::string& figure,
                         const std::string& baseline, const std::string& ratio,
                         const std::string& aim, bool met) {
     char line[512];
-    std::snprintf(line, sizeof line, "%-44s | %-24s | %-24s | %-8s | %-22s | %s\n", measure.c_str(),
+    std::snprintf(line, sizeof line, "%-46s | %-28s | %-16s | %-6s | %-22s | %s\n", measure.c_str(),
                   figure.c_str(), baseline.c_str(), ratio.c_str(), aim.c_str(),
                   met ? "met" : "NOT MET");
     const char* path = std::getenv("MELVORT_BENCH_SUMMARY");

@@ -446,11 +446,12 @@ void BM_UdpFloodExactRate(benchmark::State& state) {
     state.counters["bare_cpu_ns_per_datagram"] = baseCpu * 1e9;
     state.counters["cpu_ratio"] = ratio;
     state.counters["rcvbuf_granted"] = port.ReceiveBufferBytes();
-    bench::SummaryLine(
-        "UDP 500 k/s for 60 s, lost / CPU per datagram",
-        bench::Format("%.3f %% lost, ", lost) + bench::Format("%.0f ns", programCpu * 1e9),
-        bench::Format("bare %.0f ns", baseCpu * 1e9), bench::Format("%.2f", ratio),
-        "0 % lost, ratio <= 1.1", sent == kProgramCommands && decoded == sent && ratio <= 1.1);
+    bench::SummaryLine("UDP 500 k/s for 20 s: sent, lost, CPU/datagram",
+                       bench::Format("%.0f/s, ", sentRate) + bench::Format("%.3f %%, ", lost) +
+                           bench::Format("%.0f ns", programCpu * 1e9),
+                       bench::Format("bare %.0f ns", baseCpu * 1e9), bench::Format("%.2f", ratio),
+                       "0 % lost, ratio <= 1.1",
+                       sent == kProgramCommands && decoded == sent && ratio <= 1.1);
     std::printf("UDP receive buffer granted: %d bytes (asked 8 MB); sender reached %.0f/s\n",
                 port.ReceiveBufferBytes(), sentRate);
 }

@@ -75,9 +75,6 @@ class TInterpreter {
         const bool valid = channels_ != nullptr && channel >= 0 && channel < kChannelCount;
         return valid ? channels_[channel].NumValue : kNaN;
     }
-    double Operand(const TFlatOp& op) const {
-        return op.Kind == TFlatOp::PushValue ? op.Value : ChannelValue(op.Index);
-    }
     double RunChain(const TFlatOp* ops, size_t count) const;
     void RunGeneral(const TFlatOp* ops, size_t count);
     void RunOperator(const TOperatorToken& op);
