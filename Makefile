@@ -51,7 +51,11 @@ bench: deps
 	cmake -S . -B build-bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DMELVORT_BUILD_BENCH=ON \
 	    -DMELVORT_BUILD_TESTS=OFF
 	cmake --build build-bench -j $(JOBS)
-	@for b in build-bench/bench/bench_*; do [ -f $$b ] && [ -x $$b ] || continue; echo "== $$b"; QT_QPA_PLATFORM=offscreen $$b || exit 1; done
+	@rm -f build-bench/summary.txt
+	@for b in build-bench/bench/bench_*; do [ -f $$b ] && [ -x $$b ] || continue; echo "== $$b"; \
+	    MELVORT_BENCH_SUMMARY=$(CURDIR)/build-bench/summary.txt QT_QPA_PLATFORM=offscreen $$b || exit 1; done
+	@echo; echo "== Aims: figure (min / median) | baseline in the same run | ratio | aim"
+	@cat build-bench/summary.txt
 
 fuzz: deps
 	CXX=clang++ cmake -S . -B build-fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -5,10 +5,16 @@
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
+
+#include <QProcess>
+#include <QStringList>
 
 #include <atomic>
 #include <chrono>
@@ -19,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchSummary.h"
 #include "core/CompilePass.h"
 #include "core/ElementCore.h"
 #include "core/PortList.h"
@@ -287,6 +294,170 @@ void BM_SerialStreamCpu(benchmark::State& state) {
     state.counters["values"] = static_cast<double>(panel.Received());
 }
 BENCHMARK(BM_SerialStreamCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+#ifdef MELVORT_SIM_PATH
+
+// A UDP port number that is free right now.
+uint16_t FreeUdpPort() {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t length = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
+struct SimReport {
+    long sent = 0;
+    double rate = 0;
+};
+
+// melvort-sim sending `commands` commands at `rate` per second, one per datagram, round-robin
+// on the panel's channels, from `from` to `to`. Returns what it reports (nothing on failure).
+SimReport RunSimulator(long commands, long rate, uint16_t from, uint16_t to) {
+    QStringList args = {QStringLiteral("--rate-cmds"),   QString::number(rate),
+                        QStringLiteral("--flood"),       QString::number(commands),
+                        QStringLiteral("--local-port"),  QString::number(from),
+                        QStringLiteral("--remote-port"), QString::number(to),
+                        QStringLiteral("--quiet")};
+    for (int i = 0; i < kElements; ++i) {
+        args << QStringLiteral("--signal")
+             << QString::number(kFirstChannel + i) + QStringLiteral(":counter");
+    }
+    QProcess sim;
+    sim.start(QStringLiteral(MELVORT_SIM_PATH), args);
+    // A loaded machine may not reach the rate; the sender then takes longer.
+    if (!sim.waitForFinished(static_cast<int>(commands / rate * 4 + 30) * 1000)) {
+        sim.kill();
+        sim.waitForFinished();
+        return {};
+    }
+    // "melvort-sim: flooded N commands in S s (R commands/s)"
+    const QString report = QString::fromUtf8(sim.readAllStandardError());
+    const qsizetype open = report.lastIndexOf('(');
+    const qsizetype flooded = report.indexOf(QStringLiteral("flooded "));
+    SimReport r;
+    r.rate = open < 0 ? 0 : report.mid(open + 1).section(' ', 0, 0).toDouble();
+    r.sent = flooded < 0 ? 0 : report.mid(flooded + 8).section(' ', 0, 0).toLong();
+    return r;
+}
+
+// The hand-written limit: a thread that only receives with recvmmsg, in batches of 32, and
+// counts. CPU time of the thread per datagram.
+double BareReceiveCpuPerDatagram(long commands, long rate, uint16_t simPort) {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    const int ask = 8 << 20;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &ask, sizeof ask);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t length = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
+    std::atomic<bool> stop{false};
+    long received = 0;
+    double cpu = 0;
+    std::thread reader([&] {
+        constexpr int kBatch = 32;
+        constexpr size_t kSize = 65536;
+        std::vector<char> buffers(kBatch * kSize);
+        std::array<iovec, kBatch> vectors{};
+        std::array<mmsghdr, kBatch> headers{};
+        std::array<sockaddr_storage, kBatch> sources{};
+        timespec start{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+        while (!stop.load(std::memory_order_relaxed)) {
+            for (int i = 0; i < kBatch; ++i) {
+                vectors[i] = {buffers.data() + i * kSize, kSize};
+                headers[i].msg_hdr = {};
+                headers[i].msg_hdr.msg_iov = &vectors[i];
+                headers[i].msg_hdr.msg_iovlen = 1;
+                headers[i].msg_hdr.msg_name = &sources[i];
+                headers[i].msg_hdr.msg_namelen = sizeof(sockaddr_storage);
+            }
+            int n = ::recvmmsg(fd, headers.data(), kBatch, MSG_DONTWAIT, nullptr);
+            if (n < 0) {
+                pollfd p{fd, POLLIN, 0};
+                ::poll(&p, 1, 10);
+                continue;
+            }
+            received += n;
+        }
+        timespec end{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+        cpu = static_cast<double>(end.tv_sec - start.tv_sec) +
+              static_cast<double>(end.tv_nsec - start.tv_nsec) / 1e9;
+    });
+    RunSimulator(commands, rate, simPort, ntohs(a.sin_port));
+    std::this_thread::sleep_for(200ms);
+    stop = true;
+    reader.join();
+    ::close(fd);
+    return received > 0 ? cpu / static_cast<double>(received) : 0;
+}
+
+// melvort-sim floods a connected UDP port at exactly 500 000 commands per second for 20 s,
+// one command per datagram; before and after, the bare recvmmsg loop takes 5 s of the same.
+// The loss counts against what the simulator reports as sent.
+void BM_UdpFloodExactRate(benchmark::State& state) {
+    constexpr long kRate = 500000;
+    constexpr long kProgramCommands = kRate * 20;
+    constexpr long kBaselineCommands = kRate * 5;
+    Panel panel;
+    const uint16_t simPort = FreeUdpPort();
+    auto& port =
+        *static_cast<TUDPPort*>(panel.ports.Add(std::make_unique<TUDPPort>(panel.terminal)));
+    port.SetLocalIP("127.0.0.1");
+    port.SetLocalPort("0");
+    port.SetRemoteIP("127.0.0.1");
+    port.SetRemotePort(std::to_string(simPort));
+    if (!panel.Connect()) {
+        state.SkipWithError("connect failed");
+        return;
+    }
+    const std::string tid = ThreadId("UdpRecv");
+    double programCpu = 0;
+    double baseCpu = 0;
+    long decoded = 0;
+    long sent = 0;
+    double sentRate = 0;
+    for (auto _ : state) {
+        baseCpu += BareReceiveCpuPerDatagram(kBaselineCommands, kRate, simPort) / 2;
+        const long before = panel.Received();
+        const long cpuBefore = tid.empty() ? 0 : ThreadCpuNs(tid);
+        const SimReport report = RunSimulator(kProgramCommands, kRate, simPort, port.BoundPort());
+        sent = report.sent;
+        sentRate = report.rate;
+        WaitForArrivals(panel, before + sent);
+        decoded = panel.Received() - before;
+        programCpu = static_cast<double>(ThreadCpuNs(tid) - cpuBefore) / 1e9 /
+                     static_cast<double>(std::max(decoded, 1L));
+        baseCpu += BareReceiveCpuPerDatagram(kBaselineCommands, kRate, simPort) / 2;
+    }
+    const double lost = 100.0 * static_cast<double>(kProgramCommands - decoded) /
+                        static_cast<double>(kProgramCommands);
+    const double ratio = baseCpu > 0 ? programCpu / baseCpu : 0;
+    state.counters["sent_per_s"] = sentRate;
+    state.counters["lost_pct"] = lost;
+    state.counters["cpu_ns_per_datagram"] = programCpu * 1e9;
+    state.counters["bare_cpu_ns_per_datagram"] = baseCpu * 1e9;
+    state.counters["cpu_ratio"] = ratio;
+    state.counters["rcvbuf_granted"] = port.ReceiveBufferBytes();
+    bench::SummaryLine("UDP 500 k/s for 20 s: sent, lost, CPU/datagram",
+                       bench::Format("%.0f/s, ", sentRate) + bench::Format("%.3f %%, ", lost) +
+                           bench::Format("%.0f ns", programCpu * 1e9),
+                       bench::Format("bare %.0f ns", baseCpu * 1e9), bench::Format("%.2f", ratio),
+                       "0 % lost, ratio <= 1.1",
+                       sent == kProgramCommands && decoded == sent && ratio <= 1.1);
+    std::printf("UDP receive buffer granted: %d bytes (asked 8 MB); sender reached %.0f/s\n",
+                port.ReceiveBufferBytes(), sentRate);
+}
+BENCHMARK(BM_UdpFloodExactRate)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+#endif
 
 }  // namespace
 }  // namespace melvort

@@ -1,5 +1,6 @@
 // Arbitrary bytes as an input text: tokenise, parse when that worked, and evaluate the program
 // (also the partial one a failed parse leaves). Nothing may crash, hang or trip a sanitizer.
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/FlatProgram.h"
 #include "core/Interpreter.h"
 #include "core/Kanal.h"
 #include "core/Lexer.h"
@@ -70,10 +72,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TProgram program;
     const bool parsed = TParser().Parse(tokens, program);
     TInterpreter interpreter(Channels().data());
-    interpreter.Interpret(program);
+    const double general = interpreter.Interpret(program);
+    const int generalCount = interpreter.Stack.Count();
     // A parsed program leaves exactly one value, unless it was deeper than the stack (every
     // stack slot needs at least two input characters).
-    if (parsed && size < 2 * TUPNStack::kCapacity - 100 && interpreter.Stack.Count() != 0) {
+    if (parsed && size < 2 * TUPNStack::kCapacity - 100 && generalCount != 0) {
+        std::abort();
+    }
+    // The flat program the decoder runs gives the very same bits and leaves the same stack.
+    TFlatProgram flat;
+    flat.Build(program);
+    const double fast = interpreter.Evaluate(flat);
+    if (std::bit_cast<uint64_t>(fast) != std::bit_cast<uint64_t>(general) ||
+        interpreter.Stack.Count() != generalCount) {
         std::abort();
     }
     return 0;

@@ -1,5 +1,6 @@
 // Arbitrary bytes through the serial framer and, cut into datagrams, the UDP framer, into a
 // channel table with readers, a console and a terminal echo.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -66,10 +67,10 @@ public:
 };
 
 struct World {
-    World() : pass(terminal, elements) {
+    explicit World(bool echoing) : pass(terminal, elements) {
         terminal.SetConsole(&console);
         pass.CompileAll();
-        port.TerminalPort = true;
+        port.TerminalPort = echoing;
         port.FilterActive = true;
         port.FilterFrom = 100;
         port.FilterTo = 200;
@@ -82,10 +83,7 @@ struct World {
     TKXPort port;
 };
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static World world;
+void FeedBoth(World& world, const uint8_t* data, size_t size) {
     const char* text = reinterpret_cast<const char*>(data);
     TSerialFramer serial(world.terminal, &world.port, &world.echo);
     serial.Feed(text, size);
@@ -100,10 +98,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     world.pass.RefreshTick();
+}
+
+// The echoing framers walk every byte, the quiet ones jump from "#" to ";": both must leave
+// the same channels, element values and console.
+bool SameState(const World& a, const World& b) {
+    for (size_t i = 0; i < a.terminal.Kanal.size(); ++i) {
+        const TKanal& x = a.terminal.Kanal[i];
+        const TKanal& y = b.terminal.Kanal[i];
+        if (std::bit_cast<uint64_t>(x.NumValue) != std::bit_cast<uint64_t>(y.NumValue) ||
+            x.TextValue != y.TextValue) {
+            return false;
+        }
+    }
+    for (size_t i = 0; i < a.elements.list.size(); ++i) {
+        if (std::bit_cast<uint64_t>(a.elements.list[i]->Value()) !=
+            std::bit_cast<uint64_t>(b.elements.list[i]->Value())) {
+            return false;
+        }
+    }
+    return a.console.lines == b.console.lines;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static World world(true);
+    static World quiet(false);
+    FeedBoth(world, data, size);
+    FeedBoth(quiet, data, size);
     for (char c : world.echo.chars) {
         if (static_cast<unsigned char>(c) < 32) {
             __builtin_trap();  // control characters must have become blanks
         }
+    }
+    if (!quiet.echo.chars.empty() || !SameState(world, quiet)) {
+        __builtin_trap();
     }
     world.echo.chars.clear();
     return 0;

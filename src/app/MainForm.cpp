@@ -33,6 +33,7 @@
 #include "elements/SheetBckgnd.h"
 #include "elements/TabBar.h"
 #include "elements/TabLeiste.h"
+#include "elements/TickPaint.h"
 #include "elements/Workspace.h"
 #include "ports/ComPort.h"
 #include "ports/DevicePort.h"
@@ -171,6 +172,8 @@ TMainForm::TMainForm() {
         std::make_unique<TConnection>(terminal_, ports_, *compilePass_, *workspace_, *Status);
     connection_->OnConnectFailed = [this] { ModeBar->SelectTab(TPageBand::kInterface); };
     compilePass_->OnBlink = [this](bool on) { Status->Blink(on); };
+    compilePass_->OnTickStart = [] { TTickPaint::Begin(); };
+    compilePass_->OnTickEnd = [] { TTickPaint::End(); };
     manual_ = std::make_unique<TManualCommands>(terminal_, *compilePass_, *Band);
 
     Band->receiveButton->setIcon(ButtonGlyph("eingang", Band->receiveButton->width()));

@@ -36,6 +36,7 @@ void TCompilePass::CompileAll() {
 void TCompilePass::Compile(TKXElementCore& element) {
     element.OutChannel = 0;
     element.Program.clear();
+    element.Flat.Clear();
     element.Tokens.clear();
     element.Channels.clear();
     TLexer::Result lexed = lexer_.Tokenise(element.Source, element.Tokens, element.Channels);
@@ -65,6 +66,7 @@ void TCompilePass::CompileNumeric(TKXElementCore& element) {
         element.CompiledOk = parser_.Parse(element.Tokens, element.Program);
     }
     if (element.CompiledOk) {
+        element.Flat.Build(element.Program);
         for (int32_t c : element.Channels) {
             terminal_.AddReader(c, &element);
         }
@@ -104,6 +106,7 @@ void TCompilePass::CompileInputOutput(TKXElementCore& element) {
     }
     element.CompiledOk = parser_.Parse(element.Tokens, element.Program);
     if (element.CompiledOk) {
+        element.Flat.Build(element.Program);
         for (int32_t c : element.Channels) {
             terminal_.AddReader(c, &element);
         }
@@ -121,10 +124,16 @@ void TCompilePass::RebuildDisplayList() {
 }
 
 void TCompilePass::RefreshTick() {
+    if (OnTickStart) {
+        OnTickStart();
+    }
     for (TKXElementCore* element : displayList_) {
         if (element->Changed()) {
             element->UpdateDisplay();
         }
+    }
+    if (OnTickEnd) {
+        OnTickEnd();
     }
     blinkOn_ = !blinkOn_;
     if (OnBlink) {
@@ -142,6 +151,8 @@ void TCompilePass::Forget(TKXElementCore* element) {
         drop(k.Writers);
     }
     drop(displayList_);
+    element->ReaderMark = {};
+    element->WriterMark = {};
 }
 
 }  // namespace melvort

@@ -40,6 +40,10 @@ public:
     bool BlinkOn() const { return blinkOn_; }
     // Called by RefreshTick with the new blink state (the main window's activity mark).
     std::function<void(bool on)> OnBlink;
+    // Called by RefreshTick before and after the displays are updated (the user interface
+    // gathers their repaints).
+    std::function<void()> OnTickStart;
+    std::function<void()> OnTickEnd;
 
 private:
     void Compile(TKXElementCore& element);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "FlatProgram.h"
 #include "Lists.h"
 #include "Tokens.h"
 
@@ -52,11 +53,22 @@ public:
     int32_t InputKind = kNumericInput;
     TTokenList Tokens;
     TProgram Program;
+    TFlatProgram Flat;  // Program prepared for the decoder
     TIntList Channels;
     bool CompiledOk = false;
     bool InputEmpty = false;
     bool InputIsExpression = false;
     int32_t OutChannel = 0;
+
+    // The channels whose reader and writer lists hold this element, valid for the listing
+    // pass named by Pass; lets the terminal add the element to a list once without searching
+    // the list.
+    struct TListMark {
+        uint64_t Pass = 0;
+        TIntList Channels;
+    };
+    TListMark ReaderMark;
+    TListMark WriterMark;
 
     bool InDisplayList = false;
     bool IsSubElement = false;

@@ -39,13 +39,7 @@ void Multiply(TUPNStack& s) {
 }
 
 void Divide(TUPNStack& s) {
-    Binary(s, [](double l, double r) {
-        if (r == 0) {
-            Trace("Runtime error: Divide by zero");
-            return kNaN;
-        }
-        return l / r;
-    });
+    Binary(s, DivideValues);
 }
 
 double PowerOf(double l, double r) {
@@ -204,6 +198,14 @@ void Abs(TUPNStack& s, int) {
 }
 
 }  // namespace
+
+double DivideValues(double l, double r) {
+    if (r == 0) {
+        Trace("Runtime error: Divide by zero");
+        return kNaN;
+    }
+    return l / r;
+}
 
 void SetSheetSwitch(TSheetSwitch* hook) {
     gSheetSwitch.store(hook, std::memory_order_release);

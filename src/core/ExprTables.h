@@ -44,6 +44,9 @@ struct TFunctionEntry {
     TFunctionRoutine Routine;
 };
 
+// The quotient as the "/" operator gives it: NaN (with a trace) for a zero divisor.
+double DivideValues(double l, double r);
+
 // Built once on first use, never changed; table order matters for matching.
 const std::vector<TOperatorEntry>& OperatorTable();
 const std::vector<TFunctionEntry>& FunctionTable();

@@ -1,6 +1,7 @@
 #include "Framing.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "Port.h"
 #include "Terminal.h"
@@ -26,9 +27,53 @@ void TFramerBase::DecodeCommand(std::string_view command) {
     }
 }
 
+void TFramerBase::DecodeQuietly(std::string_view command, TDecodeLock& lock) {
+    if (!lock.owns_lock()) {
+        lock.lock();
+    }
+    bool forwarded = false;
+    terminal_.Decode(command, port_, forwarded);
+}
+
+TFramerBase::TDecodeLock TFramerBase::DeferredDecodeLock() {
+    return TDecodeLock(terminal_.DecodeLock(), std::defer_lock);
+}
+
 void TSerialFramer::Feed(const char* data, size_t size) {
-    for (size_t i = 0; i < size; ++i) {
-        Feed(data[i]);
+    if (Echoing()) {
+        for (size_t i = 0; i < size; ++i) {
+            Feed(data[i]);
+        }
+        return;
+    }
+    // Without the echo nothing needs the single characters: jump from "#" to ";". The lock
+    // is taken at the first command and kept for the rest of this read.
+    TDecodeLock lock = DeferredDecodeLock();
+    const char* p = data;
+    const char* const end = data + size;
+    while (p < end) {
+        if (length_ == 0) {
+            const char* start = static_cast<const char*>(std::memchr(p, '#', end - p));
+            if (start == nullptr) {
+                return;
+            }
+            buffer_[length_++] = '#';
+            p = start + 1;
+            continue;
+        }
+        const size_t window = std::min(kMaxCommandLength - length_, static_cast<size_t>(end - p));
+        const char* stop = static_cast<const char*>(std::memchr(p, ';', window));
+        const size_t take = stop != nullptr ? static_cast<size_t>(stop - p) + 1 : window;
+        std::transform(p, p + take, buffer_ + length_, CleanChar);
+        length_ += take;
+        p += take;
+        if (stop != nullptr) {
+            const size_t length = length_;
+            length_ = 0;
+            DecodeQuietly(std::string_view(buffer_, length), lock);
+        } else if (length_ == kMaxCommandLength) {
+            length_ = 0;  // overlong: resynchronise at the next "#"
+        }
     }
 }
 
@@ -52,6 +97,10 @@ void TSerialFramer::Feed(char raw) {
 }
 
 void TDatagramFramer::Frame(const char* data, size_t size) {
+    if (!Echoing()) {
+        FrameQuietly(data, size);
+        return;
+    }
     clean_.assign(data, size);
     std::transform(clean_.begin(), clean_.end(), clean_.begin(), CleanChar);
     const std::string_view text(clean_);
@@ -80,6 +129,28 @@ void TDatagramFramer::Frame(const char* data, size_t size) {
         DecodeCommand(command.substr(0, kMaxCommandLength));
     }
     EchoChar('\\');
+}
+
+void TDatagramFramer::FrameQuietly(const char* data, size_t size) {
+    TDecodeLock lock = DeferredDecodeLock();
+    const char* p = data;
+    const char* const end = data + size;
+    while (p < end) {
+        const char* start = static_cast<const char*>(std::memchr(p, '#', end - p));
+        if (start == nullptr) {
+            return;
+        }
+        const char* stop = static_cast<const char*>(std::memchr(start + 1, ';', end - start - 1));
+        if (stop == nullptr) {
+            return;  // incomplete command at the end of the datagram
+        }
+        // A cut command lacks its ";" and is refused by the decoder.
+        const size_t length = std::min(static_cast<size_t>(stop - start) + 1, kMaxCommandLength);
+        char command[kMaxCommandLength];
+        std::transform(start, start + length, command, CleanChar);
+        DecodeQuietly(std::string_view(command, length), lock);
+        p = stop + 1;
+    }
 }
 
 }  // namespace melvort

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,12 @@ protected:
     }
     void DecodeCommand(std::string_view command);
 
+    // Decoding without the echo: a run of commands from one read shares one hold of the
+    // decode lock, taken at the first command.
+    using TDecodeLock = std::unique_lock<std::mutex>;
+    TDecodeLock DeferredDecodeLock();
+    void DecodeQuietly(std::string_view command, TDecodeLock& lock);
+
     TTerminal& terminal_;
     const TKXPort* port_;
     TTerminalEcho* echo_;
@@ -76,6 +83,8 @@ public:
     void Frame(const char* data, size_t size);
 
 private:
+    void FrameQuietly(const char* data, size_t size);
+
     std::string clean_;  // reused between datagrams
 };
 

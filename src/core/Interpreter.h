@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "FlatProgram.h"
 #include "Kanal.h"
 #include "Tokens.h"
 
@@ -15,12 +16,28 @@ inline const double kNaN = std::bit_cast<double>(uint64_t{0xFFF8000000000000});
 class TUPNStack {
   public:
     static constexpr int kCapacity = 1000;
-    void Push(double x);  // refused (with a trace) when full
-    double Pop();         // 0 (with a trace) when empty
+    // Refused (with a trace) when full.
+    void Push(double x) {
+        if (count_ >= kCapacity) [[unlikely]] {
+            Overflow();
+            return;
+        }
+        items_[count_++] = x;
+    }
+    // 0 (with a trace) when empty.
+    double Pop() {
+        if (count_ <= 0) [[unlikely]] {
+            return Underflow();
+        }
+        return items_[--count_];
+    }
     void Clear() { count_ = 0; }
     int Count() const { return count_; }
 
   private:
+    static void Overflow();
+    static double Underflow();
+
     double items_[kCapacity] = {};
     int count_ = 0;
 };
@@ -45,12 +62,21 @@ class TInterpreter {
   public:
     explicit TInterpreter(const TKanal* channels) : channels_(channels) {}
     double Interpret(const TProgram& program);
+    // The same result for the same program, prepared by TFlatProgram::Build.
+    double Evaluate(const TFlatProgram& program);
 
     double Result = 0;
     TUPNStack Stack;
 
   private:
-    void PushChannel(int32_t channel);
+    void PushChannel(int32_t channel) { Stack.Push(ChannelValue(channel)); }
+    // The lexer only makes channels 0..999; the check keeps a hand-built token harmless.
+    double ChannelValue(int32_t channel) const {
+        const bool valid = channels_ != nullptr && channel >= 0 && channel < kChannelCount;
+        return valid ? channels_[channel].NumValue : kNaN;
+    }
+    double RunChain(const TFlatOp* ops, size_t count) const;
+    void RunGeneral(const TFlatOp* ops, size_t count);
     void RunOperator(const TOperatorToken& op);
     void RunFunction(const TFunctionToken& f);
 

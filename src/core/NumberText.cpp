@@ -4,6 +4,7 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,6 +18,48 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // Zeros added by FormatDecimals beyond this are meaningless for a double; the cap keeps a
 // wild decimals setting from allocating gigabytes.
 constexpr int kMaxPaddedDecimals = 100;
+
+// Powers of ten that a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// Most received numbers are short plain decimals ("12.3", "-0,5"). With at most 15 digits
+// the digits form an exact integer, and one division by an exact power of ten rounds
+// correctly, which is the value the general reading gives. False for every other text,
+// which then takes the general way.
+bool ParseShortDecimal(std::string_view text, double& out) {
+    constexpr size_t kMaxDigits = 15;
+    size_t i = 0;
+    const bool negative = text[0] == '-';
+    if (text[0] == '+' || text[0] == '-') {
+        i = 1;
+    }
+    uint64_t mantissa = 0;
+    size_t digits = 0;
+    size_t fractionDigits = 0;
+    bool sawSeparator = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsDigit(c)) {
+            mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+            ++digits;
+            fractionDigits += sawSeparator ? 1 : 0;
+        } else if ((c == '.' || c == ',') && !sawSeparator) {
+            sawSeparator = true;
+        } else {
+            return false;  // exponent, second separator or anything else
+        }
+        if (digits > kMaxDigits) {
+            return false;
+        }
+    }
+    if (digits == 0) {
+        return false;
+    }
+    const double value = static_cast<double>(mantissa) / kExactPowersOfTen[fractionDigits];
+    out = negative ? -value : value;
+    return true;
+}
 
 }  // namespace
 
@@ -32,6 +75,9 @@ bool ParseNumber(std::string_view text, double& out) {
     constexpr size_t kMax = 400;
     if (text.empty() || text.size() > kMax) {
         return false;
+    }
+    if (ParseShortDecimal(text, out)) {
+        return true;
     }
     char buf[kMax];
     size_t n = 0;

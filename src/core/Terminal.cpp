@@ -1,6 +1,7 @@
 #include "Terminal.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "Console.h"
 #include "ElementCore.h"
@@ -15,31 +16,52 @@ namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsTypeLetter(char c) { return c == 'F' || c == 'S'; }
 
-void AddOnce(TPtrList<TKXElementCore>& list, TKXElementCore* element) {
-    if (std::find(list.begin(), list.end(), element) == list.end()) {
-        list.push_back(element);
+// Names listing passes; never 0, never given twice, so a mark of another terminal or of an
+// earlier pass never counts.
+uint64_t NewListingPass() {
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+// Appends the element unless its mark says the list of `channel` already holds it; the mark
+// holds the few channels of one element, so this never searches a channel's list.
+void AddOnce(TPtrList<TKXElementCore>& list, TKXElementCore* element,
+             TKXElementCore::TListMark& mark, uint64_t pass, int channel) {
+    if (mark.Pass != pass) {
+        mark.Pass = pass;
+        mark.Channels.clear();
+    } else if (std::find(mark.Channels.begin(), mark.Channels.end(), channel) !=
+               mark.Channels.end()) {
+        return;
     }
+    mark.Channels.push_back(channel);
+    list.push_back(element);
 }
 
 }  // namespace
 
-TTerminal::TTerminal() : interpreter_(Kanal.data()) {}
+TTerminal::TTerminal()
+    : interpreter_(Kanal.data()), readerPass_(NewListingPass()), writerPass_(NewListingPass()) {}
 
 void TTerminal::AddReader(int channel, TKXElementCore* element) {
-    AddOnce(Kanal[static_cast<size_t>(channel)].Readers, element);
+    AddOnce(Kanal[static_cast<size_t>(channel)].Readers, element, element->ReaderMark, readerPass_,
+            channel);
 }
 
 void TTerminal::AddWriter(int channel, TKXElementCore* element) {
-    AddOnce(Kanal[static_cast<size_t>(channel)].Writers, element);
+    AddOnce(Kanal[static_cast<size_t>(channel)].Writers, element, element->WriterMark, writerPass_,
+            channel);
 }
 
 void TTerminal::ClearReaders() {
+    readerPass_ = NewListingPass();
     for (TKanal& k : Kanal) {
         k.Readers.clear();
     }
 }
 
 void TTerminal::ClearWriters() {
+    writerPass_ = NewListingPass();
     for (TKanal& k : Kanal) {
         k.Writers.clear();
     }
@@ -130,7 +152,7 @@ void TTerminal::Calculate(TKXElementCore& element) {
         Trace("Calculate:Exit");
         return;
     }
-    element.SetValue(interpreter_.Interpret(element.Program));
+    element.SetValue(interpreter_.Evaluate(element.Flat));
 }
 
 void TTerminal::DeliverString(TKXElementCore& element) {

@@ -64,6 +64,8 @@ private:
 
     std::mutex decodeLock_;
     TInterpreter interpreter_;
+    uint64_t readerPass_;  // the listing pass the reader lists belong to
+    uint64_t writerPass_;
     TConsoleSink* console_ = nullptr;
     TPortList* ports_ = nullptr;
 };

@@ -256,6 +256,10 @@ TKXElement* TKXElement::CloneByFileSet() {
 
 void TKXElement::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    PaintFrame(painter);
+}
+
+void TKXElement::PaintFrame(QPainter& painter) const {
     const int w = width();
     const int h = height();
     painter.fillRect(rect(), ToQColor(FBckGndColor));

@@ -10,6 +10,8 @@
 #include "core/FileObject.h"
 #include "core/FontSpec.h"
 
+class QPainter;
+
 namespace melvort {
 
 class TEEListing;
@@ -126,6 +128,8 @@ class TKXElement : public QWidget, public TKXElementCore, public TFileObject {
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The background and the frame, as paintEvent draws them.
+    void PaintFrame(QPainter& painter) const;
 
   private:
     void SetBounds(const QRect& bounds);

@@ -1,11 +1,13 @@
 #include "NumericDisp.h"
 
-#include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
 #include <algorithm>
 
 #include "core/FileLoad.h"
 #include "core/NumberText.h"
 #include "elements/ElementClass.h"
+#include "elements/TickPaint.h"
 #include "elements/Workspace.h"
 #include "properties/EntryKinds.h"
 #include "properties/QtConvert.h"
@@ -23,28 +25,15 @@ TKXNumericDisp::TKXNumericDisp() {
     InputKind = kNumericInput;
     SetClass(WS().Classes.Find(SectionName));
     SetSize(200, 50);
-    FValueLabel = MakeLabel(Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("0,00"));
-    FNameLabel = MakeLabel(Qt::AlignLeft | Qt::AlignVCenter, QString());
+    FFont = font();
+    FFont.setPointSize(LabelFontSize);
+    FValueText = QStringLiteral("0,00");
     InstallResizeHandler();
+    PanelResize();
     CreateEditComp();
     StoreValue(0.0);
     InDisplayList = true;
     UpdateDisplay();
-}
-
-QLabel* TKXNumericDisp::MakeLabel(Qt::Alignment alignment, const QString& caption) {
-    auto* label = new QLabel(caption, this);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(alignment);
-    QFont font = label->font();
-    font.setPointSize(LabelFontSize);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    label->setPalette(palette);
-    label->setGeometry(8, 8, width() - 16, height() - 16);
-    label->show();
-    return label;
 }
 
 void TKXNumericDisp::UpdateDisplay() {
@@ -56,7 +45,56 @@ void TKXNumericDisp::UpdateDisplay() {
     if (FShowUnit) {
         text += FUnit;
     }
-    FValueLabel->setText(Q(text));
+    ShowValueText(Q(text));
+}
+
+// Only a text that differs is painted again, and during a tick with the others at once.
+void TKXNumericDisp::ShowValueText(const QString& text) {
+    if (text == FValueText) {
+        return;
+    }
+    FValueText = text;
+    TTickPaint::Update(*this, FValueRect);
+}
+
+void TKXNumericDisp::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const QRect area = event->rect();
+    // Unscaled: the layer has the widget's size in device pixels.
+    const QPixmap& layer = StaticLayer();
+    const qreal ratio = layer.devicePixelRatio();
+    painter.drawPixmap(area.topLeft(), layer,
+                       QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect());
+    if (area.intersects(FValueRect)) {
+        painter.setFont(FFont);
+        painter.setPen(FTextColor);
+        painter.drawText(FValueRect, Qt::AlignRight | Qt::AlignVCenter, FValueText);
+    }
+}
+
+TKXNumericDisp::TStaticKey TKXNumericDisp::StaticKey() const {
+    return {size(), GetBckGndColor(), PenColor(),         GetFrameWidth(), FTextColor,
+            FFont,  FNameText,        devicePixelRatioF()};
+}
+
+const QPixmap& TKXNumericDisp::StaticLayer() {
+    const TStaticKey key = StaticKey();
+    if (key == FStaticKey && !FStatic.isNull()) {
+        return FStatic;
+    }
+    FStaticKey = key;
+    const qreal ratio = devicePixelRatioF();
+    FStatic = QPixmap(std::max(1, width()) * ratio, std::max(1, height()) * ratio);
+    FStatic.setDevicePixelRatio(ratio);
+    FStatic.fill(Qt::transparent);
+    QPainter painter(&FStatic);
+    PaintFrame(painter);
+    if (!FNameText.isEmpty()) {
+        painter.setFont(FFont);
+        painter.setPen(FTextColor);
+        painter.drawText(FNameRect, Qt::AlignLeft | Qt::AlignVCenter, FNameText);
+    }
+    return FStatic;
 }
 
 void TKXNumericDisp::ResetValue() {
@@ -74,8 +112,9 @@ void TKXNumericDisp::UpdateCaption() {
         caption += Source;
         caption += '=';
     }
-    FNameLabel->setText(Q(caption));
+    FNameText = Q(caption);
     PanelResize();
+    update();
 }
 
 void TKXNumericDisp::SourceChanged() {
@@ -85,9 +124,9 @@ void TKXNumericDisp::SourceChanged() {
 void TKXNumericDisp::PanelResize() {
     const int fw = GetFrameWidth();
     const int h = std::max(0, height() - 2 * fw);
-    const int nameWidth = WS().TextMeasure.TextWidth(FNameLabel->text(), FNameLabel->font());
-    FNameLabel->setGeometry(fw, fw, nameWidth, h);
-    FValueLabel->setGeometry(fw + nameWidth, fw, std::max(0, width() - 2 * fw - nameWidth), h);
+    const int nameWidth = WS().TextMeasure.TextWidth(FNameText, FFont);
+    FNameRect = QRect(fw, fw, nameWidth, h);
+    FValueRect = QRect(fw + nameWidth, fw, std::max(0, width() - 2 * fw - nameWidth), h);
 }
 
 TKXElement* TKXNumericDisp::Clone() {
@@ -136,19 +175,14 @@ void TKXNumericDisp::SetShowUnit(bool show) {
 }
 
 TFontSpec TKXNumericDisp::GetFont() const {
-    return FromQFont(FValueLabel->font(),
-                     FromQColor(FValueLabel->palette().color(QPalette::WindowText)));
+    return FromQFont(FFont, FromQColor(FTextColor));
 }
 
 void TKXNumericDisp::SetFont(const TFontSpec& value) {
-    const QFont font = ToQFont(value);
-    for (QLabel* label : {FNameLabel, FValueLabel}) {
-        label->setFont(font);
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, ToQColor(value.Color));
-        label->setPalette(palette);
-    }
+    FFont = ToQFont(value);
+    FTextColor = ToQColor(value.Color);
     PanelResize();
+    update();
     RefreshEditComp();
 }
 

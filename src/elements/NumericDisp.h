@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QFont>
+#include <QPixmap>
 #include <cstdint>
 #include <string>
 
 #include "elements/Element.h"
-
-class QLabel;
 
 namespace melvort {
 
@@ -51,16 +51,47 @@ class TKXNumericDisp : public TKXElement {
     TFontSpec GetFont() const;
     void SetFont(const TFontSpec& font);
 
-    QLabel* NameLabel() const { return FNameLabel; }
-    QLabel* ValueLabel() const { return FValueLabel; }
+    // What the display shows: the caption at the left, the value in the rest, both in the
+    // text font.
+    const QString& NameText() const { return FNameText; }
+    const QString& ValueText() const { return FValueText; }
+    QRect NameRect() const { return FNameRect; }
+    QRect ValueRect() const { return FValueRect; }
+    const QFont& TextFont() const { return FFont; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     static void AddRows();
     static void AddKeys(TFLSet& set);
-    QLabel* MakeLabel(Qt::Alignment alignment, const QString& caption);
+    void ShowValueText(const QString& text);
+    // The frame and the caption, which change rarely; drawn again only when one of the
+    // inputs in FStaticKey changed.
+    const QPixmap& StaticLayer();
 
-    QLabel* FValueLabel = nullptr;
-    QLabel* FNameLabel = nullptr;
+    // Everything the static layer shows.
+    struct TStaticKey {
+        QSize Size;
+        TColor BckGnd = 0;
+        TColor Pen = 0;
+        int32_t FrameWidth = 0;
+        QColor TextColor;
+        QFont Font;
+        QString Name;
+        qreal Ratio = 0;
+        bool operator==(const TStaticKey&) const = default;
+    };
+    TStaticKey StaticKey() const;
+
+    QFont FFont;
+    QColor FTextColor = Qt::black;
+    QString FNameText;
+    QString FValueText;
+    QRect FNameRect;
+    QRect FValueRect;
+    QPixmap FStatic;
+    TStaticKey FStaticKey;
     int32_t FDecimal = 2;
     bool FFixedDecimal = false;
     std::string FUnit;

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <vector>
 
+#include "DatagramBatch.h"
 #include "core/Framing.h"
 #include "core/Trace.h"
 
@@ -23,9 +24,9 @@ namespace melvort {
 namespace {
 
 constexpr int kReceiveTimeoutMs = 10;
-constexpr size_t kMaxDatagram = 65536;
-// Room for bursts from the device; the system may grant less.
-constexpr int kReceiveBufferBytes = 1 << 20;
+// Room for bursts from the device; the system may grant less (it caps the request at
+// net.core.rmem_max and reports twice the size it keeps for its bookkeeping).
+constexpr int kReceiveBufferBytes = 8 << 20;
 
 TUdpEndpoint FromQt(const QHostAddress& address, uint16_t port) {
     TUdpEndpoint e;
@@ -213,8 +214,17 @@ bool TUDPThread::Open() {
     boundPort_ = socket_->localPort();
     family_ =
         socket_->localAddress().protocol() == QAbstractSocket::IPv6Protocol ? AF_INET6 : AF_INET;
+    if (fd_ < 0) {
+        return false;
+    }
     ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &kReceiveBufferBytes, sizeof kReceiveBufferBytes);
-    return fd_ >= 0;
+    int granted = 0;
+    socklen_t size = sizeof granted;
+    if (::getsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &granted, &size) == 0) {
+        receiveBufferBytes_ = granted;
+        Trace("UDP: Empfangspuffer ", std::to_string(granted), " Bytes");
+    }
+    return true;
 }
 
 void TUDPThread::SetDestination(const TUdpEndpoint& destination, const std::string& host,
@@ -244,21 +254,16 @@ bool TUDPThread::FromDestination(const sockaddr_storage& source, socklen_t lengt
 
 void TUDPThread::Receive() {
     TDatagramFramer framer(terminal_, &port_, echo_);
-    std::vector<char> buffer(kMaxDatagram);
+    TDatagramBatch batch;
     while (!StopRequested()) {
         if (!EnterRead()) {
             break;
         }
-        sockaddr_storage source{};
-        socklen_t length = sizeof source;
-        ssize_t n = ::recvfrom(fd_, buffer.data(), buffer.size(), MSG_DONTWAIT,
-                               reinterpret_cast<sockaddr*>(&source), &length);
+        int n = batch.Receive(fd_, MSG_DONTWAIT);
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             pollfd p{fd_, POLLIN, 0};
             if (::poll(&p, 1, kReceiveTimeoutMs) > 0) {
-                length = sizeof source;
-                n = ::recvfrom(fd_, buffer.data(), buffer.size(), MSG_DONTWAIT,
-                               reinterpret_cast<sockaddr*>(&source), &length);
+                n = batch.Receive(fd_, MSG_DONTWAIT);
             }
         }
         const int err = errno;
@@ -269,10 +274,13 @@ void TUDPThread::Receive() {
             }
             continue;
         }
-        if (n == 0 || !FromDestination(source, length)) {
-            continue;  // nothing in it, or not from the device
+        for (int i = 0; i < n; ++i) {
+            const TDatagramBatch::TDatagram d = batch.At(i);
+            if (d.Size == 0 || !FromDestination(*d.Source, d.SourceLength)) {
+                continue;  // nothing in it, or not from the device
+            }
+            framer.Frame(d.Data, d.Size);
         }
-        framer.Frame(buffer.data(), static_cast<size_t>(n));
     }
 }
 
@@ -371,6 +379,11 @@ bool TUDPPort::Connect() {
 uint16_t TUDPPort::BoundPort() const {
     const auto* thread = static_cast<const TUDPThread*>(Thread());
     return Connected.load() && thread != nullptr ? thread->BoundPort() : 0;
+}
+
+int TUDPPort::ReceiveBufferBytes() const {
+    const auto* thread = static_cast<const TUDPThread*>(Thread());
+    return Connected.load() && thread != nullptr ? thread->ReceiveBufferBytes() : 0;
 }
 
 std::string TUDPPort::GetLocalIP() const {

@@ -54,6 +54,8 @@ class TUDPThread : public TReceiveThread {
     // User-interface thread, after a successful OpenDevice.
     int SocketFamily() const { return family_; }
     uint16_t BoundPort() const { return boundPort_; }
+    // The socket receive buffer the system granted, in bytes as it reports them.
+    int ReceiveBufferBytes() const { return receiveBufferBytes_; }
     void SetDestination(const TUdpEndpoint& destination, const std::string& host,
                         const std::string& port);
 
@@ -74,6 +76,7 @@ class TUDPThread : public TReceiveThread {
     int fd_ = -1;                         // set before the open result is published
     int family_ = 0;
     uint16_t boundPort_ = 0;
+    int receiveBufferBytes_ = 0;
 
     // The destination and the texts it was resolved from; a failed resolution is remembered
     // too, so a name that does not resolve is not looked up again for every send.
@@ -113,6 +116,8 @@ class TUDPPort : public TDevicePort {
 
     // The port the socket is bound to while connected (useful with local port "0"), else 0.
     uint16_t BoundPort() const;
+    // The receive buffer the system granted while connected, else 0.
+    int ReceiveBufferBytes() const;
 
   private:
     mutable std::mutex settingsLock_;

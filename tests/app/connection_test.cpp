@@ -39,7 +39,7 @@ class ConnectionTest : public MainFormTest {
         QTest::mouseClick(form->Band->runConnect.connect, Qt::LeftButton);
     }
     bool Shows(const QString& text, int ms = 3000) {
-        return QTest::qWaitFor([&] { return display->ValueLabel()->text() == text; }, ms);
+        return QTest::qWaitFor([&] { return display->ValueText() == text; }, ms);
     }
     QString StatusText() const { return form->Status->StatusLabel->text(); }
 
@@ -162,7 +162,7 @@ TEST_F(ConnectionTest, SimulatorFeedsADisplayAndHearsTheButton) {
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             bool ok = false;
-            return display->ValueLabel()->text().toInt(&ok) > 0 && ok;
+            return display->ValueText().toInt(&ok) > 0 && ok;
         },
         5000));
 

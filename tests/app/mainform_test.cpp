@@ -81,14 +81,14 @@ TEST_F(MainFormTest, NumericDisplayShowsAManuallyReceivedValue) {
 
     form->Band->receiveField->setText("#5F12,3;");
     QTest::mouseClick(form->Band->receiveButton, Qt::LeftButton);
-    EXPECT_EQ(display->ValueLabel()->text(), "13,3");
+    EXPECT_EQ(display->ValueText(), "13,3");
     EXPECT_EQ(IndicatorColor(form->Band->receiveBar), QColor(0, 128, 0));
 
     form->Band->receiveField->setText("xyz");
     form->Band->receiveField->setFocus();
     QTest::keyClick(form->Band->receiveField, Qt::Key_Return);
     EXPECT_EQ(IndicatorColor(form->Band->receiveBar), QColor(255, 0, 0));
-    EXPECT_EQ(display->ValueLabel()->text(), "13,3");
+    EXPECT_EQ(display->ValueText(), "13,3");
 }
 
 // A display whose input calls sheet(...) switches the shown sheet when its channel receives

@@ -146,6 +146,28 @@ TEST_F(DecoderTest, AddReaderAndWriterKeepEachElementOnce) {
     EXPECT_TRUE(terminal->Kanal[5].Writers.empty());
 }
 
+// Elements listed in any order, on several channels, in several passes and terminals.
+TEST_F(DecoderTest, ReaderListsHoldEachElementOnceInFirstOrder) {
+    FakeElement a;
+    FakeElement b;
+    for (int pass = 0; pass < 2; ++pass) {
+        terminal->ClearReaders();
+        terminal->AddReader(5, &a);
+        terminal->AddReader(6, &a);
+        terminal->AddReader(5, &b);
+        terminal->AddReader(5, &a);
+        terminal->AddReader(6, &b);
+        terminal->AddReader(6, &a);
+        EXPECT_EQ(terminal->Kanal[5].Readers, (TPtrList<TKXElementCore>{&a, &b}));
+        EXPECT_EQ(terminal->Kanal[6].Readers, (TPtrList<TKXElementCore>{&a, &b}));
+    }
+    TTerminal other;
+    other.AddReader(5, &b);
+    other.AddReader(5, &b);
+    EXPECT_EQ(other.Kanal[5].Readers, TPtrList<TKXElementCore>{&b});
+    EXPECT_EQ(terminal->Kanal[5].Readers.size(), 2u);
+}
+
 TEST_F(DecoderTest, ValuesSurviveRecompileAndStartAtZero) {
     for (const TKanal& k : terminal->Kanal) {
         ASSERT_EQ(k.NumValue, 0);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "Fakes.h"
 #include "core/CompilePass.h"
@@ -155,6 +157,74 @@ TEST_F(FramingTest, DatagramControlCharactersAndNoise) {
     framer.Frame("", 0);
     framer.Frame("no command", 10);
     EXPECT_EQ(echo.chars, " #6F3;  \\\\no command\\");
+}
+
+// Without the echo the framers jump from "#" to ";" instead of walking every byte; the
+// commands that reach the elements must be the same, however the input is cut into reads.
+struct FramingRig {
+    explicit FramingRig(bool echoing) {
+        for (int c : {1, 2, 5, 6}) {
+            readers.push_back(&sheets.Add(0, "#" + std::to_string(c)));
+        }
+        for (int c : {3, 4}) {
+            readers.push_back(&sheets.Add(0, "#" + std::to_string(c), kStringInput));
+        }
+        TCompilePass(terminal, sheets).CompileAll();
+        port.TerminalPort = echoing;
+    }
+    std::vector<std::string> Received() const {
+        std::vector<std::string> out;
+        for (const FakeElement* e : readers) {
+            std::string line;
+            for (double v : e->values) {
+                line += std::to_string(v) + ' ';
+            }
+            for (const std::string& text : e->strings) {
+                line += '"' + text + "\" ";
+            }
+            out.push_back(line);
+        }
+        return out;
+    }
+    TTerminal terminal;
+    FakeSheets sheets;
+    std::vector<FakeElement*> readers;
+    FakePort port;
+    FakeEcho echo;
+};
+
+TEST(FramingPaths, QuietAndEchoingFramersDecodeAlike) {
+    const std::string streams[] = {
+        "xx#5F1;yy#6F2;",
+        "#3SA\rB;\n#4S;;#1F-0,5;",
+        "#" + std::string(300, '7') + "#5F1;#2F3;",
+        "#3S" + std::string(251, 'a') + ";#4S" + std::string(252, 'a') + ";#1F9;",
+        "#5F1#6F2;#6F4;#",
+        "##5F7;;;#",
+        std::string("\x01#6F3;\0#2F\t1;", 13),
+    };
+    for (const std::string& stream : streams) {
+        for (size_t chunk : {size_t{1}, size_t{2}, size_t{7}, size_t{64}, stream.size()}) {
+            SCOPED_TRACE(stream.substr(0, 20) + " in reads of " + std::to_string(chunk));
+            FramingRig quiet(false);
+            FramingRig echoing(true);
+            TSerialFramer quietSerial(quiet.terminal, &quiet.port, &quiet.echo);
+            TSerialFramer echoSerial(echoing.terminal, &echoing.port, &echoing.echo);
+            for (size_t pos = 0; pos < stream.size(); pos += chunk) {
+                const size_t n = std::min(chunk, stream.size() - pos);
+                quietSerial.Feed(stream.data() + pos, n);
+                echoSerial.Feed(stream.data() + pos, n);
+            }
+            EXPECT_EQ(quietSerial.InCommand(), echoSerial.InCommand());
+            TDatagramFramer quietDatagram(quiet.terminal, &quiet.port, &quiet.echo);
+            TDatagramFramer echoDatagram(echoing.terminal, &echoing.port, &echoing.echo);
+            quietDatagram.Frame(stream.data(), std::min(chunk, stream.size()));
+            echoDatagram.Frame(stream.data(), std::min(chunk, stream.size()));
+            EXPECT_EQ(quiet.Received(), echoing.Received());
+            EXPECT_TRUE(quiet.echo.chars.empty());
+            EXPECT_FALSE(echoing.echo.chars.empty());
+        }
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <numbers>
 #include <string>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "core/ExprTables.h"
+#include "core/FlatProgram.h"
 #include "core/Lexer.h"
 #include "core/Parser.h"
 #include "core/Trace.h"
@@ -43,6 +45,14 @@ class Engine {
     }
 
     double Run() { return interpreter_.Interpret(program_); }
+    // The same through the flat program the decoder runs.
+    double RunFlat() {
+        TFlatProgram flat;
+        flat.Build(program_);
+        shape_ = flat.Shape();
+        return interpreter_.Evaluate(flat);
+    }
+    TFlatProgram::TShape Shape() const { return shape_; }
     TInterpreter& Interpreter() { return interpreter_; }
 
   private:
@@ -50,6 +60,7 @@ class Engine {
     TTokenList tokens_;
     TProgram program_;
     TInterpreter interpreter_;
+    TFlatProgram::TShape shape_ = TFlatProgram::Empty;
 };
 
 struct EvalCase {
@@ -242,6 +253,95 @@ TEST(Interpreter, ProgramDeeperThanTheStackStaysSafe) {
     ASSERT_TRUE(engine.Compile(text));
     const double result = engine.Run();
     EXPECT_TRUE(result == 0 || result == 1);
+}
+
+struct FlatCase {
+    const char* input;
+    TFlatProgram::TShape shape;
+};
+
+// The flat program takes short cuts for a lone channel and for chains of + - * / with
+// operands; every input must give the very bits (NaN patterns included), the traces and the
+// stack the token program gives, whatever the channels hold.
+TEST(FlatProgram, GivesTheBitsOfTheTokenProgram) {
+    const FlatCase cases[] = {
+        {"#5", TFlatProgram::LoneChannel},
+        {"#0", TFlatProgram::LoneChannel},
+        {"#5*2+1", TFlatProgram::Chain},
+        {"100-#5", TFlatProgram::Chain},
+        {"#1/#2", TFlatProgram::Chain},
+        {"#1-#2-#3", TFlatProgram::Chain},
+        {"#1/4*#5+2", TFlatProgram::Chain},
+        {"#1-#2-#3/4*#5", TFlatProgram::General},
+        {"2147483647+1", TFlatProgram::Chain},
+        {"7", TFlatProgram::Chain},
+        {"#1+#2*3", TFlatProgram::General},
+        {"-#1*3", TFlatProgram::Chain},
+        {"#1^2+1", TFlatProgram::General},
+        {"(#1>#2)*#3", TFlatProgram::General},
+        {"max(#1;#2;0)/#3", TFlatProgram::General},
+        {"if(#1>0;#2/#3;sqrt(#1))", TFlatProgram::General},
+        {"sin(#1)*cos(#2)-tan(#3)", TFlatProgram::General},
+    };
+    const double values[] = {0.0,
+                             -0.0,
+                             1.0,
+                             -3.25,
+                             0.1,
+                             1e308,
+                             -1e-308,
+                             kInf,
+                             -kInf,
+                             kNaN,
+                             std::numeric_limits<double>::quiet_NaN()};
+    for (const FlatCase& c : cases) {
+        SCOPED_TRACE(c.input);
+        Engine engine;
+        ASSERT_TRUE(engine.Compile(c.input));
+        for (size_t k = 0; k < std::size(values); ++k) {
+            for (int channel = 0; channel <= 5; ++channel) {
+                engine.Set(channel, values[(k + static_cast<size_t>(channel)) % std::size(values)]);
+            }
+            TraceCapture trace;
+            const double general = engine.Run();
+            const std::vector<std::string> generalTrace = trace.lines;
+            const int generalCount = engine.Interpreter().Stack.Count();
+            trace.lines.clear();
+            const double flat = engine.RunFlat();
+            EXPECT_EQ(std::bit_cast<uint64_t>(flat), std::bit_cast<uint64_t>(general)) << k;
+            EXPECT_EQ(std::bit_cast<uint64_t>(engine.Interpreter().Result),
+                      std::bit_cast<uint64_t>(flat));
+            EXPECT_EQ(trace.lines, generalTrace);
+            EXPECT_EQ(engine.Interpreter().Stack.Count(), generalCount);
+        }
+        EXPECT_EQ(static_cast<int>(engine.Shape()), static_cast<int>(c.shape));
+    }
+}
+
+// Hand-built programs: tokens without routine, channels outside the table, an empty one.
+TEST(FlatProgram, HandBuiltProgramsMatchToo) {
+    TIntToken one(1);
+    TOperatorToken open(kOpOpen, nullptr);
+    TFunctionToken sheet(4, nullptr);
+    TStringToken text("x");
+    TChannelToken outside(1000);
+    TChannelToken negative(-1);
+    TOperatorToken plus(kOpPlus, OperatorTable()[kOpPlus - 1].Routine);
+    const std::vector<TProgram> programs = {
+        {}, {&one, &open, &sheet, &text}, {&outside}, {&negative, &one, &plus}, {&one, &plus}};
+    std::vector<TKanal> channels(kChannelCount);
+    for (const TProgram& program : programs) {
+        TInterpreter interpreter(channels.data());
+        TraceCapture trace;
+        const double general = interpreter.Interpret(program);
+        const std::vector<std::string> generalTrace = trace.lines;
+        trace.lines.clear();
+        TFlatProgram flat;
+        flat.Build(program);
+        EXPECT_EQ(std::bit_cast<uint64_t>(interpreter.Evaluate(flat)),
+                  std::bit_cast<uint64_t>(general));
+        EXPECT_EQ(trace.lines, generalTrace);
+    }
 }
 
 class FakeSheets : public TSheetSwitch {

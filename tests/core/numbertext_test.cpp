@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "core/Interpreter.h"
 #include "core/NumberText.h"
@@ -72,6 +79,47 @@ TEST_F(NumberTextTest, ParseAcceptsPointAndCommaOnly) {
         } else {
             EXPECT_EQ(v, -99) << c.text;
         }
+    }
+}
+
+// Short decimals take a quicker way than the general reading; both must give the correctly
+// rounded double, bit for bit, on either side of the 15-digit limit.
+TEST_F(NumberTextTest, ParseGivesTheBitsOfCorrectRounding) {
+    std::vector<std::string> texts = {"-0",
+                                      "0",
+                                      "+0,0",
+                                      "0.1",
+                                      "-0,3",
+                                      "12.3",
+                                      "5.",
+                                      ".5",
+                                      "-.5",
+                                      "1,",
+                                      "9007199254740993",
+                                      "999999999999999",
+                                      "0.000000000000001",
+                                      "0.0000000000000001",
+                                      "123456789012345.6",
+                                      "4.35",
+                                      "0.7",
+                                      "1.015",
+                                      "2.675"};
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 20000; ++i) {
+        std::string digits = std::to_string(random() % 10000000000000000ULL);
+        const size_t cut = random() % (digits.size() + 1);
+        digits.insert(cut, 1, i % 2 == 0 ? '.' : ',');
+        texts.push_back(i % 3 == 0 ? "-" + digits : digits);
+    }
+    for (const std::string& text : texts) {
+        std::string pointed = text;
+        std::replace(pointed.begin(), pointed.end(), ',', '.');
+        const size_t skip = pointed[0] == '+' ? 1 : 0;
+        double expected = 0;
+        std::from_chars(pointed.data() + skip, pointed.data() + pointed.size(), expected);
+        double v = -99;
+        ASSERT_TRUE(ParseNumber(text, v)) << text;
+        EXPECT_EQ(std::bit_cast<uint64_t>(v), std::bit_cast<uint64_t>(expected)) << text;
     }
 }
 

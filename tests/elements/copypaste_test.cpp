@@ -59,7 +59,7 @@ TEST_F(CopyPaste, PasteClonesOntoTheCurrentSheetAtTheOrigin) {
     EXPECT_EQ(clone->GetFrameColor(), 0x112233u);
     EXPECT_NE(clone->Id(), original->Id());
     // Received values are not copied.
-    EXPECT_EQ(clone->ValueLabel()->text(), "0A");
+    EXPECT_EQ(clone->ValueText(), "0A");
     EXPECT_EQ(clone->EditComp()->parentWidget(), second->EditPanel());
     EXPECT_EQ(clone->EditComp()->geometry(), clone->geometry());
     EXPECT_EQ(Ws->Edit.MarkCount(), 0);

@@ -218,9 +218,9 @@ TEST_F(ElementBase, ResetAllValuesShowsZeroAgain) {
     TKXNumericDisp* d = AddDisplay();
     d->SetValue(12.5);
     d->UpdateDisplay();
-    ASSERT_EQ(d->ValueLabel()->text(), "12,5");
+    ASSERT_EQ(d->ValueText(), "12,5");
     ResetAllValues();
-    EXPECT_EQ(d->ValueLabel()->text(), "0");
+    EXPECT_EQ(d->ValueText(), "0");
 }
 
 TEST_F(ElementBase, IdentifiersAreNeverReused) {

@@ -1,10 +1,14 @@
 // The numeric display: value text, caption, layout, section and the refresh path.
+#include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
+#include <QImage>
 #include <QFontMetrics>
 #include <cmath>
 #include <limits>
 
 #include "ElementsFixture.h"
+#include "elements/TickPaint.h"
 #include "properties/EntryControls.h"
 #include "properties/EntryKinds.h"
 
@@ -46,18 +50,18 @@ TEST_F(NumericDisp, ShowsTheValueCutToItsDecimals) {
         d->SetFixedDecimal(c.fixed);
         d->SetValue(c.value);
         d->UpdateDisplay();
-        EXPECT_EQ(d->ValueLabel()->text(), QString::fromUtf8(c.expected));
+        EXPECT_EQ(d->ValueText(), QString::fromUtf8(c.expected));
     }
 }
 
 TEST_F(NumericDisp, NewDisplayShowsZero) {
     TKXNumericDisp* d = AddDisplay();
-    EXPECT_EQ(d->ValueLabel()->text(), "0");
+    EXPECT_EQ(d->ValueText(), "0");
     EXPECT_EQ(d->GetWidth(), 200);
     EXPECT_EQ(d->GetHeight(), 50);
     EXPECT_EQ(d->GetDecimal(), 2);
     EXPECT_TRUE(d->InDisplayList);
-    EXPECT_EQ(d->ValueLabel()->font().pointSize(), TKXNumericDisp::LabelFontSize);
+    EXPECT_EQ(d->TextFont().pointSize(), TKXNumericDisp::LabelFontSize);
 }
 
 TEST_F(NumericDisp, UnitIsCutAndAppendedWithoutBlank) {
@@ -67,9 +71,9 @@ TEST_F(NumericDisp, UnitIsCutAndAppendedWithoutBlank) {
     d->SetUnit("V");
     d->SetValue(12.3);
     d->SetShowUnit(true);
-    EXPECT_EQ(d->ValueLabel()->text(), "12,3V");
+    EXPECT_EQ(d->ValueText(), "12,3V");
     d->SetShowUnit(false);
-    EXPECT_EQ(d->ValueLabel()->text(), "12,3");
+    EXPECT_EQ(d->ValueText(), "12,3");
 }
 
 struct CaptionCase {
@@ -93,7 +97,7 @@ TEST_F(NumericDisp, CaptionShowsNameAndInputOnlyWhenAskedAndPresent) {
         d->SetSource(c.source);
         d->SetShowName(c.showName);
         d->SetShowSource(c.showSource);
-        EXPECT_EQ(d->NameLabel()->text(), QString::fromUtf8(c.expected));
+        EXPECT_EQ(d->NameText(), QString::fromUtf8(c.expected));
     }
 }
 
@@ -102,27 +106,27 @@ TEST_F(NumericDisp, LayoutPutsTheValueRightOfTheMeasuredCaption) {
     d->SetDenom("Spannung");
     d->SetShowName(true);
     const int captionWidth =
-        QFontMetrics(d->NameLabel()->font()).horizontalAdvance(QStringLiteral("Spannung="));
-    EXPECT_EQ(d->NameLabel()->geometry(), QRect(6, 6, captionWidth, 38));
-    EXPECT_EQ(d->ValueLabel()->geometry(), QRect(6 + captionWidth, 6, 188 - captionWidth, 38));
+        QFontMetrics(d->TextFont()).horizontalAdvance(QStringLiteral("Spannung="));
+    EXPECT_EQ(d->NameRect(), QRect(6, 6, captionWidth, 38));
+    EXPECT_EQ(d->ValueRect(), QRect(6 + captionWidth, 6, 188 - captionWidth, 38));
 
     d->SetFrameWidth(10);
-    EXPECT_EQ(d->ValueLabel()->geometry(), QRect(10 + captionWidth, 10, 180 - captionWidth, 30));
+    EXPECT_EQ(d->ValueRect(), QRect(10 + captionWidth, 10, 180 - captionWidth, 30));
 
     // Wider frames than the caption leaves room for give the value no room, never less.
     d->SetFrameWidth(95);
-    EXPECT_EQ(d->ValueLabel()->width(), 0);
+    EXPECT_EQ(d->ValueRect().width(), 0);
 
     d->SetFrameWidth(6);
     d->SetWidth(300);
-    EXPECT_EQ(d->ValueLabel()->width(), 288 - captionWidth);
+    EXPECT_EQ(d->ValueRect().width(), 288 - captionWidth);
 }
 
 TEST_F(NumericDisp, LayoutFollowsResizeWhileTheSheetIsHidden) {
     TKXNumericDisp* d = AddDisplay();
     First->hide();
     d->SetHeight(80);
-    EXPECT_EQ(d->ValueLabel()->height(), 68);
+    EXPECT_EQ(d->ValueRect().height(), 68);
 }
 
 TEST_F(NumericDisp, StringKeepsTheLastNumber) {
@@ -131,17 +135,17 @@ TEST_F(NumericDisp, StringKeepsTheLastNumber) {
     d->UpdateDisplay();
     d->SetString("Text");
     d->UpdateDisplay();
-    EXPECT_EQ(d->ValueLabel()->text(), "4,5");
+    EXPECT_EQ(d->ValueText(), "4,5");
 }
 
 TEST_F(NumericDisp, ChangingDecimalsRerendersAtOnce) {
     TKXNumericDisp* d = AddDisplay();
     d->SetValue(1.23456);
     d->UpdateDisplay();
-    ASSERT_EQ(d->ValueLabel()->text(), "1,23");
+    ASSERT_EQ(d->ValueText(), "1,23");
     d->TakeChanged();
     d->SetDecimal(4);
-    EXPECT_EQ(d->ValueLabel()->text(), "1,2345");
+    EXPECT_EQ(d->ValueText(), "1,2345");
     EXPECT_TRUE(d->Changed());
 }
 
@@ -155,8 +159,8 @@ TEST_F(NumericDisp, FontGoesToBothLabelsAndIsReadBack) {
     font.Underline = true;
     d->SetFont(font);
     EXPECT_EQ(d->GetFont(), font);
-    EXPECT_EQ(d->NameLabel()->font().pointSize(), 20);
-    EXPECT_TRUE(d->NameLabel()->font().bold());
+    EXPECT_EQ(d->TextFont().pointSize(), 20);
+    EXPECT_TRUE(d->TextFont().bold());
 }
 
 TEST_F(NumericDisp, SectionWritesItsKeysInOrder) {
@@ -191,7 +195,7 @@ TEST_F(NumericDisp, LoadingASectionCreatesADisplayWithItsKeys) {
     EXPECT_EQ(d->GetLeft(), 30);
     EXPECT_EQ(d->GetTop(), 40);
     EXPECT_EQ(d->GetFrameWidth(), 3);
-    EXPECT_EQ(d->ValueLabel()->text(), "0mA");
+    EXPECT_EQ(d->ValueText(), "0mA");
     EXPECT_EQ(d->EditComp()->geometry(), d->geometry());
 }
 
@@ -201,15 +205,66 @@ TEST_F(NumericDisp, ReceivedValueShowsAtTheNextRefreshTick) {
     LeaveEditMode();
     Pass->CompileAll();
     Receive("#5F12,3;");
-    EXPECT_EQ(d->ValueLabel()->text(), "0");
+    EXPECT_EQ(d->ValueText(), "0");
     Pass->RefreshTick();
-    EXPECT_EQ(d->ValueLabel()->text(), "13,3");
+    EXPECT_EQ(d->ValueText(), "13,3");
 
     // Of two values within one tick only the second is shown.
     Receive("#5F1;");
     Receive("#5F2;");
     Pass->RefreshTick();
-    EXPECT_EQ(d->ValueLabel()->text(), "3");
+    EXPECT_EQ(d->ValueText(), "3");
+}
+
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+  public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+    int paints = 0;
+};
+
+// The display paints its text itself. In a tick the changed displays are repainted together
+// with their sheet; a tick that leaves the text as it was paints nothing.
+TEST_F(NumericDisp, TickRepaintsOnlyChangedTextsAndShowsThem) {
+    TKXNumericDisp* changing = AddDisplay(0, 0);
+    TKXNumericDisp* steady = AddDisplay(0, 100);
+    changing->SetSource("#5");
+    steady->SetSource("#6");
+    LeaveEditMode();
+    Pass->CompileAll();
+    Pass->OnTickStart = [] { TTickPaint::Begin(); };
+    Pass->OnTickEnd = [] { TTickPaint::End(); };
+    QApplication::processEvents();
+    const QImage before = changing->grab().toImage();
+    PaintCounter changingPaints(changing);
+    PaintCounter steadyPaints(steady);
+
+    Receive("#5F888;");
+    Pass->RefreshTick();
+    QApplication::processEvents();
+    EXPECT_EQ(changing->ValueText(), "888");
+    EXPECT_GE(changingPaints.paints, 1);
+    EXPECT_EQ(steadyPaints.paints, 0);
+    EXPECT_NE(changing->grab().toImage(), before);
+
+    changingPaints.paints = 0;
+    Receive("#5F888;");
+    Pass->RefreshTick();
+    QApplication::processEvents();
+    EXPECT_EQ(changingPaints.paints, 0);
+
+    // Outside a tick a changed text repaints at once (as after a change of decimals).
+    changing->SetDecimal(1);
+    Receive("#5F0;");
+    changing->UpdateDisplay();
+    QApplication::processEvents();
+    EXPECT_EQ(changing->ValueText(), "0");
+    EXPECT_GE(changingPaints.paints, 1);
+    EXPECT_EQ(changing->grab().toImage(), before);
 }
 
 // The row of the shown listing whose title is `title`.
@@ -257,7 +312,7 @@ TEST_F(NumericDisp, ListingRowsEditTheSelectedDisplay) {
     unit->Check->setChecked(true);
     EXPECT_EQ(d->GetUnit(), "mV");
     EXPECT_TRUE(d->GetShowUnit());
-    EXPECT_EQ(d->ValueLabel()->text(), "0mV");
+    EXPECT_EQ(d->ValueText(), "0mV");
 
     // The other display is untouched.
     EXPECT_EQ(static_cast<TKXNumericDisp*>(Elements()[0])->GetDecimal(), 2);

@@ -96,6 +96,30 @@ TEST(Simulator, TalksToAUdpPort) {
     EXPECT_TRUE(sim.Prints("#7F1.5;"));
 }
 
+// The exact-rate flood: every command of the flood reaches the panel, counting up.
+TEST(Simulator, FloodsAtAGivenRate) {
+    SKIP_UNDER_TSAN();
+    Panel panel({5});
+    auto& port = panel.AddPort(std::make_unique<TUDPPort>(panel.terminal));
+    const uint16_t simPort = FreeUdpPort();
+    port.SetLocalIP("127.0.0.1");
+    port.SetLocalPort("0");
+    port.SetRemoteIP("127.0.0.1");
+    port.SetRemotePort(std::to_string(simPort));
+    ASSERT_TRUE(panel.Connect());
+
+    Simulator sim({"--local-port", QString::number(simPort), "--remote-port",
+                   QString::number(port.BoundPort()), "--signal", "5:counter", "--rate-cmds",
+                   "20000", "--flood", "3000", "--batch", "3"});
+    ASSERT_TRUE(sim.Started());
+    ASSERT_TRUE(WaitUntil([&] { return panel.Values(5).size() >= 3000; }, 10000ms));
+    const std::vector<double> values = panel.Values(5);
+    ASSERT_EQ(values.size(), 3000u);
+    for (size_t i = 0; i < values.size(); ++i) {
+        ASSERT_EQ(values[i], static_cast<double>(i));
+    }
+}
+
 TEST(Simulator, PlaysASerialDeviceOnAPseudoTerminal) {
     SKIP_UNDER_TSAN();
     Simulator sim(

@@ -67,6 +67,31 @@ TEST_F(UdpPortTest, FramesEachDatagramByItself) {
     EXPECT_EQ(commands[4], "'#25SA B;' x");
 }
 
+// Datagrams come in batches; each one stays a unit, in order, however large or small, and
+// none is lost while the burst fits the receive buffer.
+TEST_F(UdpPortTest, BurstsOfDatagramsArriveWholeAndInOrder) {
+    TUDPPort& port = ConnectedPort();
+    EXPECT_GT(port.ReceiveBufferBytes(), 0);
+    std::string large;  // about 60 KB of commands in one datagram
+    for (int i = 0; i < 5000; ++i) {
+        large += "#2F" + std::to_string(i) + ";";
+    }
+    std::vector<double> expected;
+    for (int i = 0; i < 1000; ++i) {
+        device.SendTo(port.BoundPort(), "#1F" + std::to_string(i) + ";#5F");
+        expected.push_back(i);
+        if (i % 250 == 0) {
+            device.SendTo(port.BoundPort(), large);
+        }
+    }
+    device.SendTo(port.BoundPort(), "#25Sfertig;");
+    ASSERT_TRUE(WaitUntil([&] { return !panel.Strings(25).empty(); }));
+    EXPECT_EQ(panel.Values(1), expected);
+    EXPECT_EQ(panel.Values(2).size(), 4u * 5000u);
+    EXPECT_EQ(panel.Values(2).back(), 4999);
+    EXPECT_TRUE(panel.Values(5).empty());
+}
+
 // Devices often answer from another source port than the one they listen on: every port of
 // the remote host is heard, other hosts are not.
 TEST_F(UdpPortTest, DatagramsFromTheRemoteHostAreTakenFromAnyPort) {

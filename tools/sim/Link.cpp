@@ -1,6 +1,7 @@
 #include "Link.h"
 
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
@@ -12,11 +13,20 @@
 #include <QUdpSocket>
 #include <QVariant>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 namespace sim {
+
+void Link::SendMany(const std::vector<std::string_view>& datagrams) {
+    for (const std::string_view d : datagrams) {
+        Send(QByteArray::fromRawData(d.data(), static_cast<qsizetype>(d.size())));
+    }
+}
 
 UdpLink::UdpLink(QHostAddress localIp, quint16 localPort, QHostAddress remoteIp, quint16 remotePort)
     : localIp_(localIp), localPort_(localPort), remoteIp_(remoteIp), remotePort_(remotePort) {}
@@ -53,6 +63,70 @@ void UdpLink::Send(const QByteArray& data) {
         }
         std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
+}
+
+void UdpLink::SendMany(const std::vector<std::string_view>& datagrams) {
+    constexpr size_t kPerCall = 64;
+    sockaddr_storage to{};
+    socklen_t toLength = 0;
+    if (!RemoteAddress(to, toLength)) {
+        Link::SendMany(datagrams);
+        return;
+    }
+    const int fd = static_cast<int>(socket_->socketDescriptor());
+    std::array<iovec, kPerCall> vectors{};
+    std::array<mmsghdr, kPerCall> headers{};
+    size_t done = 0;
+    int idle = 0;  // waits without progress
+    while (done < datagrams.size()) {
+        const size_t count = std::min(kPerCall, datagrams.size() - done);
+        for (size_t i = 0; i < count; ++i) {
+            const std::string_view d = datagrams[done + i];
+            vectors[i].iov_base = const_cast<char*>(d.data());
+            vectors[i].iov_len = d.size();
+            headers[i] = mmsghdr{};
+            headers[i].msg_hdr.msg_iov = &vectors[i];
+            headers[i].msg_hdr.msg_iovlen = 1;
+            headers[i].msg_hdr.msg_name = &to;
+            headers[i].msg_hdr.msg_namelen = toLength;
+        }
+        const int sent = ::sendmmsg(fd, headers.data(), static_cast<unsigned>(count), 0);
+        if (sent > 0) {
+            done += static_cast<size_t>(sent);
+            idle = 0;
+        } else if (idle++ < 1000) {
+            // A full send buffer refuses datagrams for a moment; try again rather than lose them.
+            pollfd w{fd, POLLOUT, 0};
+            ::poll(&w, 1, 1);
+        } else {
+            return;
+        }
+    }
+}
+
+bool UdpLink::RemoteAddress(sockaddr_storage& out, socklen_t& length) const {
+    std::memset(&out, 0, sizeof out);
+    const bool socketV6 = socket_->localAddress().protocol() == QAbstractSocket::IPv6Protocol;
+    bool isV4 = false;
+    const quint32 v4 = remoteIp_.toIPv4Address(&isV4);
+    if (isV4 && !socketV6) {
+        auto* in = reinterpret_cast<sockaddr_in*>(&out);
+        in->sin_family = AF_INET;
+        in->sin_port = htons(remotePort_);
+        in->sin_addr.s_addr = htonl(v4);
+        length = sizeof(sockaddr_in);
+        return true;
+    }
+    if (!isV4 && socketV6) {
+        auto* in6 = reinterpret_cast<sockaddr_in6*>(&out);
+        in6->sin6_family = AF_INET6;
+        in6->sin6_port = htons(remotePort_);
+        const Q_IPV6ADDR a = remoteIp_.toIPv6Address();
+        std::memcpy(in6->sin6_addr.s6_addr, a.c, 16);
+        length = sizeof(sockaddr_in6);
+        return true;
+    }
+    return false;  // mixed families: Qt maps the address
 }
 
 QString UdpLink::Describe() const {

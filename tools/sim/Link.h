@@ -6,6 +6,10 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
+#include <vector>
+
+#include <sys/socket.h>
 
 class QSocketNotifier;
 class QUdpSocket;
@@ -20,6 +24,9 @@ class Link {
     // Sends `data`: one datagram over UDP, plain bytes on the pseudo-terminal. Waits while
     // the line is full.
     virtual void Send(const QByteArray& data) = 0;
+    // Sends several datagrams at once (plain bytes one after the other on the
+    // pseudo-terminal); waits while the line is full.
+    virtual void SendMany(const std::vector<std::string_view>& datagrams);
     // What the user needs to know to connect the panel.
     virtual QString Describe() const = 0;
 
@@ -33,9 +40,13 @@ class UdpLink : public Link {
     ~UdpLink() override;
     bool Open(QString& error) override;
     void Send(const QByteArray& data) override;
+    // One sendmmsg per 64 datagrams.
+    void SendMany(const std::vector<std::string_view>& datagrams) override;
     QString Describe() const override;
 
   private:
+    bool RemoteAddress(sockaddr_storage& out, socklen_t& length) const;
+
     std::unique_ptr<QUdpSocket> socket_;
     QHostAddress localIp_;
     quint16 localPort_;

@@ -4,15 +4,16 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QHostInfo>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "Flood.h"
 #include "Link.h"
 #include "Signals.h"
 
@@ -36,7 +37,8 @@ interface of the panel. Baud rate and the other line settings do not matter ther
 Examples:
   melvort-sim --signal 5:sine:2 --signal 6:counter --rate 20
   melvort-sim --pty --string 25:Hallo --console "Hallo\nWelt" --rate 1
-  melvort-sim --flood 1000000 --signal 100:counter --batch 10)";
+  melvort-sim --flood 1000000 --signal 100:counter --batch 10
+  melvort-sim --rate-cmds 100000 --flood 6000000 --signal 100:counter)";
 
 struct Options {
     bool pty = false;
@@ -51,6 +53,7 @@ struct Options {
     double rate = 10;
     long count = 0;  // 0: forever
     long flood = 0;
+    double rateCmds = 0;  // 0: no exact-rate flood
     int batch = 1;
     bool quiet = false;
     bool timestamps = false;
@@ -107,6 +110,10 @@ Options Parse(const QCoreApplication& app) {
          "Send n number commands as fast as possible on the --signal channels (channel 100 "
          "if none), values counting up, then print the rate and exit.",
          "n"},
+        {"rate-cmds",
+         "Send number commands like --flood, but exactly n per second (token bucket); with "
+         "--flood for that many commands, else until interrupted. Prints the rate at the end.",
+         "n"},
         {"batch", "Commands per datagram or write when flooding (default 1).", "k", "1"},
         {"quiet", "Do not print received commands."},
         {"timestamps",
@@ -154,6 +161,12 @@ Options Parse(const QCoreApplication& app) {
             Fail("--flood needs a positive number");
         }
     }
+    if (p.isSet("rate-cmds")) {
+        o.rateCmds = p.value("rate-cmds").toDouble(&ok);
+        if (!ok || o.rateCmds <= 0 || o.rateCmds > 1e8) {
+            Fail("--rate-cmds needs a positive number of commands per second");
+        }
+    }
     o.batch = p.value("batch").toInt(&ok);
     if (!ok || o.batch < 1) {
         Fail("--batch must be 1 or more");
@@ -163,29 +176,23 @@ Options Parse(const QCoreApplication& app) {
     return o;
 }
 
-// Sends `total` counting commands round-robin on the channels, `batch` per send.
+// Sends counting commands round-robin on the channels, `batch` per send, and prints the
+// rate reached.
 void Flood(sim::Link& link, const Options& o) {
-    std::vector<int> channels;
+    sim::FloodPlan plan;
     for (const auto& s : o.channels) {
-        channels.push_back(s.channel);
+        plan.channels.push_back(s.channel);
     }
-    if (channels.empty()) {
-        channels.push_back(100);
+    if (plan.channels.empty()) {
+        plan.channels.push_back(100);
     }
-    QElapsedTimer clock;
-    clock.start();
-    QByteArray chunk;
-    for (long i = 0; i < o.flood; ++i) {
-        chunk += sim::NumberCommand(channels[static_cast<size_t>(i) % channels.size()],
-                                    static_cast<double>(i));
-        if ((i + 1) % o.batch == 0 || i + 1 == o.flood) {
-            link.Send(chunk);
-            chunk.clear();
-        }
-    }
-    const double seconds = std::max(clock.nsecsElapsed() / 1e9, 1e-9);
-    std::fprintf(stderr, "melvort-sim: flooded %ld commands in %.3f s (%.0f commands/s)\n", o.flood,
-                 seconds, static_cast<double>(o.flood) / seconds);
+    plan.total = o.flood;
+    plan.batch = o.batch;
+    plan.commandsPerSecond = o.rateCmds;
+    const sim::FloodResult r = sim::Flood(link, plan);
+    const double seconds = std::max(r.seconds, 1e-9);
+    std::fprintf(stderr, "melvort-sim: flooded %ld commands in %.3f s (%.0f commands/s)\n",
+                 r.commands, seconds, static_cast<double>(r.commands) / seconds);
 }
 
 }  // namespace
@@ -208,7 +215,7 @@ int main(int argc, char** argv) {
     std::printf("%s\n", qPrintable(link->Describe()));
     std::fflush(stdout);
 
-    if (o.flood > 0) {
+    if (o.flood > 0 || o.rateCmds > 0) {
         Flood(*link, o);
         return 0;
     }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <sys/socket.h>
+
+#include <array>
+#include <cstddef>
+#include <memory>
+
+namespace melvort {
+
+// Receives up to kCount datagrams with one system call. Every slot holds the largest
+// datagram, so a datagram is never cut and stays one unit for the framer. The slots are
+// allocated once; the system only touches the pages a datagram fills.
+class TDatagramBatch {
+  public:
+    static constexpr int kCount = 32;
+    static constexpr size_t kMaxDatagram = 65536;
+
+    struct TDatagram {
+        const char* Data;
+        size_t Size;
+        const sockaddr_storage* Source;
+        socklen_t SourceLength;
+    };
+
+    TDatagramBatch();
+    // recvmmsg on `fd`: the number of datagrams received, or -1 with errno set.
+    int Receive(int fd, int flags);
+    // Datagram `i` of the last Receive.
+    TDatagram At(int i) const;
+
+  private:
+    std::unique_ptr<char[]> buffers_;
+    std::array<sockaddr_storage, kCount> sources_{};
+    std::array<iovec, kCount> vectors_{};
+    std::array<mmsghdr, kCount> headers_{};
+};
+
+}  // namespace melvort
