@@ -117,7 +117,7 @@ TEST_F(MainFormTest, SheetFunctionInADisplayShowsThatSheet) {
         EXPECT_EQ(form->TabStrip->ActiveIndex(), c.shownIndex);
         EXPECT_EQ(WS().CurrentSheet, WS().SheetList.at(static_cast<size_t>(c.shownIndex)));
         EXPECT_TRUE(WS().CurrentSheet->isVisible());
-        EXPECT_EQ(display->ValueLabel()->text(), c.result);
+        EXPECT_EQ(display->ValueText(), c.result);
     }
 }
 
