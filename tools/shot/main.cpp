@@ -1,7 +1,8 @@
 // Takes the README's screenshot: opens a project on Qt's offscreen platform, shows its run page
 // with a set of received values, and saves the window as a PNG.
-//   melvort-shot PROJECT OUT.png [COMMAND ...]
-// Each COMMAND (such as "#5F7,5;") is decoded as if a device had sent it.
+//   melvort-shot PROJECT OUT.png [--page=N] [COMMAND ...]
+// Each COMMAND (such as "#5F7,5;") is decoded as if a device had sent it. --page=N shows the
+// page of mode tab N instead of the run page (1 is "Bearbeiten").
 #include <QApplication>
 #include <QPixmap>
 #include <QTest>
@@ -26,9 +27,15 @@ int main(int argc, char** argv) {
     window.resize(1280, 760);
     window.show();
     window.Files().OpenFile(QString::fromLocal8Bit(argv[1]));
-    window.ModeBar->SelectTab(0);  // "Ausführen"
+    int first = 3;
+    int page = 0;  // "Ausführen"
+    if (argc > 3 && QByteArray(argv[3]).startsWith("--page=")) {
+        page = QByteArray(argv[3]).mid(7).toInt();
+        first = 4;
+    }
+    window.ModeBar->SelectTab(page);
     QTest::qWait(50);
-    for (int i = 3; i < argc; ++i) {
+    for (int i = first; i < argc; ++i) {
         bool forwarded = false;
         melvort::TDecodeLockGuard lock(window.Terminal().DecodeLock());
         window.Terminal().Decode(argv[i], nullptr, forwarded);
