@@ -256,16 +256,18 @@ void TUDPThread::Receive() {
     TDatagramFramer framer(terminal_, &port_, echo_);
     TDatagramBatch batch;
     while (!StopRequested()) {
+        // Waiting for a datagram does not hold the device: senders (an in/out channel
+        // forwarding from another port's thread, a click) get through at once. Only taking
+        // the datagrams out is the read call.
+        pollfd p{fd_, POLLIN, 0};
+        const int ready = ::poll(&p, 1, kReceiveTimeoutMs);
+        if (ready == 0 || (ready < 0 && errno == EINTR)) {
+            continue;
+        }
         if (!EnterRead()) {
             break;
         }
-        int n = batch.Receive(fd_, MSG_DONTWAIT);
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, kReceiveTimeoutMs) > 0) {
-                n = batch.Receive(fd_, MSG_DONTWAIT);
-            }
-        }
+        const int n = batch.Receive(fd_, MSG_DONTWAIT);
         const int err = errno;
         LeaveRead();
         if (n < 0) {
