@@ -354,11 +354,19 @@ void TFLEFont::ToText(TFileObject& object, std::string& out) {
 void TFLEFont::LoadValue(TFileObject& object, std::string_view value) {
     constexpr auto npos = std::string_view::npos;
     TFontSpec font;
+    // The quoted name is taken first and cut out, so that "size=" or "color=" inside the name
+    // is never read as a key.
+    std::string rest;
     if (size_t n = value.find("name=\""); n != npos) {
         size_t start = n + 6;
         size_t close = value.find('"', start);
-        if (close != npos && close > start) {
-            font.Name = std::string(value.substr(start, close - start));
+        if (close != npos) {
+            if (close > start) {
+                font.Name = std::string(value.substr(start, close - start));
+            }
+            rest.assign(value.substr(0, n));
+            rest.append(value.substr(close + 1));
+            value = rest;
         }
     }
     if (size_t s = value.find("size="); s != npos) {
