@@ -40,6 +40,14 @@ QString TFileHandling::RunSaveDialog() {
     return dialog.selectedFiles().first();
 }
 
+QString TFileHandling::OpenErrorText(const QString& fileName, const std::string& reason) {
+    QString text = QString::fromUtf8(kOpenError) + u'\n' + QDir::toNativeSeparators(fileName);
+    if (!reason.empty()) {
+        text += u'\n' + QString::fromStdString(reason);
+    }
+    return text;
+}
+
 void TFileHandling::NewProject() {
     host_.DisconnectPorts();
     host_.ClearProject();
@@ -62,7 +70,7 @@ void TFileHandling::OpenFile(const QString& fileName) {
     host_.ShowBusy(true);
     const bool ok = fileLoad_.LoadFile(fileName.toStdString());
     if (!ok) {
-        host_.ShowError(QString::fromUtf8(kOpenError));
+        host_.ShowError(OpenErrorText(fileName, fileLoad_.LoadError()));
     }
     host_.ShowBusy(false);
     host_.SelectEditPage();
