@@ -7,6 +7,7 @@
 #include <QRegion>
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "elements/CopyPaste.h"
 #include "elements/Element.h"
@@ -139,6 +140,8 @@ void TMarkFrame::paintEvent(QPaintEvent*) {
 
 TEditPanel::TEditPanel(TSheet& sheet, QWidget* parent)
     : QWidget(parent), Sheet(sheet), Background(sheet.Background()) {
+    // The overlay covers everything below it: the elements underneath are not painted too.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setGeometry(parent->rect());
 }
 
@@ -203,8 +206,12 @@ TEditComp::TEditComp(TKXElement& element)
 
 TEditComp::~TEditComp() {
     ForgetImage(this);
+    // Images mostly go from the last to the first: search from the end.
     auto& list = Panel->EditComponentsList;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    auto it = std::find(list.rbegin(), list.rend(), this);
+    if (it != list.rend()) {
+        list.erase(std::next(it).base());
+    }
     if (Element.FEditComp == this) {
         Element.FEditComp = nullptr;
     }
@@ -212,21 +219,12 @@ TEditComp::~TEditComp() {
 
 void TEditComp::Refresh() {
     setGeometry(Element.geometry());
-    FStale = true;
     update();
 }
 
-const QPixmap& TEditComp::Picture() {
-    if (FStale) {
-        FPicture = Element.grab();
-        FStale = false;
-    }
-    return FPicture;
-}
-
-void TEditComp::paintEvent(QPaintEvent*) {
+void TEditComp::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, Picture());
+    Element.render(&painter, QPoint(), QRegion(event->rect()), QWidget::DrawChildren);
 }
 
 void TEditComp::mousePressEvent(QMouseEvent* event) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPixmap>
 #include <QPoint>
 #include <QWidget>
 #include <vector>
@@ -74,8 +73,10 @@ class TEditPanel : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
-// The image of one element on its sheet's overlay: a picture of the element at the
-// element's bounds.
+// The image of one element on its sheet's overlay: the element at the element's bounds.
+// The element paints itself into the image whenever the image is painted; no picture is
+// kept, so a panel of many elements costs no memory per image, and only the images in view
+// cost painting.
 class TEditComp : public QWidget {
     Q_OBJECT
   public:
@@ -86,10 +87,8 @@ class TEditComp : public QWidget {
 
     TKXElement& Element;
 
-    // Takes the element's bounds again and repaints the picture of the element.
+    // Takes the element's bounds again and repaints the element into the image.
     void Refresh();
-    // The picture of the element as it looks now (rendered when it went stale).
-    const QPixmap& Picture();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -99,8 +98,6 @@ class TEditComp : public QWidget {
 
   private:
     TEditPanel* Panel;
-    QPixmap FPicture;
-    bool FStale = true;
 };
 
 // Turns edit mode on (overlays shown and in front) or off (overlays hidden, all unmarked).

@@ -277,14 +277,50 @@ TEST_F(EditMode, ToFrontAndToBackReorderTheListAndTheStacking) {
 
 TEST_F(EditMode, ImagesShowTheElementAndFollowItsSetters) {
     TKXNumericDisp* d = AddDisplay();
+    auto shown = [&] { return Image(d)->grab().toImage().pixelColor(100, 25); };
     d->SetBckGndColor(Rgb(255, 0, 0));
-    EXPECT_EQ(Image(d)->Picture().toImage().pixelColor(100, 25), QColor(255, 0, 0));
-    d->EditUpdateLock = true;
+    EXPECT_EQ(shown(), QColor(255, 0, 0));
     d->SetBckGndColor(Rgb(0, 255, 0));
-    EXPECT_EQ(Image(d)->Picture().toImage().pixelColor(100, 25), QColor(255, 0, 0));
+    EXPECT_EQ(shown(), QColor(0, 255, 0));
+    // While locked the image keeps its bounds; it takes the element's again when refreshed.
+    d->EditUpdateLock = true;
+    d->SetLeft(40);
+    EXPECT_EQ(Image(d)->pos(), QPoint(0, 0));
     d->EditUpdateLock = false;
     d->RefreshEditComp();
-    EXPECT_EQ(Image(d)->Picture().toImage().pixelColor(100, 25), QColor(0, 255, 0));
+    EXPECT_EQ(Image(d)->geometry(), d->geometry());
+}
+
+// An element that counts how often it paints itself.
+class TPaintCounter : public TKXElement {
+  public:
+    TPaintCounter() {
+        SetSize(60, 40);
+        CreateEditComp();
+    }
+    int Painted = 0;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        ++Painted;
+        TKXElement::paintEvent(event);
+    }
+};
+
+// The overlay hides the elements: painting the edit page paints each element once, into its
+// image, however often the image was refreshed before; in run mode the element paints itself.
+TEST_F(EditMode, EditPagePaintsEachElementOnlyIntoItsImage) {
+    auto* e = new TPaintCounter();
+    e->SetLeft(10);
+    QApplication::processEvents();
+    e->Painted = 0;
+    e->RefreshEditComp();
+    First->EditPanel()->repaint();
+    EXPECT_EQ(e->Painted, 1);
+    LeaveEditMode();
+    e->Painted = 0;
+    First->Content()->repaint();
+    EXPECT_EQ(e->Painted, 1);
 }
 
 TEST_F(EditMode, AtMostOneHundredElementsAreMarked) {
