@@ -219,12 +219,23 @@ TEditComp::~TEditComp() {
 
 void TEditComp::Refresh() {
     setGeometry(Element.geometry());
+    FStale = true;
     update();
 }
 
-void TEditComp::paintEvent(QPaintEvent* event) {
+const QPixmap& TEditComp::Picture() {
+    if (FStale) {
+        // Grabbing walks every widget of the window in Qt, so the picture is taken once per
+        // change of the element, not at every paint.
+        FPicture = Element.grab();
+        FStale = false;
+    }
+    return FPicture;
+}
+
+void TEditComp::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    Element.render(&painter, QPoint(), QRegion(event->rect()), QWidget::DrawChildren);
+    painter.drawPixmap(0, 0, Picture());
 }
 
 void TEditComp::mousePressEvent(QMouseEvent* event) {

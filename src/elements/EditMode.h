@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QPoint>
 #include <QWidget>
 #include <vector>
@@ -73,10 +74,8 @@ class TEditPanel : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
-// The image of one element on its sheet's overlay: the element at the element's bounds.
-// The element paints itself into the image whenever the image is painted; no picture is
-// kept, so a panel of many elements costs no memory per image, and only the images in view
-// cost painting.
+// The image of one element on its sheet's overlay: a picture of the element at the
+// element's bounds.
 class TEditComp : public QWidget {
     Q_OBJECT
   public:
@@ -87,8 +86,10 @@ class TEditComp : public QWidget {
 
     TKXElement& Element;
 
-    // Takes the element's bounds again and repaints the element into the image.
+    // Takes the element's bounds again and repaints the picture of the element.
     void Refresh();
+    // The picture of the element as it looks now (rendered when it went stale).
+    const QPixmap& Picture();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -98,6 +99,8 @@ class TEditComp : public QWidget {
 
   private:
     TEditPanel* Panel;
+    QPixmap FPicture;
+    bool FStale = true;
 };
 
 // Turns edit mode on (overlays shown and in front) or off (overlays hidden, all unmarked).

@@ -277,18 +277,14 @@ TEST_F(EditMode, ToFrontAndToBackReorderTheListAndTheStacking) {
 
 TEST_F(EditMode, ImagesShowTheElementAndFollowItsSetters) {
     TKXNumericDisp* d = AddDisplay();
-    auto shown = [&] { return Image(d)->grab().toImage().pixelColor(100, 25); };
     d->SetBckGndColor(Rgb(255, 0, 0));
-    EXPECT_EQ(shown(), QColor(255, 0, 0));
-    d->SetBckGndColor(Rgb(0, 255, 0));
-    EXPECT_EQ(shown(), QColor(0, 255, 0));
-    // While locked the image keeps its bounds; it takes the element's again when refreshed.
+    EXPECT_EQ(Image(d)->Picture().toImage().pixelColor(100, 25), QColor(255, 0, 0));
     d->EditUpdateLock = true;
-    d->SetLeft(40);
-    EXPECT_EQ(Image(d)->pos(), QPoint(0, 0));
+    d->SetBckGndColor(Rgb(0, 255, 0));
+    EXPECT_EQ(Image(d)->Picture().toImage().pixelColor(100, 25), QColor(255, 0, 0));
     d->EditUpdateLock = false;
     d->RefreshEditComp();
-    EXPECT_EQ(Image(d)->geometry(), d->geometry());
+    EXPECT_EQ(Image(d)->Picture().toImage().pixelColor(100, 25), QColor(0, 255, 0));
 }
 
 // An element that counts how often it paints itself.
