@@ -7,6 +7,7 @@
 // bounds and frame widths must stay within what the setters allow, and their sections must
 // write out as a fixed point too.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -195,7 +196,10 @@ class ElementPanel {
 void FuzzRealElements(std::string_view text) {
     static ElementPanel* panel = new ElementPanel();
     const std::string written = panel->ReadAndWrite(text);
-    if (panel->ReadAndWrite(written) != written) {
+    const std::string again = panel->ReadAndWrite(written);
+    if (again != written) {
+        std::fprintf(stderr, "first write:\n%s\nsecond write:\n%s\n", written.c_str(),
+                     again.c_str());
         std::abort();
     }
 }

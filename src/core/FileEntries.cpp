@@ -336,7 +336,13 @@ constexpr StyleWord kStyleWords[] = {
 void TFLEFont::ToText(TFileObject& object, std::string& out) {
     const TFontSpec font = Access.get(object);
     out += "name=\"";
-    AppendOnOneLine(font.Name, out);
+    // Fonts know no names with blanks or controls at either end; the font the name is given
+    // to drops them, so the file does not keep them either.
+    std::string_view name = TrimTrailingControls(font.Name);
+    while (!name.empty() && static_cast<unsigned char>(name.front()) < 33) {
+        name.remove_prefix(1);
+    }
+    AppendOnOneLine(name, out);
     out += "\" size=";
     out += std::to_string(font.Size);
     out += " color=";

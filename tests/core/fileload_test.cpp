@@ -463,6 +463,13 @@ TEST(FileFont, ReadingStartsFromTheDefaultFont) {
     }
 }
 
+TEST(FileFont, NameIsWrittenWithoutBlanksOrControlsAtItsEnds) {
+    FakeProject project;
+    project.AddFake().p.font = {std::string(" \tMono \0", 9), 9, 0, false, false, false, false};
+    EXPECT_NE(project.Save().find("font name=\"Mono\" size=9"), std::string::npos)
+        << project.Save();
+}
+
 TEST(FileFont, NamesHoldingKeysOrControlsSaveAsTheyRead) {
     const std::string values[] = {
         std::string("name=\"size=1\0\"", 14),
