@@ -331,18 +331,22 @@ constexpr StyleWord kStyleWords[] = {
     {"underline", &TFontSpec::StrikeOut},
 };
 
+// Fonts know no names with blanks or controls at either end: the font a name is given to
+// drops them, so the file neither writes nor reads them.
+std::string_view TrimFontName(std::string_view name) {
+    name = TrimTrailingControls(name);
+    while (!name.empty() && static_cast<unsigned char>(name.front()) < 33) {
+        name.remove_prefix(1);
+    }
+    return name;
+}
+
 }  // namespace
 
 void TFLEFont::ToText(TFileObject& object, std::string& out) {
     const TFontSpec font = Access.get(object);
     out += "name=\"";
-    // Fonts know no names with blanks or controls at either end; the font the name is given
-    // to drops them, so the file does not keep them either.
-    std::string_view name = TrimTrailingControls(font.Name);
-    while (!name.empty() && static_cast<unsigned char>(name.front()) < 33) {
-        name.remove_prefix(1);
-    }
-    AppendOnOneLine(name, out);
+    AppendOnOneLine(TrimFontName(font.Name), out);
     out += "\" size=";
     out += std::to_string(font.Size);
     out += " color=";
@@ -367,8 +371,10 @@ void TFLEFont::LoadValue(TFileObject& object, std::string_view value) {
         size_t start = n + 6;
         size_t close = value.find('"', start);
         if (close != npos) {
-            if (close > start) {
-                font.Name = std::string(value.substr(start, close - start));
+            // An empty name keeps the default font.
+            if (std::string_view name = TrimFontName(value.substr(start, close - start));
+                !name.empty()) {
+                font.Name = std::string(name);
             }
             rest.assign(value.substr(0, n));
             rest.append(value.substr(close + 1));

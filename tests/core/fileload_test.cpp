@@ -450,11 +450,10 @@ TEST(FileFont, ReadingStartsFromTheDefaultFont) {
         {"garbage", def},
         // Keys inside the quoted name are part of the name.
         {"name=\"size=5 \" size=11 color=$0",
-         with([](TFontSpec& f) { f.Name = "size=5 ", f.Size = 11; })},
-        {"size=name=\"size=5 \"", with([](TFontSpec& f) { f.Name = "size=5 "; })},
-        {"name=\"a color=$FF style=bold \" size=9 color=$10", with([](TFontSpec& f) {
-             f.Name = "a color=$FF style=bold ", f.Size = 9, f.Color = 0x10;
-         })},
+         with([](TFontSpec& f) { f.Name = "size=5", f.Size = 11; })},
+        {"size=name=\"size=5 \"", with([](TFontSpec& f) { f.Name = "size=5"; })},
+        {"name=\"a color=$FF style=bold \" size=9 color=$10",
+         with([](TFontSpec& f) { f.Name = "a color=$FF style=bold", f.Size = 9, f.Color = 0x10; })},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -473,6 +472,7 @@ TEST(FileFont, NameIsWrittenWithoutBlanksOrControlsAtItsEnds) {
 TEST(FileFont, NamesHoldingKeysOrControlsSaveAsTheyRead) {
     const std::string values[] = {
         std::string("name=\"size=1\0\"", 14),
+        std::string("name=\"\0\0\0\" size=4 ", 20),
         "size=name=\"size=5 \"",
         "name=\"x\tcolor=$FF\" size=3",
     };
