@@ -40,10 +40,11 @@ test-asan:
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
-# The same under ThreadSanitizer: receive threads against the user-interface side.
+# The same under ThreadSanitizer: receive threads against the user-interface side, the widget
+# tests included (the receive threads meet the widgets there).
 test-tsan:
 	cmake -S . -B build-tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DMELVORT_WERROR=ON \
-	    -DMELVORT_BUILD_GUI=OFF -DMELVORT_SANITIZE=thread
+	    -DMELVORT_BUILD_GUI=ON -DMELVORT_SANITIZE=thread
 	cmake --build build-tsan -j $(JOBS)
 	cd build-tsan && TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/ports/tsan.supp" ctest --output-on-failure -j $(JOBS)
 
@@ -59,13 +60,14 @@ bench: deps
 
 fuzz: deps
 	CXX=clang++ cmake -S . -B build-fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	    -DMELVORT_FUZZ=ON -DMELVORT_BUILD_GUI=OFF -DMELVORT_BUILD_PORTS=OFF -DMELVORT_BUILD_TESTS=OFF
-	cmake --build build-fuzz -j $(JOBS)
+	    -DMELVORT_FUZZ=ON -DMELVORT_BUILD_GUI=ON -DMELVORT_BUILD_TESTS=OFF
+	cmake --build build-fuzz -j $(JOBS) --target melvort_fuzz
 	@for f in build-fuzz/fuzz/fuzz_*; do \
 	    [ -f $$f ] && [ -x $$f ] || continue; \
 	    name=$$(basename $$f); \
 	    mkdir -p fuzz-work/$$name; \
 	    echo "== $$name for $(FUZZ_SECONDS) s"; \
+	    LSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/lsan.supp \
 	    $$f -max_total_time=$(FUZZ_SECONDS) -timeout=5 -rss_limit_mb=2048 -print_final_stats=1 \
 	        fuzz-work/$$name fuzz/corpus/$${name#fuzz_} || exit 1; \
 	done

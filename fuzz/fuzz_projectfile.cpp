@@ -1,7 +1,13 @@
 // Reads arbitrary bytes as a project file against a schema with every entry kind, then
 // checks that what was read writes out as a fixed point: reading the written text again and
 // writing it once more gives the same bytes.
+//
+// Built with the element library (MELVORT_FUZZ_ELEMENTS), the same bytes are also read into
+// the real instruments through their own setters, on a sheet of an offscreen window: their
+// bounds and frame widths must stay within what the setters allow, and their sections must
+// write out as a fixed point too.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -10,6 +16,21 @@
 
 #include "core/FileLoad.h"
 #include "core/NumberText.h"
+
+#ifdef MELVORT_FUZZ_ELEMENTS
+#include <QApplication>
+#include <QWidget>
+
+#include "core/CompilePass.h"
+#include "core/Terminal.h"
+#include "elements/Element.h"
+#include "elements/ElementClass.h"
+#include "elements/RunSheet.h"
+#include "elements/Sheet.h"
+#include "elements/SheetBckgnd.h"
+#include "elements/Workspace.h"
+#include "properties/PropertyEditor.h"
+#endif
 
 namespace {
 
@@ -105,6 +126,86 @@ class FuzzProject {
     TFLEString* numbered_[2] = {};
 };
 
+#ifdef MELVORT_FUZZ_ELEMENTS
+
+// The program's element classes on one sheet of an offscreen window, built once.
+class ElementPanel {
+  public:
+    ElementPanel() {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "fuzz_projectfile";
+        static char* argv[] = {name, nullptr};
+        app_ = std::make_unique<QApplication>(argc, argv);
+        window_ = std::make_unique<QWidget>();
+        window_->resize(1200, 521);
+        auto* panel = new QWidget(window_.get());
+        TPropertyEditor::EEInit(panel, new QWidget(panel));
+        workspace_ = std::make_unique<Workspace>();
+        pass_ = std::make_unique<TCompilePass>(terminal_, *workspace_);
+        workspace_->Terminal = &terminal_;
+        workspace_->CompilePass = pass_.get();
+        auto* run = new TRunSheet(window_.get());
+        run->resize(800, 521);
+        CreateFirstSheet();
+        workspace_->Classes.BuildListings();
+        TSheetBckgnd::BuildListing();
+        workspace_->Classes.BuildFileSets(files_);
+    }
+
+    // Reads `text` into a cleared sheet and writes every main element back.
+    std::string ReadAndWrite(std::string_view text) {
+        ResetToFirstSheet();
+        files_.LoadText(text);
+        for (TKXElement* e : WS().CurrentSheet->Elements) {
+            CheckLimits(*e);
+        }
+        return files_.SaveText([](TFileLoad& fl) {
+            for (TKXElement* e : WS().CurrentSheet->Elements) {
+                if (!e->IsSubElement && e->FileSet() != nullptr) {
+                    fl.WriteSet(*e->FileSet(), *e);
+                }
+            }
+        });
+    }
+
+  private:
+    static void CheckLimits(const TKXElement& e) {
+        if (e.IsSubElement) {
+            return;
+        }
+        const bool inRange =
+            e.GetLeft() >= TKXElement::MinPosition && e.GetLeft() <= TKXElement::MaxCoordinate &&
+            e.GetTop() >= TKXElement::MinPosition && e.GetTop() <= TKXElement::MaxCoordinate &&
+            e.GetWidth() >= 0 && e.GetWidth() <= TKXElement::MaxCoordinate && e.GetHeight() >= 0 &&
+            e.GetHeight() <= TKXElement::MaxCoordinate && e.GetFrameWidth() >= 0 &&
+            e.GetFrameWidth() <= TKXElement::MaxFrameWidth;
+        if (!inRange) {
+            std::abort();
+        }
+    }
+
+    std::unique_ptr<QApplication> app_;
+    std::unique_ptr<QWidget> window_;
+    TTerminal terminal_;
+    TFileLoad files_;
+    std::unique_ptr<Workspace> workspace_;
+    std::unique_ptr<TCompilePass> pass_;
+};
+
+void FuzzRealElements(std::string_view text) {
+    static ElementPanel* panel = new ElementPanel();
+    const std::string written = panel->ReadAndWrite(text);
+    const std::string again = panel->ReadAndWrite(written);
+    if (again != written) {
+        std::fprintf(stderr, "first write:\n%s\nsecond write:\n%s\n", written.c_str(),
+                     again.c_str());
+        std::abort();
+    }
+}
+
+#endif
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -120,5 +221,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (second.Save() != written) {
         std::abort();
     }
+#ifdef MELVORT_FUZZ_ELEMENTS
+    FuzzRealElements(text);
+#endif
     return 0;
 }

@@ -16,10 +16,17 @@ namespace melvort {
 // The console page: text that the device sends on channel 0, line by line, at most 201
 // lines. The decoder hands texts over from the receive thread; they are split into lines and
 // shown in the user-interface thread.
+//
+// A device may send without end and without line breaks: a line is broken after
+// kMaxLineLength characters, the view only gets the new text appended, and the queue from the
+// receive thread holds at most kMaxPendingChars bytes. What does not fit is dropped and
+// said in a line of its own ("… N Zeichen verworfen").
 class TCons : public QWidget, public TConsoleSink {
     Q_OBJECT
   public:
     static constexpr int kMaxLines = 201;
+    static constexpr int kMaxLineLength = 4096;
+    static constexpr size_t kMaxPendingChars = 64 * 1024;
 
     explicit TCons(QWidget* parent);
 
@@ -41,14 +48,21 @@ class TCons : public QWidget, public TConsoleSink {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    void Append(const QString& part);
+    void Append(QStringView part);
     void NewLine();
+    void AddDroppedNote(size_t dropped);
+    void ShowAdded();
 
     std::atomic<bool> active_{false};
     std::mutex lock_;
     std::vector<std::string> pending_;
+    size_t pendingChars_ = 0;
+    size_t droppedChars_ = 0;
     bool flushQueued_ = false;
     QStringList lines_;
+    // What the current flush adds to the view ("\n" starts a line), and its new lines.
+    QString added_;
+    int addedLines_ = 0;
 };
 
 }  // namespace melvort

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+#include <QTextCursor>
 
 namespace melvort {
 namespace {
@@ -47,6 +48,9 @@ void TTerm::AddChar(char c) {
     if (column > kColumns) {
         column = 1;
         line = (line_ + 1) % kLines;
+        if (line == 0) {
+            ++round_;
+        }
     }
     ring_[static_cast<size_t>(line)][static_cast<size_t>(column - 1)] = c;
     lineLength_[static_cast<size_t>(line)] = column;
@@ -75,24 +79,37 @@ void TTerm::Refresh() {
 
 void TTerm::RefreshText() {
     QString text;
+    bool append = false;
     {
         std::lock_guard lock(ringLock_);
         if (!dirty_) {
             return;
         }
         dirty_ = false;
-        // Lines before the current one are full; after the ring wrapped, the view starts
-        // again at line 0.
-        text.reserve((line_ + 1) * (kColumns + 1));
-        for (int l = 0; l <= line_; ++l) {
+        // Within the round the view shows, only the new characters are appended; after a
+        // wrap the view starts again at line 0. Lines before the current one are full.
+        append = round_ == shownRound_;
+        int l = append ? shownLine_ : 0;
+        int c = append ? shownColumn_ : 0;
+        text.reserve((line_ - l + 1) * (kColumns + 1));
+        for (; l <= line_; ++l, c = 0) {
             const int length = l < line_ ? kColumns : column_;
-            text += QString::fromLatin1(ring_[static_cast<size_t>(l)].data(), length);
-            if (l < line_) {
+            if (c == 0 && l > 0) {
                 text += u'\n';
             }
+            text += QString::fromLatin1(ring_[static_cast<size_t>(l)].data() + c, length - c);
         }
+        shownRound_ = round_;
+        shownLine_ = line_;
+        shownColumn_ = column_;
     }
-    TextView->setPlainText(text);
+    if (append) {
+        QTextCursor end(TextView->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(text);
+    } else {
+        TextView->setPlainText(text);
+    }
     TextView->moveCursor(QTextCursor::End);
 }
 
@@ -138,6 +155,10 @@ void TTerm::Clear() {
         line_ = 0;
         column_ = 0;
         dirty_ = false;
+        round_ = 0;
+        shownRound_ = 0;
+        shownLine_ = 0;
+        shownColumn_ = 0;
     }
     {
         std::lock_guard lock(commandLock_);

@@ -62,6 +62,14 @@ class TTerm : public QWidget, public TTerminalEcho {
     int line_ = 0;
     int column_ = 0;
     bool dirty_ = false;
+    // Counts the wraps of the ring back to line 0: within one round no position is written
+    // twice, so the view only needs the characters after what it shows.
+    int round_ = 0;
+
+    // What the view shows (user-interface thread): the round and the position it ends at.
+    int shownRound_ = 0;
+    int shownLine_ = 0;
+    int shownColumn_ = 0;
 
     // Commands handed over by the receive thread; only the newest rows matter.
     std::mutex commandLock_;

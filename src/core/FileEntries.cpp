@@ -332,12 +332,22 @@ constexpr StyleWord kStyleWords[] = {
     {"underline", &TFontSpec::StrikeOut},
 };
 
+// Fonts know no names with blanks or controls at either end: the font a name is given to
+// drops them, so the file neither writes nor reads them.
+std::string_view TrimFontName(std::string_view name) {
+    name = TrimTrailingControls(name);
+    while (!name.empty() && static_cast<unsigned char>(name.front()) < 33) {
+        name.remove_prefix(1);
+    }
+    return name;
+}
+
 }  // namespace
 
 void TFLEFont::ToText(TFileObject& object, std::string& out) {
     const TFontSpec font = Access.get(object);
     out += "name=\"";
-    AppendOnOneLine(font.Name, out);
+    AppendOnOneLine(TrimFontName(font.Name), out);
     out += "\" size=";
     out += std::to_string(font.Size);
     out += " color=";
@@ -355,11 +365,21 @@ void TFLEFont::ToText(TFileObject& object, std::string& out) {
 void TFLEFont::LoadValue(TFileObject& object, std::string_view value) {
     constexpr auto npos = std::string_view::npos;
     TFontSpec font;
+    // The quoted name is taken first and cut out, so that "size=" or "color=" inside the name
+    // is never read as a key.
+    std::string rest;
     if (size_t n = value.find("name=\""); n != npos) {
         size_t start = n + 6;
         size_t close = value.find('"', start);
-        if (close != npos && close > start) {
-            font.Name = std::string(value.substr(start, close - start));
+        if (close != npos) {
+            // An empty name keeps the default font.
+            if (std::string_view name = TrimFontName(value.substr(start, close - start));
+                !name.empty()) {
+                font.Name = std::string(name);
+            }
+            rest.assign(value.substr(0, n));
+            rest.append(value.substr(close + 1));
+            value = rest;
         }
     }
     if (size_t s = value.find("size="); s != npos) {

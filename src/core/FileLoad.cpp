@@ -3,7 +3,9 @@
 #include <cassert>
 #include <cstdio>
 #include <exception>
+#include <new>
 
+#include "ReadProjectFile.h"
 #include "ReplaceFile.h"
 #include "Trace.h"
 
@@ -12,22 +14,6 @@ namespace {
 
 [[maybe_unused]] constexpr size_t kMaxNameLength = 16;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-bool ReadWholeFile(const std::string& path, std::string& text) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) {
-        return false;
-    }
-    char buffer[1 << 16];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
-        text.append(buffer, n);
-    }
-    // A folder opens but does not read; neither does a file on a failing disk.
-    bool ok = std::ferror(f) == 0;
-    std::fclose(f);
-    return ok;
-}
 
 // Clears the engine's writing state however the write ends.
 class WritingScope {
@@ -181,14 +167,20 @@ bool TFileLoad::LoadFile(const std::string& path) {
     if (beforeLoad_) {
         beforeLoad_();
     }
+    loadError_.clear();
     std::string text;
-    if (!ReadWholeFile(path, text)) {
+    if (!ReadProjectFile(path, text, loadError_)) {
+        Trace("LoadFile", path, loadError_);
         return false;
     }
     try {
         Parse(text);
+    } catch (const std::bad_alloc&) {
+        loadError_ = "Nicht genug Speicher, um die Datei zu lesen.";
+        return false;
     } catch (const std::exception& e) {
         Trace("LoadFile", "reading the project failed:", e.what());
+        loadError_ = "Die Datei kann nicht gelesen werden.";
         return false;
     }
     return true;

@@ -84,6 +84,8 @@ class TFileLoad {
     // Reads `path` into the objects the sections' GetItem produce. False if the file could not
     // be read (then no section was applied) or an accessor threw part-way.
     bool LoadFile(const std::string& path);
+    // Why the last LoadFile failed, in words for the user; empty after a success.
+    const std::string& LoadError() const { return loadError_; }
     // Reads a project held in memory (UTF-8, CR LF or LF lines, optional byte-order mark).
     void LoadText(std::string_view text);
 
@@ -100,6 +102,7 @@ class TFileLoad {
     std::vector<std::unique_ptr<TFLSet>> sets_;
     std::function<void()> beforeLoad_;
     TFileObject* currentItem_ = nullptr;
+    std::string loadError_;
 
     // Reading: the text, the read position and the pushed-back line.
     std::string_view input_;

@@ -7,6 +7,7 @@
 #include <QRegion>
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "elements/CopyPaste.h"
 #include "elements/Element.h"
@@ -139,6 +140,8 @@ void TMarkFrame::paintEvent(QPaintEvent*) {
 
 TEditPanel::TEditPanel(TSheet& sheet, QWidget* parent)
     : QWidget(parent), Sheet(sheet), Background(sheet.Background()) {
+    // The overlay covers everything below it: the elements underneath are not painted too.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setGeometry(parent->rect());
 }
 
@@ -203,8 +206,12 @@ TEditComp::TEditComp(TKXElement& element)
 
 TEditComp::~TEditComp() {
     ForgetImage(this);
+    // Images mostly go from the last to the first: search from the end.
     auto& list = Panel->EditComponentsList;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    auto it = std::find(list.rbegin(), list.rend(), this);
+    if (it != list.rend()) {
+        list.erase(std::next(it).base());
+    }
     if (Element.FEditComp == this) {
         Element.FEditComp = nullptr;
     }
@@ -218,6 +225,8 @@ void TEditComp::Refresh() {
 
 const QPixmap& TEditComp::Picture() {
     if (FStale) {
+        // Grabbing walks every widget of the window in Qt, so the picture is taken once per
+        // change of the element, not at every paint.
         FPicture = Element.grab();
         FStale = false;
     }

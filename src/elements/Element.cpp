@@ -1,6 +1,7 @@
 #include "Element.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <atomic>
 #include <cassert>
 
@@ -108,6 +109,7 @@ void TKXElement::SetInitValue(double value) {
 }
 
 void TKXElement::SetBounds(const QRect& bounds) {
+    const QRect before = geometry();
     const bool resized = bounds.size() != size();
     setGeometry(bounds);
     // The handler runs at once, also while the sheet is hidden and Qt would defer the event.
@@ -115,7 +117,7 @@ void TKXElement::SetBounds(const QRect& bounds) {
         PanelResize();
     }
     if (FSheet != nullptr && !IsSubElement) {
-        FSheet->UpdateExtent();
+        FSheet->ElementBoundsChanged(before, bounds);
     }
 }
 
@@ -127,6 +129,7 @@ void TKXElement::SetLeft(int32_t value) {
     if (value > MaxCoordinate) {
         return;
     }
+    value = std::max(value, MinPosition);
     SetBounds(QRect(value, y(), width(), height()));
     RefreshEditComp();
     UpdateMarks();
@@ -136,13 +139,14 @@ void TKXElement::SetTop(int32_t value) {
     if (value > MaxCoordinate) {
         return;
     }
+    value = std::max(value, MinPosition);
     SetBounds(QRect(x(), value, width(), height()));
     RefreshEditComp();
     UpdateMarks();
 }
 
 void TKXElement::SetWidth(int32_t value) {
-    if (value > MaxCoordinate) {
+    if (value < 0 || value > MaxCoordinate) {
         return;
     }
     SetBounds(QRect(x(), y(), value, height()));
@@ -151,7 +155,7 @@ void TKXElement::SetWidth(int32_t value) {
 }
 
 void TKXElement::SetHeight(int32_t value) {
-    if (value > MaxCoordinate) {
+    if (value < 0 || value > MaxCoordinate) {
         return;
     }
     SetBounds(QRect(x(), y(), width(), value));
@@ -179,6 +183,9 @@ void TKXElement::SetFrameColor(TColor color) {
 }
 
 void TKXElement::SetFrameWidth(int32_t width) {
+    if (width < 0 || width > MaxFrameWidth) {
+        return;
+    }
     FFrameWidth = width;
     update();
     PanelResize();

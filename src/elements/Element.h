@@ -29,6 +29,10 @@ class TKXElement : public QWidget, public TKXElementCore, public TFileObject {
     Q_OBJECT
   public:
     static constexpr int32_t MaxCoordinate = 9000;
+    // An element may lie left of or above the sheet (dragged off its edge), but not so far
+    // that the arithmetic of its bounds overflows.
+    static constexpr int32_t MinPosition = -100000;
+    static constexpr int32_t MaxFrameWidth = 100;
     static constexpr size_t MaxNameLength = 32;
     static constexpr size_t MaxSourceLength = 255;
     static constexpr int32_t DefaultFrameWidth = 6;
@@ -62,7 +66,9 @@ class TKXElement : public QWidget, public TKXElementCore, public TFileObject {
     virtual void SetBckGndColor(TColor color);
     virtual void SetInitValue(double value);
 
-    // Common accessors. Position and size values above 9000 are ignored.
+    // Common accessors. Position and size values above 9000 are ignored, positions below
+    // -100000 are taken as -100000, negative sizes and frame widths outside 0 to 100 are
+    // ignored.
     int32_t GetLeft() const { return x(); }
     int32_t GetTop() const { return y(); }
     int32_t GetWidth() const { return width(); }

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 
 #include "elements/EditMode.h"
 #include "elements/Element.h"
@@ -90,10 +91,40 @@ void TSheet::Clear() {
 }
 
 void TSheet::RemoveElement(TKXElement* element) {
-    Elements.erase(std::remove(Elements.begin(), Elements.end(), element), Elements.end());
-    if (!element->IsSubElement) {
-        UpdateExtent();
+    // Elements go from the last to the first (clearing, undoing a paste): search from the end.
+    auto it = std::find(Elements.rbegin(), Elements.rend(), element);
+    if (it != Elements.rend()) {
+        Elements.erase(std::next(it).base());
     }
+    if (!element->IsSubElement) {
+        ScheduleExtentUpdate();
+    }
+}
+
+void TSheet::ElementBoundsChanged(const QRect& before, const QRect& after) {
+    const QSize content = FContent->size();
+    const QSize needed(after.x() + after.width(), after.y() + after.height());
+    if (needed.width() > content.width() || needed.height() > content.height()) {
+        FContent->resize(content.expandedTo(needed));
+    }
+    if (before.x() + before.width() >= content.width() ||
+        before.y() + before.height() >= content.height()) {
+        ScheduleExtentUpdate();
+    }
+}
+
+void TSheet::ScheduleExtentUpdate() {
+    if (FExtentQueued) {
+        return;
+    }
+    FExtentQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            FExtentQueued = false;
+            UpdateExtent();
+        },
+        Qt::QueuedConnection);
 }
 
 void TSheet::UpdateExtent() {

@@ -59,8 +59,13 @@ class TSheet : public QScrollArea, public TFileObject {
     // element frees its sub-elements), then empties the list.
     void Clear();
 
-    // Fits the content to the elements and the visible area.
+    // Fits the content to the elements and the visible area: walks every element.
     void UpdateExtent();
+    // A main element's bounds changed from `before` to `after`. The content grows at once
+    // when needed; whether it may shrink is found by one walk at the next turn of the event
+    // loop, and only when the element lay at the content's edge. So placing many elements
+    // costs each of them the same, however many there are.
+    void ElementBoundsChanged(const QRect& before, const QRect& after);
     // Places the sheet in its host: full width, height less the tab strip.
     void FitToHost();
 
@@ -84,10 +89,12 @@ class TSheet : public QScrollArea, public TFileObject {
   private:
     friend class TKXElement;
     void RemoveElement(TKXElement* element);
+    void ScheduleExtentUpdate();
 
     std::unique_ptr<TSheetBckgnd> FBackground;
     TSheetContent* FContent;
     TEditPanel* FEditPanel;
+    bool FExtentQueued = false;
 };
 
 // Sheet operations, wired by the application to the sheet tab strip.

@@ -3,10 +3,41 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPointer>
 
 #include "core/FileLoad.h"
+#include "elements/RunSheet.h"
+#include "elements/Workspace.h"
 
 namespace melvort {
+namespace {
+
+// Every element placed on a shown sheet costs Qt a walk over all its siblings, so reading a
+// large panel into shown sheets takes time that grows with the square of its size. The run
+// page form that holds the sheets stays hidden while the project is read and is shown once
+// afterwards.
+class SheetsHiddenWhileLoading {
+  public:
+    SheetsHiddenWhileLoading() : host_(HasWorkspace() ? WS().RunSheet : nullptr) {
+        if (host_ != nullptr && !host_->isHidden()) {
+            host_->hide();
+        } else {
+            host_ = nullptr;
+        }
+    }
+    ~SheetsHiddenWhileLoading() {
+        if (host_ != nullptr) {
+            host_->show();
+        }
+    }
+    SheetsHiddenWhileLoading(const SheetsHiddenWhileLoading&) = delete;
+    SheetsHiddenWhileLoading& operator=(const SheetsHiddenWhileLoading&) = delete;
+
+  private:
+    QPointer<QWidget> host_;
+};
+
+}  // namespace
 
 TFileHandling::TFileHandling(TFileLoad& fileLoad, TProjectHost& host, QWidget* dialogParent)
     : fileLoad_(fileLoad),
@@ -41,6 +72,14 @@ QString TFileHandling::RunSaveDialog() {
     return dialog.selectedFiles().first();
 }
 
+QString TFileHandling::OpenErrorText(const QString& fileName, const std::string& reason) {
+    QString text = QString::fromUtf8(kOpenError) + u'\n' + QDir::toNativeSeparators(fileName);
+    if (!reason.empty()) {
+        text += u'\n' + QString::fromStdString(reason);
+    }
+    return text;
+}
+
 void TFileHandling::NewProject() {
     host_.DisconnectPorts();
     host_.ClearProject();
@@ -61,9 +100,13 @@ void TFileHandling::OpenFile(const QString& fileName) {
     NewProject();
     paths_.SetFileName(fileName);
     host_.ShowBusy(true);
-    const bool ok = fileLoad_.LoadFile(fileName.toStdString());
+    bool ok = false;
+    {
+        SheetsHiddenWhileLoading hidden;
+        ok = fileLoad_.LoadFile(fileName.toStdString());
+    }
     if (!ok) {
-        host_.ShowError(QString::fromUtf8(kOpenError));
+        host_.ShowError(OpenErrorText(fileName, fileLoad_.LoadError()));
     }
     host_.ShowBusy(false);
     host_.SelectEditPage();

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <string>
 
 #include "persistence/ProjectPaths.h"
 
@@ -48,6 +49,8 @@ class TFileHandling {
     void SaveProject();
     void SaveProjectAs();
     void UpdateTitle(bool withFile);
+    // The open-error message: the fixed sentence, the file and why it could not be read.
+    static QString OpenErrorText(const QString& fileName, const std::string& reason);
 
     const TProjectPaths& Paths() const { return paths_; }
     QString ToRelative(const QString& name) const { return paths_.ToRelative(name); }

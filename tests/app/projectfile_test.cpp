@@ -1,6 +1,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+
 #include "MainFormFixture.h"
 #include "elements/NumericDisp.h"
 #include "ports/ComPort.h"
@@ -179,9 +181,26 @@ TEST_F(ProjectFileTest, OddFilesLoadWhatTheyCan) {
 TEST_F(ProjectFileTest, UnreadableFileShowsTheMessageButKeepsItsName) {
     Open(Path("gibtsnicht.melv"));
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], "Fehler beim Öffnen der Datei.");
+    EXPECT_EQ(messages[0], "Fehler beim Öffnen der Datei.\n" + Path("gibtsnicht.melv") +
+                               "\nDie Datei existiert nicht.");
     EXPECT_EQ(form->windowTitle(), "gibtsnicht - Melvort");
     EXPECT_EQ(WS().SheetList.size(), 1u);
+}
+
+// A FIFO or a link to a device given as the project is refused at once with the file and the
+// reason; the window stays usable.
+TEST_F(ProjectFileTest, SomethingThatIsNoRegularFileIsRefusedWithTheReason) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("rohr.melv")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", Path("null.melv")));
+    for (const QString& name : {QStringLiteral("rohr.melv"), QStringLiteral("null.melv")}) {
+        SCOPED_TRACE(name.toStdString());
+        messages.clear();
+        Open(Path(name));
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0], "Fehler beim Öffnen der Datei.\n" + Path(name) +
+                                   "\nDas ist keine gewöhnliche Datei (Gerät, Pipe oder Socket).");
+        EXPECT_EQ(WS().SheetList.size(), 1u);
+    }
 }
 
 TEST_F(ProjectFileTest, SaveIntoAnUnwritablePlaceShowsTheMessageAndChangesNothing) {

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <new>
 #include <ostream>
 #include <random>
 #include <set>
@@ -17,6 +18,7 @@
 
 #include "core/FileLoad.h"
 #include "core/NumberText.h"
+#include "core/ReadProjectFile.h"
 
 #if __has_include(<unistd.h>)
 #include <unistd.h>
@@ -28,6 +30,7 @@
 #include <csignal>
 #define MELVORT_HAVE_RLIMIT 1
 #endif
+#include <sys/stat.h>
 
 namespace melvort {
 namespace {
@@ -449,11 +452,44 @@ TEST(FileFont, ReadingStartsFromTheDefaultFont) {
         {"size=x color=$GG", def},
         // Nothing recognised: the property still becomes the default font.
         {"garbage", def},
+        // Keys inside the quoted name are part of the name.
+        {"name=\"size=5 \" size=11 color=$0",
+         with([](TFontSpec& f) { f.Name = "size=5", f.Size = 11; })},
+        {"size=name=\"size=5 \"", with([](TFontSpec& f) { f.Name = "size=5"; })},
+        {"name=\"a color=$FF style=bold \" size=9 color=$10",
+         with([](TFontSpec& f) { f.Name = "a color=$FF style=bold", f.Size = 9, f.Color = 0x10; })},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         Props p = LoadFake(std::string("font ") + c.value);
         EXPECT_EQ(p.font, c.expected);
+    }
+}
+
+TEST(FileFont, NameIsWrittenWithoutBlanksOrControlsAtItsEnds) {
+    FakeProject project;
+    project.AddFake().p.font = {std::string(" \tMono \0", 9), 9, 0, false, false, false, false};
+    EXPECT_NE(project.Save().find("font name=\"Mono\" size=9"), std::string::npos)
+        << project.Save();
+}
+
+TEST(FileFont, NamesHoldingKeysOrControlsSaveAsTheyRead) {
+    const std::string values[] = {
+        std::string("name=\"size=1\0\"", 14),
+        std::string("name=\"\0\0\0\" size=4 ", 20),
+        "size=name=\"size=5 \"",
+        "name=\"x\tcolor=$FF\" size=3",
+    };
+    for (const std::string& value : values) {
+        SCOPED_TRACE(value);
+        FakeProject first;
+        first.engine.LoadText("KXFAKE\nfont " + value + "\n");
+        const std::string written = first.Save();
+        FakeProject second;
+        second.engine.LoadText(written);
+        EXPECT_EQ(second.Save(), written);
+        ASSERT_EQ(second.Fakes().size(), 1u);
+        EXPECT_EQ(second.Fakes()[0]->p.font.Size, first.Fakes()[0]->p.font.Size);
     }
 }
 
@@ -956,6 +992,56 @@ TEST_F(FileOnDisk, LoadFileReportsUnreadableFiles) {
         EXPECT_EQ(hooks, 1);
         EXPECT_TRUE(project.items.empty());
     }
+}
+
+// Nothing but a regular file of sane size is read: a FIFO would block for good, a link to
+// /dev/zero would fill the memory.
+TEST_F(FileOnDisk, LoadFileRefusesWhatIsNoRegularFileOrTooLarge) {
+    ASSERT_EQ(::mkfifo((dir_ / "fifo.melv").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir_ / "zero.melv");
+    {
+        std::ofstream big(dir_ / "big.melv", std::ios::binary);
+        big << "KXFAKE\ndecimal 4\n";
+    }
+    // Sparse: no disk space is used.
+    fs::resize_file(dir_ / "big.melv", kMaxProjectFileBytes + 1);
+
+    const struct {
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"missing.melv", "Die Datei existiert nicht."},
+        {"fifo.melv", "keine gewöhnliche Datei"},
+        {"zero.melv", "keine gewöhnliche Datei"},
+        {"big.melv", "größer als 64 MB"},
+        {".", "Ordner"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        FakeProject project;
+        EXPECT_FALSE(project.engine.LoadFile((dir_ / c.file).string()));
+        EXPECT_NE(project.engine.LoadError().find(c.reason), std::string::npos)
+            << project.engine.LoadError();
+        EXPECT_TRUE(project.items.empty());
+    }
+
+    // A good file afterwards reads and clears the reason.
+    std::ofstream(dir_ / "gut.melv", std::ios::binary) << "KXFAKE\ndecimal 4\n";
+    FakeProject project;
+    EXPECT_TRUE(project.engine.LoadFile((dir_ / "gut.melv").string()));
+    EXPECT_EQ(project.engine.LoadError(), "");
+}
+
+// Any failure while reading, running out of memory included, ends in false and a reason.
+TEST_F(FileOnDisk, LoadFileReportsFailuresOfTheReadItself) {
+    const fs::path file = dir_ / "anlage.melv";
+    Write(file, "KXFAKE\ndecimal 4\n");
+    FakeProject project;
+    project.fakeSet->AddInteger(
+        "decimal", Bind<TFake>([](TFake&) { return 0; },
+                               [](TFake&, int32_t) -> void { throw std::bad_alloc(); }));
+    EXPECT_FALSE(project.engine.LoadFile(file.string()));
+    EXPECT_EQ(project.engine.LoadError(), "Nicht genug Speicher, um die Datei zu lesen.");
 }
 
 TEST_F(FileOnDisk, LoadFileRunsTheHookBeforeAnySection) {

@@ -343,6 +343,38 @@ TEST_F(EditMode, ImagesShowTheElementAndFollowItsSetters) {
     EXPECT_EQ(Image(d)->Picture().toImage().pixelColor(100, 25), QColor(0, 255, 0));
 }
 
+// An element that counts how often it paints itself.
+class TPaintCounter : public TKXElement {
+  public:
+    TPaintCounter() {
+        SetSize(60, 40);
+        CreateEditComp();
+    }
+    int Painted = 0;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        ++Painted;
+        TKXElement::paintEvent(event);
+    }
+};
+
+// The overlay hides the elements: painting the edit page paints each element once, into its
+// image, however often the image was refreshed before; in run mode the element paints itself.
+TEST_F(EditMode, EditPagePaintsEachElementOnlyIntoItsImage) {
+    auto* e = new TPaintCounter();
+    e->SetLeft(10);
+    QApplication::processEvents();
+    e->Painted = 0;
+    e->RefreshEditComp();
+    First->EditPanel()->repaint();
+    EXPECT_EQ(e->Painted, 1);
+    LeaveEditMode();
+    e->Painted = 0;
+    First->Content()->repaint();
+    EXPECT_EQ(e->Painted, 1);
+}
+
 TEST_F(EditMode, AtMostOneHundredElementsAreMarked) {
     for (int i = 0; i < 101; ++i) {
         MarkElement(AddDisplay(i, 0)->EditComp());

@@ -53,6 +53,44 @@ TEST_F(ElementBase, PositionAndSizeIgnoreValuesAbove9000) {
     EXPECT_EQ(d->GetLeft(), -5);
 }
 
+// Hostile project files reach the setters: positions are clamped, negative sizes and frame
+// widths outside 0 to 100 are refused, and the element still paints.
+TEST_F(ElementBase, ExtremeBoundsAndFrameWidthsFromAFileAreKeptSane) {
+    const struct {
+        const char* keys;
+        QRect bounds;
+        int32_t frameWidth;
+    } cases[] = {
+        {"position x=-2147483648 y=-2147483648\r\nsize x=-2147483648 y=-1\r\n"
+         "framewidth 2147483647",
+         QRect(-100000, -100000, 200, 50), TKXElement::DefaultFrameWidth},
+        {"position x=-100001 y=-99999\r\nsize x=0 y=9000\r\nframewidth -1",
+         QRect(-100000, -99999, 0, 9000), TKXElement::DefaultFrameWidth},
+        {"position x=2147483647 y=9000\r\nframewidth 101", QRect(0, 9000, 200, 50),
+         TKXElement::DefaultFrameWidth},
+        {"framewidth 100", QRect(0, 0, 200, 50), 100},
+        {"framewidth 0", QRect(0, 0, 200, 50), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        First->Clear();
+        Files.LoadText(std::string("KXNUMERICDISP\r\n") + c.keys + "\r\n");
+        ASSERT_EQ(Elements().size(), 1u);
+        TKXElement* e = Elements()[0];
+        EXPECT_EQ(e->geometry(), c.bounds);
+        EXPECT_EQ(e->GetFrameWidth(), c.frameWidth);
+        EXPECT_EQ(e->EditComp()->geometry(), e->geometry());
+        e->grab();
+        e->EditComp()->grab();
+    }
+    // The property panel's fields go through the same setters.
+    TKXNumericDisp* d = AddDisplay(10, 10);
+    d->SetWidth(-1);
+    d->SetFrameWidth(-7);
+    EXPECT_EQ(d->GetWidth(), 200);
+    EXPECT_EQ(d->GetFrameWidth(), TKXElement::DefaultFrameWidth);
+}
+
 TEST_F(ElementBase, NameAndInputAreCutByCharacters) {
     TKXNumericDisp* d = AddDisplay();
     std::string umlauts;

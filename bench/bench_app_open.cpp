@@ -1,0 +1,86 @@
+// Opening large panels: 1,000 and 10,000 numeric displays on one sheet, in edit mode as after
+// "Öffnen", until the window is usable (laid out and painted once); then one repaint of the
+// edit page with all of them, as every drag or mark causes.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <string>
+
+#include "app/MainForm.h"
+#include "core/NumberText.h"
+#include "elements/Sheet.h"
+#include "elements/Workspace.h"
+
+namespace melvort {
+namespace {
+
+// A project of `count` displays in a grid, written as the program writes it.
+QString WriteProject(const QTemporaryDir& dir, int count) {
+    std::string text = "KXSHEET\r\nname \"Blatt 1\"\r\n";
+    for (int i = 0; i < count; ++i) {
+        text += "KXNUMERICDISP\r\ndenom \"Anzeige " + std::to_string(i) + "\"\r\nsource \"#" +
+                std::to_string(1 + i % 900) +
+                "*2\"\r\nposition x=" + std::to_string((i % 40) * 205) +
+                " y=" + std::to_string((i / 40) * 55) + "\r\n";
+    }
+    const QString path = QDir(dir.path()).filePath("gross.melv");
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(text.data(), static_cast<qint64>(text.size()));
+    }
+    return path;
+}
+
+void BM_OpenProject(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    QTemporaryDir dir;
+    const QString path = WriteProject(dir, count);
+    TMainForm form;
+    form.resize(1200, 800);
+    form.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        form.Files().OpenFile(path);
+        QApplication::processEvents();
+    }
+    if (WS().CurrentSheet == nullptr ||
+        static_cast<int>(WS().CurrentSheet->Elements.size()) != count) {
+        state.SkipWithError("the project did not open whole");
+    }
+    state.counters["elements"] = count;
+}
+BENCHMARK(BM_OpenProject)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_EditPageRepaint(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    QTemporaryDir dir;
+    const QString path = WriteProject(dir, count);
+    TMainForm form;
+    form.resize(1200, 800);
+    form.show();
+    form.Files().OpenFile(path);
+    QApplication::processEvents();
+    for (auto _ : state) {
+        form.repaint();
+    }
+    state.counters["elements"] = count;
+}
+BENCHMARK(BM_EditPageRepaint)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace melvort
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    melvort::SetDecimalSeparator(',');
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,115 @@
+#include "ReadProjectFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <new>
+
+namespace melvort {
+namespace {
+
+std::string OpenFailure(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+            return "Die Datei existiert nicht.";
+        case EACCES:
+        case EPERM:
+            return "Keine Berechtigung, die Datei zu lesen.";
+        default:
+            return "Die Datei kann nicht geöffnet werden.";
+    }
+}
+
+std::string KindRefused(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "Das ist ein Ordner, keine Datei.";
+    }
+    return "Das ist keine gewöhnliche Datei (Gerät, Pipe oder Socket).";
+}
+
+std::string TooLarge() {
+    return "Die Datei ist größer als " + std::to_string(kMaxProjectFileBytes / (1024 * 1024)) +
+           " MB.";
+}
+
+// Closes the descriptor however reading ends.
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int Get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+// Reads at most `limit` + 1 bytes, so that a file that grew past the limit is noticed.
+bool ReadAll(int fd, size_t limit, std::string& text, std::string& reason) {
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) {
+            return true;
+        }
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            reason = "Die Datei kann nicht gelesen werden.";
+            return false;
+        }
+        if (text.size() + static_cast<size_t>(n) > limit) {
+            reason = TooLarge();
+            return false;
+        }
+        text.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+}  // namespace
+
+bool ReadProjectFile(const std::string& path, std::string& text, std::string& reason) {
+    text.clear();
+    // Without O_NONBLOCK opening a FIFO waits for a writer, for good if none comes.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.Get() < 0) {
+        reason = OpenFailure(errno);
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) != 0) {
+        reason = "Die Datei kann nicht gelesen werden.";
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        reason = KindRefused(info.st_mode);
+        return false;
+    }
+    if (info.st_size < 0 || static_cast<unsigned long long>(info.st_size) > kMaxProjectFileBytes) {
+        reason = TooLarge();
+        return false;
+    }
+    try {
+        text.reserve(static_cast<size_t>(info.st_size));
+        if (!ReadAll(fd.Get(), kMaxProjectFileBytes, text, reason)) {
+            text.clear();
+            return false;
+        }
+    } catch (const std::bad_alloc&) {
+        text = std::string();
+        reason = "Nicht genug Speicher, um die Datei zu lesen.";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace melvort
