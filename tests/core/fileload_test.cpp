@@ -476,7 +476,7 @@ TEST(FileFont, NameIsWrittenWithoutBlanksOrControlsAtItsEnds) {
 TEST(FileFont, NamesHoldingKeysOrControlsSaveAsTheyRead) {
     const std::string values[] = {
         std::string("name=\"size=1\0\"", 14),
-        std::string("name=\"\0\0\0\" size=4 ", 20),
+        std::string("name=\"\0\0\0\" size=4 ", 18),
         "size=name=\"size=5 \"",
         "name=\"x\tcolor=$FF\" size=3",
     };
