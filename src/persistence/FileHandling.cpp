@@ -85,6 +85,9 @@ void TFileHandling::NewProject() {
     host_.ClearProject();
     paths_.SetFileName({});
     host_.SelectEditPage();
+    if (ProjectReset) {
+        ProjectReset();
+    }
     UpdateTitle(false);
 }
 
@@ -111,6 +114,9 @@ void TFileHandling::OpenFile(const QString& fileName) {
     host_.ShowBusy(false);
     host_.SelectEditPage();
     host_.SelectFirstSheet();
+    if (ProjectReset) {
+        ProjectReset();
+    }
     UpdateTitle(true);
 }
 
@@ -128,8 +134,12 @@ void TFileHandling::OpenFromCommandLine(const QString& fileName) {
 }
 
 bool TFileHandling::Save() {
-    return fileLoad_.SaveFile(paths_.FileName().toStdString(),
-                              [this](TFileLoad& fl) { host_.WriteProject(fl); });
+    const bool ok = fileLoad_.SaveFile(paths_.FileName().toStdString(),
+                                       [this](TFileLoad& fl) { host_.WriteProject(fl); });
+    if (ok && ProjectSaved) {
+        ProjectSaved();
+    }
+    return ok;
 }
 
 void TFileHandling::SaveProject() {
@@ -142,6 +152,7 @@ void TFileHandling::SaveProject() {
     if (!Save()) {
         host_.ShowError(QString::fromUtf8(kSaveError));
     }
+    RefreshTitle();
 }
 
 void TFileHandling::SaveProjectAs() {
@@ -158,7 +169,17 @@ void TFileHandling::SaveProjectAs() {
 }
 
 void TFileHandling::UpdateTitle(bool withFile) {
-    host_.SetTitle(paths_.Title(withFile));
+    titleWithFile_ = withFile;
+    RefreshTitle();
+}
+
+void TFileHandling::RefreshTitle() {
+    QString title = paths_.Title(titleWithFile_);
+    if (IsModified && IsModified()) {
+        const qsizetype dash = title.lastIndexOf(QStringLiteral(" - "));
+        title.insert(dash < 0 ? title.size() : dash, u'*');
+    }
+    host_.SetTitle(title);
 }
 
 }  // namespace melvort

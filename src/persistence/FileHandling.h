@@ -49,12 +49,22 @@ class TFileHandling {
     void SaveProject();
     void SaveProjectAs();
     void UpdateTitle(bool withFile);
+    // Shows the title again; a "*" follows the project name while it has unsaved changes.
+    void RefreshTitle();
     // The open-error message: the fixed sentence, the file and why it could not be read.
     static QString OpenErrorText(const QString& fileName, const std::string& reason);
 
     const TProjectPaths& Paths() const { return paths_; }
     QString ToRelative(const QString& name) const { return paths_.ToRelative(name); }
     QString ToAbsolute(const QString& name) const { return paths_.ToAbsolute(name); }
+
+    // Whether the project changed since it was created, opened or saved. The edit history
+    // answers; without it the project counts as unchanged.
+    std::function<bool()> IsModified;
+    // Run when a new or opened project becomes the unchanged state, and after each
+    // successful save.
+    std::function<void()> ProjectReset;
+    std::function<void()> ProjectSaved;
 
     // The file dialogs; tests replace them. An empty result means cancelled.
     std::function<QString()> AskOpenFile;
@@ -70,6 +80,7 @@ class TFileHandling {
     QWidget* dialogParent_;
     TProjectPaths paths_;
     QString startDir_;
+    bool titleWithFile_ = false;
 };
 
 }  // namespace melvort
