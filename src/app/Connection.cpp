@@ -1,6 +1,7 @@
 #include "Connection.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 #include "app/ConnectionStatus.h"
 #include "core/CompilePass.h"
@@ -8,8 +9,24 @@
 #include "core/Terminal.h"
 #include "elements/Element.h"
 #include "elements/Workspace.h"
+#include "ports/DevicePort.h"
 
 namespace melvort {
+namespace {
+
+// What the ports have to say about their last connect or loss, in list order.
+QString PortFailures(const TPortList& ports) {
+    QStringList texts;
+    for (int i = 0; i < ports.Count(); ++i) {
+        const auto* port = dynamic_cast<const TDevicePort*>(ports.At(i));
+        if (port != nullptr && !port->FailureText().empty()) {
+            texts << QString::fromStdString(port->FailureText());
+        }
+    }
+    return texts.join(QStringLiteral("; "));
+}
+
+}  // namespace
 
 TConnection::TConnection(TTerminal& terminal, TPortList& ports, TCompilePass& compilePass,
                          Workspace& workspace, TConnectionStatus& status)
@@ -33,6 +50,7 @@ bool TConnection::Connect() {
         return true;
     }
     HideCompileStateAll();
+    status_.ShowFailure({});
     status_.Show(TConnectionStatus::State::Connecting);
     status_.repaint();
     const bool ok = ports_.ConnectAll();
@@ -54,6 +72,7 @@ bool TConnection::Connect() {
     refreshTimer_.stop();
     StreamAll(false);
     status_.Show(TConnectionStatus::State::Disconnected);
+    status_.ShowFailure(PortFailures(ports_));
     if (OnConnectFailed) {
         OnConnectFailed();
     }
@@ -85,7 +104,9 @@ void TConnection::Watch() {
         OnWatch();
     }
     if (ports_.AnyLost()) {
+        const QString failures = PortFailures(ports_);
         Disconnect();
+        status_.ShowFailure(failures);
     }
 }
 

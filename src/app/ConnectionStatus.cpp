@@ -3,16 +3,26 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace melvort {
+namespace {
+
+constexpr int kReasonGap = 6;
+constexpr int kAliveSize = 5;
+
+}  // namespace
 
 TConnectionStatus::TConnectionStatus(QWidget* parent) : QWidget(parent) {
-    resize(100, 22);
+    resize(kBoxWidth, kBoxHeight);
     StatusLabel = new QLabel(this);
     StatusLabel->setAlignment(Qt::AlignCenter);
-    StatusLabel->setGeometry(0, 0, 100, 22);
     Alive = new QWidget(this);
-    Alive->setGeometry(100 - 5 - 3, (22 - 5) / 2, 5, 5);
     Alive->setAutoFillBackground(true);
+    Reason = new QLabel(this);
+    Reason->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Reason->hide();
+    Arrange();
     Blink(false);
     Show(State::Disconnected);
 }
@@ -44,11 +54,43 @@ void TConnectionStatus::Blink(bool on) {
     Alive->setPalette(pal);
 }
 
+void TConnectionStatus::ShowFailure(const QString& text) {
+    failure_ = text;
+    Reason->setToolTip(text);
+    Arrange();
+}
+
+void TConnectionStatus::PlaceAt(int right, int top, int reasonRoom) {
+    right_ = right;
+    reasonRoom_ = std::max(0, reasonRoom);
+    move(x(), top);
+    Arrange();
+}
+
+// The rectangle stays at its place; the failure text widens the widget to the left.
+void TConnectionStatus::Arrange() {
+    const int textWidth =
+        failure_.isEmpty() ? 0 : Reason->fontMetrics().horizontalAdvance(failure_);
+    const int reasonWidth = std::min(textWidth, std::max(0, reasonRoom_ - kReasonGap));
+    const int left = reasonWidth > 0 ? reasonWidth + kReasonGap : 0;
+    setGeometry(right_ - kBoxWidth - left, y(), left + kBoxWidth, kBoxHeight);
+    Reason->setGeometry(0, 0, reasonWidth, kBoxHeight);
+    // Cut at the front: the reason at the end is what the user needs to read.
+    Reason->setText(Reason->fontMetrics().elidedText(failure_, Qt::ElideLeft, reasonWidth));
+    Reason->setVisible(reasonWidth > 0);
+    StatusLabel->setGeometry(left, 0, kBoxWidth, kBoxHeight);
+    Alive->setGeometry(left + kBoxWidth - kAliveSize - 3, (kBoxHeight - kAliveSize) / 2, kAliveSize,
+                       kAliveSize);
+    if (reasonWidth > 0) {
+        raise();  // over the empty end of the mode tab bar
+    }
+}
+
 void TConnectionStatus::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setPen(QColor(0x60, 0x60, 0x60));
     p.setBrush(color_);
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    p.drawRect(StatusLabel->geometry().adjusted(0, 0, -1, -1));
 }
 
 }  // namespace melvort

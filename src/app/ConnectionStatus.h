@@ -7,11 +7,14 @@ class QLabel;
 namespace melvort {
 
 // The connection status in the title strip: a 100 x 22 rectangle with the centred status text
-// and, at its right end, the small activity mark that blinks while connected.
+// and, at its right end, the small activity mark that blinks while connected. When a port
+// failed, its name and reason stand in words to the left of the rectangle.
 class TConnectionStatus : public QWidget {
     Q_OBJECT
   public:
     enum class State { Disconnected, Connecting, Connected };
+    static constexpr int kBoxWidth = 100;
+    static constexpr int kBoxHeight = 22;
 
     explicit TConnectionStatus(QWidget* parent);
 
@@ -20,15 +23,29 @@ class TConnectionStatus : public QWidget {
     // Colours the activity mark white (on) or black (off).
     void Blink(bool on);
 
+    // "/dev/ttyUSB0: Zugriff verweigert"; empty clears it. What does not fit into the room
+    // given by PlaceAt is cut off at the front; the whole text is the tooltip.
+    void ShowFailure(const QString& text);
+    const QString& FailureText() const { return failure_; }
+    // Puts the rectangle's right edge at `right`; the failure text may use `reasonRoom`
+    // pixels to its left.
+    void PlaceAt(int right, int top, int reasonRoom);
+
     QLabel* StatusLabel = nullptr;
     QWidget* Alive = nullptr;
+    QLabel* Reason = nullptr;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    void Arrange();
+
     State state_ = State::Disconnected;
     QColor color_;
+    QString failure_;
+    int right_ = kBoxWidth;
+    int reasonRoom_ = 300;
 };
 
 }  // namespace melvort

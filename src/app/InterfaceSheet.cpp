@@ -108,7 +108,7 @@ QString Bound(int32_t value, bool withHash) {
 
 TInterfaceSheet::TInterfaceSheet(TPortList& ports, QWidget* parent)
     : QWidget(parent), ports_(ports) {
-    SystemPorts = [] { return SystemSerialPorts(); };
+    SystemPorts = [] { return DetectSerialPorts(); };
     setFocusPolicy(Qt::ClickFocus);  // a click on the background ends an edit first
 
     ListArea = new QScrollArea(this);
@@ -205,9 +205,20 @@ void TInterfaceSheet::BuildComPanel() {
     AvailablePorts->setGeometry(kRightColumn, 30, 200, 150);
     AvailablePorts->setSelectionMode(QAbstractItemView::NoSelection);
     AvailablePorts->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(AvailablePorts, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { TakeListedPort(item); });
     RefreshButton = new QPushButton(QStringLiteral("Aktualisieren"), ComPanel);
     RefreshButton->setGeometry(kRightColumn, 186, 110, 26);
     connect(RefreshButton, &QPushButton::clicked, this, [this] { UpdatePorts(); });
+
+    // A detected port is shown with its description; only its path goes into the field.
+    // Connected before the handlers below, so they read the path.
+    connect(PortCombo, &QComboBox::activated, this, [this](int index) {
+        const QString path = PortCombo->itemData(index).toString();
+        if (!path.isEmpty()) {
+            PortCombo->setEditText(path);
+        }
+    });
 
     for (QComboBox* combo : {PortCombo, BaudCombo, DatabitCombo, ParityCombo, StopbitCombo}) {
         connect(combo, &QComboBox::activated, this, [this] { ComboBoxEditingDone(); });
@@ -424,36 +435,82 @@ bool TInterfaceSheet::TestConnections(bool panelConnected) {
 }
 
 void TInterfaceSheet::UpdatePorts() {
-    std::vector<std::string> names;
+    std::vector<TSerialPortInfo> found;
     if (SystemPorts) {
-        names = SystemPorts();
+        found = SystemPorts();
     }
     constexpr size_t kMaxNames = 100;
-    if (names.size() > kMaxNames) {
-        names.resize(kMaxNames);
+    if (found.size() > kMaxNames) {
+        found.erase(found.begin() + kMaxNames, found.end());
     }
 
     AvailablePorts->clear();
-    if (names.empty()) {
+    if (found.empty()) {
         AvailablePorts->addItem(QStringLiteral("Keine Schnittstellen verfügbar"));
     }
-    for (const std::string& name : names) {
-        AvailablePorts->addItem(Q(name));
+    for (const TSerialPortInfo& info : found) {
+        auto* item = new QListWidgetItem(Q(info.Display()), AvailablePorts);
+        item->setData(Qt::UserRole, Q(info.Path));
     }
 
-    // The port list offers the system's ports after COM1 to COM20.
+    // The port list offers the system's ports first, then COM1 to COM20. Every item carries
+    // the name that is stored when it is chosen.
     const QSignalBlocker block(PortCombo);
     const QString typed = PortCombo->currentText();
     PortCombo->clear();
-    for (const std::string& item : ComPortItems()) {
-        PortCombo->addItem(Q(item));
-    }
-    for (const std::string& name : names) {
-        if (PortCombo->findText(Q(name)) < 0) {
-            PortCombo->addItem(Q(name));
+    for (const TSerialPortInfo& info : found) {
+        if (PortCombo->findData(Q(info.Path)) < 0) {
+            PortCombo->addItem(Q(info.Display()), Q(info.Path));
         }
     }
-    ShowInCombo(PortCombo, typed);
+    for (const std::string& item : ComPortItems()) {
+        if (PortCombo->findData(Q(item)) < 0) {
+            PortCombo->addItem(Q(item), Q(item));
+        }
+    }
+    ShowPort(typed);
+}
+
+void TInterfaceSheet::OfferDetectedPort(TDevicePort* port) {
+    auto* com = dynamic_cast<TComPort*>(port);
+    if (com == nullptr || !SystemPorts) {
+        return;
+    }
+    std::vector<std::string> used;
+    for (int i = 0; i < ports_.Count(); ++i) {
+        const auto* other = dynamic_cast<const TComPort*>(ports_.At(i));
+        if (other != nullptr && other != com) {
+            used.push_back(other->GetPort());
+        }
+    }
+    const std::string path = FirstFreeSerialPort(SystemPorts(), used);
+    if (path.empty()) {
+        return;
+    }
+    com->SetPort(path);
+    if (TPortBox* box = BoxOf(com)) {
+        box->UpdateSummary();
+    }
+}
+
+void TInterfaceSheet::TakeListedPort(QListWidgetItem* item) {
+    auto* box = dynamic_cast<TPBCom*>(selected_);
+    TComPort* port = box != nullptr ? box->ComPort() : nullptr;
+    const QString path = item != nullptr ? item->data(Qt::UserRole).toString() : QString();
+    if (port == nullptr || path.isEmpty()) {
+        return;  // no serial box selected, or the line "Keine Schnittstellen verfügbar"
+    }
+    ShowPort(path);
+    port->SetPort(U8(path));
+    box->UpdateSummary();
+}
+
+// Shows a port name in the port field: the detected port's item when it is one, and the
+// name itself in the field.
+void TInterfaceSheet::ShowPort(const QString& path) {
+    const QSignalBlocker block(PortCombo);
+    PortCombo->setCurrentIndex(PortCombo->findData(path));
+    PortCombo->setEditText(path);
 }
 
 // --- Settings panels
@@ -464,7 +521,7 @@ void TInterfaceSheet::ComPortSettingUpdate() {
     if (port == nullptr) {
         return;
     }
-    ShowInCombo(PortCombo, Q(port->GetPort()));
+    ShowPort(Q(port->GetPort()));
     ShowInCombo(BaudCombo, QString::number(port->GetBaudrate()));
     SelectItem(DatabitCombo, DatabitItem(port->GetDatabit()));
     SelectItem(ParityCombo, ParityItem(port->GetParity()));

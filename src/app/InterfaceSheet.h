@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "ports/PortSettings.h"
+
 class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 class QScrollArea;
 
@@ -70,9 +73,12 @@ class TInterfaceSheet : public QWidget {
     bool TestRunning() const { return testRunning_; }
     // Fills "Verfügbare Schnittstellen" (and the port list's items) from SystemPorts.
     void UpdatePorts();
+    // A serial port the program has just made (not one read from a project) opens the first
+    // detected port that no other port uses; without one it keeps its default.
+    void OfferDetectedPort(TDevicePort* port);
 
     // The serial ports of the system; replaceable for tests.
-    std::function<std::vector<std::string>()> SystemPorts;
+    std::function<std::vector<TSerialPortInfo>()> SystemPorts;
 
     // The channel filter of a settings panel.
     struct TFilterControls {
@@ -129,6 +135,9 @@ class TInterfaceSheet : public QWidget {
     void UDPSettingUpdate();
     void FillFilter(const TFilterControls& filter);
     void ComboBoxEditingDone();
+    // A click on a line of "Verfügbare Schnittstellen": that port for the selected box.
+    void TakeListedPort(QListWidgetItem* item);
+    void ShowPort(const QString& path);
     void ParamsUDPPortEditingDone();
     void CheckBoxFilterChange(bool on);
     void SetPanelHeights();

@@ -155,7 +155,7 @@ TMainForm::TMainForm() {
     BuildSections();
 
     // One serial port, so that a new program has something to connect.
-    AddSerialPort();
+    Interface->OfferDetectedPort(AddSerialPort());
 
     workspace_->Classes.BuildListings();
     workspace_->Classes.BuildFileSets(fileLoad_);
@@ -367,7 +367,8 @@ void TMainForm::WireTerminalAndConsole() {
     sheetSelect_->ScrollConsoleToEnd = [this] { Cons->ScrollToEnd(); };
     connect(Band->testConnections, &QPushButton::clicked, this,
             [this] { Interface->TestConnections(connection_->Connected()); });
-    connect(Band->addSerial, &QPushButton::clicked, this, [this] { AddSerialPort(); });
+    connect(Band->addSerial, &QPushButton::clicked, this,
+            [this] { Interface->OfferDetectedPort(AddSerialPort()); });
     connect(Band->addUdp, &QPushButton::clicked, this, [this] { AddUdpPort(); });
     connect(Band->portRemove, &QPushButton::clicked, this, [this] { Interface->DeleteMarked(); });
     sheetSelect_->PrepareInterfacePage = [this] { Interface->ShowPage(); };
@@ -390,7 +391,8 @@ void TMainForm::Layout() {
     if (ModeBar != nullptr) {
         ModeBar->setGeometry(120, 0, std::max(0, w - 255), kTitleHeight);
     }
-    Status->move(w - 132, 4);
+    // The status text of a failed port may use the free end of the mode tab bar.
+    Status->PlaceAt(w - 32, 4, w - 132 - (120 + 5 * kModeTabWidth) - 8);
     AboutButton->move(w - kIconSize, 0);
     Band->setGeometry(0, kTitleHeight, w, TPageBand::kHeight);
     SheetArea->setGeometry(0, kSheetAreaTop, w, std::max(0, h - kSheetAreaTop));

@@ -114,6 +114,7 @@ TPortBox::TPortBox(TDevicePort& port, QWidget* parent)
     FilterText = label(36);
     // As the page shows it later: empty while the filter is off.
     FilterText->setText(FilterLine(port));
+    Failure = label(36);
 
     StatusMark = new QWidget(this);
     StatusMark->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -132,10 +133,31 @@ void TPortBox::ShowStatus(bool connected) {
     statusColor_ = connected ? kStatusConnectedColor : kStatusFailedColor;
     Paint(StatusMark, statusColor_);
     StatusMark->show();
+    ShowFailure(connected || port_ == nullptr ? QString() : Q(port_->FailureText()));
 }
 
 void TPortBox::HideStatus() {
     StatusMark->hide();
+    ShowFailure({});
+}
+
+void TPortBox::ShowFailure(const QString& text) {
+    failure_ = text;
+    Failure->setToolTip(text);
+    LayoutThirdLine();
+}
+
+void TPortBox::LayoutThirdLine() {
+    const int right = width() - kStatusWidth - 6;
+    const QString filter = FilterText->text();
+    const int filterWidth =
+        filter.isEmpty() ? 0 : FilterText->fontMetrics().horizontalAdvance(filter);
+    FilterText->setGeometry(kTextLeft, FilterText->y(), std::max(0, right - kTextLeft), 16);
+    const int left = kTextLeft + (filterWidth > 0 ? filterWidth + 12 : 0);
+    const int room = std::max(0, right - left);
+    Failure->setGeometry(left, FilterText->y(), room, 16);
+    // Cut at the front: the reason at the end is what the user needs to read.
+    Failure->setText(Failure->fontMetrics().elidedText(failure_, Qt::ElideLeft, room));
 }
 
 bool TPortBox::StatusShown() const {
@@ -173,6 +195,7 @@ void TPortBox::resizeEvent(QResizeEvent*) {
     for (QLabel* l : {Title, Summary, FilterText}) {
         l->resize(textWidth, 16);
     }
+    LayoutThirdLine();
     StatusMark->setGeometry(width() - kStatusWidth - 2, 2, kStatusWidth, height() - 4);
 }
 
@@ -196,6 +219,7 @@ void TPBCom::UpdateSummary() {
     if (const TComPort* port = ComPort()) {
         UpdateSummaryLine();
         FilterText->setText(FilterLine(*port));
+        LayoutThirdLine();
     }
 }
 
@@ -219,6 +243,7 @@ void TPBUDP::UpdateSummary() {
     if (const TUDPPort* port = UdpPort()) {
         UpdateSummaryLine();
         FilterText->setText(FilterLine(*port));
+        LayoutThirdLine();
     }
 }
 

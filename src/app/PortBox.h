@@ -41,9 +41,13 @@ class TPortBox : public QWidget {
     bool Selected() const { return selected_; }
     TColor Color() const { return selected_ ? kSelectedColor : kNormalColor; }
 
-    // The status mark: coloured by the result of a connect, hidden otherwise.
+    // The status mark: coloured by the result of a connect, hidden otherwise. A failure also
+    // shows the port's reason in words ("/dev/ttyUSB0: Zugriff verweigert") beside the
+    // filter range; success and hiding clear it.
     void ShowStatus(bool connected);
     void HideStatus();
+    void ShowFailure(const QString& text);
+    const QString& FailureText() const { return failure_; }
     bool StatusShown() const;
     TColor StatusColor() const { return statusColor_; }
 
@@ -55,6 +59,7 @@ class TPortBox : public QWidget {
     QLabel* Title = nullptr;
     QLabel* Summary = nullptr;
     QLabel* FilterText = nullptr;
+    QLabel* Failure = nullptr;  // cut at the front to the room left; whole text as tooltip
     QWidget* StatusMark = nullptr;
 
   protected:
@@ -64,6 +69,9 @@ class TPortBox : public QWidget {
 
     static QString FilterLine(const TDevicePort& port);
 
+    // The filter range and the failure share the third line.
+    void LayoutThirdLine();
+
   private:
     void Paint(QWidget* widget, TColor color);
 
@@ -71,6 +79,7 @@ class TPortBox : public QWidget {
     TDevicePort* port_;
     bool selected_ = false;
     TColor statusColor_ = 0;
+    QString failure_;
 };
 
 // The box of a serial port: "COM5 | 115200 |".

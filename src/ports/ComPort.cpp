@@ -11,6 +11,7 @@
 #include <thread>
 #include <utility>
 
+#include "PortFailure.h"
 #include "core/Framing.h"
 #include "core/Trace.h"
 
@@ -140,20 +141,38 @@ bool TComThread::Open() {
     serial_ = std::make_unique<QSerialPort>();
     // A full path opens that device; another name ("COM5") is looked for under /dev.
     serial_->setPortName(QString::fromStdString(settings_.Port));
-    const bool knownDatabit = settings_.Databit >= 5 && settings_.Databit <= 8;
-    bool ok = serial_->open(QIODevice::ReadWrite);
-    ok = ok && serial_->setBaudRate(settings_.Baudrate);
-    ok = ok && knownDatabit &&
-         serial_->setDataBits(static_cast<QSerialPort::DataBits>(settings_.Databit));
-    ok = ok && serial_->setParity(ToQtParity(settings_.Parity));
-    ok = ok && serial_->setStopBits(ToQtStopBits(settings_.Stopbit));
-    ok = ok && serial_->setFlowControl(QSerialPort::NoFlowControl);
-    if (!ok) {
+    auto fail = [this](std::string reason) {
         Trace("ComPort: ", settings_.Port + ": ", serial_->errorString().toStdString());
+        SetOpenFailure(std::move(reason));
         return false;
+    };
+    if (!serial_->open(QIODevice::ReadWrite)) {
+        return fail(SerialErrorReason(serial_->error(), settings_.Port,
+                                      serial_->errorString().toStdString()));
+    }
+    if (!serial_->setBaudRate(settings_.Baudrate)) {
+        return fail("Baudrate " + std::to_string(settings_.Baudrate) + " nicht unterstützt");
+    }
+    const bool knownDatabit = settings_.Databit >= 5 && settings_.Databit <= 8;
+    if (!knownDatabit ||
+        !serial_->setDataBits(static_cast<QSerialPort::DataBits>(settings_.Databit))) {
+        return fail(std::to_string(settings_.Databit) + " Datenbit nicht unterstützt");
+    }
+    if (!serial_->setParity(ToQtParity(settings_.Parity))) {
+        return fail("Parität nicht unterstützt");
+    }
+    if (!serial_->setStopBits(ToQtStopBits(settings_.Stopbit))) {
+        return fail("Stoppbit nicht unterstützt");
+    }
+    if (!serial_->setFlowControl(QSerialPort::NoFlowControl)) {
+        return fail("Flusssteuerung nicht abschaltbar");
     }
     fd_ = static_cast<int>(serial_->handle());
-    return fd_ >= 0;
+    if (fd_ < 0) {
+        return fail(SerialErrorReason(serial_->error(), settings_.Port,
+                                      serial_->errorString().toStdString()));
+    }
+    return true;
 }
 
 void TComThread::Receive() {
@@ -218,6 +237,7 @@ bool TComPort::Connect() {
     auto thread = std::make_unique<TComThread>(terminal_, *this, echo_, settings_);
     const bool ok = thread->OpenDevice();
     std::this_thread::sleep_for(100ms);  // let the device settle
+    SetFailureText(ok ? std::string() : SerialFailureText(settings_.Port, thread->OpenFailure()));
     InstallThread(std::move(thread));
     Connected = ok;
     Trace(ok ? "ComPort: Verbindung erfolgreich"
@@ -228,7 +248,14 @@ bool TComPort::Connect() {
 
 bool TComPort::ConnectionLost() {
     const TComThread* thread = ComThread();
-    return Connected.load() && thread != nullptr && thread->Receiving() && thread->Lost();
+    const bool lost =
+        Connected.load() && thread != nullptr && thread->Receiving() && thread->Lost();
+    if (lost && FailureText().empty()) {
+        // Once per loss: the box says which device went.
+        SetFailureText(SerialFailureText(thread->Settings().Port, kDeviceLostReason));
+        ReportStatus(false);
+    }
+    return lost;
 }
 
 }  // namespace melvort

@@ -38,6 +38,8 @@ class TComThread : public TReceiveThread {
 
     // The device reported that it is gone.
     bool Lost() const { return lost_.load(); }
+    // What the thread was started with.
+    const TComSettings& Settings() const { return settings_; }
 
   protected:
     bool Open() override;

@@ -11,6 +11,7 @@
 #include <shared_mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/FileObject.h"
 #include "core/Port.h"
@@ -91,6 +92,8 @@ class TReceiveThread : public QThread {
 
     bool StopRequested() const { return stop_.load(); }
     bool Receiving() const { return receiving_.load(); }
+    // After OpenDevice returned false: why, in words ("nicht gefunden", "bereits belegt").
+    const std::string& OpenFailure() const { return openFailure_; }
 
     // Any thread: transmits the command unless the thread is stopping or the device closed.
     // One sender at a time, never while the receive loop is inside a read.
@@ -113,6 +116,9 @@ class TReceiveThread : public QThread {
     // Sleeps up to `ms` milliseconds; returns early when asked to stop.
     void PauseUnlessStopped(int ms);
 
+    // Open, before it returns false. Published to OpenDevice with the open result.
+    void SetOpenFailure(std::string reason) { openFailure_ = std::move(reason); }
+
   private:
     void run() final;
 
@@ -121,6 +127,7 @@ class TReceiveThread : public QThread {
     std::condition_variable wake_;
     bool opened_ = false;  // under lock_: Open has returned
     bool openOk_ = false;
+    std::string openFailure_;
     bool go_ = false;
     std::atomic<bool> stop_{false};
     std::atomic<bool> receiving_{false};
@@ -144,6 +151,11 @@ class TDevicePort : public TKXPort, public TFileObject {
     // (kStatusConnectedColor / kStatusFailedColor). User-interface thread.
     std::function<void(bool connected)> OnStatus;
 
+    // Why the last Connect failed or the device went away, as the user reads it
+    // ("/dev/ttyUSB0: Zugriff verweigert"); empty after a Connect that succeeded. It stays
+    // over Disconnect. User-interface thread.
+    const std::string& FailureText() const { return failureText_; }
+
     // Asks the receive thread to stop (it closes the device) and waits until it has ended.
     void Disconnect() override { DropThread(); }
     void StartReceiving() override;
@@ -156,11 +168,13 @@ class TDevicePort : public TKXPort, public TFileObject {
     void DropThread();
     TReceiveThread* Thread() const { return thread_.get(); }
 
-    void ReportStatus() {
+    void ReportStatus() { ReportStatus(Connected.load()); }
+    void ReportStatus(bool connected) {
         if (OnStatus) {
-            OnStatus(Connected.load());
+            OnStatus(connected);
         }
     }
+    void SetFailureText(std::string text) { failureText_ = std::move(text); }
 
     TTerminal& terminal_;
     TTerminalEcho* echo_;
@@ -169,6 +183,7 @@ class TDevicePort : public TKXPort, public TFileObject {
     // Written only by the user-interface thread; senders in other threads read it shared.
     std::unique_ptr<TReceiveThread> thread_;
     std::shared_mutex threadLock_;
+    std::string failureText_;
 };
 
 }  // namespace melvort

@@ -169,13 +169,39 @@ std::string FilterSummary(bool active, int32_t from, int32_t to) {
 
 std::vector<std::string> SystemSerialPorts() {
     std::vector<std::string> names;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-        if (names.size() == kMaxSystemPorts) {
-            break;
-        }
-        names.push_back(info.systemLocation().toStdString());
+    for (const TSerialPortInfo& info : DetectSerialPorts()) {
+        names.push_back(info.Path);
     }
     return names;
+}
+
+std::string TSerialPortInfo::Display() const {
+    return Description.empty() ? Path : Path + " (" + Description + ")";
+}
+
+std::vector<TSerialPortInfo> DetectSerialPorts() {
+    std::vector<TSerialPortInfo> found;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+        if (found.size() == kMaxSystemPorts) {
+            break;
+        }
+        QString description = info.description();
+        if (description.isEmpty()) {
+            description = info.manufacturer();
+        }
+        found.emplace_back(info.systemLocation().toStdString(), description.toStdString());
+    }
+    return found;
+}
+
+std::string FirstFreeSerialPort(const std::vector<TSerialPortInfo>& detected,
+                                const std::vector<std::string>& used) {
+    for (const TSerialPortInfo& info : detected) {
+        if (std::find(used.begin(), used.end(), info.Path) == used.end()) {
+            return info.Path;
+        }
+    }
+    return {};
 }
 
 }  // namespace melvort

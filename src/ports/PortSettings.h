@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace melvort {
@@ -51,5 +52,26 @@ std::string FilterSummary(bool active, int32_t from, int32_t to);
 // The serial ports of the system by the names the serial port opens (on Linux full device
 // paths such as /dev/ttyUSB0), at most 100; empty when there is none.
 std::vector<std::string> SystemSerialPorts();
+
+// A serial port found on the system: the name to open and what the system calls the device.
+struct TSerialPortInfo {
+    TSerialPortInfo(std::string path, std::string description = {})
+        : Path(std::move(path)), Description(std::move(description)) {}
+    TSerialPortInfo(const char* path) : Path(path) {}
+
+    // "/dev/ttyACM0 (Arduino Uno)"; the path alone when there is no description.
+    std::string Display() const;
+
+    std::string Path;
+    std::string Description;
+};
+
+// As SystemSerialPorts, with the descriptions.
+std::vector<TSerialPortInfo> DetectSerialPorts();
+
+// The port a new serial port should open: the first detected one that no other port uses
+// (`used`); empty when there is none, so the port keeps its default.
+std::string FirstFreeSerialPort(const std::vector<TSerialPortInfo>& detected,
+                                const std::vector<std::string>& used);
 
 }  // namespace melvort

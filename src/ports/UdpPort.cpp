@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "DatagramBatch.h"
+#include "PortFailure.h"
 #include "core/Framing.h"
 #include "core/Trace.h"
 
@@ -157,7 +158,7 @@ bool ResolveUdpEndpoint(const std::string& host, const std::string& port, bool f
                         int preferFamily, TUdpEndpoint& out, std::string& error) {
     uint16_t portNumber = 0;
     if (!ParsePort(port, forBind, portNumber)) {
-        error = "Ungültiger Port: " + port;
+        error = "ungültiger Port";
         return false;
     }
     if (host.empty() && forBind) {
@@ -170,7 +171,11 @@ bool ResolveUdpEndpoint(const std::string& host, const std::string& port, bool f
         const QHostInfo info = QHostInfo::fromName(QString::fromStdString(host));
         const QList<QHostAddress> found = info.addresses();
         if (found.isEmpty()) {
-            error = info.errorString().toStdString();
+            error = info.error() == QHostInfo::HostNotFound ? std::string("nicht gefunden")
+                                                            : info.errorString().toStdString();
+            if (error.empty()) {
+                error = "nicht gefunden";
+            }
             return false;
         }
         address = found.front();
@@ -183,7 +188,7 @@ bool ResolveUdpEndpoint(const std::string& host, const std::string& port, bool f
     }
     out = FromQt(address, portNumber);
     if (!out.Valid()) {
-        error = "Ungültige Adresse: " + host;
+        error = "ungültige Adresse";
         return false;
     }
     return true;
@@ -207,7 +212,9 @@ bool TUDPThread::Open() {
     // Not shared: a second port on the same address and port must fail, as it would with
     // any socket library that does not ask for address reuse.
     if (!socket_->bind(ToQt(local_), local_.Port, QAbstractSocket::DontShareAddress)) {
-        Trace("UDP:Bind fehlgeschlagen;", socket_->errorString().toStdString());
+        const std::string systemText = socket_->errorString().toStdString();
+        Trace("UDP:Bind fehlgeschlagen;", systemText);
+        SetOpenFailure(SocketErrorReason(socket_->error(), systemText));
         return false;
     }
     fd_ = static_cast<int>(socket_->socketDescriptor());
@@ -215,6 +222,7 @@ bool TUDPThread::Open() {
     family_ =
         socket_->localAddress().protocol() == QAbstractSocket::IPv6Protocol ? AF_INET6 : AF_INET;
     if (fd_ < 0) {
+        SetOpenFailure(SocketErrorReason(socket_->error(), socket_->errorString().toStdString()));
         return false;
     }
     ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &kReceiveBufferBytes, sizeof kReceiveBufferBytes);
@@ -355,9 +363,11 @@ bool TUDPPort::Connect() {
 
     bool ok = false;
     std::string error;
+    std::string failure;
     TUdpEndpoint local;
     if (!ResolveUdpEndpoint(localIp, localPort, true, AF_INET, local, error)) {
         Trace("UDP:Bind fehlgeschlagen;", error);
+        failure = UdpFailureText(localIp, localPort, error);
     } else {
         auto thread = std::make_unique<TUDPThread>(terminal_, *this, echo_, local);
         if (thread->OpenDevice()) {
@@ -369,10 +379,14 @@ bool TUDPPort::Connect() {
                 ok = true;
             } else {
                 Trace("UDP:Connect fehlgeschlagen;", error);
+                failure = UdpRemoteFailureText(remoteIp, remotePort, error);
             }
+        } else {
+            failure = UdpFailureText(localIp, localPort, thread->OpenFailure());
         }
         InstallThread(std::move(thread));
     }
+    SetFailureText(failure);
     Connected = ok;
     ReportStatus();
     return ok;

@@ -73,6 +73,90 @@ TEST_F(ConnectionTest, SerialDeviceOnAPseudoTerminal) {
     EXPECT_FALSE(form->Status->Alive->isVisible());
 }
 
+// A port that cannot open or bind is named with the system's reason in its box and in the
+// status; the next connect that works clears the status text.
+TEST_F(ConnectionTest, FailedPortIsNamedWithItsReason) {
+    melvort::testing::UdpPeer occupant;  // holds 127.0.0.1 and a port
+    struct Case {
+        const char* name;
+        std::function<void()> addPort;
+        QString text;
+        QString reason;  // readable however narrow the window
+    };
+    const Case cases[] = {
+        {"missing device",
+         [&] {
+             static_cast<TComPort*>(form->AddSerialPort())->SetPort("/dev/melvort-no-such-device");
+         },
+         "/dev/melvort-no-such-device: nicht gefunden", "nicht gefunden"},
+        {"bound UDP port",
+         [&] {
+             auto* udp = static_cast<TUDPPort*>(form->AddUdpPort());
+             udp->SetLocalIP("127.0.0.1");
+             udp->SetLocalPort(occupant.PortText());
+             udp->SetRemoteIP("127.0.0.1");
+         },
+         QString("UDP 127.0.0.1:%1 bereits belegt").arg(occupant.Port()), "bereits belegt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->Ports().Clear();
+        c.addPort();
+        Connect();
+        EXPECT_EQ(StatusText(), "Getrennt");
+        EXPECT_EQ(form->Status->FailureText(), c.text);
+        EXPECT_TRUE(form->Status->Reason->isVisible());
+        EXPECT_EQ(form->Status->Reason->toolTip(), c.text);
+        EXPECT_TRUE(form->Status->Reason->text().endsWith(c.reason));
+        // The failure is drawn to the left of the status rectangle, over no mode tab.
+        EXPECT_LE(form->Status->Reason->mapTo(form.get(), QPoint(0, 0)).x() + 1,
+                  form->Status->StatusLabel->mapTo(form.get(), QPoint(0, 0)).x());
+        ASSERT_EQ(form->Interface->BoxCount(), 1);
+        EXPECT_EQ(form->Interface->Box(0)->StatusColor(), kStatusFailedColor);
+        EXPECT_EQ(form->Interface->Box(0)->FailureText(), c.text);
+    }
+
+    form->Ports().Clear();
+    Connect();
+    EXPECT_EQ(StatusText(), "Verbunden");
+    EXPECT_EQ(form->Status->FailureText(), "");
+    EXPECT_FALSE(form->Status->Reason->isVisible());
+}
+
+// A device that goes away while connected is named in the status and in its box.
+TEST_F(ConnectionTest, LostDeviceIsNamedWithItsReason) {
+    melvort::testing::Pty device;
+    ASSERT_TRUE(device.Ok());
+    auto* serial = dynamic_cast<TComPort*>(form->Ports().At(0));
+    ASSERT_NE(serial, nullptr);
+    serial->SetPort(device.Path());
+    Connect();
+    ASSERT_EQ(StatusText(), "Verbunden");
+    device.CloseMaster();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return StatusText() == "Getrennt"; }, 5000));
+    const QString text = QString::fromStdString(device.Path()) + ": Gerät getrennt";
+    EXPECT_EQ(form->Status->FailureText(), text);
+    EXPECT_TRUE(form->Status->Reason->isVisible());
+    TPortBox* box = form->Interface->Box(0);
+    EXPECT_TRUE(box->StatusShown());
+    EXPECT_EQ(box->StatusColor(), kStatusFailedColor);
+    EXPECT_EQ(box->FailureText(), text);
+}
+
+TEST_F(ConnectionTest, NewSerialPortTakesTheFirstDetectedPort) {
+    form->Interface->SystemPorts = [] {
+        return std::vector<TSerialPortInfo>{{"/dev/ttyACM0", "Arduino Uno"}};
+    };
+    form->Ports().Clear();  // a new project has no port
+    form->Band->addSerial->click();
+    ASSERT_EQ(form->Ports().Count(), 1);
+    EXPECT_EQ(dynamic_cast<TComPort*>(form->Ports().At(0))->GetPort(), "/dev/ttyACM0");
+    // The next one finds the detected port taken and keeps the default.
+    form->Band->addSerial->click();
+    ASSERT_EQ(form->Ports().Count(), 2);
+    EXPECT_EQ(dynamic_cast<TComPort*>(form->Ports().At(1))->GetPort(), "COM5");
+}
+
 TEST_F(ConnectionTest, EditPageAndClosingTheWindowDisconnect) {
     form->Ports().Clear();  // no port: connecting always succeeds
     Connect();

@@ -102,7 +102,7 @@ class InterfaceSheetTest : public ::testing::Test {
     TTerminal terminal;
     TPortList ports;
     std::unique_ptr<TInterfaceSheet> page;
-    std::vector<std::string> systemPorts;
+    std::vector<TSerialPortInfo> systemPorts;
 };
 
 TEST_F(InterfaceSheetTest, BoxesShowTheirPortsAndStackFromTheTop) {
@@ -409,7 +409,9 @@ TEST_F(InterfaceSheetTest, AvailablePortsListTheSystemsSerialPorts) {
     Click(page->RefreshButton);
     EXPECT_EQ(rows(), (QStringList{"/dev/ttyUSB0", "/dev/ttyACM1"}));
     EXPECT_EQ(page->PortCombo->count(), 22);
-    EXPECT_EQ(page->PortCombo->itemText(20), "/dev/ttyUSB0");
+    // The system's ports come first, before the names that mean something on Windows only.
+    EXPECT_EQ(page->PortCombo->itemText(0), "/dev/ttyUSB0");
+    EXPECT_EQ(page->PortCombo->itemText(2), "COM1");
     EXPECT_EQ(page->PortCombo->currentText(), "COM5");  // refreshing keeps what is shown
 
     systemPorts.clear();
@@ -545,10 +547,132 @@ TEST_F(InterfaceSheetTest, ConnectionTestLeavesEachBoxGreenOrRed) {
     EXPECT_EQ(BoxOf(good)->StatusColor(), kStatusConnectedColor);
     EXPECT_TRUE(BoxOf(bad)->StatusShown());
     EXPECT_EQ(BoxOf(bad)->StatusColor(), kStatusFailedColor);
+    // Red alone does not say what is wrong.
+    EXPECT_EQ(BoxOf(good)->FailureText(), "");
+    EXPECT_EQ(BoxOf(bad)->FailureText(), "/dev/melvort-no-such-device: nicht gefunden");
+    EXPECT_TRUE(BoxOf(bad)->Failure->isVisible());
 
     page->HideStatusAll();
     EXPECT_FALSE(BoxOf(good)->StatusShown());
     EXPECT_FALSE(BoxOf(bad)->StatusShown());
+    EXPECT_EQ(BoxOf(bad)->FailureText(), "");
+}
+
+// The failure shares the third line with the filter range; what does not fit is cut off at
+// the front, so the reason stays readable, and the whole text is the tooltip.
+TEST_F(InterfaceSheetTest, FailureStandsBesideTheFilterRange) {
+    TComPort* port = AddSerial();
+    port->FilterActive = true;
+    port->SetPort("/dev/melvort-no-such-device-with-a-rather-long-name-that-does-not-fit");
+    TPortBox* box = BoxOf(port);
+    box->UpdateSummary();
+    ASSERT_FALSE(port->Connect());
+    const QString text = Q(port->FailureText());
+    EXPECT_EQ(box->FailureText(), text);
+    EXPECT_EQ(box->Failure->toolTip(), text);
+    EXPECT_TRUE(box->Failure->text().startsWith(QChar(0x2026))) << U8(box->Failure->text());
+    EXPECT_TRUE(box->Failure->text().endsWith(": nicht gefunden")) << U8(box->Failure->text());
+    EXPECT_EQ(box->FilterText->text(), "50 - 999");
+    EXPECT_GT(box->Failure->x(),
+              box->FilterText->x() + box->FilterText->fontMetrics().horizontalAdvance("50 - 999"));
+    EXPECT_LE(box->Failure->geometry().right(), box->StatusMark->x());
+
+    // Connecting with success clears it.
+    port->SetPort("/dev/null");  // not a serial device either: another reason
+    ASSERT_FALSE(port->Connect());
+    EXPECT_EQ(box->FailureText(), "/dev/null: kein serielles Gerät");
+    box->ShowStatus(true);
+    EXPECT_EQ(box->FailureText(), "");
+    EXPECT_EQ(box->Failure->text(), "");
+}
+
+TEST_F(InterfaceSheetTest, PortFieldOffersTheDetectedPortsAndStoresThePathOnly) {
+    systemPorts = {{"/dev/ttyACM0", "Arduino Uno"}, {"/dev/ttyUSB0", ""}};
+    TComPort* port = AddSerial();
+    page->ShowPage();
+    page->SelectBox(BoxOf(port));
+    EXPECT_EQ(page->PortCombo->itemText(0), "/dev/ttyACM0 (Arduino Uno)");
+    EXPECT_EQ(page->PortCombo->itemText(1), "/dev/ttyUSB0");
+    EXPECT_EQ(page->AvailablePorts->item(0)->text(), "/dev/ttyACM0 (Arduino Uno)");
+    EXPECT_EQ(page->PortCombo->currentText(), "COM5");
+
+    // Chosen from the list: the field and the port take the path.
+    page->PortCombo->setCurrentIndex(0);
+    emit page->PortCombo->activated(0);
+    EXPECT_EQ(port->GetPort(), "/dev/ttyACM0");
+    EXPECT_EQ(page->PortCombo->currentText(), "/dev/ttyACM0");
+    EXPECT_EQ(BoxOf(port)->Summary->text(), "/dev/ttyACM0 | 115200 |");
+
+    // Shown again later: the path, on its item.
+    page->BackgroundClick();
+    page->SelectBox(BoxOf(port));
+    EXPECT_EQ(page->PortCombo->currentText(), "/dev/ttyACM0");
+    EXPECT_EQ(page->PortCombo->currentIndex(), 0);
+
+    // A name the system does not list (a pseudo-terminal) is typed and kept as typed.
+    Enter(page->PortCombo, "/dev/pts/7");
+    EXPECT_EQ(port->GetPort(), "/dev/pts/7");
+    page->UpdatePorts();
+    EXPECT_EQ(page->PortCombo->currentText(), "/dev/pts/7");
+}
+
+TEST_F(InterfaceSheetTest, ClickOnAnAvailablePortPutsItIntoTheSelectedSerialBox) {
+    systemPorts = {{"/dev/ttyACM0", "Arduino Uno"}, {"/dev/ttyUSB1", "FT232R USB UART"}};
+    TComPort* first = AddSerial();
+    TComPort* second = AddSerial();
+    page->ShowPage();
+    page->SelectBox(BoxOf(second));
+    auto clickRow = [this](int row) {
+        QListWidgetItem* item = page->AvailablePorts->item(row);
+        QTest::mouseClick(page->AvailablePorts->viewport(), Qt::LeftButton, {},
+                          page->AvailablePorts->visualItemRect(item).center());
+    };
+
+    clickRow(1);
+    EXPECT_EQ(second->GetPort(), "/dev/ttyUSB1");
+    EXPECT_EQ(first->GetPort(), "COM5");
+    EXPECT_EQ(page->PortCombo->currentText(), "/dev/ttyUSB1");
+    EXPECT_EQ(BoxOf(second)->Summary->text(), "/dev/ttyUSB1 | 115200 |");
+
+    // The line that says there is no port is no port.
+    systemPorts.clear();
+    page->UpdatePorts();
+    clickRow(0);
+    EXPECT_EQ(second->GetPort(), "/dev/ttyUSB1");
+    EXPECT_EQ(page->PortCombo->currentText(), "/dev/ttyUSB1");
+}
+
+TEST_F(InterfaceSheetTest, NewSerialPortOpensTheFirstDetectedPortNoOtherPortUses) {
+    struct Case {
+        const char* name;
+        std::vector<TSerialPortInfo> detected;
+        std::vector<std::string> others;  // ports already there
+        std::string expected;
+    };
+    const std::vector<TSerialPortInfo> two{{"/dev/ttyACM0", "Arduino Uno"}, {"/dev/ttyUSB0"}};
+    const Case cases[] = {
+        {"none detected", {}, {}, "COM5"},
+        {"first detected", two, {}, "/dev/ttyACM0"},
+        {"first in use", two, {"/dev/ttyACM0"}, "/dev/ttyUSB0"},
+        {"all in use", two, {"/dev/ttyUSB0", "/dev/ttyACM0"}, "COM5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ports.Clear();
+        systemPorts = c.detected;
+        for (const std::string& other : c.others) {
+            AddSerial()->SetPort(other);
+        }
+        AddUdp();
+        TComPort* port = AddSerial();
+        page->OfferDetectedPort(port);
+        EXPECT_EQ(port->GetPort(), c.expected);
+        EXPECT_EQ(BoxOf(port)->Summary->text(), Q(c.expected + " | 115200 |"));
+    }
+    // A UDP port has no device name to offer.
+    TUDPPort* udp = AddUdp();
+    page->OfferDetectedPort(udp);
+    EXPECT_EQ(udp->GetLocalIP(), "192.168.1.10");
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <poll.h>
 #include <termios.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <algorithm>
 #include <atomic>
 #include <string>
@@ -12,6 +15,7 @@
 #include "PortTestSupport.h"
 #include "core/Trace.h"
 #include "ports/ComPort.h"
+#include "ports/PortFailure.h"
 
 namespace melvort {
 namespace {
@@ -129,8 +133,12 @@ TEST_F(ComPortTest, ClosingTheDeviceIsNoticedQuickly) {
     // The panel checks every 10 ms; the loss shows after the next failed read.
     EXPECT_TRUE(WaitUntil([&] { return port.ConnectionLost(); }, 2000ms));
     EXPECT_TRUE(panel.ports.AnyLost());
+    // Asked many times, the port tells its box once, with the device and the reason.
+    EXPECT_EQ(port.FailureText(), pty.Path() + ": Gerät getrennt");
+    EXPECT_EQ(statuses, (std::vector<std::pair<TComPort*, bool>>{{&port, true}, {&port, false}}));
     panel.Disconnect();
     EXPECT_FALSE(port.ConnectionLost());
+    EXPECT_EQ(port.FailureText(), pty.Path() + ": Gerät getrennt");  // kept for the user
 }
 
 TEST_F(ComPortTest, ConnectReportsItsResult) {
@@ -160,6 +168,8 @@ TEST_F(ComPortTest, TwoPortsOnOneDeviceFailAsAWhole) {
               (std::vector<std::pair<TComPort*, bool>>{{&first, true}, {&second, false}}));
     EXPECT_FALSE(first.Connected);
     EXPECT_FALSE(second.Connected);
+    EXPECT_EQ(first.FailureText(), "");
+    EXPECT_EQ(second.FailureText(), pty.Path() + ": bereits belegt");
     // The first port released the device again.
     panel.ports.Remove(&second);
     EXPECT_TRUE(panel.Connect());
@@ -212,6 +222,65 @@ TEST_F(ComPortTest, DataBitsOutsideFiveToEightFailTheConnect) {
     EXPECT_FALSE(port.Connect());
     port.SetDatabit(8);
     EXPECT_TRUE(port.Connect());
+}
+
+// A port that cannot open says which device and why, in words; a later connect that works
+// clears it.
+TEST_F(ComPortTest, FailedConnectSaysWhy) {
+    QTemporaryDir dir;
+    const std::string plainFile = dir.filePath("kein-geraet").toStdString();
+    QFile file(QString::fromStdString(plainFile));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    struct Case {
+        std::string device;
+        int32_t databit;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"/dev/melvort-no-such-device", 8, "/dev/melvort-no-such-device: nicht gefunden"},
+        {"COM5", 8, "COM5: nicht gefunden"},
+        {plainFile, 8, plainFile + ": kein serielles Gerät"},
+        {pty.Path(), 9, pty.Path() + ": 9 Datenbit nicht unterstützt"},
+    };
+    TComPort& port = AddPort("");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        port.SetPort(c.device);
+        port.SetDatabit(c.databit);
+        EXPECT_FALSE(port.Connect());
+        EXPECT_EQ(port.FailureText(), c.text);
+        port.Disconnect();
+        EXPECT_EQ(port.FailureText(), c.text);
+    }
+    port.SetPort(pty.Path());
+    port.SetDatabit(8);
+    EXPECT_TRUE(port.Connect());
+    EXPECT_EQ(port.FailureText(), "");
+}
+
+// The library reports a locked device and missing rights alike; the reason tells them apart.
+TEST(SerialErrorReason, InWordsWithTheSystemsTextAsFallback) {
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    struct Case {
+        QSerialPort::SerialPortError error;
+        std::string device;
+        std::string systemText;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {QSerialPort::PermissionError, pty.Path(), "", "bereits belegt"},
+        {QSerialPort::PermissionError, "/dev/melvort-no-such-device", "", "Zugriff verweigert"},
+        {QSerialPort::DeviceNotFoundError, "ttyUSB7", "", "nicht gefunden"},
+        {QSerialPort::ResourceError, pty.Path(), "", "Gerät getrennt"},
+        {QSerialPort::UnknownError, pty.Path(), "Input/output error", "Input/output error"},
+        {QSerialPort::UnknownError, pty.Path(), "", "unbekannter Fehler"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        EXPECT_EQ(SerialErrorReason(c.error, c.device, c.systemText), c.reason);
+    }
 }
 
 // An in/out element: forwards every value it gets from inside SetValue, that is in the

@@ -195,6 +195,8 @@ TEST_F(UdpPortTest, TwoPortsOnOneLocalAddressFailAsAWhole) {
               (std::vector<std::pair<TUDPPort*, bool>>{{&first, true}, {&second, false}}));
     EXPECT_FALSE(first.Connected);
     EXPECT_FALSE(second.Connected);
+    EXPECT_EQ(first.FailureText(), "");
+    EXPECT_EQ(second.FailureText(), "UDP 127.0.0.1:" + std::to_string(local) + " bereits belegt");
     // The first port released its address again.
     panel.ports.Remove(&second);
     EXPECT_TRUE(panel.Connect());
@@ -205,21 +207,23 @@ TEST_F(UdpPortTest, ConnectChecksAddressesAndPorts) {
         const char* name;
         std::string localIp, localPort, remoteIp, remotePort;
         bool connects;
-        const char* trace;  // the trace line starts with it
+        const char* trace;    // the trace line starts with it
+        std::string failure;  // what the user reads starts with it
     };
     const std::string any = "0";
     const std::string dev = device.PortText();
     const Case cases[] = {
-        {"addresses", "127.0.0.1", any, "127.0.0.1", dev, true, "UDP:Connect erfolgreich"},
-        {"host names", "localhost", any, "localhost", dev, true, "UDP:Connect erfolgreich"},
-        {"address not local", "192.0.2.1", any, "127.0.0.1", dev, false,
-         "UDP:Bind fehlgeschlagen;"},
+        {"addresses", "127.0.0.1", any, "127.0.0.1", dev, true, "UDP:Connect erfolgreich", ""},
+        {"host names", "localhost", any, "localhost", dev, true, "UDP:Connect erfolgreich", ""},
+        {"address not local", "192.0.2.1", any, "127.0.0.1", dev, false, "UDP:Bind fehlgeschlagen;",
+         "UDP 192.0.2.1:0 Adresse nicht verfügbar"},
         {"local port not a number", "127.0.0.1", "abc", "127.0.0.1", dev, false,
-         "UDP:Bind fehlgeschlagen;"},
+         "UDP:Bind fehlgeschlagen;", "UDP 127.0.0.1:abc ungültiger Port"},
         {"remote port out of range", "127.0.0.1", any, "127.0.0.1", "70000", false,
-         "UDP:Connect fehlgeschlagen;"},
+         "UDP:Connect fehlgeschlagen;", "UDP Gegenstelle 127.0.0.1:70000 ungültiger Port"},
+        // The resolver's answer depends on the system: only the start is certain.
         {"remote name unknown", "127.0.0.1", any, "gibt.es.nicht.invalid", dev, false,
-         "UDP:Connect fehlgeschlagen;"},
+         "UDP:Connect fehlgeschlagen;", "UDP Gegenstelle gibt.es.nicht.invalid:" + dev + " "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -236,6 +240,8 @@ TEST_F(UdpPortTest, ConnectChecksAddressesAndPorts) {
         EXPECT_TRUE(std::any_of(trace.begin(), trace.end(), [&](const std::string& line) {
             return line.rfind(c.trace, 0) == 0;
         }));
+        EXPECT_EQ(port.FailureText().substr(0, c.failure.size()), c.failure);
+        EXPECT_EQ(port.FailureText().empty(), c.connects) << port.FailureText();
         if (c.connects) {
             port.Send("#7F1;");
             EXPECT_EQ(device.Receive(), "#7F1;");
