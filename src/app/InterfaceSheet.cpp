@@ -191,6 +191,9 @@ void TInterfaceSheet::BuildComPanel() {
     ComPanel = NewPanel(QStringLiteral("Serielle Schnittstelle"));
     Caption(ComPanel, QStringLiteral("Port"), kLabelLeft, 36);
     PortCombo = Combo(ComPanel, true, ComPortItems(), 36);
+    for (int i = 0; i < PortCombo->count(); ++i) {
+        PortCombo->setItemData(i, PortCombo->itemText(i));  // the name to store, as UpdatePorts
+    }
     Caption(ComPanel, QStringLiteral("Baudrate"), kLabelLeft, 66);
     BaudCombo = Combo(ComPanel, true, BaudrateItems(), 66);
     Caption(ComPanel, QStringLiteral("Datenbit"), kLabelLeft, 96);
