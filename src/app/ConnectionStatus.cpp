@@ -69,8 +69,9 @@ void TConnectionStatus::PlaceAt(int right, int top, int reasonRoom) {
 
 // The rectangle stays at its place; the failure text widens the widget to the left.
 void TConnectionStatus::Arrange() {
+    // Two pixels spare: the advance is rounded, and eliding measures the unrounded one.
     const int textWidth =
-        failure_.isEmpty() ? 0 : Reason->fontMetrics().horizontalAdvance(failure_);
+        failure_.isEmpty() ? 0 : Reason->fontMetrics().horizontalAdvance(failure_) + 2;
     const int reasonWidth = std::min(textWidth, std::max(0, reasonRoom_ - kReasonGap));
     const int left = reasonWidth > 0 ? reasonWidth + kReasonGap : 0;
     setGeometry(right_ - kBoxWidth - left, y(), left + kBoxWidth, kBoxHeight);

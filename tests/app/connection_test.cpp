@@ -137,6 +137,7 @@ TEST_F(ConnectionTest, LostDeviceIsNamedWithItsReason) {
     const QString text = QString::fromStdString(device.Path()) + ": Gerät getrennt";
     EXPECT_EQ(form->Status->FailureText(), text);
     EXPECT_TRUE(form->Status->Reason->isVisible());
+    EXPECT_EQ(form->Status->Reason->text(), text);  // short enough to stand whole
     TPortBox* box = form->Interface->Box(0);
     EXPECT_TRUE(box->StatusShown());
     EXPECT_EQ(box->StatusColor(), kStatusFailedColor);
