@@ -432,6 +432,7 @@ void TMainForm::ClearProject() {
     UnmarkAll();
     TPropertyEditor::HidePanel();
     ports_.Clear();
+    Status->ShowFailure({});  // it spoke of ports that are gone now
     ResetToFirstSheet();
     TabStrip->ResetTabs();
     TabStrip->SetTabColor(CurrentTabColor());

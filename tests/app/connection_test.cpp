@@ -11,6 +11,7 @@
 #include "app/InterfaceSheet.h"
 #include "app/PortBox.h"
 #include "elements/Button.h"
+#include "elements/IconButton.h"
 #include "elements/NumericDisp.h"
 #include "ports/ComPort.h"
 #include "ports/DevicePort.h"
@@ -121,6 +122,14 @@ TEST_F(ConnectionTest, FailedPortIsNamedWithItsReason) {
     EXPECT_EQ(StatusText(), "Verbunden");
     EXPECT_EQ(form->Status->FailureText(), "");
     EXPECT_FALSE(form->Status->Reason->isVisible());
+
+    // A new project drops what was said about the old project's ports.
+    QTest::mouseClick(form->Band->runConnect.disconnect, Qt::LeftButton);
+    cases[0].addPort();
+    Connect();
+    ASSERT_EQ(form->Status->FailureText(), cases[0].text);
+    form->NewButton->click();  // "Neu"
+    EXPECT_EQ(form->Status->FailureText(), "");
 }
 
 // A device that goes away while connected is named in the status and in its box.
