@@ -175,9 +175,11 @@ void TComThread::Receive() {
                 break;
             case TReadOutcome::Lost:
                 Trace("ComPort: Gerät entfernt; ", settings_.Port);
+                framer.Abandon();  // the rest of that command will never come
                 lost_ = true;
-                while (!StopRequested()) {
-                    PauseUnlessStopped(kReadTimeoutMs);
+                if (AwaitDevice()) {
+                    Trace("ComPort: Gerät wieder verbunden; ", settings_.Port);
+                    lost_ = false;
                 }
                 break;
             case TReadOutcome::Error:
@@ -186,6 +188,21 @@ void TComThread::Receive() {
         }
     }
     framer.Abandon();
+}
+
+bool TComThread::AwaitDevice() {
+    ReleaseDevice();
+    while (!StopRequested()) {
+        if (!port_.RetryWhenLost.load()) {
+            PauseUnlessStopped(kReadTimeoutMs);  // the panel disconnects soon
+            continue;
+        }
+        PauseUnlessStopped(kRetryIntervalMs);
+        if (!StopRequested() && port_.RetryWhenLost.load() && ReopenDevice()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void TComThread::Close() {

@@ -36,8 +36,10 @@ class TComThread : public TReceiveThread {
                TComSettings settings);
     ~TComThread() override;
 
-    // The device reported that it is gone.
+    // The device reported that it is gone, and it has not come back.
     bool Lost() const { return lost_.load(); }
+    // How often a lost device is looked for while the port retries.
+    static constexpr int kRetryIntervalMs = 1000;
 
   protected:
     bool Open() override;
@@ -46,6 +48,10 @@ class TComThread : public TReceiveThread {
     void Transmit(std::string_view text) override;
 
   private:
+    // The device has gone: releases it and, while the port retries, opens it again every
+    // second until it is back. False when asked to stop first.
+    bool AwaitDevice();
+
     TTerminal& terminal_;
     const TKXPort& port_;
     TTerminalEcho* echo_;

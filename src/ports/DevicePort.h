@@ -113,6 +113,13 @@ class TReceiveThread : public QThread {
     // Sleeps up to `ms` milliseconds; returns early when asked to stop.
     void PauseUnlessStopped(int ms);
 
+    // Receive thread, outside a read: the device has gone. Closes it, so that it can come back
+    // under the same name; senders skip it from now on.
+    void ReleaseDevice();
+    // Receive thread, after ReleaseDevice: opens the device again; true when it is usable,
+    // and senders use it again from then on.
+    bool ReopenDevice();
+
   private:
     void run() final;
 
