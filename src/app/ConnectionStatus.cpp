@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace melvort {
 
 TConnectionStatus::TConnectionStatus(QWidget* parent) : QWidget(parent) {
@@ -34,8 +36,26 @@ void TConnectionStatus::Show(State state) {
             StatusLabel->setText(QStringLiteral("Verbunden"));
             Alive->show();
             break;
+        case State::Waiting:
+            color_ = QColor(0xFF, 0xA5, 0x00);  // orange; the text says what is wrong
+            StatusLabel->setText(QStringLiteral("Verbindung verloren – warte auf Gerät"));
+            Alive->show();
+            break;
     }
+    FitText();
     update();
+}
+
+void TConnectionStatus::FitText() {
+    constexpr int kMargin = 12;  // room for the activity mark at the right
+    const int wanted = std::max(
+        kMinWidth, StatusLabel->fontMetrics().horizontalAdvance(StatusLabel->text()) + 2 * kMargin);
+    if (wanted != width()) {
+        setGeometry(geometry().right() + 1 - wanted, y(), wanted, height());
+        raise();  // over the mode tab bar's free end
+    }
+    StatusLabel->setGeometry(0, 0, wanted, height());
+    Alive->move(wanted - 5 - 3, Alive->y());
 }
 
 void TConnectionStatus::Blink(bool on) {

@@ -282,6 +282,9 @@ void TMainForm::BuildSections() {
         Cons->SetActive(on);
         UpdateStatusFrames();
     };
+    // The check box's handler passes it on to the connection.
+    settings_.GetAutoReconnect = [this] { return Band->autoReconnect->isChecked(); };
+    settings_.SetAutoReconnect = [this](bool on) { Band->autoReconnect->setChecked(on); };
 }
 
 void TMainForm::WireBand() {
@@ -367,6 +370,9 @@ void TMainForm::WireTerminalAndConsole() {
     sheetSelect_->ScrollConsoleToEnd = [this] { Cons->ScrollToEnd(); };
     connect(Band->testConnections, &QPushButton::clicked, this,
             [this] { Interface->TestConnections(connection_->Connected()); });
+    connect(Band->autoReconnect, &QCheckBox::toggled, this,
+            [this](bool on) { connection_->SetAutoReconnect(on); });
+    connection_->SetAutoReconnect(Band->autoReconnect->isChecked());
     connect(Band->addSerial, &QPushButton::clicked, this, [this] { AddSerialPort(); });
     connect(Band->addUdp, &QPushButton::clicked, this, [this] { AddUdpPort(); });
     connect(Band->portRemove, &QPushButton::clicked, this, [this] { Interface->DeleteMarked(); });
@@ -390,7 +396,7 @@ void TMainForm::Layout() {
     if (ModeBar != nullptr) {
         ModeBar->setGeometry(120, 0, std::max(0, w - 255), kTitleHeight);
     }
-    Status->move(w - 132, 4);
+    Status->move(w - 32 - Status->width(), 4);  // wider while it shows a longer text
     AboutButton->move(w - kIconSize, 0);
     Band->setGeometry(0, kTitleHeight, w, TPageBand::kHeight);
     SheetArea->setGeometry(0, kSheetAreaTop, w, std::max(0, h - kSheetAreaTop));

@@ -53,6 +53,7 @@ TEST_F(ConnectionTest, SerialDeviceOnAPseudoTerminal) {
     auto* serial = dynamic_cast<TComPort*>(form->Ports().At(0));
     ASSERT_NE(serial, nullptr);
     serial->SetPort(device.Path());
+    form->Band->autoReconnect->setChecked(false);  // a lost device disconnects the panel
     Connect();
     ASSERT_EQ(StatusText(), "Verbunden");
     EXPECT_TRUE(form->Status->Alive->isVisible());
