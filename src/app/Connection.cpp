@@ -53,6 +53,8 @@ bool TConnection::Connect() {
     status_.ShowFailure({});
     status_.Show(TConnectionStatus::State::Connecting);
     status_.repaint();
+    waiting_ = false;
+    ports_.SetRetryWhenLost(autoReconnect_);
     const bool ok = ports_.ConnectAll();
     terminal_.Connected = ok;
     if (ok) {
@@ -84,7 +86,8 @@ void TConnection::Disconnect() {
         return;
     }
     watchTimer_.stop();
-    ports_.DisconnectAll();
+    waiting_ = false;
+    ports_.DisconnectAll();  // also ends the search for a lost device
     terminal_.Connected = false;
     refreshTimer_.stop();
     StreamAll(false);
@@ -103,11 +106,23 @@ void TConnection::Watch() {
     if (OnWatch) {
         OnWatch();
     }
-    if (ports_.AnyLost()) {
+    const bool lost = ports_.AnyLost();
+    if (lost && !autoReconnect_) {
         const QString failures = PortFailures(ports_);
         Disconnect();
         status_.ShowFailure(failures);
+    } else if (lost != waiting_) {
+        // No message box: the status says it, and the device may be back in a second.
+        waiting_ = lost;
+        status_.ShowFailure(lost ? PortFailures(ports_) : QString());
+        status_.Show(lost ? TConnectionStatus::State::Waiting
+                          : TConnectionStatus::State::Connected);
     }
+}
+
+void TConnection::SetAutoReconnect(bool on) {
+    autoReconnect_ = on;
+    ports_.SetRetryWhenLost(on);
 }
 
 void TConnection::StreamAll(bool start) {

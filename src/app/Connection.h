@@ -16,6 +16,9 @@ class Workspace;
 // connected the refresh tick repaints changed elements every 400 ms and a 10 ms watch
 // refreshes the terminal view and notices a vanished device. Qt's event loop keeps running
 // throughout, so everything the user does while connected is handled as usual.
+// A vanished device disconnects the panel, unless reconnecting is on: then the panel stays
+// connected and says that it waits, while the port looks for its device in its own thread
+// and receives again when it is back.
 class TConnection : public QObject {
     Q_OBJECT
   public:
@@ -30,6 +33,12 @@ class TConnection : public QObject {
     // "Trennen"; also on the edit page, a new project, a lost device and closing the window.
     void Disconnect();
     bool Connected() const;
+
+    // "Automatisch wieder verbinden"; on at start. Takes effect at once, also while waiting.
+    void SetAutoReconnect(bool on);
+    bool AutoReconnect() const { return autoReconnect_; }
+    // Connected, and waiting for a lost device to come back.
+    bool WaitingForDevice() const { return waiting_; }
 
     // Called after connect and disconnect (terminal and console status frames), when the
     // connection failed (the main window shows the interface page), and every watch tick
@@ -51,6 +60,8 @@ class TConnection : public QObject {
     TConnectionStatus& status_;
     QTimer refreshTimer_;
     QTimer watchTimer_;
+    bool autoReconnect_ = true;
+    bool waiting_ = false;
 };
 
 }  // namespace melvort

@@ -44,7 +44,13 @@ void TConnectionStatus::Show(State state) {
             StatusLabel->setText(QStringLiteral("Verbunden"));
             Alive->show();
             break;
+        case State::Waiting:
+            color_ = QColor(0xFF, 0xA5, 0x00);  // orange; the text says what is wrong
+            StatusLabel->setText(QStringLiteral("Verbindung verloren – warte auf Gerät"));
+            Alive->show();
+            break;
     }
+    Arrange();
     update();
 }
 
@@ -69,20 +75,23 @@ void TConnectionStatus::PlaceAt(int right, int top, int reasonRoom) {
 
 // The rectangle stays at its place; the failure text widens the widget to the left.
 void TConnectionStatus::Arrange() {
+    constexpr int kMargin = 12;  // room for the activity mark at the right
+    boxWidth_ = std::max(
+        kBoxWidth, StatusLabel->fontMetrics().horizontalAdvance(StatusLabel->text()) + 2 * kMargin);
     // Two pixels spare: the advance is rounded, and eliding measures the unrounded one.
     const int textWidth =
         failure_.isEmpty() ? 0 : Reason->fontMetrics().horizontalAdvance(failure_) + 2;
     const int reasonWidth = std::min(textWidth, std::max(0, reasonRoom_ - kReasonGap));
     const int left = reasonWidth > 0 ? reasonWidth + kReasonGap : 0;
-    setGeometry(right_ - kBoxWidth - left, y(), left + kBoxWidth, kBoxHeight);
+    setGeometry(right_ - boxWidth_ - left, y(), left + boxWidth_, kBoxHeight);
     Reason->setGeometry(0, 0, reasonWidth, kBoxHeight);
     // Cut at the front: the reason at the end is what the user needs to read.
     Reason->setText(Reason->fontMetrics().elidedText(failure_, Qt::ElideLeft, reasonWidth));
     Reason->setVisible(reasonWidth > 0);
-    StatusLabel->setGeometry(left, 0, kBoxWidth, kBoxHeight);
-    Alive->setGeometry(left + kBoxWidth - kAliveSize - 3, (kBoxHeight - kAliveSize) / 2, kAliveSize,
+    StatusLabel->setGeometry(left, 0, boxWidth_, kBoxHeight);
+    Alive->setGeometry(left + boxWidth_ - kAliveSize - 3, (kBoxHeight - kAliveSize) / 2, kAliveSize,
                        kAliveSize);
-    if (reasonWidth > 0) {
+    if (reasonWidth > 0 || boxWidth_ > kBoxWidth) {
         raise();  // over the empty end of the mode tab bar
     }
 }

@@ -7,13 +7,15 @@ class QLabel;
 namespace melvort {
 
 // The connection status in the title strip: a 100 x 22 rectangle with the centred status text
-// and, at its right end, the small activity mark that blinks while connected. When a port
-// failed, its name and reason stand in words to the left of the rectangle.
+// and, at its right end, the small activity mark that blinks while connected. A longer status
+// text widens the rectangle to the left. When a port failed, its name and reason stand in
+// words to the left of the rectangle.
 class TConnectionStatus : public QWidget {
     Q_OBJECT
   public:
-    enum class State { Disconnected, Connecting, Connected };
-    static constexpr int kBoxWidth = 100;
+    // Waiting: connected, but a device has gone and the panel waits for it to come back.
+    enum class State { Disconnected, Connecting, Connected, Waiting };
+    static constexpr int kBoxWidth = 100;  // the least width of the rectangle
     static constexpr int kBoxHeight = 22;
 
     explicit TConnectionStatus(QWidget* parent);
@@ -45,6 +47,7 @@ class TConnectionStatus : public QWidget {
     QColor color_;
     QString failure_;
     int right_ = kBoxWidth;
+    int boxWidth_ = kBoxWidth;
     int reasonRoom_ = 300;
 };
 

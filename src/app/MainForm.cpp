@@ -282,6 +282,9 @@ void TMainForm::BuildSections() {
         Cons->SetActive(on);
         UpdateStatusFrames();
     };
+    // The check box's handler passes it on to the connection.
+    settings_.GetAutoReconnect = [this] { return Band->autoReconnect->isChecked(); };
+    settings_.SetAutoReconnect = [this](bool on) { Band->autoReconnect->setChecked(on); };
 }
 
 void TMainForm::WireBand() {
@@ -367,6 +370,9 @@ void TMainForm::WireTerminalAndConsole() {
     sheetSelect_->ScrollConsoleToEnd = [this] { Cons->ScrollToEnd(); };
     connect(Band->testConnections, &QPushButton::clicked, this,
             [this] { Interface->TestConnections(connection_->Connected()); });
+    connect(Band->autoReconnect, &QCheckBox::toggled, this,
+            [this](bool on) { connection_->SetAutoReconnect(on); });
+    connection_->SetAutoReconnect(Band->autoReconnect->isChecked());
     connect(Band->addSerial, &QPushButton::clicked, this,
             [this] { Interface->OfferDetectedPort(AddSerialPort()); });
     connect(Band->addUdp, &QPushButton::clicked, this, [this] { AddUdpPort(); });

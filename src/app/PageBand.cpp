@@ -273,6 +273,11 @@ QWidget* TPageBand::BuildInterfacePage() {
     addUdp = Button(add, QStringLiteral("UDP-Verbindung"), 16, 40, 118, 28);
     Group* action = new Group(page, QStringLiteral("Aktion"), x, 120);
     testConnections = Button(action, QStringLiteral("Verbindungstest"), 6, 8, 108, 28);
+    autoReconnect = new QCheckBox(QStringLiteral("Automatisch wieder verbinden"), action);
+    autoReconnect->adjustSize();
+    autoReconnect->move(8, 44);
+    autoReconnect->setChecked(true);
+    autoReconnect->setFocusPolicy(Qt::NoFocus);
     AddHelp(
         page, x,
         {QStringLiteral("Es können mehrere Schnittstellen eingerichtet werden. Bei aktiviertem "),

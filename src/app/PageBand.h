@@ -58,6 +58,7 @@ class TPageBand : public QStackedWidget {
     QPushButton* addSerial = nullptr;        // "Serielle"
     QPushButton* addUdp = nullptr;           // "UDP-Verbindung"
     QPushButton* testConnections = nullptr;  // "Verbindungstest"
+    QCheckBox* autoReconnect = nullptr;      // "Automatisch wieder verbinden", checked
 
     // Adds the add buttons for the element classes (captions in class order).
     void SetElementCaptions(const QStringList& captions);

@@ -22,7 +22,7 @@ public:
     virtual bool Connect() { return Connected.load(); }
     virtual void Disconnect() {}
     virtual void StartReceiving() {}
-    // True when the device reports that it has gone away.
+    // True when the device reports that it has gone away (and has not come back yet).
     virtual bool ConnectionLost() { return false; }
     // Transmits the command text unchanged (when connected). May be called from the
     // user-interface thread and from receive threads at once; the port serialises them.
@@ -39,6 +39,9 @@ public:
 
     std::atomic<bool> Connected{false};
     std::atomic<bool> TerminalPort{false};
+    // A port whose device goes away while connected keeps trying to open it again, once a
+    // second, and receives again when it is back. Read by the receive thread.
+    std::atomic<bool> RetryWhenLost{false};
     std::atomic<bool> FilterActive{false};
     std::atomic<int32_t> FilterFrom{50};
     std::atomic<int32_t> FilterTo{999};

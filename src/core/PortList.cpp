@@ -98,4 +98,10 @@ void TPortList::SetTerminalPort(int n) {
     }
 }
 
+void TPortList::SetRetryWhenLost(bool on) {
+    for (auto& port : ports_) {
+        port->RetryWhenLost.store(on);
+    }
+}
+
 }  // namespace melvort

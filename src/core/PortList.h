@@ -35,6 +35,8 @@ public:
     void SendAll(int channel, std::string_view text, bool& sent);
     // Marks port number n (1-based) as the terminal port; 0 marks none.
     void SetTerminalPort(int n);
+    // Whether the ports wait for a lost device to come back (see TKXPort::RetryWhenLost).
+    void SetRetryWhenLost(bool on);
 
 private:
     std::unique_ptr<TKXPort> Take(TKXPort* port);

@@ -6,11 +6,16 @@
 namespace melvort {
 
 TFLSet& TSettings::BuildFileSet(TFileLoad& fileLoad) {
-    TFLSet& set = fileLoad.AddSet("KXGENERAL", [this]() -> TFileObject* { return this; });
+    TFLSet& set = fileLoad.AddSet("KXGENERAL", [this]() -> TFileObject* {
+        ApplyAutoReconnect(kAutoReconnectDefault);  // for files without the key
+        return this;
+    });
     set.AddBool("showCompileState",
                 Bind<TSettings>(&TSettings::ShowCompileState, &TSettings::ApplyShowCompileState));
     set.AddBool("consoleActive",
                 Bind<TSettings>(&TSettings::ConsoleActive, &TSettings::ApplyConsoleActive));
+    set.AddBool("autoReconnect",
+                Bind<TSettings>(&TSettings::AutoReconnect, &TSettings::ApplyAutoReconnect));
     return set;
 }
 

@@ -9,9 +9,10 @@ namespace melvort {
 class TFileLoad;
 class TFLSet;
 
-// The general settings of a project: whether compile states are shown and whether the console
-// is active. The options live where they are used; this object only reaches them through the
-// hooks the main window sets, for the "KXGENERAL" section.
+// The general settings of a project: whether compile states are shown, whether the console
+// is active and whether a lost device is waited for. The options live where they are used;
+// this object only reaches them through the hooks the main window sets, for the "KXGENERAL"
+// section.
 class TSettings : public TFileObject {
   public:
     std::function<bool()> GetShowCompileState;
@@ -29,6 +30,20 @@ class TSettings : public TFileObject {
     void ApplyConsoleActive(bool on) {
         if (SetConsoleActive) {
             SetConsoleActive(on);
+        }
+    }
+
+    // "Automatisch wieder verbinden". Files from before this option lack its key: reading a
+    // "KXGENERAL" section first puts it back to its default, so they load with that.
+    static constexpr bool kAutoReconnectDefault = true;
+    std::function<bool()> GetAutoReconnect;
+    std::function<void(bool)> SetAutoReconnect;
+    bool AutoReconnect() const {
+        return GetAutoReconnect ? GetAutoReconnect() : kAutoReconnectDefault;
+    }
+    void ApplyAutoReconnect(bool on) {
+        if (SetAutoReconnect) {
+            SetAutoReconnect(on);
         }
     }
 

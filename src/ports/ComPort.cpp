@@ -194,9 +194,11 @@ void TComThread::Receive() {
                 break;
             case TReadOutcome::Lost:
                 Trace("ComPort: Gerät entfernt; ", settings_.Port);
+                framer.Abandon();  // the rest of that command will never come
                 lost_ = true;
-                while (!StopRequested()) {
-                    PauseUnlessStopped(kReadTimeoutMs);
+                if (AwaitDevice()) {
+                    Trace("ComPort: Gerät wieder verbunden; ", settings_.Port);
+                    lost_ = false;
                 }
                 break;
             case TReadOutcome::Error:
@@ -205,6 +207,21 @@ void TComThread::Receive() {
         }
     }
     framer.Abandon();
+}
+
+bool TComThread::AwaitDevice() {
+    ReleaseDevice();
+    while (!StopRequested()) {
+        if (!port_.RetryWhenLost.load()) {
+            PauseUnlessStopped(kReadTimeoutMs);  // the panel disconnects soon
+            continue;
+        }
+        PauseUnlessStopped(kRetryIntervalMs);
+        if (!StopRequested() && port_.RetryWhenLost.load() && ReopenDevice()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void TComThread::Close() {
@@ -238,6 +255,7 @@ bool TComPort::Connect() {
     const bool ok = thread->OpenDevice();
     std::this_thread::sleep_for(100ms);  // let the device settle
     SetFailureText(ok ? std::string() : SerialFailureText(settings_.Port, thread->OpenFailure()));
+    lossShown_ = false;
     InstallThread(std::move(thread));
     Connected = ok;
     Trace(ok ? "ComPort: Verbindung erfolgreich"
@@ -250,10 +268,16 @@ bool TComPort::ConnectionLost() {
     const TComThread* thread = ComThread();
     const bool lost =
         Connected.load() && thread != nullptr && thread->Receiving() && thread->Lost();
-    if (lost && FailureText().empty()) {
+    if (lost && !lossShown_) {
         // Once per loss: the box says which device went.
+        lossShown_ = true;
         SetFailureText(SerialFailureText(thread->Settings().Port, kDeviceLostReason));
         ReportStatus(false);
+    } else if (!lost && lossShown_ && Connected.load()) {
+        // The device came back while the port waited for it.
+        lossShown_ = false;
+        SetFailureText({});
+        ReportStatus(true);
     }
     return lost;
 }

@@ -36,10 +36,12 @@ class TComThread : public TReceiveThread {
                TComSettings settings);
     ~TComThread() override;
 
-    // The device reported that it is gone.
+    // The device reported that it is gone, and it has not come back.
     bool Lost() const { return lost_.load(); }
     // What the thread was started with.
     const TComSettings& Settings() const { return settings_; }
+    // How often a lost device is looked for while the port retries.
+    static constexpr int kRetryIntervalMs = 1000;
 
   protected:
     bool Open() override;
@@ -48,6 +50,10 @@ class TComThread : public TReceiveThread {
     void Transmit(std::string_view text) override;
 
   private:
+    // The device has gone: releases it and, while the port retries, opens it again every
+    // second until it is back. False when asked to stop first.
+    bool AwaitDevice();
+
     TTerminal& terminal_;
     const TKXPort& port_;
     TTerminalEcho* echo_;
@@ -85,6 +91,7 @@ class TComPort : public TDevicePort {
     TComThread* ComThread() const { return static_cast<TComThread*>(Thread()); }
 
     TComSettings settings_;
+    bool lossShown_ = false;  // the box says the device is gone (user-interface thread)
 };
 
 }  // namespace melvort

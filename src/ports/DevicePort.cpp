@@ -157,6 +157,22 @@ void TReceiveThread::PauseUnlessStopped(int ms) {
     wake_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stop_.load(); });
 }
 
+void TReceiveThread::ReleaseDevice() {
+    gate_.AcquireSend();  // waits for a sender that is writing
+    closed_ = true;
+    gate_.ReleaseSend();
+    Close();
+}
+
+bool TReceiveThread::ReopenDevice() {
+    if (!Open()) {
+        Close();
+        return false;
+    }
+    closed_ = false;  // publishes what Open set up to the senders
+    return true;
+}
+
 // --- TDevicePort
 
 TDevicePort::~TDevicePort() {

@@ -118,6 +118,12 @@ class TReceiveThread : public QThread {
 
     // Open, before it returns false. Published to OpenDevice with the open result.
     void SetOpenFailure(std::string reason) { openFailure_ = std::move(reason); }
+    // Receive thread, outside a read: the device has gone. Closes it, so that it can come back
+    // under the same name; senders skip it from now on.
+    void ReleaseDevice();
+    // Receive thread, after ReleaseDevice: opens the device again; true when it is usable,
+    // and senders use it again from then on.
+    bool ReopenDevice();
 
   private:
     void run() final;

@@ -54,6 +54,7 @@ TEST_F(ConnectionTest, SerialDeviceOnAPseudoTerminal) {
     auto* serial = dynamic_cast<TComPort*>(form->Ports().At(0));
     ASSERT_NE(serial, nullptr);
     serial->SetPort(device.Path());
+    form->Band->autoReconnect->setChecked(false);  // a lost device disconnects the panel
     Connect();
     ASSERT_EQ(StatusText(), "Verbunden");
     EXPECT_TRUE(form->Status->Alive->isVisible());
@@ -133,24 +134,33 @@ TEST_F(ConnectionTest, FailedPortIsNamedWithItsReason) {
 }
 
 // A device that goes away while connected is named in the status and in its box.
+// Whether the panel disconnects (reconnecting off) or waits for the device, the box and the
+// status name the device that went.
 TEST_F(ConnectionTest, LostDeviceIsNamedWithItsReason) {
-    melvort::testing::Pty device;
-    ASSERT_TRUE(device.Ok());
-    auto* serial = dynamic_cast<TComPort*>(form->Ports().At(0));
-    ASSERT_NE(serial, nullptr);
-    serial->SetPort(device.Path());
-    Connect();
-    ASSERT_EQ(StatusText(), "Verbunden");
-    device.CloseMaster();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return StatusText() == "Getrennt"; }, 5000));
-    const QString text = QString::fromStdString(device.Path()) + ": Gerät getrennt";
-    EXPECT_EQ(form->Status->FailureText(), text);
-    EXPECT_TRUE(form->Status->Reason->isVisible());
-    EXPECT_EQ(form->Status->Reason->text(), text);  // short enough to stand whole
-    TPortBox* box = form->Interface->Box(0);
-    EXPECT_TRUE(box->StatusShown());
-    EXPECT_EQ(box->StatusColor(), kStatusFailedColor);
-    EXPECT_EQ(box->FailureText(), text);
+    for (const bool reconnect : {false, true}) {
+        SCOPED_TRACE(reconnect ? "waiting for the device" : "disconnecting");
+        melvort::testing::Pty device;
+        ASSERT_TRUE(device.Ok());
+        form->Band->autoReconnect->setChecked(reconnect);
+        auto* serial = dynamic_cast<TComPort*>(form->Ports().At(0));
+        ASSERT_NE(serial, nullptr);
+        serial->SetPort(device.Path());
+        Connect();
+        ASSERT_EQ(StatusText(), "Verbunden");
+        device.CloseMaster();
+        const QString expected =
+            reconnect ? QStringLiteral("Verbindung verloren – warte auf Gerät") : "Getrennt";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return StatusText() == expected; }, 5000));
+        const QString text = QString::fromStdString(device.Path()) + ": Gerät getrennt";
+        EXPECT_EQ(form->Status->FailureText(), text);
+        EXPECT_TRUE(form->Status->Reason->isVisible());
+        EXPECT_EQ(form->Status->Reason->text(), text);  // short enough to stand whole
+        TPortBox* box = form->Interface->Box(0);
+        EXPECT_TRUE(box->StatusShown());
+        EXPECT_EQ(box->StatusColor(), kStatusFailedColor);
+        EXPECT_EQ(box->FailureText(), text);
+        form->Connection().Disconnect();
+    }
 }
 
 TEST_F(ConnectionTest, NewSerialPortTakesTheFirstDetectedPort) {

@@ -8,6 +8,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <pty.h>
+#include <stdlib.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
@@ -109,6 +110,55 @@ class Pty {
     int master_ = -1;
     int slave_ = -1;
     std::string path_;
+};
+
+// A serial device under a fixed name, as a USB adapter keeps its name across replugging: a
+// symbolic link in a temporary folder to the current pseudo-terminal. The device can be
+// removed (pseudo-terminal closed, link gone) and brought back (a new pseudo-terminal, the
+// link pointing at it).
+class LinkedPty {
+  public:
+    LinkedPty() {
+        char dir[] = "/tmp/melvort-linkXXXXXX";
+        if (::mkdtemp(dir) != nullptr) {
+            dir_ = dir;
+            link_ = dir_ + "/device";
+        }
+        Restore();
+    }
+    ~LinkedPty() {
+        Remove();
+        if (!dir_.empty()) {
+            ::rmdir(dir_.c_str());
+        }
+    }
+    LinkedPty(const LinkedPty&) = delete;
+    LinkedPty& operator=(const LinkedPty&) = delete;
+
+    bool Ok() const { return pty_ != nullptr && pty_->Ok() && !link_.empty(); }
+    // The name the port is given.
+    const std::string& Path() const { return link_; }
+    // The device while it is there.
+    Pty& Device() { return *pty_; }
+
+    void Remove() {
+        pty_.reset();
+        if (!link_.empty()) {
+            ::unlink(link_.c_str());
+        }
+    }
+    void Restore() {
+        Remove();
+        pty_ = std::make_unique<Pty>();
+        if (!link_.empty() && ::symlink(pty_->Path().c_str(), link_.c_str()) != 0) {
+            link_.clear();
+        }
+    }
+
+  private:
+    std::string dir_;
+    std::string link_;
+    std::unique_ptr<Pty> pty_;
 };
 
 // A UDP socket on 127.0.0.1 with a port of its own.

@@ -6,6 +6,7 @@
 
 #include <csignal>
 
+#include <memory>
 #include <string>
 
 #include "PortTestSupport.h"
@@ -144,6 +145,40 @@ TEST(Simulator, PlaysASerialDeviceOnAPseudoTerminal) {
     TDecodeLockGuard lock(panel.terminal.DecodeLock());
     ASSERT_FALSE(console.texts.empty());
     EXPECT_EQ(console.texts.front(), "SHallo\\nWelt");
+}
+
+// The simulator stopped and started again behind the same link: the port waits for it and
+// receives again.
+TEST(Simulator, RestartedBehindItsLinkIsFoundAgain) {
+    SKIP_UNDER_TSAN();
+    char dir[] = "/tmp/melvort-simXXXXXX";
+    ASSERT_NE(::mkdtemp(dir), nullptr);
+    const std::string link = std::string(dir) + "/device";
+    auto start = [&](const char* signal) {
+        auto sim = std::make_unique<Simulator>(QStringList{
+            "--pty-link", QString::fromStdString(link), "--signal", signal, "--rate", "50"});
+        EXPECT_TRUE(sim->Started());
+        EXPECT_EQ(sim->NextLine().rfind("/dev/", 0), 0u);  // the link is made before this
+        return sim;
+    };
+
+    Panel panel({5, 6});
+    auto& port = panel.AddPort(std::make_unique<TComPort>(panel.terminal));
+    port.SetPort(link);
+    panel.ports.SetRetryWhenLost(true);
+    auto sim = start("5:counter");
+    ASSERT_TRUE(panel.Connect());
+    ASSERT_TRUE(WaitUntil([&] { return !panel.Values(5).empty(); }, 10000ms));
+
+    sim.reset();
+    ASSERT_TRUE(WaitUntil([&] { return port.ConnectionLost(); }));
+    sim = start("6:counter");
+    EXPECT_TRUE(WaitUntil([&] { return !panel.Values(6).empty(); }, 10000ms));
+    EXPECT_FALSE(port.ConnectionLost());
+    panel.Disconnect();
+    sim.reset();
+    ::unlink(link.c_str());
+    ::rmdir(dir);
 }
 
 #endif

@@ -5,6 +5,8 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QHostInfo>
 #include <QTimer>
 
@@ -34,15 +36,20 @@ The simulator binds 127.0.0.1:15006 and sends to 127.0.0.1:15005.
 With --pty the simulator creates a pseudo-terminal and prints its path (for example
 /dev/pts/3) as the first line of its output; enter that path as the port of a serial
 interface of the panel. Baud rate and the other line settings do not matter there.
+With --pty-link PATH it also makes PATH a symbolic link to that pseudo-terminal, replacing
+a link that is there: a panel given PATH as its port finds the simulator again after a
+restart, as it finds a USB adapter that was plugged in again.
 
 Examples:
   melvort-sim --signal 5:sine:2 --signal 6:counter --rate 20
   melvort-sim --pty --string 25:Hallo --console "Hallo\nWelt" --rate 1
+  melvort-sim --pty-link /tmp/melvort-device --signal 5:sine:2 --rate 20
   melvort-sim --flood 1000000 --signal 100:counter --batch 10
   melvort-sim --rate-cmds 100000 --flood 6000000 --signal 100:counter)";
 
 struct Options {
     bool pty = false;
+    QString ptyLink;  // empty: none
     QHostAddress localIp;
     quint16 localPort = 15006;
     QHostAddress remoteIp;
@@ -92,6 +99,10 @@ Options Parse(const QCoreApplication& app) {
     p.addHelpOption();
     p.addOptions({
         {"pty", "Play a serial device on a new pseudo-terminal instead of UDP."},
+        {"pty-link",
+         "Like --pty, and make PATH a symbolic link to the pseudo-terminal (a link already "
+         "there is replaced).",
+         "PATH"},
         {"local-ip", "Address the simulator binds (UDP).", "addr", "127.0.0.1"},
         {"local-port", "Port the simulator binds (UDP).", "port", "15006"},
         {"remote-ip", "Address of the panel (UDP).", "addr", "127.0.0.1"},
@@ -124,7 +135,8 @@ Options Parse(const QCoreApplication& app) {
     p.process(app);
 
     Options o;
-    o.pty = p.isSet("pty");
+    o.ptyLink = p.value("pty-link");
+    o.pty = p.isSet("pty") || !o.ptyLink.isEmpty();
     o.localIp = Address(p.value("local-ip"));
     o.localPort = PortNumber(p.value("local-port"));
     o.remoteIp = Address(p.value("remote-ip"));
@@ -196,6 +208,20 @@ void Flood(sim::Link& link, const Options& o) {
                  r.commands, seconds, static_cast<double>(r.commands) / seconds);
 }
 
+// Makes `path` a symbolic link to `target`; a link that is there is replaced, anything else
+// is left alone.
+void PointLink(const QString& path, const QString& target) {
+    const QFileInfo existing(path);
+    if (existing.isSymLink()) {
+        QFile::remove(path);
+    } else if (existing.exists()) {
+        Fail(path + QStringLiteral(" exists and is no symbolic link"));
+    }
+    if (!QFile::link(target, path)) {
+        Fail(QStringLiteral("cannot create the link ") + path);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -212,6 +238,9 @@ int main(int argc, char** argv) {
     QString error;
     if (!link->Open(error)) {
         Fail(error);
+    }
+    if (!o.ptyLink.isEmpty()) {
+        PointLink(o.ptyLink, link->Describe());
     }
     std::printf("%s\n", qPrintable(link->Describe()));
     std::fflush(stdout);
