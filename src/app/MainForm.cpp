@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QBitmap>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
@@ -22,6 +24,7 @@
 #include "app/ManualCommands.h"
 #include "app/PageBand.h"
 #include "app/ProjectSections.h"
+#include "app/RecentMenu.h"
 #include "app/SheetSelect.h"
 #include "app/SheetSwitcher.h"
 #include "app/TermSheet.h"
@@ -35,6 +38,7 @@
 #include "elements/TabLeiste.h"
 #include "elements/TickPaint.h"
 #include "elements/Workspace.h"
+#include "persistence/DesktopSettings.h"
 #include "ports/ComPort.h"
 #include "ports/DevicePort.h"
 #include "ports/UdpPort.h"
@@ -190,6 +194,7 @@ TMainForm::TMainForm() {
 
     About = new TAboutBox(this);
     Layout();
+    WireDesktopSettings();
 }
 
 TMainForm::~TMainForm() {
@@ -421,8 +426,34 @@ void TMainForm::Layout() {
     }
 }
 
+void TMainForm::WireDesktopSettings() {
+    desktop_ = std::make_unique<TDesktopSettings>();
+    const QString folder = desktop_->LastFolder();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+        files_->SetDialogFolder(folder);
+    }
+    files_->DialogFolderChosen = [this](const QString& chosen) { desktop_->SetLastFolder(chosen); };
+    files_->FileUsed = [this](const QString& file) { desktop_->AddRecentProject(file); };
+    RecentMenu = new QMenu(this);
+    OpenButton->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(OpenButton, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { ShowRecentMenu(OpenButton->mapToGlobal(at)); });
+    restoreGeometry(desktop_->WindowGeometry());
+}
+
+void TMainForm::ShowRecentMenu(const QPoint& at) {
+    TRecentMenu::Fill(*RecentMenu, desktop_->RecentProjects(),
+                      [this](const QString& file) { files_->OpenRecent(file); });
+    RecentMenu->popup(at);
+}
+
 void TMainForm::closeEvent(QCloseEvent* event) {
-    // No question and no saving: the ports are released and the window closes.
+    // Unsaved changes are saved or discarded as the user says; "Abbrechen" keeps the window.
+    if (!files_->MayDiscardChanges()) {
+        event->ignore();
+        return;
+    }
+    desktop_->SetWindowGeometry(saveGeometry());
     connection_->Disconnect();
     About->close();
     event->accept();

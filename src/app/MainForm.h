@@ -12,6 +12,7 @@
 #include "persistence/Settings.h"
 
 class QLabel;
+class QMenu;
 
 namespace melvort {
 
@@ -22,6 +23,7 @@ class TDevicePort;
 class TInterfaceSheet;
 class TTerm;
 class TConnection;
+class TDesktopSettings;
 class TConnectionStatus;
 class TIconButton;
 class TManualCommands;
@@ -60,6 +62,8 @@ class TMainForm : public QWidget, private TProjectHost {
     TConnection& Connection() { return *connection_; }
     TSheetSelect& SheetSelect() { return *sheetSelect_; }
     TManualCommands& Manual() { return *manual_; }
+    // The window's place, the dialogs' folder and the recent projects, kept between starts.
+    TDesktopSettings& Desktop() { return *desktop_; }
 
     // Message boxes go through here; tests replace it.
     std::function<void(const QString&)> ShowMessage;
@@ -90,6 +94,7 @@ class TMainForm : public QWidget, private TProjectHost {
     QLabel* BusyPanel = nullptr;
     TAboutBox* About = nullptr;
     TChannelTable* ChannelList = nullptr;  // "Kanalliste", over the property panel
+    QMenu* RecentMenu = nullptr;           // the open button's context menu
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -104,6 +109,8 @@ class TMainForm : public QWidget, private TProjectHost {
     void WireBand();
     void WireTerminalAndConsole();
     void UpdateStatusFrames();
+    void WireDesktopSettings();
+    void ShowRecentMenu(const QPoint& at);
     void Layout();
 
     // TProjectHost
@@ -129,6 +136,7 @@ class TMainForm : public QWidget, private TProjectHost {
     std::unique_ptr<TManualCommands> manual_;
     std::unique_ptr<TProjectSections> sections_;
     std::unique_ptr<TSheetSwitcher> sheetSwitcher_;
+    std::unique_ptr<TDesktopSettings> desktop_;
 };
 
 }  // namespace melvort

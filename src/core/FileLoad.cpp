@@ -14,6 +14,7 @@ namespace {
 
 [[maybe_unused]] constexpr size_t kMaxNameLength = 16;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr char kNotAProject[] = "Die Datei ist kein Melvort-Projekt.";
 
 // Clears the engine's writing state however the write ends.
 class WritingScope {
@@ -167,12 +168,34 @@ bool TFileLoad::LoadFile(const std::string& path) {
     if (beforeLoad_) {
         beforeLoad_();
     }
-    loadError_.clear();
     std::string text;
+    return ReadProject(path, text) && ParseCatching(text);
+}
+
+bool TFileLoad::ReadProject(const std::string& path, std::string& text) {
+    loadError_.clear();
     if (!ReadProjectFile(path, text, loadError_)) {
         Trace("LoadFile", path, loadError_);
         return false;
     }
+    if (!IsProjectText(text)) {
+        Trace("LoadFile", path, "no known section");
+        text.clear();
+        loadError_ = kNotAProject;
+        return false;
+    }
+    return true;
+}
+
+bool TFileLoad::ApplyProject(std::string_view text) {
+    if (beforeLoad_) {
+        beforeLoad_();
+    }
+    loadError_.clear();
+    return ParseCatching(text);
+}
+
+bool TFileLoad::ParseCatching(std::string_view text) {
     try {
         Parse(text);
     } catch (const std::bad_alloc&) {
@@ -184,6 +207,35 @@ bool TFileLoad::LoadFile(const std::string& path) {
         return false;
     }
     return true;
+}
+
+bool TFileLoad::HasKnownSection(std::string_view text) const {
+    if (text.starts_with(kByteOrderMark)) {
+        text.remove_prefix(kByteOrderMark.size());
+    }
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        if (!line.empty() && line[0] == 'K' && MatchSet(line) != nullptr) {
+            return true;
+        }
+        if (end == std::string_view::npos) {
+            break;
+        }
+        text.remove_prefix(end + 1);
+    }
+    return false;
+}
+
+bool TFileLoad::IsProjectText(std::string_view text) const {
+    if (text.starts_with(kByteOrderMark)) {
+        text.remove_prefix(kByteOrderMark.size());
+    }
+    const bool blank = text.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos;
+    return blank || HasKnownSection(text);
 }
 
 void TFileLoad::LoadText(std::string_view text) {

@@ -82,17 +82,32 @@ class TFileLoad {
     void WriteSet(const TFLSet& set, TFileObject& object);
 
     // Reads `path` into the objects the sections' GetItem produce. False if the file could not
-    // be read (then no section was applied) or an accessor threw part-way.
+    // be read or is no project (then no section was applied) or an accessor threw part-way.
     bool LoadFile(const std::string& path);
-    // Why the last LoadFile failed, in words for the user; empty after a success.
+    // The two halves of LoadFile, so that a caller can keep its project until the file has
+    // proved readable. ReadProject reads `path` into `text` and applies nothing; it refuses a
+    // file that cannot be read and one that is no project (see IsProjectText).
+    bool ReadProject(const std::string& path, std::string& text);
+    // Runs the before-load hook and applies the sections of a text ReadProject returned.
+    // False if an accessor threw part-way.
+    bool ApplyProject(std::string_view text);
+    // Why the last LoadFile, ReadProject or ApplyProject failed, in words for the user; empty
+    // after a success.
     const std::string& LoadError() const { return loadError_; }
     // Reads a project held in memory (UTF-8, CR LF or LF lines, optional byte-order mark).
     void LoadText(std::string_view text);
+
+    // Whether some line of `text` starts a registered section, as reading would see it.
+    bool HasKnownSection(std::string_view text) const;
+    // A project text: one with a known section, or a blank one (an empty file is an empty
+    // project). Anything else is some other file, which a later save must never overwrite.
+    bool IsProjectText(std::string_view text) const;
 
     // The object being written or read; nullptr outside a write or read.
     TFileObject* CurrentItem() const { return currentItem_; }
 
   private:
+    bool ParseCatching(std::string_view text);
     void Parse(std::string_view text);
     void LoadSet(const TFLSet& set);
     bool ReadLine(std::string_view& line);

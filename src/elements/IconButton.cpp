@@ -73,8 +73,12 @@ void TIconButton::leaveEvent(QEvent* event) {
 }
 
 void TIconButton::mousePressEvent(QMouseEvent* event) {
-    Held = true;
-    update();
+    // Only the left button presses it; the right one opens a context menu, which takes the
+    // release, so the button would stay drawn as held.
+    if (event->button() == Qt::LeftButton) {
+        Held = true;
+        update();
+    }
     QAbstractButton::mousePressEvent(event);
 }
 

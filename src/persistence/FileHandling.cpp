@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 
 #include "core/FileLoad.h"
 #include "elements/RunSheet.h"
@@ -46,6 +48,8 @@ TFileHandling::TFileHandling(TFileLoad& fileLoad, TProjectHost& host, QWidget* d
       startDir_(QDir::currentPath()) {
     AskOpenFile = [this] { return RunOpenDialog(); };
     AskSaveFile = [this] { return RunSaveDialog(); };
+    AskSaveChanges = [this](const QString& name) { return RunSaveChangesQuestion(name); };
+    AskOverwrite = [this](const QString& name) { return RunOverwriteQuestion(name); };
 }
 
 QString TFileHandling::RunOpenDialog() {
@@ -80,7 +84,75 @@ QString TFileHandling::OpenErrorText(const QString& fileName, const std::string&
     return text;
 }
 
+TSaveChoice TFileHandling::RunSaveChangesQuestion(const QString& projectName) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Melvort"),
+                    QStringLiteral("Änderungen an „%1“ speichern?").arg(projectName),
+                    QMessageBox::NoButton, dialogParent_);
+    QPushButton* save = box.addButton(QStringLiteral("Speichern"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("Verwerfen"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save) {
+        return TSaveChoice::Save;
+    }
+    return box.clickedButton() == discard ? TSaveChoice::Discard : TSaveChoice::Cancel;
+}
+
+bool TFileHandling::RunOverwriteQuestion(const QString& fileName) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Speichern unter"),
+                    QStringLiteral("Die Datei „%1“ existiert bereits.\nSoll sie überschrieben "
+                                   "werden?")
+                        .arg(QDir::toNativeSeparators(fileName)),
+                    QMessageBox::NoButton, dialogParent_);
+    QPushButton* yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
+    // Replacing a file cannot be undone; Enter alone must not do it.
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+QString TFileHandling::ProjectName() const {
+    const QString file = QFileInfo(paths_.FileName()).fileName();
+    if (file.isEmpty()) {
+        return QStringLiteral("Unbenannt");
+    }
+    const QString name = TProjectPaths::StripExtension(file);
+    return name.isEmpty() ? file : name;
+}
+
+bool TFileHandling::MayDiscardChanges() {
+    if (!IsModified || !IsModified()) {
+        return true;
+    }
+    switch (AskSaveChanges(ProjectName())) {
+        case TSaveChoice::Save:
+            return SaveProject();
+        case TSaveChoice::Discard:
+            return true;
+        case TSaveChoice::Cancel:
+            break;
+    }
+    return false;
+}
+
+void TFileHandling::RememberDialogFolder(const QString& chosen) {
+    startDir_ = QFileInfo(chosen).absolutePath();
+    if (DialogFolderChosen) {
+        DialogFolderChosen(startDir_);
+    }
+}
+
 void TFileHandling::NewProject() {
+    if (MayDiscardChanges()) {
+        ClearToNewProject();
+    }
+}
+
+void TFileHandling::ClearToNewProject() {
     host_.DisconnectPorts();
     host_.ClearProject();
     paths_.SetFileName({});
@@ -92,32 +164,57 @@ void TFileHandling::NewProject() {
 }
 
 void TFileHandling::OpenProject() {
+    if (!MayDiscardChanges()) {
+        return;
+    }
     const QString chosen = AskOpenFile();
     if (chosen.isEmpty()) {
         return;
     }
+    RememberDialogFolder(chosen);
     OpenFile(chosen);
 }
 
+void TFileHandling::OpenRecent(const QString& fileName) {
+    if (MayDiscardChanges()) {
+        OpenFile(fileName);
+    }
+}
+
 void TFileHandling::OpenFile(const QString& fileName) {
-    NewProject();
+    // The file is read and checked before the current project is cleared: a file that cannot
+    // be read or is no project leaves the project and its name as they were, so a later save
+    // can never overwrite that file.
+    std::string text;
+    if (!fileLoad_.ReadProject(fileName.toStdString(), text)) {
+        host_.ShowError(OpenErrorText(fileName, fileLoad_.LoadError()));
+        return;
+    }
+    ClearToNewProject();
     paths_.SetFileName(fileName);
     host_.ShowBusy(true);
     bool ok = false;
     {
         SheetsHiddenWhileLoading hidden;
-        ok = fileLoad_.LoadFile(fileName.toStdString());
-    }
-    if (!ok) {
-        host_.ShowError(OpenErrorText(fileName, fileLoad_.LoadError()));
+        ok = fileLoad_.ApplyProject(text);
     }
     host_.ShowBusy(false);
     host_.SelectEditPage();
     host_.SelectFirstSheet();
+    if (!ok) {
+        // Only part of the file was read; saving that under the file's name would cut the
+        // file short, so the project goes on without a name.
+        paths_.SetFileName({});
+    }
     if (ProjectReset) {
         ProjectReset();
     }
-    UpdateTitle(true);
+    UpdateTitle(ok);
+    if (!ok) {
+        host_.ShowError(OpenErrorText(fileName, fileLoad_.LoadError()));
+    } else if (FileUsed) {
+        FileUsed(fileName);
+    }
 }
 
 void TFileHandling::OpenFromCommandLine(const QString& fileName) {
@@ -125,7 +222,7 @@ void TFileHandling::OpenFromCommandLine(const QString& fileName) {
         OpenFile(fileName);
         return;
     }
-    NewProject();
+    ClearToNewProject();
     paths_.SetFileName(fileName);
     UpdateTitle(true);
     host_.ShowError(QStringLiteral("Die Datei „%1“ existiert noch nicht. Beim Speichern wird sie "
@@ -139,33 +236,45 @@ bool TFileHandling::Save() {
     if (ok && ProjectSaved) {
         ProjectSaved();
     }
+    if (ok && FileUsed) {
+        FileUsed(paths_.FileName());
+    }
     return ok;
 }
 
-void TFileHandling::SaveProject() {
+bool TFileHandling::SaveProject() {
     if (paths_.FileName().isEmpty()) {
-        SaveProjectAs();
-        return;
+        return SaveProjectAs();
     }
     // Hiding the panel applies a field still being edited, so the file gets that value too.
     host_.HidePanel();
-    if (!Save()) {
+    const bool ok = Save();
+    if (!ok) {
         host_.ShowError(QString::fromUtf8(kSaveError));
     }
     RefreshTitle();
+    return ok;
 }
 
-void TFileHandling::SaveProjectAs() {
+bool TFileHandling::SaveProjectAs() {
     host_.HidePanel();
     const QString chosen = AskSaveFile();
-    if (!chosen.isEmpty()) {
-        paths_.SetFileName(chosen);
-        const bool ok = Save();
-        UpdateTitle(true);
-        if (!ok) {
-            host_.ShowError(QString::fromUtf8(kSaveError));
-        }
+    if (chosen.isEmpty()) {
+        return false;
     }
+    RememberDialogFolder(chosen);
+    const QFileInfo target(chosen);
+    // A folder of that name is not asked about: saving fails on it and says so.
+    if (target.exists() && !target.isDir() && !AskOverwrite(chosen)) {
+        return false;
+    }
+    paths_.SetFileName(chosen);
+    const bool ok = Save();
+    UpdateTitle(true);
+    if (!ok) {
+        host_.ShowError(QString::fromUtf8(kSaveError));
+    }
+    return ok;
 }
 
 void TFileHandling::UpdateTitle(bool withFile) {

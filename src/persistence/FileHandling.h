@@ -31,6 +31,9 @@ class TProjectHost {
     virtual void ShowError(const QString& message) = 0;
 };
 
+// The answer to the question whether unsaved changes are to be saved.
+enum class TSaveChoice { Save, Discard, Cancel };
+
 // The four project commands (new, open, save, save as) and the name of the project file.
 class TFileHandling {
   public:
@@ -39,15 +42,26 @@ class TFileHandling {
 
     TFileHandling(TFileLoad& fileLoad, TProjectHost& host, QWidget* dialogParent);
 
+    // New and open ask first whether unsaved changes are to be saved (MayDiscardChanges).
     void NewProject();
     void OpenProject();
-    // Opens `fileName` without asking (the command line).
+    // Opens `fileName` after that question (a recently used project).
+    void OpenRecent(const QString& fileName);
+    // Opens `fileName` without asking (the command line). A file that cannot be read or is no
+    // project is refused with a message; the current project and its name then stay.
     void OpenFile(const QString& fileName);
     // The project named on the command line. A file that does not exist yet gives an empty
     // project carrying its name, so that saving creates it, and a message saying so.
     void OpenFromCommandLine(const QString& fileName);
-    void SaveProject();
-    void SaveProjectAs();
+    // True when the project was written; false when the user cancelled or saving failed.
+    bool SaveProject();
+    bool SaveProjectAs();
+    // Whether the current project may go: true when it has no unsaved changes, or the user
+    // saved them or chose to discard them; false when they cancelled or saving failed.
+    bool MayDiscardChanges();
+    // The project's name in questions: the file name without folder and extension, or
+    // "Unbenannt".
+    QString ProjectName() const;
     void UpdateTitle(bool withFile);
     // Shows the title again; a "*" follows the project name while it has unsaved changes.
     void RefreshTitle();
@@ -66,14 +80,31 @@ class TFileHandling {
     std::function<void()> ProjectReset;
     std::function<void()> ProjectSaved;
 
-    // The file dialogs; tests replace them. An empty result means cancelled.
+    // Run after a project file was opened or saved successfully, with its name.
+    std::function<void(const QString&)> FileUsed;
+    // Run when a file dialog returned a file, with the file's folder.
+    std::function<void(const QString&)> DialogFolderChosen;
+
+    // The file dialogs start here.
+    const QString& DialogFolder() const { return startDir_; }
+    void SetDialogFolder(const QString& folder) { startDir_ = folder; }
+
+    // The file dialogs and questions; tests replace them. An empty file name means cancelled.
     std::function<QString()> AskOpenFile;
     std::function<QString()> AskSaveFile;
+    // "Änderungen an „<Name>“ speichern?" with Speichern, Verwerfen and Abbrechen.
+    std::function<TSaveChoice(const QString& projectName)> AskSaveChanges;
+    // Whether the existing file `fileName` may be replaced.
+    std::function<bool(const QString& fileName)> AskOverwrite;
 
   private:
     bool Save();
+    void ClearToNewProject();
+    void RememberDialogFolder(const QString& chosen);
     QString RunOpenDialog();
     QString RunSaveDialog();
+    TSaveChoice RunSaveChangesQuestion(const QString& projectName);
+    bool RunOverwriteQuestion(const QString& fileName);
 
     TFileLoad& fileLoad_;
     TProjectHost& host_;

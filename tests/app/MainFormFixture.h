@@ -16,6 +16,7 @@
 #include "elements/TabBar.h"
 #include "elements/TabLeiste.h"
 #include "elements/Workspace.h"
+#include "persistence/DesktopSettings.h"
 #include "properties/PropertyEditor.h"
 
 namespace melvort::testing {
@@ -25,8 +26,14 @@ class MainFormTest : public ::testing::Test {
   protected:
     void SetUp() override {
         SetDecimalSeparator(',');
+        // Each test starts without remembered window state or recent projects.
+        TDesktopSettings().Clear();
         form = std::make_unique<TMainForm>();
         form->ShowMessage = [this](const QString& text) { messages << text; };
+        // The questions answer at once, as the program did before it asked: changes are
+        // discarded and files overwritten. Tests of the questions set their own answers.
+        form->Files().AskSaveChanges = [](const QString&) { return TSaveChoice::Discard; };
+        form->Files().AskOverwrite = [](const QString&) { return true; };
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }

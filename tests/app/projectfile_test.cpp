@@ -178,13 +178,98 @@ TEST_F(ProjectFileTest, OddFilesLoadWhatTheyCan) {
     EXPECT_FALSE(odd->GetShowName());
 }
 
-TEST_F(ProjectFileTest, UnreadableFileShowsTheMessageButKeepsItsName) {
+// A file that cannot be read leaves the project and its name as they were, so that a later
+// save goes where the project came from, not over that file.
+TEST_F(ProjectFileTest, UnreadableFileShowsTheMessageAndKeepsTheProject) {
+    AddNumericDisplay();
+    SaveAs(Path("anlage.melv"));
     Open(Path("gibtsnicht.melv"));
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0], "Fehler beim Öffnen der Datei.\n" + Path("gibtsnicht.melv") +
                                "\nDie Datei existiert nicht.");
-    EXPECT_EQ(form->windowTitle(), "gibtsnicht - Melvort");
-    EXPECT_EQ(WS().SheetList.size(), 1u);
+    EXPECT_EQ(form->windowTitle(), "anlage - Melvort");
+    EXPECT_EQ(form->Files().Paths().FileName(), Path("anlage.melv"));
+    EXPECT_EQ(Sheet(0).Elements.size(), 1u);
+}
+
+// Some other file chosen by mistake is refused, and one Ctrl+S afterwards saves the project
+// where it belongs: the other file stays byte for byte.
+TEST_F(ProjectFileTest, AFileThatIsNoProjectIsRefusedAndNeverOverwritten) {
+    BuildPanel();
+    SaveAs(Path("anlage.melv"));
+    const QByteArray project = ReadAll(Path("anlage.melv"));
+    const struct {
+        const char* file;
+        QByteArray bytes;
+    } cases[] = {
+        {"brief.txt", "Sehr geehrte Damen und Herren,\r\nanbei die Werte.\r\n"},
+        {"bild.png", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20)},
+        {"fremd.melv", "KXUNBEKANNT\r\nwert 5\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        messages.clear();
+        const QString path = Path(c.file);
+        WriteAll(path, c.bytes);
+        Open(path);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0], "Fehler beim Öffnen der Datei.\n" + path +
+                                   "\nDie Datei ist kein Melvort-Projekt.");
+        EXPECT_EQ(form->windowTitle(), "anlage - Melvort");
+        ASSERT_EQ(WS().SheetList.size(), 3u);
+        EXPECT_EQ(Display(0, 0)->GetDenom(), "Temperatur");
+        EXPECT_EQ(form->Ports().Count(), 2);
+
+        WS().CurrentSheet->setFocus();
+        QTest::keyClick(WS().CurrentSheet, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(ReadAll(path), c.bytes);
+        EXPECT_EQ(ReadAll(Path("anlage.melv")), project);
+        EXPECT_EQ(messages.size(), 1);
+    }
+}
+
+// An empty file is an empty project; saving fills it.
+TEST_F(ProjectFileTest, AnEmptyFileOpensAsAnEmptyProject) {
+    AddNumericDisplay();
+    WriteAll(Path("leer.melv"), "");
+    Open(Path("leer.melv"));
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(form->windowTitle(), "leer - Melvort");
+    EXPECT_TRUE(Sheet(0).Elements.empty());
+    form->Files().SaveProject();
+    EXPECT_TRUE(ReadAll(Path("leer.melv")).startsWith("KXGENERAL"));
+}
+
+TEST_F(ProjectFileTest, SaveAsAsksBeforeReplacingAFile) {
+    AddNumericDisplay();
+    const QString existing = Path("da.melv");
+    WriteAll(existing, "KXGENERAL\r\n");
+    QStringList asked;
+    bool replace = false;
+    form->Files().AskOverwrite = [&](const QString& file) {
+        asked << file;
+        return replace;
+    };
+
+    // "Nein": the file stays as it was, and so does the project's name.
+    SaveAs(existing);
+    EXPECT_EQ(asked, QStringList{existing});
+    EXPECT_EQ(ReadAll(existing), "KXGENERAL\r\n");
+    EXPECT_EQ(form->windowTitle(), "Melvort");
+    EXPECT_TRUE(form->Files().Paths().FileName().isEmpty());
+
+    // A new name is not asked about.
+    SaveAs(Path("neu.melv"));
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_TRUE(ReadAll(Path("neu.melv")).contains("KXNUMERICDISP"));
+
+    // "Ja": replaced.
+    replace = true;
+    SaveAs(existing);
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_TRUE(ReadAll(existing).contains("KXNUMERICDISP"));
+    EXPECT_EQ(form->windowTitle(), "da - Melvort");
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 // A FIFO or a link to a device given as the project is refused at once with the file and the

@@ -1054,5 +1054,80 @@ TEST_F(FileOnDisk, LoadFileRunsTheHookBeforeAnySection) {
     EXPECT_EQ(project.Describe(), "S(Blatt) F4");
 }
 
+// --- Telling a project from some other file
+
+TEST(ProjectText, OnlyBlankTextsAndTextsWithAKnownSectionAreProjects) {
+    const struct {
+        const char* name;
+        std::string text;
+        bool known;
+        bool project;
+    } cases[] = {
+        {"empty", "", false, true},
+        {"blank lines and a byte-order mark", "\xEF\xBB\xBF \r\n\t\n", false, true},
+        {"a known section", "KXFAKE\r\ndecimal 4\r\n", true, true},
+        {"a known section after a heading", "Kopf\nirgendwas\nKXSHEET\n", true, true},
+        {"a known section after a byte-order mark", "\xEF\xBB\xBFKXSHEET", true, true},
+        {"a known name by prefix, as reading sees it", "KXSHEETS\n", true, true},
+        {"only unknown sections", "KXUNBEKANNT\ndecimal 4\n", false, false},
+        {"a known name not at the line start", " KXFAKE\nxKXSHEET\n", false, false},
+        {"plain text", "Liebe Grüße\nvom Bodensee\n", false, false},
+        {"binary bytes", std::string("\x89PNG\r\n\x1a\n\0\0KX", 12), false, false},
+    };
+    FakeProject project;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(project.engine.HasKnownSection(c.text), c.known);
+        EXPECT_EQ(project.engine.IsProjectText(c.text), c.project);
+    }
+}
+
+// A file that is no project is refused before any section is applied, so that the caller
+// keeps its project and never takes the file's name for a later save.
+TEST_F(FileOnDisk, ReadingRefusesAFileThatIsNoProjectAndAppliesNothing) {
+    const fs::path file = dir_ / "brief.txt";
+    Write(file, "Sehr geehrte Damen und Herren,\nKein Projekt.\n");
+    FakeProject project;
+    std::string text = "alt";
+    EXPECT_FALSE(project.engine.ReadProject(file.string(), text));
+    EXPECT_EQ(project.engine.LoadError(), "Die Datei ist kein Melvort-Projekt.");
+    EXPECT_TRUE(text.empty());
+    EXPECT_FALSE(project.engine.LoadFile(file.string()));
+    EXPECT_EQ(project.engine.LoadError(), "Die Datei ist kein Melvort-Projekt.");
+    EXPECT_TRUE(project.items.empty());
+    EXPECT_EQ(Read(file), "Sehr geehrte Damen und Herren,\nKein Projekt.\n");
+
+    // An empty file is an empty project.
+    Write(file, "");
+    EXPECT_TRUE(project.engine.LoadFile(file.string()));
+    EXPECT_EQ(project.engine.LoadError(), "");
+}
+
+TEST_F(FileOnDisk, ReadThenApplyGivesWhatLoadingGives) {
+    const fs::path file = dir_ / "anlage.melv";
+    Write(file, "KXSHEET\nname \"Erstes\"\nKXFAKE\ndecimal 4\n");
+    FakeProject project;
+    project.engine.SetBeforeLoad([&] { project.log.push_back("hook"); });
+    std::string text;
+    ASSERT_TRUE(project.engine.ReadProject(file.string(), text));
+    // Reading alone applies nothing and runs no hook.
+    EXPECT_TRUE(project.log.empty());
+    ASSERT_TRUE(project.engine.ApplyProject(text));
+    EXPECT_EQ(project.log, (std::vector<std::string>{"hook", "KXSHEET", "KXFAKE"}));
+    EXPECT_EQ(project.Describe(), "S(Erstes) F4");
+}
+
+TEST(ProjectText, ApplyReportsAFailurePartWay) {
+    FakeProject project;
+    project.fakeSet->AddInteger("decimal", Bind<TFake>([](TFake&) { return 0; },
+                                                       [](TFake&, int32_t) -> void {
+                                                           throw std::runtime_error("kaputt");
+                                                       }));
+    EXPECT_FALSE(project.engine.ApplyProject("KXFAKE\ndecimal 4\n"));
+    EXPECT_EQ(project.engine.LoadError(), "Die Datei kann nicht gelesen werden.");
+    EXPECT_TRUE(project.engine.ApplyProject("KXSHEET\n"));
+    EXPECT_EQ(project.engine.LoadError(), "");
+}
+
 }  // namespace
 }  // namespace melvort

@@ -3,6 +3,9 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -10,6 +13,14 @@ int main(int argc, char** argv) {
     }
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QApplication app(argc, argv);
+    // What the program remembers between starts goes to a folder of this run, never into the
+    // user's own settings.
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir settingsDir;
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        QSettings::setPath(format, QSettings::UserScope, settingsDir.path());
+        QSettings::setPath(format, QSettings::SystemScope, settingsDir.path());
+    }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,72 @@
+#include "DesktopSettings.h"
+
+#include <QFileInfo>
+
+namespace melvort {
+namespace {
+
+constexpr char kGeometryKey[] = "window/geometry";
+constexpr char kFolderKey[] = "dialogs/lastFolder";
+constexpr char kRecentKey[] = "projects/recent";
+
+QString AbsoluteName(const QString& fileName) {
+    return QFileInfo(fileName).absoluteFilePath();
+}
+
+}  // namespace
+
+TDesktopSettings::TDesktopSettings()
+    : settings_(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Melvort"),
+                QStringLiteral("Melvort")) {}
+
+QByteArray TDesktopSettings::WindowGeometry() const {
+    return settings_.value(kGeometryKey).toByteArray();
+}
+
+void TDesktopSettings::SetWindowGeometry(const QByteArray& geometry) {
+    settings_.setValue(kGeometryKey, geometry);
+}
+
+QString TDesktopSettings::LastFolder() const {
+    return settings_.value(kFolderKey).toString();
+}
+
+void TDesktopSettings::SetLastFolder(const QString& folder) {
+    settings_.setValue(kFolderKey, folder);
+}
+
+QStringList TDesktopSettings::RecentProjects() const {
+    // A hand-edited file may hold anything; it is cleaned as if each name were added anew.
+    const QStringList stored = settings_.value(kRecentKey).toStringList();
+    QStringList list;
+    for (auto it = stored.crbegin(); it != stored.crend(); ++it) {
+        if (!it->isEmpty()) {
+            list = WithRecent(list, *it);
+        }
+    }
+    return list;
+}
+
+void TDesktopSettings::AddRecentProject(const QString& fileName) {
+    settings_.setValue(kRecentKey, WithRecent(RecentProjects(), fileName));
+}
+
+QStringList TDesktopSettings::WithRecent(const QStringList& list, const QString& fileName) {
+    const QString added = AbsoluteName(fileName);
+    QStringList result{added};
+    for (const QString& name : list) {
+        if (result.size() >= kMaxRecent) {
+            break;
+        }
+        if (AbsoluteName(name) != added) {
+            result << name;
+        }
+    }
+    return result;
+}
+
+void TDesktopSettings::Clear() {
+    settings_.clear();
+}
+
+}  // namespace melvort
