@@ -523,7 +523,7 @@ void BM_SimulatorUnpaced(benchmark::State& state) {
     double rate = 0;
     double lost = 0;
     for (auto _ : state) {
-        const ReceiveRun run = BareReceive(3000000, 0, FreeUdpPort(), 500, threads);
+        const ReceiveRun run = BareReceive(1000000, 0, FreeUdpPort(), 500, threads);
         rate = run.sim.rate;
         lost = run.sim.sent > 0 ? 100.0 * static_cast<double>(run.sim.sent - run.received) /
                                       static_cast<double>(run.sim.sent)
