@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -18,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <ctime>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -131,6 +133,27 @@ double ProcessCpuSeconds() {
     return s(u.ru_utime) + s(u.ru_stime);
 }
 
+// CPU seconds of all threads named `name` (the ports' receive threads), from the scheduler's
+// figures.
+double NamedThreadsCpuSeconds(const std::string& name) {
+    double total = 0;
+    DIR* dir = ::opendir("/proc/self/task");
+    if (dir == nullptr) {
+        return 0;
+    }
+    while (dirent* entry = ::readdir(dir)) {
+        const std::string task = std::string("/proc/self/task/") + entry->d_name;
+        std::ifstream comm(task + "/comm");
+        std::string n;
+        long ns = 0;
+        if (std::getline(comm, n) && n == name && (std::ifstream(task + "/schedstat") >> ns)) {
+            total += static_cast<double>(ns) * 1e-9;
+        }
+    }
+    ::closedir(dir);
+    return total;
+}
+
 // A device sends "#100F<i>;" datagrams to the first port; the in/out (#100 -> #200) forwards
 // each through the second port to a sink that counts them. Device and sink use sendmmsg and
 // recvmmsg, so the figure is the panel's forwarding rather than theirs.
@@ -160,6 +183,8 @@ void BM_InOutForwardUdpFlood(benchmark::State& state) {
     long forwarded = 0;
     long expectedTotal = 0;
     double seconds = 0;
+    const double processCpu0 = ProcessCpuSeconds();
+    const double receiveCpu0 = NamedThreadsCpuSeconds("UdpRecv");
     for (auto _ : state) {
         std::atomic<long> got{0};
         std::atomic<bool> stop{false};
@@ -209,6 +234,13 @@ void BM_InOutForwardUdpFlood(benchmark::State& state) {
         expectedTotal += kCommands;
         seconds += s;
     }
+    // CPU per forwarded command tells what the machine allows when it is not shared: the
+    // receive threads' figure bounds the rate of the one thread that forwards, the process
+    // figure (device and sink included) that of two cores.
+    const double perCommand = 1e6 / static_cast<double>(std::max(forwarded, 1L));
+    state.counters["receive_threads_cpu_us_per_cmd"] =
+        (NamedThreadsCpuSeconds("UdpRecv") - receiveCpu0) * perCommand;
+    state.counters["process_cpu_us_per_cmd"] = (ProcessCpuSeconds() - processCpu0) * perCommand;
     form.Connection().Disconnect();
     state.counters["forwarded_per_s"] = static_cast<double>(forwarded) / seconds;
     state.counters["lost"] = static_cast<double>(expectedTotal - forwarded);
