@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchSummary.h"
 #include "app/Connection.h"
 #include "app/MainForm.h"
 #include "core/NumberText.h"
@@ -183,6 +184,7 @@ void BM_InOutForwardUdpFlood(benchmark::State& state) {
     long forwarded = 0;
     long expectedTotal = 0;
     double seconds = 0;
+    bench::Samples rates;  // commands per second of each round, in the seconds field
     const double processCpu0 = ProcessCpuSeconds();
     const double receiveCpu0 = NamedThreadsCpuSeconds("UdpRecv");
     for (auto _ : state) {
@@ -231,6 +233,7 @@ void BM_InOutForwardUdpFlood(benchmark::State& state) {
         const double s = std::chrono::duration<double>(end - start).count();
         state.SetIterationTime(s);
         forwarded += received;
+        rates.seconds.push_back(static_cast<double>(received) / s);
         expectedTotal += kCommands;
         seconds += s;
     }
@@ -244,6 +247,14 @@ void BM_InOutForwardUdpFlood(benchmark::State& state) {
     form.Connection().Disconnect();
     state.counters["forwarded_per_s"] = static_cast<double>(forwarded) / seconds;
     state.counters["lost"] = static_cast<double>(expectedTotal - forwarded);
+    const std::string title =
+        "In/out forwarding UDP, " + std::to_string(window) + " in flight: per s, lost";
+    bench::SummaryLine(
+        title,
+        bench::Format("%.0f/", rates.Min()) + bench::Format("%.0f, ", rates.Median()) +
+            bench::Format("%.0f lost", static_cast<double>(expectedTotal - forwarded)),
+        bench::Format("%.1f us CPU/cmd", state.counters["process_cpu_us_per_cmd"].value), "-",
+        ">= 200 k/s, 0 lost", rates.Median() >= 200000 && forwarded == expectedTotal);
 }
 BENCHMARK(BM_InOutForwardUdpFlood)
     ->Arg(256)
