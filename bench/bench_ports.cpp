@@ -432,7 +432,7 @@ void BM_UdpFloodExactRate(benchmark::State& state) {
     constexpr int kDisplays = 500;
     const long seconds = EnvLong("MELVORT_FLOOD_SECONDS", 10);
     const long rounds = std::max(1L, EnvLong("MELVORT_FLOOD_ROUNDS", 1));
-    const int threads = static_cast<int>(EnvLong("MELVORT_FLOOD_THREADS", 1));
+    const int threads = static_cast<int>(EnvLong("MELVORT_FLOOD_THREADS", 2));
     const long programCommands = kRate * seconds;
     const long baselineCommands = kRate * 3;
     Panel panel(kDisplays);
