@@ -298,6 +298,64 @@ void BM_SerialStreamCpu(benchmark::State& state) {
 }
 BENCHMARK(BM_SerialStreamCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// A send on an idle serial port: its receive thread sits in its read call (a 10 ms wait for
+// data) and has to leave it first. Wall time from Send to the bytes at the device, over 200
+// sends a few milliseconds apart.
+void BM_SerialSendLatency(benchmark::State& state) {
+    constexpr int kSends = 200;
+    Panel panel;
+    int master = -1;
+    int slave = -1;
+    char name[256] = {};
+    if (::openpty(&master, &slave, name, nullptr, nullptr) != 0) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    termios t{};
+    ::tcgetattr(slave, &t);
+    ::cfmakeraw(&t);
+    ::tcsetattr(slave, TCSANOW, &t);
+    auto& port =
+        *static_cast<TComPort*>(panel.ports.Add(std::make_unique<TComPort>(panel.terminal)));
+    port.SetPort(name);
+    port.SetBaudrate(921600);
+    if (!panel.Connect()) {
+        state.SkipWithError("connect failed");
+        return;
+    }
+    std::vector<double> micros;
+    for (auto _ : state) {
+        for (int i = 0; i < kSends; ++i) {
+            std::this_thread::sleep_for(std::chrono::microseconds(2000 + 37 * (i % 50)));
+            const auto start = Clock::now();
+            port.Send("#5F1;");
+            size_t got = 0;
+            char buffer[64];
+            while (got < 5) {
+                pollfd p{master, POLLIN, 0};
+                if (::poll(&p, 1, 1000) <= 0) {
+                    break;
+                }
+                const ssize_t n = ::read(master, buffer, sizeof buffer);
+                if (n <= 0) {
+                    break;
+                }
+                got += static_cast<size_t>(n);
+            }
+            micros.push_back(
+                std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        }
+    }
+    panel.ports.Clear();
+    ::close(master);
+    ::close(slave);
+    std::sort(micros.begin(), micros.end());
+    state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["p90_us"] = micros[micros.size() * 9 / 10];
+    state.counters["max_us"] = micros.back();
+}
+BENCHMARK(BM_SerialSendLatency)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 #ifdef MELVORT_SIM_PATH
 
 // A UDP port number that is free right now.
