@@ -6,7 +6,7 @@ JOBS ?= 2
 FUZZ_SECONDS ?= 30
 CMAKE_GEN := -G Ninja
 
-.PHONY: all deps build run install test test-main test-asan test-tsan bench fuzz format clean
+.PHONY: all deps build run install test test-main test-asan test-tsan bench bench-udp60 fuzz format clean
 
 all: build
 
@@ -57,6 +57,10 @@ bench: deps
 	    MELVORT_BENCH_SUMMARY=$(CURDIR)/build-bench/summary.txt QT_QPA_PLATFORM=offscreen $$b || exit 1; done
 	@echo; echo "== Aims: figure (min / median) | baseline in the same run | ratio | aim"
 	@cat build-bench/summary.txt
+
+# The 60 s UDP flood rounds (bench/README.md); needs the build of `make bench`.
+bench-udp60:
+	./bench/udp-flood-60s build-bench
 
 fuzz: deps
 	CXX=clang++ cmake -S . -B build-fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \

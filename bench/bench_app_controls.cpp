@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -13,13 +14,17 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <ctime>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "BenchSummary.h"
 #include "app/Connection.h"
 #include "app/MainForm.h"
 #include "core/NumberText.h"
@@ -50,12 +55,52 @@ struct Socket {
         port = ntohs(a.sin_port);
     }
     ~Socket() { ::close(fd); }
-    void SendTo(uint16_t to, const std::string& d) const {
+    // Sends datagrams [first, first + count) with sendmmsg, as a flooding device would.
+    void SendMany(uint16_t to, const std::vector<std::string>& d, size_t first,
+                  size_t count) const {
+        constexpr size_t kPerCall = 64;
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         a.sin_port = htons(to);
-        ::sendto(fd, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        std::array<iovec, kPerCall> vectors{};
+        std::array<mmsghdr, kPerCall> headers{};
+        while (count > 0) {
+            const size_t n = std::min(count, kPerCall);
+            for (size_t i = 0; i < n; ++i) {
+                vectors[i] = {const_cast<char*>(d[first + i].data()), d[first + i].size()};
+                headers[i] = mmsghdr{};
+                headers[i].msg_hdr.msg_iov = &vectors[i];
+                headers[i].msg_hdr.msg_iovlen = 1;
+                headers[i].msg_hdr.msg_name = &a;
+                headers[i].msg_hdr.msg_namelen = sizeof a;
+            }
+            const int sent = ::sendmmsg(fd, headers.data(), static_cast<unsigned>(n), 0);
+            if (sent <= 0) {
+                return;
+            }
+            first += static_cast<size_t>(sent);
+            count -= static_cast<size_t>(sent);
+        }
+    }
+    // Takes what is queued in batches; the number of datagrams, 0 when none came in time.
+    long ReceiveMany(int waitMs) const {
+        constexpr int kBatch = 64;
+        std::array<char, kBatch * 64> buffer{};
+        std::array<iovec, kBatch> vectors{};
+        std::array<mmsghdr, kBatch> headers{};
+        for (int i = 0; i < kBatch; ++i) {
+            vectors[i] = {buffer.data() + i * 64, 64};
+            headers[i].msg_hdr.msg_iov = &vectors[i];
+            headers[i].msg_hdr.msg_iovlen = 1;
+        }
+        const int n = ::recvmmsg(fd, headers.data(), kBatch, MSG_DONTWAIT, nullptr);
+        if (n > 0) {
+            return n;
+        }
+        pollfd p{fd, POLLIN, 0};
+        ::poll(&p, 1, waitMs);
+        return 0;
     }
     int fd = -1;
     uint16_t port = 0;
@@ -89,11 +134,35 @@ double ProcessCpuSeconds() {
     return s(u.ru_utime) + s(u.ru_stime);
 }
 
+// CPU seconds of all threads named `name` (the ports' receive threads), from the scheduler's
+// figures.
+double NamedThreadsCpuSeconds(const std::string& name) {
+    double total = 0;
+    DIR* dir = ::opendir("/proc/self/task");
+    if (dir == nullptr) {
+        return 0;
+    }
+    while (dirent* entry = ::readdir(dir)) {
+        const std::string task = std::string("/proc/self/task/") + entry->d_name;
+        std::ifstream comm(task + "/comm");
+        std::string n;
+        long ns = 0;
+        if (std::getline(comm, n) && n == name && (std::ifstream(task + "/schedstat") >> ns)) {
+            total += static_cast<double>(ns) * 1e-9;
+        }
+    }
+    ::closedir(dir);
+    return total;
+}
+
 // A device sends "#100F<i>;" datagrams to the first port; the in/out (#100 -> #200) forwards
-// each through the second port to a sink that counts them.
+// each through the second port to a sink that counts them. Device and sink use sendmmsg and
+// recvmmsg, so the figure is the panel's forwarding rather than theirs.
 void BM_InOutForwardUdpFlood(benchmark::State& state) {
     constexpr long kCommands = 200000;
-    constexpr long kWindow = 256;
+    // Commands on their way at most, as a device waiting for its answers would keep them;
+    // far below what the loopback buffers hold, so a loss is the panel's.
+    const long window = state.range(0);
     TMainForm form;
     form.Ports().Clear();
     Socket device;
@@ -115,30 +184,33 @@ void BM_InOutForwardUdpFlood(benchmark::State& state) {
     long forwarded = 0;
     long expectedTotal = 0;
     double seconds = 0;
+    bench::Samples rates;  // commands per second of each round, in the seconds field
+    const double processCpu0 = ProcessCpuSeconds();
+    const double receiveCpu0 = NamedThreadsCpuSeconds("UdpRecv");
     for (auto _ : state) {
         std::atomic<long> got{0};
         std::atomic<bool> stop{false};
         std::thread counter([&] {
-            char buffer[512];
-            pollfd p{sink.fd, POLLIN, 0};
             while (!stop.load()) {
-                if (::poll(&p, 1, 20) > 0) {
-                    while (::recv(sink.fd, buffer, sizeof buffer, MSG_DONTWAIT) > 0) {
-                        got.fetch_add(1, std::memory_order_relaxed);
-                    }
+                if (const long n = sink.ReceiveMany(20); n > 0) {
+                    got.fetch_add(n);
+                    got.notify_one();
                 }
             }
         });
         const auto start = Clock::now();
-        // The device keeps at most kWindow commands on their way, as a device waiting for
-        // its answers would: the figure is the panel's forwarding, not the loopback buffers'.
         std::thread sender([&] {
-            for (size_t i = 0; i < datagrams.size(); ++i) {
-                while (static_cast<long>(i) - got.load(std::memory_order_relaxed) >= kWindow &&
-                       !stop.load()) {
-                    std::this_thread::yield();
+            size_t next = 0;
+            while (next < datagrams.size() && !stop.load()) {
+                const long seen = got.load();
+                const long room = window - (static_cast<long>(next) - seen);
+                if (room < std::min(window / 4, 64L)) {
+                    got.wait(seen);  // woken by the sink's next batch
+                    continue;
                 }
-                device.SendTo(in.BoundPort(), datagrams[i]);
+                const size_t count = std::min(static_cast<size_t>(room), datagrams.size() - next);
+                device.SendMany(in.BoundPort(), datagrams, next, count);
+                next += count;
             }
         });
         long last = -1;
@@ -152,20 +224,44 @@ void BM_InOutForwardUdpFlood(benchmark::State& state) {
             std::this_thread::sleep_for(1ms);
         }
         const auto end = lastChange;
+        const long received = got.load();
         stop = true;
+        got.fetch_add(kCommands);  // a sender waiting for answers that never come wakes up
+        got.notify_all();
         sender.join();
         counter.join();
         const double s = std::chrono::duration<double>(end - start).count();
         state.SetIterationTime(s);
-        forwarded += got.load();
+        forwarded += received;
+        rates.seconds.push_back(static_cast<double>(received) / s);
         expectedTotal += kCommands;
         seconds += s;
     }
+    // CPU per forwarded command tells what the machine allows when it is not shared: the
+    // receive threads' figure bounds the rate of the one thread that forwards, the process
+    // figure (device and sink included) that of two cores.
+    const double perCommand = 1e6 / static_cast<double>(std::max(forwarded, 1L));
+    state.counters["receive_threads_cpu_us_per_cmd"] =
+        (NamedThreadsCpuSeconds("UdpRecv") - receiveCpu0) * perCommand;
+    state.counters["process_cpu_us_per_cmd"] = (ProcessCpuSeconds() - processCpu0) * perCommand;
     form.Connection().Disconnect();
     state.counters["forwarded_per_s"] = static_cast<double>(forwarded) / seconds;
     state.counters["lost"] = static_cast<double>(expectedTotal - forwarded);
+    const std::string title =
+        "In/out forwarding UDP, " + std::to_string(window) + " in flight: per s, lost";
+    bench::SummaryLine(
+        title,
+        bench::Format("%.0f/", rates.Min()) + bench::Format("%.0f, ", rates.Median()) +
+            bench::Format("%.0f lost", static_cast<double>(expectedTotal - forwarded)),
+        bench::Format("%.1f us CPU/cmd", state.counters["process_cpu_us_per_cmd"].value), "-",
+        ">= 200 k/s, 0 lost", rates.Median() >= 200000 && forwarded == expectedTotal);
 }
-BENCHMARK(BM_InOutForwardUdpFlood)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InOutForwardUdpFlood)
+    ->Arg(256)
+    ->Arg(1024)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 // A receive thread decodes 100 000 values per second for three seconds into a connected
 // panel with one recorder; the refresh tick writes them. Counts the lines in the file and the

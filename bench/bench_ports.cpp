@@ -16,9 +16,12 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -55,8 +58,8 @@ class CountingElement : public TKXElementCore {
 // A panel of 100 elements, each reading one of the channels 100 to 199.
 class Panel : public TElementWalk {
   public:
-    Panel() {
-        for (int i = 0; i < kElements; ++i) {
+    explicit Panel(int count = kElements) {
+        for (int i = 0; i < count; ++i) {
             auto e = std::make_unique<CountingElement>();
             e->Source = '#';
             e->Source += std::to_string(kFirstChannel + i);
@@ -295,6 +298,64 @@ void BM_SerialStreamCpu(benchmark::State& state) {
 }
 BENCHMARK(BM_SerialStreamCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// A send on an idle serial port: its receive thread sits in its read call (a 10 ms wait for
+// data) and has to leave it first. Wall time from Send to the bytes at the device, over 200
+// sends a few milliseconds apart.
+void BM_SerialSendLatency(benchmark::State& state) {
+    constexpr int kSends = 200;
+    Panel panel;
+    int master = -1;
+    int slave = -1;
+    char name[256] = {};
+    if (::openpty(&master, &slave, name, nullptr, nullptr) != 0) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    termios t{};
+    ::tcgetattr(slave, &t);
+    ::cfmakeraw(&t);
+    ::tcsetattr(slave, TCSANOW, &t);
+    auto& port =
+        *static_cast<TComPort*>(panel.ports.Add(std::make_unique<TComPort>(panel.terminal)));
+    port.SetPort(name);
+    port.SetBaudrate(921600);
+    if (!panel.Connect()) {
+        state.SkipWithError("connect failed");
+        return;
+    }
+    std::vector<double> micros;
+    for (auto _ : state) {
+        for (int i = 0; i < kSends; ++i) {
+            std::this_thread::sleep_for(std::chrono::microseconds(2000 + 37 * (i % 50)));
+            const auto start = Clock::now();
+            port.Send("#5F1;");
+            size_t got = 0;
+            char buffer[64];
+            while (got < 5) {
+                pollfd p{master, POLLIN, 0};
+                if (::poll(&p, 1, 1000) <= 0) {
+                    break;
+                }
+                const ssize_t n = ::read(master, buffer, sizeof buffer);
+                if (n <= 0) {
+                    break;
+                }
+                got += static_cast<size_t>(n);
+            }
+            micros.push_back(
+                std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        }
+    }
+    panel.ports.Clear();
+    ::close(master);
+    ::close(slave);
+    std::sort(micros.begin(), micros.end());
+    state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["p90_us"] = micros[micros.size() * 9 / 10];
+    state.counters["max_us"] = micros.back();
+}
+BENCHMARK(BM_SerialSendLatency)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 #ifdef MELVORT_SIM_PATH
 
 // A UDP port number that is free right now.
@@ -315,22 +376,28 @@ struct SimReport {
     double rate = 0;
 };
 
-// melvort-sim sending `commands` commands at `rate` per second, one per datagram, round-robin
-// on the panel's channels, from `from` to `to`. Returns what it reports (nothing on failure).
-SimReport RunSimulator(long commands, long rate, uint16_t from, uint16_t to) {
-    QStringList args = {QStringLiteral("--rate-cmds"),   QString::number(rate),
-                        QStringLiteral("--flood"),       QString::number(commands),
+// melvort-sim sending `commands` commands at `rate` per second (0: as fast as it can), one per
+// datagram, round-robin on channels 100 to 100 + channels - 1, from `from` to `to`, with
+// `threads` sending threads. Returns what it reports (nothing on failure).
+SimReport RunSimulator(long commands, long rate, uint16_t from, uint16_t to, int channels,
+                       int threads) {
+    QStringList args = {QStringLiteral("--flood"),       QString::number(commands),
                         QStringLiteral("--local-port"),  QString::number(from),
                         QStringLiteral("--remote-port"), QString::number(to),
+                        QStringLiteral("--threads"),     QString::number(threads),
                         QStringLiteral("--quiet")};
-    for (int i = 0; i < kElements; ++i) {
+    if (rate > 0) {
+        args << QStringLiteral("--rate-cmds") << QString::number(rate);
+    }
+    for (int i = 0; i < channels; ++i) {
         args << QStringLiteral("--signal")
              << QString::number(kFirstChannel + i) + QStringLiteral(":counter");
     }
     QProcess sim;
     sim.start(QStringLiteral(MELVORT_SIM_PATH), args);
     // A loaded machine may not reach the rate; the sender then takes longer.
-    if (!sim.waitForFinished(static_cast<int>(commands / rate * 4 + 30) * 1000)) {
+    const long seconds = rate > 0 ? commands / rate : commands / 100000;
+    if (!sim.waitForFinished(static_cast<int>(seconds * 4 + 30) * 1000)) {
         sim.kill();
         sim.waitForFinished();
         return {};
@@ -345,9 +412,17 @@ SimReport RunSimulator(long commands, long rate, uint16_t from, uint16_t to) {
     return r;
 }
 
-// The hand-written limit: a thread that only receives with recvmmsg, in batches of 32, and
-// counts. CPU time of the thread per datagram.
-double BareReceiveCpuPerDatagram(long commands, long rate, uint16_t simPort) {
+// What a receiving thread did with a flood: datagrams taken, its CPU seconds.
+struct ReceiveRun {
+    long received = 0;
+    double cpu = 0;
+    SimReport sim;
+    double CpuPerDatagram() const { return received > 0 ? cpu / static_cast<double>(received) : 0; }
+};
+
+// The hand-written limit: a thread that only receives with recvmmsg, in batches of 32 (the
+// panel's batch), and counts; it polls only when nothing is queued, as the panel does.
+ReceiveRun BareReceive(long commands, long rate, uint16_t simPort, int channels, int threads) {
     const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
     const int ask = 8 << 20;
     ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &ask, sizeof ask);
@@ -358,8 +433,7 @@ double BareReceiveCpuPerDatagram(long commands, long rate, uint16_t simPort) {
     socklen_t length = sizeof a;
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
     std::atomic<bool> stop{false};
-    long received = 0;
-    double cpu = 0;
+    ReceiveRun run;
     std::thread reader([&] {
         constexpr int kBatch = 32;
         constexpr size_t kSize = 65536;
@@ -367,8 +441,7 @@ double BareReceiveCpuPerDatagram(long commands, long rate, uint16_t simPort) {
         std::array<iovec, kBatch> vectors{};
         std::array<mmsghdr, kBatch> headers{};
         std::array<sockaddr_storage, kBatch> sources{};
-        timespec start{};
-        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+        const double start = bench::ThreadCpuSeconds();
         while (!stop.load(std::memory_order_relaxed)) {
             for (int i = 0; i < kBatch; ++i) {
                 vectors[i] = {buffers.data() + i * kSize, kSize};
@@ -384,29 +457,43 @@ double BareReceiveCpuPerDatagram(long commands, long rate, uint16_t simPort) {
                 ::poll(&p, 1, 10);
                 continue;
             }
-            received += n;
+            run.received += n;
         }
-        timespec end{};
-        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
-        cpu = static_cast<double>(end.tv_sec - start.tv_sec) +
-              static_cast<double>(end.tv_nsec - start.tv_nsec) / 1e9;
+        run.cpu = bench::ThreadCpuSeconds() - start;
     });
-    RunSimulator(commands, rate, simPort, ntohs(a.sin_port));
+    run.sim = RunSimulator(commands, rate, simPort, ntohs(a.sin_port), channels, threads);
     std::this_thread::sleep_for(200ms);
     stop = true;
     reader.join();
     ::close(fd);
-    return received > 0 ? cpu / static_cast<double>(received) : 0;
+    return run;
 }
 
-// melvort-sim floods a connected UDP port at exactly 500 000 commands per second for 20 s,
-// one command per datagram; before and after, the bare recvmmsg loop takes 5 s of the same.
-// The loss counts against what the simulator reports as sent.
+long EnvLong(const char* name, long fallback) {
+    const char* text = std::getenv(name);
+    return text != nullptr && *text != '\0' ? std::atol(text) : fallback;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// melvort-sim floods a connected UDP port of a panel of 500 reading elements at exactly
+// 500 000 commands per second, one command per datagram. Every round runs the bare recvmmsg
+// loop for a few seconds before and after the panel's run, so both see the same machine.
+// The loss counts against what the simulator reports as sent. `make bench` runs one 10 s
+// round; bench/udp-flood-60s runs the full 60 s rounds (MELVORT_FLOOD_SECONDS,
+// MELVORT_FLOOD_ROUNDS, MELVORT_FLOOD_THREADS set the run).
 void BM_UdpFloodExactRate(benchmark::State& state) {
     constexpr long kRate = 500000;
-    constexpr long kProgramCommands = kRate * 20;
-    constexpr long kBaselineCommands = kRate * 5;
-    Panel panel;
+    constexpr int kDisplays = 500;
+    const long seconds = EnvLong("MELVORT_FLOOD_SECONDS", 10);
+    const long rounds = std::max(1L, EnvLong("MELVORT_FLOOD_ROUNDS", 1));
+    const int threads = static_cast<int>(EnvLong("MELVORT_FLOOD_THREADS", 2));
+    const long programCommands = kRate * seconds;
+    const long baselineCommands = kRate * 3;
+    Panel panel(kDisplays);
     const uint16_t simPort = FreeUdpPort();
     auto& port =
         *static_cast<TUDPPort*>(panel.ports.Add(std::make_unique<TUDPPort>(panel.terminal)));
@@ -419,43 +506,91 @@ void BM_UdpFloodExactRate(benchmark::State& state) {
         return;
     }
     const std::string tid = ThreadId("UdpRecv");
-    double programCpu = 0;
-    double baseCpu = 0;
-    long decoded = 0;
-    long sent = 0;
-    double sentRate = 0;
+    std::vector<double> lostPct;
+    std::vector<double> ratios;
+    std::vector<double> programNs;
+    std::vector<double> bareNs;
+    std::vector<double> sentRates;
+    bool allSent = true;
     for (auto _ : state) {
-        baseCpu += BareReceiveCpuPerDatagram(kBaselineCommands, kRate, simPort) / 2;
-        const long before = panel.Received();
-        const long cpuBefore = tid.empty() ? 0 : ThreadCpuNs(tid);
-        const SimReport report = RunSimulator(kProgramCommands, kRate, simPort, port.BoundPort());
-        sent = report.sent;
-        sentRate = report.rate;
-        WaitForArrivals(panel, before + sent);
-        decoded = panel.Received() - before;
-        programCpu = static_cast<double>(ThreadCpuNs(tid) - cpuBefore) / 1e9 /
-                     static_cast<double>(std::max(decoded, 1L));
-        baseCpu += BareReceiveCpuPerDatagram(kBaselineCommands, kRate, simPort) / 2;
+        for (long r = 0; r < rounds; ++r) {
+            const ReceiveRun before =
+                BareReceive(baselineCommands, kRate, simPort, kDisplays, threads);
+            const long decodedBefore = panel.Received();
+            const long cpuBefore = tid.empty() ? 0 : ThreadCpuNs(tid);
+            const SimReport report =
+                RunSimulator(programCommands, kRate, simPort, port.BoundPort(), kDisplays, threads);
+            WaitForArrivals(panel, decodedBefore + report.sent);
+            const long decoded = panel.Received() - decodedBefore;
+            const double cpu = static_cast<double>(ThreadCpuNs(tid) - cpuBefore) / 1e9;
+            const ReceiveRun after =
+                BareReceive(baselineCommands, kRate, simPort, kDisplays, threads);
+
+            const double perDatagram = cpu / static_cast<double>(std::max(decoded, 1L));
+            const double bare = (before.CpuPerDatagram() + after.CpuPerDatagram()) / 2;
+            allSent = allSent && report.sent == programCommands;
+            lostPct.push_back(100.0 * static_cast<double>(programCommands - decoded) /
+                              static_cast<double>(programCommands));
+            programNs.push_back(perDatagram * 1e9);
+            bareNs.push_back(bare * 1e9);
+            ratios.push_back(bare > 0 ? perDatagram / bare : 0);
+            sentRates.push_back(report.rate);
+            std::printf(
+                "round %ld: sent %ld at %.0f/s, decoded %ld, lost %.3f %%, %.0f ns/datagram; "
+                "bare loop %.0f ns (%.0f/s, %.3f %% lost before; %.0f/s after); ratio %.2f\n",
+                r + 1, report.sent, report.rate, decoded, lostPct.back(), programNs.back(),
+                bareNs.back(), before.sim.rate,
+                before.sim.sent > 0
+                    ? 100.0 * static_cast<double>(before.sim.sent - before.received) /
+                          static_cast<double>(before.sim.sent)
+                    : 0.0,
+                after.sim.rate, ratios.back());
+            std::fflush(stdout);
+        }
     }
-    const double lost = 100.0 * static_cast<double>(kProgramCommands - decoded) /
-                        static_cast<double>(kProgramCommands);
-    const double ratio = baseCpu > 0 ? programCpu / baseCpu : 0;
-    state.counters["sent_per_s"] = sentRate;
-    state.counters["lost_pct"] = lost;
-    state.counters["cpu_ns_per_datagram"] = programCpu * 1e9;
-    state.counters["bare_cpu_ns_per_datagram"] = baseCpu * 1e9;
-    state.counters["cpu_ratio"] = ratio;
+    const double maxLost = *std::max_element(lostPct.begin(), lostPct.end());
+    const double maxRatio = *std::max_element(ratios.begin(), ratios.end());
+    state.counters["sent_per_s"] = Median(sentRates);
+    state.counters["lost_pct_median"] = Median(lostPct);
+    state.counters["lost_pct_max"] = maxLost;
+    state.counters["cpu_ns_per_datagram"] = Median(programNs);
+    state.counters["bare_cpu_ns_per_datagram"] = Median(bareNs);
+    state.counters["cpu_ratio_median"] = Median(ratios);
     state.counters["rcvbuf_granted"] = port.ReceiveBufferBytes();
-    bench::SummaryLine("UDP 500 k/s for 20 s: sent, lost, CPU/datagram",
-                       bench::Format("%.0f/s, ", sentRate) + bench::Format("%.3f %%, ", lost) +
-                           bench::Format("%.0f ns", programCpu * 1e9),
-                       bench::Format("bare %.0f ns", baseCpu * 1e9), bench::Format("%.2f", ratio),
-                       "0 % lost, ratio <= 1.1",
-                       sent == kProgramCommands && decoded == sent && ratio <= 1.1);
-    std::printf("UDP receive buffer granted: %d bytes (asked 8 MB); sender reached %.0f/s\n",
-                port.ReceiveBufferBytes(), sentRate);
+    const std::string title = "UDP 500 k/s, 500 displays, " + std::to_string(seconds) + " s x " +
+                              std::to_string(rounds) + ": lost, CPU/datagram";
+    bench::SummaryLine(title,
+                       bench::Format("%.3f/", *std::min_element(lostPct.begin(), lostPct.end())) +
+                           bench::Format("%.3f %%, ", Median(lostPct)) +
+                           bench::Format("%.0f ns", Median(programNs)),
+                       bench::Format("bare %.0f ns", Median(bareNs)),
+                       bench::Format("%.2f/", *std::min_element(ratios.begin(), ratios.end())) +
+                           bench::Format("%.2f", Median(ratios)),
+                       "0 % lost, ratio <= 1.1", allSent && maxLost <= 0.0 && maxRatio <= 1.1);
+    std::printf(
+        "UDP receive buffer granted: %d bytes (asked 8 MB); sender reached %.0f/s "
+        "(median), %d sending thread(s)\n",
+        port.ReceiveBufferBytes(), Median(sentRates), threads);
 }
 BENCHMARK(BM_UdpFloodExactRate)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// What melvort-sim reaches alone against the bare recvmmsg loop, without a rate: shows
+// whether a missed 500 k/s is the sender's or the panel's.
+void BM_SimulatorUnpaced(benchmark::State& state) {
+    const int threads = static_cast<int>(state.range(0));
+    double rate = 0;
+    double lost = 0;
+    for (auto _ : state) {
+        const ReceiveRun run = BareReceive(1000000, 0, FreeUdpPort(), 500, threads);
+        rate = run.sim.rate;
+        lost = run.sim.sent > 0 ? 100.0 * static_cast<double>(run.sim.sent - run.received) /
+                                      static_cast<double>(run.sim.sent)
+                                : 0;
+    }
+    state.counters["sent_per_s"] = rate;
+    state.counters["bare_loop_lost_pct"] = lost;
+}
+BENCHMARK(BM_SimulatorUnpaced)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 #endif
 

@@ -51,11 +51,14 @@ QSerialPort::StopBits ToQtStopBits(int32_t stopbit) {
     }
 }
 
-// Waits up to the read time-out for data and reads what is there.
-TReadOutcome ReadDevice(int fd, char* buffer, size_t size, long& count, int& err) {
-    pollfd p{fd, POLLIN, 0};
-    const int ready = ::poll(&p, 1, kReadTimeoutMs);
-    if (ready == 0) {
+// Waits up to the read time-out for data and reads what is there. A sender waiting for the
+// device (`wakeFd` readable) ends the wait early, as a time-out with `woken` set.
+TReadOutcome ReadDevice(int fd, int wakeFd, char* buffer, size_t size, long& count, int& err,
+                        bool& woken) {
+    pollfd p[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    const int ready = ::poll(p, 2, kReadTimeoutMs);
+    woken = ready > 0 && (p[1].revents & POLLIN) != 0;
+    if (ready == 0 || (woken && p[0].revents == 0)) {
         return TReadOutcome::Timeout;
     }
     if (ready < 0) {
@@ -64,7 +67,7 @@ TReadOutcome ReadDevice(int fd, char* buffer, size_t size, long& count, int& err
     }
     count = ::read(fd, buffer, size);
     err = count < 0 ? errno : 0;
-    return ClassifySerialRead(p.revents, count, err);
+    return ClassifySerialRead(p[0].revents, count, err);
 }
 
 // Writes all of `text`, waiting for room in the output buffer when it is full.
@@ -184,7 +187,12 @@ void TComThread::Receive() {
         }
         long count = 0;
         int err = 0;
-        const TReadOutcome outcome = ReadDevice(fd_, buffer, sizeof buffer, count, err);
+        bool woken = false;
+        const TReadOutcome outcome =
+            ReadDevice(fd_, WakeFd(), buffer, sizeof buffer, count, err, woken);
+        if (woken) {
+            ClearWake();
+        }
         LeaveRead();
         switch (outcome) {
             case TReadOutcome::Data:

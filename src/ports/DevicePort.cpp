@@ -12,9 +12,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A sender holds the device for one short write; a reader for at most one read time-out.
-constexpr auto kGatePoll = 50us;
-
 struct HookState {
     std::mutex lock;
     TReadErrorHook hook;
@@ -26,15 +23,6 @@ HookState& Hook() {
 }
 
 }  // namespace
-
-void TDeviceGate::AcquireSend() {
-    while (sending_.exchange(true)) {
-        std::this_thread::sleep_for(kGatePoll);  // another sender holds the device
-    }
-    while (reading_.load()) {
-        std::this_thread::sleep_for(kGatePoll);  // the reader leaves within one time-out
-    }
-}
 
 void SetReadErrorHook(TReadErrorHook hook) {
     HookState& s = Hook();
@@ -126,6 +114,10 @@ void TReceiveThread::run() {
         gate_.AcquireSend();
         closed_ = true;
         gate_.ReleaseSend();
+        // A sender that passed the gate by counted itself before it looked at closed_.
+        while (freeSenders_.load() != 0) {
+            std::this_thread::yield();
+        }
     }
     Close();
     ended_.store(true, std::memory_order_release);
@@ -135,21 +127,19 @@ void TReceiveThread::Send(std::string_view text) {
     if (stop_.load() || closed_.load()) {
         return;
     }
+    if (SendsWhileReading()) {
+        freeSenders_.fetch_add(1);
+        if (!closed_.load()) {
+            Transmit(text);
+        }
+        freeSenders_.fetch_sub(1);
+        return;
+    }
     gate_.AcquireSend();
     if (!closed_.load()) {
         Transmit(text);
     }
     gate_.ReleaseSend();
-}
-
-bool TReceiveThread::EnterRead() {
-    while (!gate_.TryEnterRead()) {
-        if (stop_.load()) {
-            return false;
-        }
-        std::this_thread::sleep_for(kGatePoll);
-    }
-    return true;
 }
 
 void TReceiveThread::PauseUnlessStopped(int ms) {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <utility>
 
+#include "DeviceGate.h"
 #include "core/FileObject.h"
 #include "core/Port.h"
 
@@ -26,40 +27,6 @@ constexpr uint32_t kStatusConnectedColor = 0x00008000;
 constexpr uint32_t kStatusFailedColor = 0x000000FF;
 
 enum class TPortKind { Serial = 1, Udp = 2 };
-
-// One user of a device at a time: the receive thread while it is inside a read call, or one
-// sender. Taking the sending side is a single test-and-set; a sender that finds the reader
-// inside a read keeps its claim and waits, and the reader, which checks for a sender after
-// announcing itself, backs off before its next read. So a sender waits at most one read
-// time-out, and the receive thread, which is outside its read while it decodes, can send
-// on its own device without waiting for itself.
-class TDeviceGate {
-  public:
-    // Receive thread. False when a sender holds the device; try again shortly.
-    bool TryEnterRead() {
-        if (sending_.load()) {
-            return false;
-        }
-        reading_.store(true);
-        if (sending_.load()) {
-            reading_.store(false);
-            return false;
-        }
-        return true;
-    }
-    void LeaveRead() { reading_.store(false); }
-
-    // Senders, any thread.
-    void AcquireSend();
-    void ReleaseSend() { sending_.store(false); }
-
-    bool Reading() const { return reading_.load(); }
-    bool Sending() const { return sending_.load(); }
-
-  private:
-    std::atomic<bool> reading_{false};
-    std::atomic<bool> sending_{false};
-};
 
 // A read error other than a time-out is shown to the user as "LastError:" and the number.
 // The receive thread calls the hook with the text and a `closed` callback; the hook hands
@@ -96,7 +63,8 @@ class TReceiveThread : public QThread {
     const std::string& OpenFailure() const { return openFailure_; }
 
     // Any thread: transmits the command unless the thread is stopping or the device closed.
-    // One sender at a time, never while the receive loop is inside a read.
+    // Where the device takes a write only outside reads (serial), one sender at a time and
+    // never while the receive loop is inside a read; otherwise (UDP) at once.
     void Send(std::string_view text);
 
   protected:
@@ -106,12 +74,20 @@ class TReceiveThread : public QThread {
     virtual void Receive() = 0;
     // Closes the device; no sender is using it, and none will.
     virtual void Close() = 0;
-    // Writes the command to the device; called by Send with the gate held.
+    // Writes the command to the device; called by Send, with the gate held unless
+    // SendsWhileReading.
     virtual void Transmit(std::string_view text) = 0;
+    // True when the device takes writes from any thread while the receive thread is inside
+    // a read (a UDP socket), so senders pass the gate by; false for a serial device.
+    virtual bool SendsWhileReading() const { return false; }
 
     // Receive thread: waits for the gate; false when asked to stop meanwhile.
-    bool EnterRead();
+    bool EnterRead() { return gate_.EnterRead(stop_); }
     void LeaveRead() { gate_.LeaveRead(); }
+    // Readable while a sender waits for the read to end: poll it beside the device, and
+    // call ClearWake and leave the read when it fired.
+    int WakeFd() const { return gate_.WakeFd(); }
+    void ClearWake() { gate_.ClearWake(); }
 
     // Sleeps up to `ms` milliseconds; returns early when asked to stop.
     void PauseUnlessStopped(int ms);
@@ -139,6 +115,8 @@ class TReceiveThread : public QThread {
     std::atomic<bool> receiving_{false};
     std::atomic<bool> closed_{false};
     std::atomic<bool> ended_{false};
+    // Senders inside Transmit without the gate; the device is closed when none is left.
+    std::atomic<int> freeSenders_{0};
 };
 
 // What the serial and the UDP port share: the channel core they decode into, the terminal

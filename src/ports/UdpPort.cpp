@@ -236,17 +236,27 @@ bool TUDPThread::Open() {
 }
 
 void TUDPThread::SetDestination(const TUdpEndpoint& destination, const std::string& host,
-                                const std::string& port) {
+                                const std::string& port, uint64_t generation) {
     std::lock_guard lock(destinationLock_);
+    destinationGeneration_ = generation;
     destination_ = destination;
     destinationHost_ = host;
     destinationPort_ = port;
     resolveError_.clear();
 }
 
-bool TUDPThread::FromDestination(const sockaddr_storage& source, socklen_t length) {
+bool TUDPThread::TSenderFilter::Passes(const sockaddr_storage& source, socklen_t length) const {
+    if (AnySender) {
+        return true;
+    }
+    // Devices often answer from another port than the one they listen on, so only the host
+    // counts; the answers to a broadcast or multicast come from the devices' own addresses.
     const TUdpEndpoint sender =
         TUdpEndpoint::FromSockaddr(reinterpret_cast<const sockaddr*>(&source), length);
+    return sender.Family == Destination.Family && sender.Address == Destination.Address;
+}
+
+TUDPThread::TSenderFilter TUDPThread::CurrentSenderFilter() {
     std::lock_guard lock(destinationLock_);
     if (!(checkedDestination_ == destination_)) {
         // Looked at once per destination: finding a network's broadcast address asks the
@@ -254,39 +264,31 @@ bool TUDPThread::FromDestination(const sockaddr_storage& source, socklen_t lengt
         checkedDestination_ = destination_;
         anySender_ = ReachesManyHosts(destination_);
     }
-    // Devices often answer from another port than the one they listen on, so only the host
-    // counts; the answers to a broadcast or multicast come from the devices' own addresses.
-    return anySender_ ||
-           (sender.Family == destination_.Family && sender.Address == destination_.Address);
+    return {destination_, anySender_};
 }
 
 void TUDPThread::Receive() {
     TDatagramFramer framer(terminal_, &port_, echo_);
     TDatagramBatch batch;
     while (!StopRequested()) {
-        // Waiting for a datagram does not hold the device: senders (an in/out channel
-        // forwarding from another port's thread, a click) get through at once. Only taking
-        // the datagrams out is the read call.
-        pollfd p{fd_, POLLIN, 0};
-        const int ready = ::poll(&p, 1, kReceiveTimeoutMs);
-        if (ready == 0 || (ready < 0 && errno == EINTR)) {
-            continue;
-        }
-        if (!EnterRead()) {
-            break;
-        }
+        // Senders (an in/out channel forwarding from another port's thread, a click) use the
+        // socket beside this loop; it holds no gate. Takes what is queued first and waits
+        // only when nothing is, so a flood costs one call per batch.
         const int n = batch.Receive(fd_, MSG_DONTWAIT);
-        const int err = errno;
-        LeaveRead();
         if (n < 0) {
-            if (err != EAGAIN && err != EWOULDBLOCK && err != EINTR) {
+            const int err = errno;
+            if (err == EAGAIN || err == EWOULDBLOCK || err == EINTR) {
+                pollfd p{fd_, POLLIN, 0};
+                ::poll(&p, 1, kReceiveTimeoutMs);
+            } else {
                 PauseUnlessStopped(1);  // a lasting socket error must not spin the loop
             }
             continue;
         }
+        const TSenderFilter filter = CurrentSenderFilter();  // once per batch
         for (int i = 0; i < n; ++i) {
             const TDatagramBatch::TDatagram d = batch.At(i);
-            if (d.Size == 0 || !FromDestination(*d.Source, d.SourceLength)) {
+            if (d.Size == 0 || !filter.Passes(*d.Source, d.SourceLength)) {
                 continue;  // nothing in it, or not from the device
             }
             framer.Frame(d.Data, d.Size);
@@ -302,32 +304,41 @@ void TUDPThread::Close() {
     fd_ = -1;
 }
 
-void TUDPThread::Transmit(std::string_view text) {
-    const std::string host = port_.GetRemoteIP();
-    const std::string port = port_.GetRemotePort();
-    TUdpEndpoint destination;
+bool TUDPThread::CurrentDestination(sockaddr_storage& to, socklen_t& length) {
+    // The settings are read again only after they changed, not for every datagram.
+    const uint64_t generation = port_.RemoteGeneration();
     std::string error;
+    bool ok = false;
     {
         std::lock_guard lock(destinationLock_);
-        if (host != destinationHost_ || port != destinationPort_) {
-            TUdpEndpoint resolved;
-            destinationHost_ = host;
-            destinationPort_ = port;
-            resolveError_.clear();
-            if (ResolveUdpEndpoint(host, port, false, family_, resolved, resolveError_)) {
-                destination_ = resolved;
+        if (generation != destinationGeneration_) {
+            destinationGeneration_ = generation;
+            const std::string host = port_.GetRemoteIP();
+            const std::string port = port_.GetRemotePort();
+            if (host != destinationHost_ || port != destinationPort_) {
+                TUdpEndpoint resolved;
+                destinationHost_ = host;
+                destinationPort_ = port;
+                resolveError_.clear();
+                if (ResolveUdpEndpoint(host, port, false, family_, resolved, resolveError_)) {
+                    destination_ = resolved;
+                }
             }
         }
         // After a failure the socket keeps its previous destination.
-        destination = destination_;
         error = resolveError_;
+        ok = destination_.ToSockaddr(family_, to, length);
     }
     if (!error.empty()) {
         Trace("UDP.Connect:Fehler beim Senden; ", error);
     }
+    return ok;
+}
+
+void TUDPThread::Transmit(std::string_view text) {
     sockaddr_storage to{};
     socklen_t length = 0;
-    if (!destination.ToSockaddr(family_, to, length)) {
+    if (!CurrentDestination(to, length)) {
         return;
     }
     ssize_t n =
@@ -356,6 +367,7 @@ bool TUDPPort::Connect() {
         return true;
     }
     DropThread();  // left over from a connect that failed
+    const uint64_t generation = RemoteGeneration();
     const std::string localIp = GetLocalIP();
     const std::string localPort = GetLocalPort();
     const std::string remoteIp = GetRemoteIP();
@@ -374,7 +386,7 @@ bool TUDPPort::Connect() {
             TUdpEndpoint remote;
             if (ResolveUdpEndpoint(remoteIp, remotePort, false, thread->SocketFamily(), remote,
                                    error)) {
-                thread->SetDestination(remote, remoteIp, remotePort);
+                thread->SetDestination(remote, remoteIp, remotePort, generation);
                 Trace("UDP:Connect erfolgreich");
                 ok = true;
             } else {
@@ -428,8 +440,11 @@ std::string TUDPPort::GetRemoteIP() const {
 }
 
 void TUDPPort::SetRemoteIP(const std::string& ip) {
-    std::lock_guard lock(settingsLock_);
-    remoteIp_ = ip;
+    {
+        std::lock_guard lock(settingsLock_);
+        remoteIp_ = ip;
+    }
+    remoteGeneration_.fetch_add(1);
 }
 
 std::string TUDPPort::GetRemotePort() const {
@@ -438,8 +453,11 @@ std::string TUDPPort::GetRemotePort() const {
 }
 
 void TUDPPort::SetRemotePort(const std::string& port) {
-    std::lock_guard lock(settingsLock_);
-    remotePort_ = port;
+    {
+        std::lock_guard lock(settingsLock_);
+        remotePort_ = port;
+    }
+    remoteGeneration_.fetch_add(1);
 }
 
 }  // namespace melvort

@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -56,17 +57,28 @@ class TUDPThread : public TReceiveThread {
     uint16_t BoundPort() const { return boundPort_; }
     // The socket receive buffer the system granted, in bytes as it reports them.
     int ReceiveBufferBytes() const { return receiveBufferBytes_; }
+    // `generation` is the port's RemoteGeneration the texts were read at.
     void SetDestination(const TUdpEndpoint& destination, const std::string& host,
-                        const std::string& port);
+                        const std::string& port, uint64_t generation);
 
   protected:
     bool Open() override;
     void Receive() override;
     void Close() override;
     void Transmit(std::string_view text) override;
+    // A datagram socket takes sendto from any thread while another one receives.
+    bool SendsWhileReading() const override { return true; }
 
   private:
-    bool FromDestination(const sockaddr_storage& source, socklen_t length);
+    // Which senders' datagrams are framed: those of the destination's host, or all.
+    struct TSenderFilter {
+        TUdpEndpoint Destination;
+        bool AnySender = false;
+        bool Passes(const sockaddr_storage& source, socklen_t length) const;
+    };
+    TSenderFilter CurrentSenderFilter();
+    // The address to send to, resolved again when the port's remote settings changed.
+    bool CurrentDestination(sockaddr_storage& to, socklen_t& length);
 
     TTerminal& terminal_;
     TUDPPort& port_;
@@ -85,6 +97,7 @@ class TUDPThread : public TReceiveThread {
     std::string destinationHost_;
     std::string destinationPort_;
     std::string resolveError_;
+    uint64_t destinationGeneration_ = 0;
     // The destination the sender check was last worked out for, and its result.
     TUdpEndpoint checkedDestination_;
     bool anySender_ = false;
@@ -118,6 +131,9 @@ class TUDPPort : public TDevicePort {
     uint16_t BoundPort() const;
     // The receive buffer the system granted while connected, else 0.
     int ReceiveBufferBytes() const;
+    // Counts the changes of the remote settings, so senders notice them without reading
+    // the texts for every datagram.
+    uint64_t RemoteGeneration() const { return remoteGeneration_.load(); }
 
   private:
     mutable std::mutex settingsLock_;
@@ -125,6 +141,7 @@ class TUDPPort : public TDevicePort {
     std::string localPort_ = "15005";
     std::string remoteIp_ = "192.168.1.20";
     std::string remotePort_ = "15005";
+    std::atomic<uint64_t> remoteGeneration_{0};
 };
 
 }  // namespace melvort

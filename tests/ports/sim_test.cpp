@@ -4,6 +4,7 @@
 
 #include <QProcess>
 
+#include <algorithm>
 #include <csignal>
 
 #include <memory>
@@ -116,6 +117,41 @@ TEST(Simulator, FloodsAtAGivenRate) {
     ASSERT_TRUE(WaitUntil([&] { return panel.Values(5).size() >= 3000; }, 10000ms));
     const std::vector<double> values = panel.Values(5);
     ASSERT_EQ(values.size(), 3000u);
+    for (size_t i = 0; i < values.size(); ++i) {
+        ASSERT_EQ(values[i], static_cast<double>(i));
+    }
+}
+
+// Several sending threads share the flood: every command arrives exactly once, each
+// thread's own commands in order.
+TEST(Simulator, FloodsFromSeveralThreads) {
+    SKIP_UNDER_TSAN();
+    Panel panel({5});
+    auto& port = panel.AddPort(std::make_unique<TUDPPort>(panel.terminal));
+    const uint16_t simPort = FreeUdpPort();
+    port.SetLocalIP("127.0.0.1");
+    port.SetLocalPort("0");
+    port.SetRemoteIP("127.0.0.1");
+    port.SetRemotePort(std::to_string(simPort));
+    ASSERT_TRUE(panel.Connect());
+
+    constexpr int kThreads = 3;
+    constexpr size_t kCommands = 3000;
+    Simulator sim({"--local-port", QString::number(simPort), "--remote-port",
+                   QString::number(port.BoundPort()), "--signal", "5:counter", "--rate-cmds",
+                   "30000", "--flood", QString::number(kCommands), "--threads",
+                   QString::number(kThreads)});
+    ASSERT_TRUE(sim.Started());
+    ASSERT_TRUE(WaitUntil([&] { return panel.Values(5).size() >= kCommands; }, 10000ms));
+    std::vector<double> values = panel.Values(5);
+    ASSERT_EQ(values.size(), kCommands);
+    std::vector<double> last(kThreads, -1);
+    for (double v : values) {
+        const auto thread = static_cast<size_t>(static_cast<long>(v) % kThreads);
+        EXPECT_GT(v, last[thread]);
+        last[thread] = v;
+    }
+    std::sort(values.begin(), values.end());
     for (size_t i = 0; i < values.size(); ++i) {
         ASSERT_EQ(values[i], static_cast<double>(i));
     }

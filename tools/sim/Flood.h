@@ -13,6 +13,9 @@ struct FloodPlan {
     long total = 0;  // 0: until the process is ended
     int batch = 1;
     double commandsPerSecond = 0;  // 0: as fast as the line takes them
+    // Sending threads (UDP only): each sends every threads-th command of the plan at its
+    // share of the rate, all on the one socket.
+    int threads = 1;
 };
 
 struct FloodResult {
@@ -21,7 +24,8 @@ struct FloodResult {
 };
 
 // Sends the plan. With a rate, a token bucket releases exactly that many commands per
-// second on average, in bursts of at most one system call's worth or two milliseconds' worth.
+// second on average; a thread sleeps until a whole system call's worth is due (or two
+// milliseconds' worth, when that is less), so high rates cost few wake-ups.
 FloodResult Flood(Link& link, const FloodPlan& plan);
 
 }  // namespace sim

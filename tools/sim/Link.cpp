@@ -44,6 +44,10 @@ bool UdpLink::Open(QString& error) {
         return false;
     }
     socket_->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, QVariant(1 << 20));
+    fd_ = static_cast<int>(socket_->socketDescriptor());
+    if (!RemoteAddress(remote_, remoteLength_)) {
+        remoteLength_ = 0;
+    }
     QObject::connect(socket_.get(), &QUdpSocket::readyRead, [this] {
         while (socket_->hasPendingDatagrams()) {
             const QNetworkDatagram d = socket_->receiveDatagram();
@@ -67,13 +71,13 @@ void UdpLink::Send(const QByteArray& data) {
 
 void UdpLink::SendMany(const std::vector<std::string_view>& datagrams) {
     constexpr size_t kPerCall = 64;
-    sockaddr_storage to{};
-    socklen_t toLength = 0;
-    if (!RemoteAddress(to, toLength)) {
+    if (remoteLength_ == 0 || fd_ < 0) {
         Link::SendMany(datagrams);
         return;
     }
-    const int fd = static_cast<int>(socket_->socketDescriptor());
+    sockaddr_storage to = remote_;
+    const socklen_t toLength = remoteLength_;
+    const int fd = fd_;
     std::array<iovec, kPerCall> vectors{};
     std::array<mmsghdr, kPerCall> headers{};
     size_t done = 0;

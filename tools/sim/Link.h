@@ -40,7 +40,7 @@ class UdpLink : public Link {
     ~UdpLink() override;
     bool Open(QString& error) override;
     void Send(const QByteArray& data) override;
-    // One sendmmsg per 64 datagrams.
+    // One sendmmsg per 64 datagrams; safe from several threads at once.
     void SendMany(const std::vector<std::string_view>& datagrams) override;
     QString Describe() const override;
 
@@ -48,6 +48,10 @@ class UdpLink : public Link {
     bool RemoteAddress(sockaddr_storage& out, socklen_t& length) const;
 
     std::unique_ptr<QUdpSocket> socket_;
+    // Worked out once at Open, so sending threads do not ask the socket object.
+    int fd_ = -1;
+    sockaddr_storage remote_{};
+    socklen_t remoteLength_ = 0;  // 0: families differ, Qt maps the address
     QHostAddress localIp_;
     quint16 localPort_;
     QHostAddress remoteIp_;

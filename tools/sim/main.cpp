@@ -45,7 +45,8 @@ Examples:
   melvort-sim --pty --string 25:Hallo --console "Hallo\nWelt" --rate 1
   melvort-sim --pty-link /tmp/melvort-device --signal 5:sine:2 --rate 20
   melvort-sim --flood 1000000 --signal 100:counter --batch 10
-  melvort-sim --rate-cmds 100000 --flood 6000000 --signal 100:counter)";
+  melvort-sim --rate-cmds 100000 --flood 6000000 --signal 100:counter
+  melvort-sim --rate-cmds 500000 --flood 30000000 --signal 100:counter --threads 2)";
 
 struct Options {
     bool pty = false;
@@ -63,6 +64,7 @@ struct Options {
     long flood = 0;
     double rateCmds = 0;  // 0: no exact-rate flood
     int batch = 1;
+    int threads = 1;
     bool quiet = false;
     bool timestamps = false;
 };
@@ -127,6 +129,10 @@ Options Parse(const QCoreApplication& app) {
          "--flood for that many commands, else until interrupted. Prints the rate at the end.",
          "n"},
         {"batch", "Commands per datagram or write when flooding (default 1).", "k", "1"},
+        {"threads",
+         "Sending threads when flooding over UDP (default 1); each sends its share of the "
+         "commands and of the rate.",
+         "n", "1"},
         {"quiet", "Do not print received commands."},
         {"timestamps",
          "Print each received command after the seconds since the start, to the millisecond "
@@ -184,6 +190,13 @@ Options Parse(const QCoreApplication& app) {
     if (!ok || o.batch < 1) {
         Fail("--batch must be 1 or more");
     }
+    o.threads = p.value("threads").toInt(&ok);
+    if (!ok || o.threads < 1 || o.threads > 64) {
+        Fail("--threads must be 1 to 64");
+    }
+    if (o.threads > 1 && o.pty) {
+        Fail("--threads works over UDP only: a serial line carries one byte stream");
+    }
     o.quiet = p.isSet("quiet");
     o.timestamps = p.isSet("timestamps");
     return o;
@@ -202,6 +215,7 @@ void Flood(sim::Link& link, const Options& o) {
     plan.total = o.flood;
     plan.batch = o.batch;
     plan.commandsPerSecond = o.rateCmds;
+    plan.threads = o.threads;
     const sim::FloodResult r = sim::Flood(link, plan);
     const double seconds = std::max(r.seconds, 1e-9);
     std::fprintf(stderr, "melvort-sim: flooded %ld commands in %.3f s (%.0f commands/s)\n",
