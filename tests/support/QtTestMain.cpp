@@ -4,12 +4,15 @@
 #include <QApplication>
 #include <QLocale>
 
+#include "support/QtPoolUnderTsan.h"
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QApplication app(argc, argv);
+    melvort::testing::HideQtPoolThreadsFromTsan();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
