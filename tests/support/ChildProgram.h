@@ -8,11 +8,11 @@
 
 namespace melvort::testing {
 
-// A program the test starts and ends, its standard output in a pipe (standard error stays
-// the test's). Started with posix_spawn rather than QProcess: Qt starts children with vfork
-// semantics, and the child's calls then go through ThreadSanitizer's interceptors on this
-// process's own thread state, after which the sanitizer misses the main thread's locks.
-// posix_spawn is handled by the sanitizer, so the panel's threads stay checked.
+// A program the test starts and ends, its standard output and error in a pipe. Started with
+// posix_spawn rather than QProcess: Qt starts children with vfork semantics, and the child's calls
+// then go through ThreadSanitizer's interceptors on this process's own thread state, after which
+// the sanitizer misses the main thread's locks. posix_spawn is handled by the sanitizer, so the
+// panel's threads stay checked.
 class TChildProgram {
   public:
     TChildProgram() = default;
