@@ -65,6 +65,13 @@ void TChildProgram::Kill() {
     }
 }
 
+bool TChildProgram::Running() {
+    if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == pid_) {
+        pid_ = -1;  // ended and reaped: Kill must not signal the number again
+    }
+    return pid_ > 0;
+}
+
 QByteArray TChildProgram::ReadOutput(int waitMs) {
     QByteArray text;
     if (output_ < 0) {

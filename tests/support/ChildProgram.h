@@ -24,6 +24,8 @@ class TChildProgram {
     bool Start(const QString& program, const QStringList& arguments);
     // Kills the program and waits for its end; nothing when none runs.
     void Kill();
+    // True while the started program has not ended.
+    bool Running();
     // What the program wrote since the last call, waiting up to `waitMs` for the first byte.
     QByteArray ReadOutput(int waitMs);
 
