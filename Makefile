@@ -44,9 +44,9 @@ test-asan:
 # tests included (the receive threads meet the widgets there).
 test-tsan:
 	cmake -S . -B build-tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DMELVORT_WERROR=ON \
-	    -DMELVORT_BUILD_GUI=OFF -DMELVORT_SANITIZE=thread
+	    -DMELVORT_BUILD_GUI=ON -DMELVORT_SANITIZE=thread
 	cmake --build build-tsan -j $(JOBS)
-	cd build-tsan && TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/ports/tsan.supp" ctest --output-on-failure -j $(JOBS)
+	cd build-tsan && TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/tsan.supp" ctest --output-on-failure -j $(JOBS)
 
 bench: deps
 	cmake -S . -B build-bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DMELVORT_BUILD_BENCH=ON \

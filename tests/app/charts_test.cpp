@@ -1,7 +1,6 @@
 // The time charts in the running program: recording live from the device simulator,
 // "Werte löschen", and their sampling threads ending with a new project and with the window.
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 
 #include "MainFormFixture.h"
@@ -10,6 +9,7 @@
 #include "elements/TimeChart.h"
 #include "ports/PortTestSupport.h"
 #include "ports/UdpPort.h"
+#include "support/ChildProgram.h"
 
 namespace melvort {
 namespace {
@@ -36,8 +36,7 @@ class ChartsLive : public MainFormTest {
         udp->SetRemotePort(std::to_string(simPort));
     }
     void TearDown() override {
-        sim.kill();
-        sim.waitForFinished(5000);
+        sim.Kill();
         MainFormTest::TearDown();  // closes the window while the charts record
     }
 
@@ -53,19 +52,26 @@ class ChartsLive : public MainFormTest {
         QTest::mouseClick(form->Band->runConnect.connect, Qt::LeftButton);
     }
     void StartSimulator() {
-        sim.setProgram(QStringLiteral(MELVORT_SIM_PATH));
-        sim.setArguments({"--local-port", QString::number(simPort), "--remote-port",
-                          QString::number(panelPort), "--signal", "5:sine:0.5:5", "--rate", "50"});
-        sim.start();
-        ASSERT_TRUE(sim.waitForStarted(5000));
+        ASSERT_TRUE(
+            sim.Start(QStringLiteral(MELVORT_SIM_PATH),
+                      {"--local-port", QString::number(simPort), "--remote-port",
+                       QString::number(panelPort), "--signal", "5:sine:0.5:5", "--rate", "50"}));
     }
     static bool Holds(const TChartElement* chart, size_t rows) {
         return QTest::qWaitFor([&] { return chart->Store().RowCount() >= rows; }, 5000);
     }
+    static bool SpansZero(const TChartElement* chart) {
+        double lo = 0, hi = 0;
+        chart->Store().ForEachRow([&](const double* row) {
+            lo = std::min(lo, row[1]);
+            hi = std::max(hi, row[1]);
+        });
+        return lo < 0 && hi > 0;
+    }
 
     uint16_t simPort = 0;
     uint16_t panelPort = 0;
-    QProcess sim;
+    melvort::testing::TChildProgram sim;
 };
 
 TEST_F(ChartsLive, RecordFromTheSimulatorAndStartAgainAfterTheReset) {
@@ -79,14 +85,9 @@ TEST_F(ChartsLive, RecordFromTheSimulatorAndStartAgainAfterTheReset) {
     ASSERT_TRUE(Holds(multi, 10));
     EXPECT_TRUE(chart->Timer().Active());
 
-    // The samples follow the sine: some lie above zero, some below.
-    double lo = 0, hi = 0;
-    chart->Store().ForEachRow([&](const double* row) {
-        lo = std::min(lo, row[1]);
-        hi = std::max(hi, row[1]);
-    });
-    EXPECT_GT(hi, 0);
-    EXPECT_LT(lo, 0);
+    // The samples follow the sine: some lie above zero, some below (a slow, sanitized
+    // simulator may need more than one sampling period's worth of rows for that).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return SpansZero(chart); }, 5000));
 
     QTest::mouseClick(form->Band->resetValues, Qt::LeftButton);
     EXPECT_EQ(chart->Store().RowCount(), 0u);

@@ -1,6 +1,5 @@
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <atomic>
 #include <thread>
@@ -17,6 +16,7 @@
 #include "ports/DevicePort.h"
 #include "ports/PortTestSupport.h"
 #include "ports/UdpPort.h"
+#include "support/ChildProgram.h"
 
 namespace melvort {
 namespace {
@@ -250,19 +250,13 @@ TEST_F(ConnectionTest, SimulatorFeedsADisplayAndHearsTheButton) {
     Connect();
     ASSERT_EQ(StatusText(), "Verbunden");
 
-    QProcess sim;
-    sim.setProgram(QStringLiteral(MELVORT_SIM_PATH));
-    sim.setArguments({"--local-port", QString::number(simPort), "--remote-port",
-                      QString::number(panelPort), "--string", "5:x", "--rate", "20"});
-    sim.start();
-    ASSERT_TRUE(sim.waitForStarted(5000));
+    const QString program = QStringLiteral(MELVORT_SIM_PATH);
+    const QStringList ports{"--local-port", QString::number(simPort), "--remote-port",
+                            QString::number(panelPort)};
+    melvort::testing::TChildProgram sim;
+    ASSERT_TRUE(sim.Start(program, ports + QStringList{"--string", "5:x", "--rate", "20"}));
     // A string first, then the simulator switches to a number: start it again with a signal.
-    sim.kill();
-    sim.waitForFinished(5000);
-    sim.setArguments({"--local-port", QString::number(simPort), "--remote-port",
-                      QString::number(panelPort), "--signal", "5:counter", "--rate", "20"});
-    sim.start();
-    ASSERT_TRUE(sim.waitForStarted(5000));
+    ASSERT_TRUE(sim.Start(program, ports + QStringList{"--signal", "5:counter", "--rate", "20"}));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             bool ok = false;
@@ -274,13 +268,10 @@ TEST_F(ConnectionTest, SimulatorFeedsADisplayAndHearsTheButton) {
     QByteArray printed;
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-            sim.waitForReadyRead(10);
-            printed += sim.readAll();
+            printed += sim.ReadOutput(10);
             return printed.contains("#10F1;");
         },
         5000));
-    sim.kill();
-    sim.waitForFinished(5000);
 }
 #endif
 

@@ -1,18 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <sys/prctl.h>
-
-#include <QProcess>
-
 #include <algorithm>
-#include <csignal>
-
 #include <memory>
 #include <string>
 
 #include "PortTestSupport.h"
 #include "ports/ComPort.h"
 #include "ports/UdpPort.h"
+#include "support/ChildProgram.h"
 
 namespace melvort {
 namespace {
@@ -21,43 +16,25 @@ using namespace testing;
 
 #ifdef MELVORT_SIM_PATH
 
-// Under ThreadSanitizer, starting a child process leaves this process in the sanitizer's
-// "after a multi-threaded fork" state, in which it may start no more threads; the port
-// threads could not run. The simulator tests run in the other builds.
-#if defined(__SANITIZE_THREAD__)
-#define SKIP_UNDER_TSAN() GTEST_SKIP() << "child processes and ThreadSanitizer do not mix"
-#else
-#define SKIP_UNDER_TSAN() (void)0
-#endif
-
 // The simulator as a child process; its output is read line by line.
 class Simulator {
   public:
-    explicit Simulator(const QStringList& arguments) {
-        process_.setProgram(QStringLiteral(MELVORT_SIM_PATH));
-        process_.setArguments(arguments);
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        // The simulator must not outlive a test that crashes (it would hold the test's output
-        // open).
-        process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        process_.start();
-    }
-    ~Simulator() {
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
-    bool Started() { return process_.waitForStarted(5000); }
+    explicit Simulator(const QStringList& arguments)
+        : started_(program_.Start(QStringLiteral(MELVORT_SIM_PATH), arguments)) {}
+    bool Started() const { return started_; }
     // The next line of output, or empty after `limit`.
     std::string NextLine(std::chrono::milliseconds limit = 10000ms) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!process_.canReadLine()) {
-            if (std::chrono::steady_clock::now() > deadline ||
-                process_.state() == QProcess::NotRunning) {
+        qsizetype end = -1;
+        while ((end = output_.indexOf('\n')) < 0) {
+            if (std::chrono::steady_clock::now() > deadline || !program_.Running()) {
                 return {};
             }
-            process_.waitForReadyRead(20);
+            output_ += program_.ReadOutput(20);
         }
-        return process_.readLine().trimmed().toStdString();
+        const QByteArray line = output_.left(end).trimmed();
+        output_.remove(0, end + 1);
+        return line.toStdString();
     }
     // Reads lines until one equals `line`.
     bool Prints(const std::string& line) {
@@ -70,11 +47,12 @@ class Simulator {
     }
 
   private:
-    QProcess process_;
+    TChildProgram program_;
+    bool started_;
+    QByteArray output_;
 };
 
 TEST(Simulator, TalksToAUdpPort) {
-    SKIP_UNDER_TSAN();
     Panel panel({5}, {25});
     auto& port = panel.AddPort(std::make_unique<TUDPPort>(panel.terminal));
     const uint16_t simPort = FreeUdpPort();
@@ -100,7 +78,6 @@ TEST(Simulator, TalksToAUdpPort) {
 
 // The exact-rate flood: every command of the flood reaches the panel, counting up.
 TEST(Simulator, FloodsAtAGivenRate) {
-    SKIP_UNDER_TSAN();
     Panel panel({5});
     auto& port = panel.AddPort(std::make_unique<TUDPPort>(panel.terminal));
     const uint16_t simPort = FreeUdpPort();
@@ -125,7 +102,6 @@ TEST(Simulator, FloodsAtAGivenRate) {
 // Several sending threads share the flood: every command arrives exactly once, each
 // thread's own commands in order.
 TEST(Simulator, FloodsFromSeveralThreads) {
-    SKIP_UNDER_TSAN();
     Panel panel({5});
     auto& port = panel.AddPort(std::make_unique<TUDPPort>(panel.terminal));
     const uint16_t simPort = FreeUdpPort();
@@ -158,7 +134,6 @@ TEST(Simulator, FloodsFromSeveralThreads) {
 }
 
 TEST(Simulator, PlaysASerialDeviceOnAPseudoTerminal) {
-    SKIP_UNDER_TSAN();
     Simulator sim(
         {"--pty", "--signal", "5:square:1:2", "--console", "Hallo\\nWelt", "--rate", "50"});
     ASSERT_TRUE(sim.Started());
@@ -186,7 +161,6 @@ TEST(Simulator, PlaysASerialDeviceOnAPseudoTerminal) {
 // The simulator stopped and started again behind the same link: the port waits for it and
 // receives again.
 TEST(Simulator, RestartedBehindItsLinkIsFoundAgain) {
-    SKIP_UNDER_TSAN();
     char dir[] = "/tmp/melvort-simXXXXXX";
     ASSERT_NE(::mkdtemp(dir), nullptr);
     const std::string link = std::string(dir) + "/device";

@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "support/QtPoolUnderTsan.h"
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -21,6 +23,7 @@ int main(int argc, char** argv) {
         QSettings::setPath(format, QSettings::UserScope, settingsDir.path());
         QSettings::setPath(format, QSettings::SystemScope, settingsDir.path());
     }
+    melvort::testing::HideQtPoolThreadsFromTsan();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
