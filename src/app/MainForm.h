@@ -27,6 +27,8 @@ class TIconButton;
 class TManualCommands;
 class TPageBand;
 class TProjectSections;
+class TProjectSnapshot;
+class TUndoControl;
 class TRunSheet;
 class TSheetSelect;
 class TSheetSwitcher;
@@ -60,6 +62,7 @@ class TMainForm : public QWidget, private TProjectHost {
     TConnection& Connection() { return *connection_; }
     TSheetSelect& SheetSelect() { return *sheetSelect_; }
     TManualCommands& Manual() { return *manual_; }
+    TUndoControl& Undo() { return *undo_; }
 
     // Message boxes go through here; tests replace it.
     std::function<void(const QString&)> ShowMessage;
@@ -103,6 +106,8 @@ class TMainForm : public QWidget, private TProjectHost {
     void BuildSections();
     void WireBand();
     void WireTerminalAndConsole();
+    void WireUndo();
+    void UpdateUndoButtons();
     void UpdateStatusFrames();
     void Layout();
 
@@ -129,6 +134,8 @@ class TMainForm : public QWidget, private TProjectHost {
     std::unique_ptr<TManualCommands> manual_;
     std::unique_ptr<TProjectSections> sections_;
     std::unique_ptr<TSheetSwitcher> sheetSwitcher_;
+    std::unique_ptr<TProjectSnapshot> snapshot_;
+    std::unique_ptr<TUndoControl> undo_;
 };
 
 }  // namespace melvort
