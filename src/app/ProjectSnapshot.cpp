@@ -47,30 +47,68 @@ std::vector<QWidget*> StackOf(const QWidget* parent) {
     return stack;
 }
 
-void RaiseInOrder(const std::vector<QWidget*>& wanted, const std::vector<QWidget*>& actual) {
+std::vector<QWidget*> Without(const std::vector<QWidget*>& list,
+                              const std::unordered_set<const QWidget*>& left) {
+    std::vector<QWidget*> rest;
+    rest.reserve(list.size());
+    for (QWidget* widget : list) {
+        if (left.count(widget) == 0) {
+            rest.push_back(widget);
+        }
+    }
+    return rest;
+}
+
+// Stacks `actual` as `wanted`. Each raise costs a walk over the siblings, so where only the
+// widgets just built are out of place (they were created on top), only those are moved,
+// each right under its successor; otherwise all are raised in order.
+void StackInOrder(const std::vector<QWidget*>& wanted, const std::vector<QWidget*>& actual,
+                  const std::unordered_set<const QWidget*>& built) {
     if (wanted == actual) {
         return;
     }
-    for (QWidget* widget : wanted) {
-        widget->raise();
+    if (Without(wanted, built) != Without(actual, built)) {
+        for (QWidget* widget : wanted) {
+            widget->raise();
+        }
+        return;
+    }
+    for (size_t i = wanted.size(); i-- > 0;) {
+        if (built.count(wanted[i]) == 0) {
+            continue;
+        }
+        if (i + 1 == wanted.size()) {
+            wanted[i]->raise();
+        } else {
+            wanted[i]->stackUnder(wanted[i + 1]);
+        }
     }
 }
 
 // The main elements and their images stack as the element list says, the overlay above them.
-void Restack(TSheet& sheet) {
+void Restack(TSheet& sheet, const std::unordered_set<const TKXElement*>& rebuilt) {
     std::vector<QWidget*> elements;
     std::vector<QWidget*> images;
+    std::unordered_set<const QWidget*> builtElements;
+    std::unordered_set<const QWidget*> builtImages;
     for (TKXElement* element : sheet.Elements) {
         if (element->IsSubElement) {
             continue;
         }
+        const bool built = rebuilt.count(element) != 0;
         elements.push_back(element);
+        if (built) {
+            builtElements.insert(element);
+        }
         if (element->EditComp() != nullptr) {
             images.push_back(element->EditComp());
+            if (built) {
+                builtImages.insert(element->EditComp());
+            }
         }
     }
-    RaiseInOrder(elements, StackOf<TKXElement>(sheet.Content()));
-    RaiseInOrder(images, StackOf<TEditComp>(sheet.EditPanel()));
+    StackInOrder(elements, StackOf<TKXElement>(sheet.Content()), builtElements);
+    StackInOrder(images, StackOf<TEditComp>(sheet.EditPanel()), builtImages);
     sheet.EditPanel()->BringToFront();
 }
 
@@ -286,6 +324,7 @@ void TProjectSnapshot::RestoreElements(TSheet& sheet, const TSheetState& target,
         wanted.insert(element.Id);
     }
     bool changed = false;
+    std::unordered_set<const TKXElement*> rebuilt;
     // Elements the target does not have go; a main element takes its sub-elements along, so
     // only main elements are collected.
     std::vector<TKXElement*> gone;
@@ -308,7 +347,7 @@ void TProjectSnapshot::RestoreElements(TSheet& sheet, const TSheetState& target,
             continue;
         }
         delete existing;
-        Rebuild(sheet, element);
+        rebuilt.insert(Rebuild(sheet, element));
         changed = true;
     }
     // The list order is the z-order and the compile order.
@@ -339,7 +378,7 @@ void TProjectSnapshot::RestoreElements(TSheet& sheet, const TSheetState& target,
         }
     }
     sheet.Elements = std::move(ordered);
-    Restack(sheet);
+    Restack(sheet, rebuilt);
 }
 
 TKXElement* TProjectSnapshot::Rebuild(TSheet& sheet, const TElementState& state) {
