@@ -92,6 +92,36 @@ class UndoTest : public MainFormTest {
         return all;
     }
 
+    // On every sheet the element widgets and their images stack as the element list says.
+    static bool StackedAsListed() {
+        for (TSheet* sheet : WS().SheetList) {
+            std::vector<QObject*> listed;
+            std::vector<QObject*> images;
+            for (TKXElement* e : sheet->Elements) {
+                if (!e->IsSubElement) {
+                    listed.push_back(e);
+                    images.push_back(e->EditComp());
+                }
+            }
+            std::vector<QObject*> stacked;
+            for (QObject* child : sheet->Content()->children()) {
+                if (qobject_cast<TKXElement*>(child) != nullptr) {
+                    stacked.push_back(child);
+                }
+            }
+            std::vector<QObject*> stackedImages;
+            for (QObject* child : sheet->EditPanel()->children()) {
+                if (qobject_cast<TEditComp*>(child) != nullptr) {
+                    stackedImages.push_back(child);
+                }
+            }
+            if (stacked != listed || stackedImages != images) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     // The main element named `name` on any sheet.
     static TKXElement* E(const std::string& name) {
         TKXElement* found = nullptr;
@@ -191,11 +221,13 @@ TEST_P(UndoEdits, UndoWritesTheFileFromBeforeAndRedoTheOneAfter) {
     ASSERT_TRUE(History().Undo());
     EXPECT_EQ(Written("undone.melv"), before);
     EXPECT_EQ(Identities(), idsBefore);
+    EXPECT_TRUE(StackedAsListed());
     EXPECT_FALSE(History().CanUndo());
 
     ASSERT_TRUE(History().Redo());
     EXPECT_EQ(Written("redone.melv"), after);
     EXPECT_EQ(Identities(), idsAfter);
+    EXPECT_TRUE(StackedAsListed());
     EXPECT_FALSE(History().CanRedo());
 
     ASSERT_TRUE(History().Undo());
