@@ -409,6 +409,7 @@ void TInterfaceSheet::DeleteMarked() {
     } else {
         PortFreed(box);
     }
+    Edited();
 }
 
 void TInterfaceSheet::ShowPage() {
@@ -576,6 +577,7 @@ void TInterfaceSheet::ComboBoxEditingDone() {
         port->SetStopbit(*stopbit);
     }
     box->UpdateSummary();
+    Edited();
 }
 
 void TInterfaceSheet::ParamsUDPPortEditingDone() {
@@ -589,12 +591,14 @@ void TInterfaceSheet::ParamsUDPPortEditingDone() {
     port->SetRemoteIP(U8(RemoteIp->text()));
     port->SetRemotePort(U8(RemotePort->text()));
     box->UpdateSummary();
+    Edited();
 }
 
 void TInterfaceSheet::CheckBoxFilterChange(bool on) {
     if (selected_ != nullptr && selected_->Port() != nullptr) {
         selected_->Port()->FilterActive = on;
         selected_->UpdateSummary();
+        Edited();
     }
     SetPanelHeights();
 }
@@ -617,6 +621,13 @@ void TInterfaceSheet::StoreBound(QLineEdit* edit, bool withHash) {
         port->FilterTo = value;
     }
     selected_->UpdateSummary();
+    Edited();
+}
+
+void TInterfaceSheet::Edited() const {
+    if (OnEdited) {
+        OnEdited();
+    }
 }
 
 bool TInterfaceSheet::eventFilter(QObject* watched, QEvent* event) {

@@ -79,6 +79,8 @@ class TInterfaceSheet : public QWidget {
 
     // The serial ports of the system; replaceable for tests.
     std::function<std::vector<TSerialPortInfo>()> SystemPorts;
+    // Run after the user changed a port's settings or removed a port (the edit history).
+    std::function<void()> OnEdited;
 
     // The channel filter of a settings panel.
     struct TFilterControls {
@@ -144,6 +146,7 @@ class TInterfaceSheet : public QWidget {
     // Range fields: normalise the typed bound, store it, show it with or without "#".
     void StoreBound(QLineEdit* edit, bool withHash);
     bool IsRangeField(QObject* object) const;
+    void Edited() const;
 
     TPortList& ports_;
     std::vector<TBoxEntry> boxes_;

@@ -1,5 +1,6 @@
 #include "MainForm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBitmap>
 #include <QCloseEvent>
@@ -23,11 +24,14 @@
 #include "app/InterfaceSheet.h"
 #include "app/ManualCommands.h"
 #include "app/PageBand.h"
+#include "app/PortBox.h"
 #include "app/ProjectSections.h"
+#include "app/ProjectSnapshot.h"
 #include "app/RecentMenu.h"
 #include "app/SheetSelect.h"
 #include "app/SheetSwitcher.h"
 #include "app/TermSheet.h"
+#include "app/UndoControl.h"
 #include "elements/EditMode.h"
 #include "elements/Element.h"
 #include "elements/IconButton.h"
@@ -142,8 +146,12 @@ TMainForm::TMainForm() {
          {"Ausführen", "Bearbeiten", "Konsole", "Terminal", "Schnittstelle"}) {
         ModeBar->AddTab(QString::fromUtf8(caption), kModeTabWidth);
     }
-    connect(ModeBar, &TTabBar::OnChange, this,
-            [this](int index) { sheetSelect_->OnChange(index); });
+    connect(ModeBar, &TTabBar::OnChange, this, [this](int index) {
+        sheetSelect_->OnChange(index);
+        if (undo_) {
+            undo_->Absorb();
+        }
+    });
 
     // The property form inside the property panel.
     PropertyForm = new QWidget(PanelProperties);
@@ -187,6 +195,7 @@ TMainForm::TMainForm() {
     Band->sendButton->setIconSize(Band->receiveButton->iconSize());
     WireBand();
     WireTerminalAndConsole();
+    WireUndo();
 
     workspace_->ShowCompileStateOption = true;
     ModeBar->SelectTab(TPageBand::kEdit);
@@ -195,9 +204,14 @@ TMainForm::TMainForm() {
     About = new TAboutBox(this);
     Layout();
     WireDesktopSettings();
+    undo_->Reset();
 }
 
 TMainForm::~TMainForm() {
+    // Nothing that goes now is an edit.
+    TPropertyEditor::SetValueAppliedHook(nullptr);
+    workspace_->EditStarting = nullptr;
+    workspace_->EditCommitted = nullptr;
     SetReadErrorHook(nullptr);
     connection_->Disconnect();
     ports_.Clear();
@@ -328,7 +342,10 @@ void TMainForm::WireBand() {
     Band->SetElementCaptions(captions);
     for (size_t i = 0; i < Band->addButtons.size(); ++i) {
         TElementClass* cls = workspace_->Classes.All()[i].get();
-        connect(Band->addButtons[i], &QPushButton::clicked, this, [cls] { cls->ElemCreate(); });
+        connect(Band->addButtons[i], &QPushButton::clicked, this, [this, cls] {
+            cls->ElemCreate();
+            workspace_->CommitEdit();
+        });
     }
     connect(Band->editRemove, &QPushButton::clicked, this, [] { DeleteMarkedElements(); });
     connect(Band->background, &QPushButton::clicked, this, [] { ShowBackgroundListing(); });
@@ -377,13 +394,84 @@ void TMainForm::WireTerminalAndConsole() {
             [this] { Interface->TestConnections(connection_->Connected()); });
     connect(Band->autoReconnect, &QCheckBox::toggled, this,
             [this](bool on) { connection_->SetAutoReconnect(on); });
+    // A general setting of the project: the user's click is an edit.
+    connect(Band->autoReconnect, &QCheckBox::clicked, this, [this] { workspace_->CommitEdit(); });
     connection_->SetAutoReconnect(Band->autoReconnect->isChecked());
-    connect(Band->addSerial, &QPushButton::clicked, this,
-            [this] { Interface->OfferDetectedPort(AddSerialPort()); });
-    connect(Band->addUdp, &QPushButton::clicked, this, [this] { AddUdpPort(); });
+    connect(Band->addSerial, &QPushButton::clicked, this, [this] {
+        Interface->OfferDetectedPort(AddSerialPort());
+        workspace_->CommitEdit();
+    });
+    connect(Band->addUdp, &QPushButton::clicked, this, [this] {
+        AddUdpPort();
+        workspace_->CommitEdit();
+    });
     connect(Band->portRemove, &QPushButton::clicked, this, [this] { Interface->DeleteMarked(); });
     sheetSelect_->PrepareInterfacePage = [this] { Interface->ShowPage(); };
     sheetSelect_->RefreshPortBoxes = [this] { Interface->RefreshBoxes(); };
+}
+
+void TMainForm::WireUndo() {
+    snapshot_ =
+        std::make_unique<TProjectSnapshot>(fileLoad_, settings_, ports_, *TabStrip, *workspace_);
+    snapshot_->PortsRestored = [this] {
+        Interface->RefreshBoxes();
+        if (TPortBox* box = Interface->SelectedBox()) {
+            Interface->SelectBox(box);  // its settings show the restored values
+        }
+    };
+    undo_ = std::make_unique<TUndoControl>(*snapshot_);
+    undo_->OnEditPage = [this] { return ModeBar->ActiveIndex() == TPageBand::kEdit; };
+    undo_->MayRestore = [this] { return !connection_->Connected(); };
+    undo_->Changed = [this] {
+        UpdateUndoButtons();
+        files_->RefreshTitle();
+    };
+
+    // Where edits are completed.
+    workspace_->EditStarting = [this] { undo_->NoteBefore(); };
+    workspace_->EditCommitted = [this] { undo_->Commit(); };
+    TPropertyEditor::SetValueAppliedHook([this] { undo_->Commit(); });
+    Interface->OnEdited = [this] { undo_->Commit(); };
+    connect(TabStrip, &TTabLeiste::OnEditing, this, [this] { undo_->NoteBefore(); });
+    connect(TabStrip, &TTabLeiste::OnEdited, this, [this] { undo_->Commit(); });
+    for (QCheckBox* option : {Band->compileState, Band->consoleActive}) {
+        connect(option, &QCheckBox::clicked, this, [this] { undo_->Commit(); });
+    }
+
+    files_->IsModified = [this] { return undo_->IsModified(); };
+    files_->ProjectReset = [this] { undo_->Reset(); };
+    files_->ProjectSaved = [this] { undo_->Saved(); };
+
+    // Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z on the pages that edit the project. A text field with
+    // the focus keeps them for its own text.
+    auto onEditingPage = [this] {
+        const int page = ModeBar->ActiveIndex();
+        return page == TPageBand::kEdit || page == TPageBand::kInterface;
+    };
+    auto* undoAction = new QAction(QStringLiteral("Rückgängig"), this);
+    undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    auto* redoAction = new QAction(QStringLiteral("Wiederholen"), this);
+    redoAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    addAction(undoAction);
+    addAction(redoAction);
+    connect(undoAction, &QAction::triggered, this, [this, onEditingPage] {
+        if (onEditingPage()) {
+            undo_->Undo();
+        }
+    });
+    connect(redoAction, &QAction::triggered, this, [this, onEditingPage] {
+        if (onEditingPage()) {
+            undo_->Redo();
+        }
+    });
+    connect(Band->undoButton, &QPushButton::clicked, this, [this] { undo_->Undo(); });
+    connect(Band->redoButton, &QPushButton::clicked, this, [this] { undo_->Redo(); });
+}
+
+void TMainForm::UpdateUndoButtons() {
+    Band->undoButton->setEnabled(undo_->CanUndo());
+    Band->redoButton->setEnabled(undo_->CanRedo());
 }
 
 void TMainForm::UpdateStatusFrames() {

@@ -29,6 +29,8 @@ class TIconButton;
 class TManualCommands;
 class TPageBand;
 class TProjectSections;
+class TProjectSnapshot;
+class TUndoControl;
 class TRunSheet;
 class TSheetSelect;
 class TSheetSwitcher;
@@ -64,6 +66,7 @@ class TMainForm : public QWidget, private TProjectHost {
     TManualCommands& Manual() { return *manual_; }
     // The window's place, the dialogs' folder and the recent projects, kept between starts.
     TDesktopSettings& Desktop() { return *desktop_; }
+    TUndoControl& Undo() { return *undo_; }
 
     // Message boxes go through here; tests replace it.
     std::function<void(const QString&)> ShowMessage;
@@ -108,6 +111,8 @@ class TMainForm : public QWidget, private TProjectHost {
     void BuildSections();
     void WireBand();
     void WireTerminalAndConsole();
+    void WireUndo();
+    void UpdateUndoButtons();
     void UpdateStatusFrames();
     void WireDesktopSettings();
     void ShowRecentMenu(const QPoint& at);
@@ -137,6 +142,8 @@ class TMainForm : public QWidget, private TProjectHost {
     std::unique_ptr<TProjectSections> sections_;
     std::unique_ptr<TSheetSwitcher> sheetSwitcher_;
     std::unique_ptr<TDesktopSettings> desktop_;
+    std::unique_ptr<TProjectSnapshot> snapshot_;
+    std::unique_ptr<TUndoControl> undo_;
 };
 
 }  // namespace melvort

@@ -1,5 +1,6 @@
 #include "PageBand.h"
 
+#include <QIcon>
 #include <QLabel>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -82,6 +83,20 @@ QPushButton* Button(QWidget* parent, const QString& caption, int x, int y, int w
     auto* b = new QPushButton(caption, parent);
     b->setGeometry(x, y, std::max(w, CaptionWidth(b)), h);
     b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+// A small button that shows only a picture; its tooltip names it.
+QPushButton* IconButton(QWidget* parent, const QString& picture, const QString& name, int x,
+                        int y) {
+    auto* b = new QPushButton(parent);
+    b->setIcon(QIcon(picture));
+    b->setIconSize(QSize(22, 22));
+    b->setToolTip(name);
+    b->setAccessibleName(name);
+    b->setGeometry(x, y, 42, 28);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setEnabled(false);
     return b;
 }
 
@@ -196,6 +211,10 @@ QWidget* TPageBand::BuildEditPage() {
     int x = 4;
     Group* edit = new Group(page, QStringLiteral("Bearbeiten"), x, 100);
     editRemove = Button(edit, QStringLiteral("Entfernen"), 6, 8, 88, 28);
+    undoButton = IconButton(edit, QStringLiteral(":/icons/rueckgaengig.png"),
+                            QStringLiteral("Rückgängig"), 6, 40);
+    redoButton = IconButton(edit, QStringLiteral(":/icons/wiederholen.png"),
+                            QStringLiteral("Wiederholen"), 52, 40);
     editAddGroup_ = new Group(page, QStringLiteral("Instrumente Hinzufügen"), x, 672);
     Group* tools = new Group(page, QStringLiteral("Hilfsmittel"), x, 100);
     channelList = Button(tools, QStringLiteral("Kanalliste"), 6, 8, 88, 28);

@@ -37,6 +37,8 @@ class TPageBand : public QStackedWidget {
 
     // "Bearbeiten"
     QPushButton* editRemove = nullptr;     // "Entfernen"
+    QPushButton* undoButton = nullptr;     // "Rückgängig", an icon
+    QPushButton* redoButton = nullptr;     // "Wiederholen", an icon
     std::vector<QPushButton*> addButtons;  // one per element class, in class order
     QPushButton* channelList = nullptr;    // "Kanalliste"
     QPushButton* background = nullptr;     // "Hintergrund"

@@ -245,6 +245,15 @@ void TFileLoad::LoadText(std::string_view text) {
     Parse(text);
 }
 
+void TFileLoad::LoadSections(std::string_view text, const ItemForFn& itemFor) {
+    struct ItemForScope {
+        const ItemForFn*& slot;
+        ~ItemForScope() { slot = nullptr; }
+    } scope{itemFor_};
+    itemFor_ = &itemFor;
+    Parse(text);
+}
+
 void TFileLoad::Parse(std::string_view text) {
     // Leaves no reference into `text` behind, however the read ends.
     struct ReadingScope {
@@ -275,7 +284,8 @@ void TFileLoad::Parse(std::string_view text) {
 }
 
 void TFileLoad::LoadSet(const TFLSet& set) {
-    TFileObject* item = set.GetItem ? set.GetItem() : nullptr;
+    TFileObject* item =
+        itemFor_ != nullptr ? (*itemFor_)(set) : (set.GetItem ? set.GetItem() : nullptr);
     currentItem_ = item;
     std::string_view line;
     while (ReadLine(line)) {

@@ -96,6 +96,11 @@ class TFileLoad {
     const std::string& LoadError() const { return loadError_; }
     // Reads a project held in memory (UTF-8, CR LF or LF lines, optional byte-order mark).
     void LoadText(std::string_view text);
+    // Reads sections held in memory into the objects `itemFor` names for each section, in place
+    // of the sections' own GetItem (nullptr skips a section); the before-load hook is not run.
+    // This restores single sections into objects that exist already.
+    using ItemForFn = std::function<TFileObject*(const TFLSet&)>;
+    void LoadSections(std::string_view text, const ItemForFn& itemFor);
 
     // Whether some line of `text` starts a registered section, as reading would see it.
     bool HasKnownSection(std::string_view text) const;
@@ -118,6 +123,7 @@ class TFileLoad {
     std::function<void()> beforeLoad_;
     TFileObject* currentItem_ = nullptr;
     std::string loadError_;
+    const ItemForFn* itemFor_ = nullptr;
 
     // Reading: the text, the read position and the pushed-back line.
     std::string_view input_;

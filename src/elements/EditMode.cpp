@@ -275,6 +275,8 @@ void TEditComp::mouseReleaseEvent(QMouseEvent* event) {
                     TakeImagePosition(*image);
                 }
             }
+            // The whole drag, of one element or of all marked ones, is one step.
+            WS().CommitEdit();
         } else {
             WS().CallHideChannelList();
             if (ed.MarkCount() == 1) {
@@ -360,6 +362,7 @@ void DeleteMarkedElements() {
     if (ed.Marked.empty()) {
         return;
     }
+    WS().BeginEdit();
     TPropertyEditor::HidePanel();
     std::vector<QPointer<TEditComp>> images(ed.Marked.begin(), ed.Marked.end());
     UnmarkAll();
@@ -368,6 +371,7 @@ void DeleteMarkedElements() {
             delete &image->Element;
         }
     }
+    WS().CommitEdit();
 }
 
 bool EditKeyDown(int key, Qt::KeyboardModifiers modifiers) {
@@ -415,6 +419,7 @@ bool EditKeyDown(int key, Qt::KeyboardModifiers modifiers) {
                     TakeImagePosition(*image);
                 }
             }
+            WS().CommitEdit();
             break;
         }
         case Qt::Key_Delete:
@@ -436,6 +441,7 @@ void MenuToFront() {
     image->raise();
     MoveInList(element, true);
     element.Sheet()->EditPanel()->BringToFront();
+    WS().CommitEdit();
 }
 
 void MenuToBack() {
@@ -448,6 +454,7 @@ void MenuToBack() {
     image->lower();
     MoveInList(element, false);
     element.Sheet()->EditPanel()->BringToFront();
+    WS().CommitEdit();
 }
 
 void MenuCopy() {
@@ -459,7 +466,9 @@ void MenuCopy() {
 }
 
 void MenuPaste() {
-    PasteElement();
+    if (PasteElement() != nullptr) {
+        WS().CommitEdit();
+    }
 }
 
 void MenuDelete() {

@@ -115,6 +115,9 @@ class TKXElement : public QWidget, public TKXElementCore, public TFileObject {
     TColor PenColor() const { return FPenColor; }
     // A number that names this element within the run; never given twice.
     uint32_t Id() const { return FId; }
+    // An element that undo rebuilds takes the number it had, so that the clipboard and the
+    // edit history still find it.
+    void RestoreId(uint32_t id) { FId = id; }
 
     // Lets the image take the element's bounds and picture again, unless EditUpdateLock is
     // set or there is no image.

@@ -13,6 +13,11 @@
 #include "properties/PropertyEditor.h"
 
 namespace melvort {
+namespace {
+
+uint32_t g_nextSheetId = 1;
+
+}  // namespace
 
 // --- TSheetContent
 
@@ -33,7 +38,7 @@ void TSheetContent::resizeEvent(QResizeEvent* event) {
 // --- TSheet
 
 TSheet::TSheet(QWidget* host)
-    : QScrollArea(host), FBackground(std::make_unique<TSheetBckgnd>(*this)) {
+    : QScrollArea(host), FBackground(std::make_unique<TSheetBckgnd>(*this)), FId(g_nextSheetId++) {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);
     FContent = new TSheetContent(*this);

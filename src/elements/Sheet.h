@@ -55,6 +55,11 @@ class TSheet : public QScrollArea, public TFileObject {
     std::vector<TKXElement*> Elements;
     bool Contains(const TKXElement* element) const;
 
+    // A number that names this sheet within the run; never given twice. A sheet that undo
+    // brings back takes its former number again.
+    uint32_t Id() const { return FId; }
+    void RestoreId(uint32_t id) { FId = id; }
+
     // Frees every element that is not a sub-element, from the last to the first (a main
     // element frees its sub-elements), then empties the list.
     void Clear();
@@ -95,6 +100,7 @@ class TSheet : public QScrollArea, public TFileObject {
     TSheetContent* FContent;
     TEditPanel* FEditPanel;
     bool FExtentQueued = false;
+    uint32_t FId;
 };
 
 // Sheet operations, wired by the application to the sheet tab strip.

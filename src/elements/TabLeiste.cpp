@@ -228,15 +228,23 @@ TTabLeiste::TTabLeiste(QWidget* parent) : QWidget(parent) {
     connect(FRenameEdit, &QLineEdit::editingFinished, this, &TTabLeiste::FinishRename);
 
     FMenu = new QMenu(this);
+    // The user's changes of the sheets are announced around the change, for the edit history.
+    auto edit = [this](void (TTabLeiste::*operation)()) {
+        return [this, operation] {
+            emit OnEditing();
+            (this->*operation)();
+            emit OnEdited();
+        };
+    };
     connect(FMenu->addAction(QStringLiteral("Neues Blatt")), &QAction::triggered, this,
-            &TTabLeiste::AddTab);
+            edit(&TTabLeiste::AddTab));
     connect(FMenu->addAction(QStringLiteral("Blatt Löschen")), &QAction::triggered, this,
-            &TTabLeiste::TabDelete);
+            edit(&TTabLeiste::TabDelete));
     FMenu->addSeparator();
     connect(FMenu->addAction(QStringLiteral("Nach Links")), &QAction::triggered, this,
-            &TTabLeiste::MoveTabLeft);
+            edit(&TTabLeiste::MoveTabLeft));
     connect(FMenu->addAction(QStringLiteral("Nach Rechts")), &QAction::triggered, this,
-            &TTabLeiste::MoveTabRight);
+            edit(&TTabLeiste::MoveTabRight));
     FMenu->addSeparator();
     connect(FMenu->addAction(QStringLiteral("Umbenennen")), &QAction::triggered, this,
             &TTabLeiste::RenameTab);
@@ -389,8 +397,15 @@ void TTabLeiste::FinishRename() {
     TTab* tab = RenameTarget;
     RenameTarget = nullptr;
     FRenameEdit->hide();
+    const bool renamed = tab->Caption() != FRenameEdit->text();
+    if (renamed) {
+        emit OnEditing();
+    }
     tab->SetCaption(FRenameEdit->text());
     Rearrange();
+    if (renamed) {
+        emit OnEdited();
+    }
 }
 
 QString TTabLeiste::GetCaption(int index) const {

@@ -170,6 +170,10 @@ class TTabLeiste : public QWidget {
     void OnAdd();
     void OnDelete(int index);
     void OnMove(int a, int b);
+    // The user is about to change the sheets through the tab menu or the rename edit, and has
+    // changed them.
+    void OnEditing();
+    void OnEdited();
 
   protected:
     void paintEvent(QPaintEvent* event) override;

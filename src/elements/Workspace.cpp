@@ -56,6 +56,18 @@ void Workspace::CallTabColorChanged(TColor color) const {
     }
 }
 
+void Workspace::BeginEdit() const {
+    if (EditStarting) {
+        EditStarting();
+    }
+}
+
+void Workspace::CommitEdit() const {
+    if (EditCommitted) {
+        EditCommitted();
+    }
+}
+
 bool Workspace::Connected() const {
     return Terminal != nullptr && Terminal->Connected.load();
 }

@@ -64,10 +64,16 @@ class Workspace : public TElementWalk {
     std::function<void()> OpenProject;
     // The selected sheet tab takes this colour.
     std::function<void(TColor)> TabColorChanged;
+    // The edit history: an edit is about to take away what is marked or shown (so that undo
+    // can show it again), and an edit of the project is complete (one step of undo).
+    std::function<void()> EditStarting;
+    std::function<void()> EditCommitted;
 
     // Helpers that call the hooks when they are set.
     void CallHideChannelList() const;
     void CallTabColorChanged(TColor color) const;
+    void BeginEdit() const;
+    void CommitEdit() const;
 
     // The terminal is connected.
     bool Connected() const;

@@ -13,7 +13,10 @@ namespace melvort {
 TEEEAuswahlFeld::TEEEAuswahlFeld() {
     TitleLabel = MakeLabel(QString(), QRect(10, 10, 130, 20));
     Check = MakeCheckBox(QString(), QRect(145, 9, 60, 20));
-    connect(Check, &QCheckBox::toggled, this, [this] { ApplyValue(); });
+    connect(Check, &QCheckBox::toggled, this, [this] {
+        ApplyValue();
+        TPropertyEditor::ValueApplied();
+    });
 }
 
 TEEEAuswahlFeld* TEEEAuswahlFeld::Add(const QString& title, const QString& checkCaption,
@@ -46,7 +49,10 @@ TEEEAuswahlbox::TEEEAuswahlbox() {
     List = new QComboBox(this);
     List->setEditable(false);
     List->setGeometry(140, 6, 220, 20);
-    connect(List, &QComboBox::currentIndexChanged, this, [this] { ApplyValue(); });
+    connect(List, &QComboBox::currentIndexChanged, this, [this] {
+        ApplyValue();
+        TPropertyEditor::ValueApplied();
+    });
 }
 
 TEEEAuswahlbox* TEEEAuswahlbox::Add(const QString& title, const QStringList& names,

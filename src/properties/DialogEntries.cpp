@@ -71,7 +71,10 @@ TEEEFarbe::TEEEFarbe() {
     Button = MakeArrowButton(QRect(332, 7, 28, 28));
     Edit->OnEditingDone = [this] { ApplyValue(); };
     Swatch->OnClick = [this] { PickColor(); };
-    connect(Button, &QToolButton::clicked, this, [this] { PickColor(); });
+    connect(Button, &QToolButton::clicked, this, [this] {
+        PickColor();
+        TPropertyEditor::ValueApplied();
+    });
 }
 
 TEEEFarbe* TEEEFarbe::Add(const QString& title, TAccessor<TColor> accessor) {
@@ -129,7 +132,10 @@ TEEEFont::TEEEFont() {
     NameEdit->OnEditingDone = [this] { ApplyValue(); };
     SizeEdit->OnEditingDone = [this] { ApplyValue(); };
     Swatch->OnClick = [this] { PickColor(); };
-    connect(Button, &QToolButton::clicked, this, [this] { PickFont(); });
+    connect(Button, &QToolButton::clicked, this, [this] {
+        PickFont();
+        TPropertyEditor::ValueApplied();
+    });
 }
 
 TEEEFont* TEEEFont::Add(const QString& title, TAccessor<TFontSpec> accessor) {
@@ -204,7 +210,10 @@ TEEEDateiauswahl::TEEEDateiauswahl() {
     Edit = MakeEdit(QRect(140, 7, 187, 20));
     Button = MakeArrowButton(QRect(332, 7, 28, 28));
     Edit->OnEditingDone = [this] { ApplyValue(); };
-    connect(Button, &QToolButton::clicked, this, [this] { PickFile(); });
+    connect(Button, &QToolButton::clicked, this, [this] {
+        PickFile();
+        TPropertyEditor::ValueApplied();
+    });
 }
 
 TEEEDateiauswahl* TEEEDateiauswahl::Add(const QString& title, TAccessor<std::string> accessor) {

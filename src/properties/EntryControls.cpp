@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "PropertyEditor.h"
 #include "QtConvert.h"
 #include "core/NumberText.h"
 
@@ -18,6 +19,7 @@ TEEEdit::TEEEdit(QWidget* parent) : QLineEdit(parent) {}
 void TEEEdit::FinishEditing() {
     if (OnEditingDone) {
         OnEditingDone();
+        TPropertyEditor::ValueApplied();
     }
 }
 
@@ -64,6 +66,7 @@ void TEEShape::mouseReleaseEvent(QMouseEvent* event) {
     Pressed_ = false;
     if (click && OnClick) {
         OnClick();
+        TPropertyEditor::ValueApplied();
     }
 }
 

@@ -45,6 +45,7 @@ struct TPanelState {
     std::vector<TEEListing*> Listings;
     std::function<QString()> ProjectDir;
     std::function<QString(const QString&)> ToRelative;
+    std::function<void()> ValueApplied;
     QString StartupDir;
 };
 
@@ -259,6 +260,16 @@ QString TPropertyEditor::ProjectDir() {
 
 QString TPropertyEditor::ToRelative(const QString& fileName) {
     return State().ToRelative ? State().ToRelative(fileName) : fileName;
+}
+
+void TPropertyEditor::SetValueAppliedHook(std::function<void()> hook) {
+    State().ValueApplied = std::move(hook);
+}
+
+void TPropertyEditor::ValueApplied() {
+    if (State().ValueApplied) {
+        State().ValueApplied();
+    }
 }
 
 QString TPropertyEditor::StartupDir() {

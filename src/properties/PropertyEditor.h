@@ -71,6 +71,11 @@ class TPropertyEditor {
     // Shows a message to the user; replaceable so that tests need no modal box.
     static std::function<void(const QString&)> ShowMessage;
 
+    // Run after the user changed a value through the panel: a field applied, a box ticked, a
+    // choice made, a dialog accepted. The edit history takes its step there.
+    static void SetValueAppliedHook(std::function<void()> hook);
+    static void ValueApplied();
+
     // Deletes all listings and forgets the panel, the form and every hook (message, dialogs,
     // project directory). For tests between fixtures and for shutting down.
     static void Reset();

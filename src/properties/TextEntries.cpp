@@ -94,7 +94,10 @@ TEEEZeichenUAuswahl::TEEEZeichenUAuswahl() {
     Edit = MakeEdit(QRect(140, 7, 150, 20));
     Check = MakeCheckBox(QString(), QRect(300, 9, 60, 20));
     Edit->OnEditingDone = [this] { ApplyText(); };
-    connect(Check, &QCheckBox::toggled, this, [this] { ApplyFlag(); });
+    connect(Check, &QCheckBox::toggled, this, [this] {
+        ApplyFlag();
+        TPropertyEditor::ValueApplied();
+    });
 }
 
 void TEEEZeichenUAuswahl::Setup(const QString& title, const QString& checkCaption,

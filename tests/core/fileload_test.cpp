@@ -719,6 +719,32 @@ TEST(FileSections, SectionWithoutObjectSkipsItsKeys) {
     EXPECT_EQ(fake.p.decimal, 5);
 }
 
+TEST(FileSections, LoadSectionsReadsIntoTheObjectsItIsGiven) {
+    FakeProject project;
+    bool hookRan = false;
+    project.engine.SetBeforeLoad([&] { hookRan = true; });
+    TFake given;
+    TSheetObj sheet;
+    std::vector<std::string> asked;
+    project.engine.LoadSections("KXFAKE\ndecimal 7\nKXSHEET\nname \"Zwei\"\nKXFAKE\ndecimal 9\n",
+                                [&](const TFLSet& set) -> TFileObject* {
+                                    asked.push_back(set.Name);
+                                    if (set.Name == "KXSHEET") {
+                                        return &sheet;
+                                    }
+                                    return asked.size() == 1 ? &given : nullptr;
+                                });
+    EXPECT_EQ(asked, (std::vector<std::string>{"KXFAKE", "KXSHEET", "KXFAKE"}));
+    EXPECT_EQ(given.p.decimal, 7);  // the third section was skipped
+    EXPECT_EQ(sheet.name, "Zwei");
+    EXPECT_TRUE(project.items.empty());  // no section created an object of its own
+    EXPECT_FALSE(hookRan);
+    // Afterwards the sections' own objects are used again.
+    project.engine.LoadText("KXFAKE\ndecimal 3\n");
+    ASSERT_EQ(project.Fakes().size(), 1u);
+    EXPECT_EQ(project.Fakes()[0]->p.decimal, 3);
+}
+
 TEST(FileSections, CurrentItemIsTheObjectBeingReadOrWritten) {
     FakeProject project;
     std::vector<TFileObject*> seen;

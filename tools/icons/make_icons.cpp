@@ -68,6 +68,30 @@ void Arrow(QPainter& p, QPointF from, QPointF to, const QColor& color, double wi
     p.drawLine(b);
 }
 
+// Undo and redo: a curved arrow turning back to the left, or mirrored to the right.
+void TurnArrow(QPainter& p, bool right) {
+    if (right) {
+        p.translate(22, 0);
+        p.scale(-1, 1);
+    }
+    const QColor color = kBlue;
+    p.setPen(QPen(color, 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath arc;
+    arc.moveTo(17.5, 18);
+    arc.cubicTo(19.5, 11.5, 15.5, 6.5, 10, 7);
+    arc.lineTo(7.5, 7);
+    p.drawPath(arc);
+    p.setPen(QPen(color, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(color);
+    QPainterPath head;
+    head.moveTo(2.5, 7);
+    head.lineTo(9, 2);
+    head.lineTo(9, 12);
+    head.closeSubpath();
+    p.drawPath(head);
+}
+
 // The application icon: a panel with a gauge, drawn on a 256 grid and scaled to `size`.
 void AppIcon(QPainter& p, int size) {
     p.scale(size / 256.0, size / 256.0);
@@ -167,6 +191,8 @@ int main(int argc, char** argv) {
         p.drawRoundedRect(QRectF(3, 5, 15, 22), 2, 2);
         Arrow(p, QPointF(11, 16), QPointF(29, 16), kBlue, 3);
     });
+    Save(dir, "rueckgaengig", 22, 22, [](QPainter& p) { TurnArrow(p, false); });
+    Save(dir, "wiederholen", 22, 22, [](QPainter& p) { TurnArrow(p, true); });
     // The application icon in the sizes desktops look for; the larger ones serve the window.
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         Save(dir, QStringLiteral("melvort-%1").arg(size), size, size,
