@@ -188,6 +188,10 @@ void TKXBargraph::SendPosition() {
     TAnim::Start(this, state);
 }
 
+const std::string& TKXBargraph::GetOutError() const {
+    return FOutput->CompileError;
+}
+
 const std::string& TKXBargraph::GetOutSource() const {
     return FOutput->GetSource();
 }
@@ -400,7 +404,9 @@ void TKXBargraph::AddRows() {
     TEEEZeichenUAuswahl::Add(QStringLiteral("Name"), QStringLiteral("Zeigen"), DenomAccess(),
                              Bind<C>(&C::GetShowName, &C::SetShowName));
     TEEEEingangUAuswahl::Add(SourceAccess(), Bind<C>(&C::GetShowSource, &C::SetShowSource));
-    TEEEAusgang::Add(Bind<C>(&C::GetOutSource, &C::SetOutSource));
+    TEEEAusgang::Add(Bind<C>(&C::GetOutSource, &C::SetOutSource))->Error = [](TFileObject& object) {
+        return dynamic_cast<C&>(object).GetOutError();
+    };
     TEEEZeichenUAuswahl::Add(QStringLiteral("Einheit"), QStringLiteral("Zeigen"),
                              Bind<C>(&C::GetUnit, &C::SetUnit),
                              Bind<C>(&C::GetShowUnit, &C::SetShowUnit));

@@ -47,6 +47,8 @@ class TKXBargraph : public TKXElement {
     TEEListing* GetListing() override;
 
     const std::string& GetOutSource() const;
+    // Why the output does not compile; empty when it does.
+    const std::string& GetOutError() const;
     void SetOutSource(const std::string& source);
     const std::string& GetUnit() const { return FUnit; }
     void SetUnit(const std::string& unit);

@@ -1,12 +1,14 @@
 #include "Element.h"
 
 #include <QPainter>
+#include <QStringList>
 #include <algorithm>
 #include <atomic>
 #include <cassert>
 
 #include "core/CompilePass.h"
 #include "core/FileLoad.h"
+#include "core/InputTranslator.h"
 #include "elements/EditMode.h"
 #include "elements/ElementClass.h"
 #include "elements/Sheet.h"
@@ -175,6 +177,9 @@ void TKXElement::SetSource(const std::string& source) {
     RefreshEditComp();
 }
 
+    // Checked as typed: the compile pass runs only when the panel is run.
+    CompileError = CheckInput(Source, InputKind);
+    UpdateErrorTip();
 void TKXElement::SetFrameColor(TColor color) {
     FFrameColor = color;
     FPenColor = color;
@@ -265,6 +270,36 @@ void TKXElement::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     PaintFrame(painter);
 }
+void TKXElement::UpdateErrorTip() {
+    if (IsSubElement) {
+        if (FMain != nullptr) {
+            FMain->UpdateErrorTip();
+        }
+        return;
+    }
+    QStringList lines;
+    auto add = [&lines](const TKXElement& element) {
+        if (element.CompileError.empty()) {
+            return;
+        }
+        QString title = element.InputTitle;
+        if (title.isEmpty()) {
+            title = element.InputKind == kOutput ? QStringLiteral("Ausgang")
+                                                 : QStringLiteral("Eingang");
+        }
+        lines << title + QStringLiteral(" fehlerhaft: ") + Q(element.CompileError);
+    };
+    add(*this);
+    for (const TKXElement* sub : findChildren<TKXElement*>(Qt::FindDirectChildrenOnly)) {
+        add(*sub);
+    }
+    const QString tip = lines.join(QLatin1Char('\n'));
+    setToolTip(tip);
+    if (FEditComp != nullptr) {
+        FEditComp->setToolTip(tip);
+    }
+}
+
 
 void TKXElement::PaintFrame(QPainter& painter) const {
     const int w = width();

@@ -128,6 +128,14 @@ class TKXElement : public QWidget, public TKXElementCore, public TFileObject {
     void SetSize(int32_t width, int32_t height);
     void InstallResizeHandler() { FResizeHandler = true; }
     void CreateEditComp();
+    // What the tooltip calls this element's input ("Eingang Kanal 2"); empty: "Eingang", or
+    // "Ausgang" for an output.
+    QString InputTitle;
+    // Shows why the inputs of this element (its own and its sub-elements') do not compile as
+    // the tooltip of the element and of its image, one line an input; the tooltip goes when
+    // all compile. A sub-element passes this on to its main element.
+    void UpdateErrorTip();
+
     // Clone through the class's section: a new element of the class, every key copied, placed
     // at 0, 0 with its image refreshed.
     TKXElement* CloneByFileSet();

@@ -142,6 +142,10 @@ TEEListing* TKXInOut::GetListing() {
     return Class() != nullptr ? Class()->Listing : nullptr;
 }
 
+const std::string& TKXInOut::GetOutError() const {
+    return FOutput->CompileError;
+}
+
 const std::string& TKXInOut::GetOutSource() const {
     return FOutput->GetSource();
 }
@@ -178,7 +182,8 @@ void TKXInOut::AddRows() {
     TEEEZeichenUAuswahl::Add(QStringLiteral("Name"), QStringLiteral("Zeigen"), DenomAccess(),
                              Bind<C>(&C::GetShowDenom, &C::SetShowDenom));
     TEEEEingang::Add(SourceAccess());
-    TEEEAusgang::Add(Bind<C, std::string>(&C::GetOutSource, &C::SetOutSource));
+    TEEEAusgang::Add(Bind<C, std::string>(&C::GetOutSource, &C::SetOutSource))->Error =
+        [](TFileObject& object) { return dynamic_cast<C&>(object).GetOutError(); };
     TEEELinie::Add();
     TEEEIntPaar::Add(QStringLiteral("Position"), QStringLiteral("X ="), QStringLiteral("Y ="),
                      LeftAccess(), TopAccess());

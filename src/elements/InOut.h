@@ -39,6 +39,8 @@ class TKXInOut : public TKXElement {
     TEEListing* GetListing() override;
 
     const std::string& GetOutSource() const;
+    // Why the output does not compile; empty when it does.
+    const std::string& GetOutError() const;
     void SetOutSource(const std::string& source);
     bool GetShowDenom() const { return FShowDenom; }
     void SetShowDenom(bool show);
