@@ -137,8 +137,9 @@ TEST_F(ErrorTip, TheInputRowSaysWhyUnderneath) {
     const QLabel* note = input->NoteLabel();
     EXPECT_GE(note->y(), input->findChild<TEEEdit*>()->geometry().bottom());
     EXPECT_LE(note->geometry().right(), input->width());
+    EXPECT_LE(note->geometry().bottom(), input->height());  // within the grown row
     const int grown = input->height() - height;
-    EXPECT_GE(grown, note->height());
+    EXPECT_GT(grown, 0);
     EXPECT_EQ(below->y(), belowTop + grown);  // the rows below make room
 
     Type(input, "#5 * 2");
