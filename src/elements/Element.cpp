@@ -72,6 +72,10 @@ TFLSet* TKXElement::FileSet() const {
     return FClass != nullptr ? FClass->FileSet : nullptr;
 }
 
+TEEListing* TKXElement::GetListing() {
+    return FClass != nullptr ? FClass->Listing : nullptr;
+}
+
 void TKXElement::ResetValue() {
     SetValue(InitValue);
     UpdateDisplay();
@@ -173,13 +177,13 @@ void TKXElement::SetDenom(const std::string& name) {
 
 void TKXElement::SetSource(const std::string& source) {
     Source = CutToChars(source, MaxSourceLength);
+    // Checked as typed: the compile pass runs only when the panel is run.
+    CompileError = CheckInput(Source, InputKind);
+    UpdateErrorTip();
     SourceChanged();
     RefreshEditComp();
 }
 
-    // Checked as typed: the compile pass runs only when the panel is run.
-    CompileError = CheckInput(Source, InputKind);
-    UpdateErrorTip();
 void TKXElement::SetFrameColor(TColor color) {
     FFrameColor = color;
     FPenColor = color;
@@ -207,6 +211,26 @@ void TKXElement::AddBoundsRows() {
 void TKXElement::AddBoundsKeys(TFLSet& set) {
     set.AddIntXY("position", LeftAccess(), TopAccess());
     set.AddIntXY("size", WidthAccess(), HeightAccess());
+}
+
+void TKXElement::AddFrameRows() {
+    TEEEFarbe::Add(QStringLiteral("Rahmenfarbe"), FrameColorAccess());
+    TEEEIntFeld::Add(QStringLiteral("Rahmenbreite"), FrameWidthAccess());
+}
+
+void TKXElement::AddFrameKeys(TFLSet& set) {
+    set.AddColor("frameColor", FrameColorAccess());
+    set.AddInteger("framewidth", FrameWidthAccess());
+}
+
+void TKXElement::AddBackgroundAndFrameRows() {
+    TEEEFarbe::Add(QStringLiteral("Hintergrundfarbe"), BckGndColorAccess());
+    AddFrameRows();
+}
+
+void TKXElement::AddBackgroundAndFrameKeys(TFLSet& set) {
+    set.AddColor("bckGndColor", BckGndColorAccess());
+    AddFrameKeys(set);
 }
 
 TAccessor<int32_t> TKXElement::LeftAccess() {
@@ -246,30 +270,6 @@ void TKXElement::RefreshEditComp() {
     }
 }
 
-void TKXElement::CreateEditComp() {
-    if (FEditComp == nullptr && !IsSubElement) {
-        FEditComp = new TEditComp(*this);
-    }
-}
-
-TKXElement* TKXElement::CloneByFileSet() {
-    if (FClass == nullptr) {
-        return nullptr;
-    }
-    TKXElement* copy = FClass->Create();
-    if (TFLSet* set = FileSet()) {
-        set->ValueCopy(*copy, *this);
-    }
-    copy->SetLeft(0);
-    copy->SetTop(0);
-    copy->RefreshEditComp();
-    return copy;
-}
-
-void TKXElement::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    PaintFrame(painter);
-}
 void TKXElement::UpdateErrorTip() {
     if (IsSubElement) {
         if (FMain != nullptr) {
@@ -300,6 +300,30 @@ void TKXElement::UpdateErrorTip() {
     }
 }
 
+void TKXElement::CreateEditComp() {
+    if (FEditComp == nullptr && !IsSubElement) {
+        FEditComp = new TEditComp(*this);
+    }
+}
+
+TKXElement* TKXElement::CloneByFileSet() {
+    if (FClass == nullptr) {
+        return nullptr;
+    }
+    TKXElement* copy = FClass->Create();
+    if (TFLSet* set = FileSet()) {
+        set->ValueCopy(*copy, *this);
+    }
+    copy->SetLeft(0);
+    copy->SetTop(0);
+    copy->RefreshEditComp();
+    return copy;
+}
+
+void TKXElement::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    PaintFrame(painter);
+}
 
 void TKXElement::PaintFrame(QPainter& painter) const {
     const int w = width();

@@ -59,7 +59,8 @@ class TKXElement : public QWidget, public TKXElementCore, public TFileObject {
     virtual void PanelResize() {}
     // A copy of this element on the current sheet at 0, 0; base: none.
     virtual TKXElement* Clone() { return nullptr; }
-    virtual TEEListing* GetListing() { return nullptr; }
+    // The listing of the element's class; none for an element without a class.
+    virtual TEEListing* GetListing();
     virtual void ShowCompileState();
     virtual void HideCompileState();
     virtual TColor GetBckGndColor() const { return FBckGndColor; }
@@ -92,6 +93,12 @@ class TKXElement : public QWidget, public TKXElementCore, public TFileObject {
     // "position" and "size" keys of every instrument's section.
     static void AddBoundsRows();
     static void AddBoundsKeys(TFLSet& set);
+    // The "Rahmenfarbe" and "Rahmenbreite" rows, and the "frameColor" and "framewidth" keys.
+    static void AddFrameRows();
+    static void AddFrameKeys(TFLSet& set);
+    // The same after the "Hintergrundfarbe" row and the "bckGndColor" key.
+    static void AddBackgroundAndFrameRows();
+    static void AddBackgroundAndFrameKeys(TFLSet& set);
 
     static TAccessor<int32_t> LeftAccess();
     static TAccessor<int32_t> TopAccess();
@@ -121,13 +128,6 @@ class TKXElement : public QWidget, public TKXElementCore, public TFileObject {
     void RefreshEditComp();
     bool EditUpdateLock = false;
 
-  protected:
-    // For the instrument constructors, in their order: the class (gives the file set), then
-    // the size, then the resize handler, then the image.
-    void SetClass(const TElementClass* elementClass) { FClass = elementClass; }
-    void SetSize(int32_t width, int32_t height);
-    void InstallResizeHandler() { FResizeHandler = true; }
-    void CreateEditComp();
     // What the tooltip calls this element's input ("Eingang Kanal 2"); empty: "Eingang", or
     // "Ausgang" for an output.
     QString InputTitle;
@@ -136,6 +136,13 @@ class TKXElement : public QWidget, public TKXElementCore, public TFileObject {
     // all compile. A sub-element passes this on to its main element.
     void UpdateErrorTip();
 
+  protected:
+    // For the instrument constructors, in their order: the class (gives the file set), then
+    // the size, then the resize handler, then the image.
+    void SetClass(const TElementClass* elementClass) { FClass = elementClass; }
+    void SetSize(int32_t width, int32_t height);
+    void InstallResizeHandler() { FResizeHandler = true; }
+    void CreateEditComp();
     // Clone through the class's section: a new element of the class, every key copied, placed
     // at 0, 0 with its image refreshed.
     TKXElement* CloneByFileSet();

@@ -138,16 +138,12 @@ TKXElement* TKXInOut::Clone() {
     return CloneByFileSet();
 }
 
-TEEListing* TKXInOut::GetListing() {
-    return Class() != nullptr ? Class()->Listing : nullptr;
+const std::string& TKXInOut::GetOutSource() const {
+    return FOutput->GetSource();
 }
 
 const std::string& TKXInOut::GetOutError() const {
     return FOutput->CompileError;
-}
-
-const std::string& TKXInOut::GetOutSource() const {
-    return FOutput->GetSource();
 }
 
 void TKXInOut::SetOutSource(const std::string& source) {

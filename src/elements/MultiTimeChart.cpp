@@ -171,8 +171,7 @@ void TKXMultiTimeChart::AddRows() {
     for (int k = 1; k <= kCurves; ++k) {
         TEEEFarbe::Add(QStringLiteral("Farbe Messkurve %1").arg(k), CurveColorAccess(k));
     }
-    TEEEFarbe::Add(QStringLiteral("Rahmenfarbe"), FrameColorAccess());
-    TEEEIntFeld::Add(QStringLiteral("Rahmenbreite"), FrameWidthAccess());
+    AddFrameRows();
     TEEELinie::Add();
     TEEEBeschreibung::Add(
         160, QStringLiteral("Aufzeichnung in gleicher Weise wie Zeitdiagramm, jedoch mit vier "
@@ -201,8 +200,7 @@ void TKXMultiTimeChart::AddKeys(TFLSet& set) {
     for (int k = 1; k <= kCurves; ++k) {
         set.AddColor("curve" + std::to_string(k) + "Color", CurveColorAccess(k));
     }
-    set.AddColor("frameColor", FrameColorAccess());
-    set.AddInteger("framewidth", FrameWidthAccess());
+    AddFrameKeys(set);
 }
 
 }  // namespace melvort
