@@ -21,10 +21,6 @@ std::string ChannelText(const TIntList& channels) {
 
 }  // namespace
 
-bool IsPlainChannelReference(const TKXElementCore& element) {
-    return element.Tokens.size() == 1 && element.Channels.size() == 1;
-}
-
 void TCompilePass::CompileAll() {
     TDecodeLockGuard lock(terminal_.DecodeLock());
     terminal_.ClearReaders();
@@ -34,83 +30,38 @@ void TCompilePass::CompileAll() {
 }
 
 void TCompilePass::Compile(TKXElementCore& element) {
-    element.OutChannel = 0;
-    element.Program.clear();
-    element.Flat.Clear();
-    element.Tokens.clear();
-    element.Channels.clear();
-    TLexer::Result lexed = lexer_.Tokenise(element.Source, element.Tokens, element.Channels);
-    element.CompiledOk = lexed.ok;
-    element.InputEmpty = lexed.empty;
+    translator_.Translate(element);
+    if (element.CompiledOk) {
+        EnterInLists(element);
+    }
+}
+
+void TCompilePass::EnterInLists(TKXElementCore& element) {
     switch (element.InputKind) {
         case kNumericInput:
-            CompileNumeric(element);
+            for (int32_t c : element.Channels) {
+                terminal_.AddReader(c, &element);
+            }
+            if (TraceEnabled()) {
+                Trace("Channeldependencies: ", ChannelText(element.Channels));
+            }
             break;
         case kStringInput:
-            CompileSingleChannel(element);
+            terminal_.AddReader(element.Channels.front(), &element);
+            if (TraceEnabled()) {
+                Trace("Channeldependency: ", std::to_string(element.Channels.front()));
+            }
             break;
         case kOutput:
-            CompileOutput(element);
+            terminal_.AddWriter(element.OutChannel, &element);
             break;
         case kInputOutput:
-            CompileInputOutput(element);
+            for (int32_t c : element.Channels) {
+                terminal_.AddReader(c, &element);
+            }
             break;
         default:
-            element.CompiledOk = false;
             break;
-    }
-}
-
-void TCompilePass::CompileNumeric(TKXElementCore& element) {
-    if (element.CompiledOk) {
-        element.CompiledOk = parser_.Parse(element.Tokens, element.Program);
-    }
-    if (element.CompiledOk) {
-        element.Flat.Build(element.Program);
-        for (int32_t c : element.Channels) {
-            terminal_.AddReader(c, &element);
-        }
-        if (TraceEnabled()) {
-            Trace("Channeldependencies: ", ChannelText(element.Channels));
-        }
-    }
-}
-
-void TCompilePass::CompileSingleChannel(TKXElementCore& element) {
-    if (element.CompiledOk && !IsPlainChannelReference(element)) {
-        element.CompiledOk = false;
-    }
-    if (element.CompiledOk) {
-        terminal_.AddReader(element.Channels.front(), &element);
-        if (TraceEnabled()) {
-            Trace("Channeldependency: ", std::to_string(element.Channels.front()));
-        }
-    }
-}
-
-void TCompilePass::CompileOutput(TKXElementCore& element) {
-    if (element.CompiledOk && !IsPlainChannelReference(element)) {
-        element.CompiledOk = false;
-    }
-    if (element.CompiledOk) {
-        element.OutChannel = element.Channels.front();
-        terminal_.AddWriter(element.OutChannel, &element);
-    }
-    // An output element reads no channel.
-    element.Channels.clear();
-}
-
-void TCompilePass::CompileInputOutput(TKXElementCore& element) {
-    if (!element.CompiledOk) {
-        return;
-    }
-    element.CompiledOk = parser_.Parse(element.Tokens, element.Program);
-    if (element.CompiledOk) {
-        element.Flat.Build(element.Program);
-        for (int32_t c : element.Channels) {
-            terminal_.AddReader(c, &element);
-        }
-        element.InputIsExpression = !IsPlainChannelReference(element);
     }
 }
 

@@ -3,8 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "Lexer.h"
-#include "Parser.h"
+#include "InputTranslator.h"
 
 namespace melvort {
 
@@ -47,20 +46,14 @@ public:
 
 private:
     void Compile(TKXElementCore& element);
-    void CompileNumeric(TKXElementCore& element);
-    void CompileSingleChannel(TKXElementCore& element);
-    void CompileOutput(TKXElementCore& element);
-    void CompileInputOutput(TKXElementCore& element);
+    // Enters a compiled element in the reader or writer lists of its channels.
+    void EnterInLists(TKXElementCore& element);
 
     TTerminal& terminal_;
     const TElementWalk& elements_;
-    TLexer lexer_;
-    TParser parser_;
+    TInputTranslator translator_;
     std::vector<TKXElementCore*> displayList_;
     bool blinkOn_ = false;
 };
-
-// A plain channel reference: exactly one token, and it is a channel.
-bool IsPlainChannelReference(const TKXElementCore& element);
 
 }  // namespace melvort

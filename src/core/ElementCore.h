@@ -56,6 +56,9 @@ public:
     TFlatProgram Flat;  // Program prepared for the decoder
     TIntList Channels;
     bool CompiledOk = false;
+    // Why the input does not compile, in words with the place; empty when it compiles or is
+    // empty. The user interface shows it.
+    std::string CompileError;
     bool InputEmpty = false;
     bool InputIsExpression = false;
     int32_t OutChannel = 0;

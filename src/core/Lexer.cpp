@@ -1,6 +1,7 @@
 #include "Lexer.h"
 
 #include <charconv>
+#include <memory>
 #include <string>
 
 #include "ExprTables.h"
@@ -61,6 +62,9 @@ class TScan {
     TScan(std::string_view text, TTokenList& tokens, TIntList& channels)
         : text_(text), tokens_(tokens), channels_(channels) {}
 
+    std::string_view Failure() const { return failure_; }
+    size_t FailedAt() const { return pos_; }
+
     bool Run() {
         while (true) {
             pos_ = text_.find_first_not_of(" \t", next_);
@@ -96,13 +100,13 @@ class TScan {
             if (!ToInt(run, value)) {
                 return Fail(kUnclassifiable);
             }
-            tokens_.push_back(std::make_unique<TIntToken>(value));
+            Push(std::make_unique<TIntToken>(value));
         } else {
             double value = 0;
             if (!ToReal(run, value)) {
                 return Fail(kUnclassifiable);
             }
-            tokens_.push_back(std::make_unique<TRealToken>(value));
+            Push(std::make_unique<TRealToken>(value));
         }
         next_ = end;
         return true;
@@ -118,7 +122,7 @@ class TScan {
         if (!ToInt(text_.substr(first, end - first), channel)) {
             return Fail(kUnclassifiable);
         }
-        tokens_.push_back(std::make_unique<TChannelToken>(channel));
+        Push(std::make_unique<TChannelToken>(channel));
         if (channel >= kChannelCount) {
             return Fail(kChannelTooHigh);
         }
@@ -143,7 +147,7 @@ class TScan {
                 continue;
             }
             value.append(text_.substr(from, quote - from));
-            tokens_.push_back(std::make_unique<TStringToken>(std::move(value)));
+            Push(std::make_unique<TStringToken>(std::move(value)));
             next_ = quote + 1;
             return true;
         }
@@ -153,7 +157,7 @@ class TScan {
         const std::string_view rest = text_.substr(pos_);
         for (const TOperatorEntry& e : OperatorTable()) {
             if (rest.starts_with(e.Name)) {
-                tokens_.push_back(std::make_unique<TOperatorToken>(e.Number, e.Routine));
+                Push(std::make_unique<TOperatorToken>(e.Number, e.Routine));
                 next_ = pos_ + e.Name.size();
                 return true;
             }
@@ -165,7 +169,7 @@ class TScan {
         const std::string_view rest = text_.substr(pos_);
         for (const TFunctionEntry& e : FunctionTable()) {
             if (StartsWithFolded(rest, e.Name)) {
-                tokens_.push_back(std::make_unique<TFunctionToken>(e.Number, e.Routine));
+                Push(std::make_unique<TFunctionToken>(e.Number, e.Routine));
                 next_ = pos_ + e.Name.size();
                 return true;
             }
@@ -173,8 +177,14 @@ class TScan {
         return false;
     }
 
+    void Push(std::unique_ptr<TToken> token) {
+        token->Offset = pos_;
+        tokens_.push_back(std::move(token));
+    }
+
     // The message alone on one line, then the input split where classification stopped.
     bool Fail(std::string_view message) {
+        failure_ = message;
         Trace(message);
         Trace(text_.substr(0, pos_), " | ", text_.substr(pos_));
         return false;
@@ -185,6 +195,7 @@ class TScan {
     TIntList& channels_;
     size_t next_ = 0;  // first position not yet consumed
     size_t pos_ = 0;   // position being classified
+    std::string_view failure_;
 };
 
 std::string_view TrimTrailingControls(std::string_view text) {
@@ -203,7 +214,12 @@ TLexer::Result TLexer::Tokenise(std::string_view text, TTokenList& tokens, TIntL
         result.empty = true;
         return result;
     }
-    result.ok = TScan(text, tokens, channels).Run();
+    TScan scan(text, tokens, channels);
+    result.ok = scan.Run();
+    if (!result.ok) {
+        result.failure = scan.Failure();
+        result.failedAt = scan.FailedAt();
+    }
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "Lists.h"
@@ -14,6 +15,8 @@ public:
     struct Result {
         bool ok = false;
         bool empty = false;
+        std::string_view failure;  // the failure text (static), empty unless it failed
+        size_t failedAt = 0;       // byte offset where classification stopped
     };
     Result Tokenise(std::string_view text, TTokenList& tokens, TIntList& channels);
 };

@@ -35,6 +35,7 @@ bool TParser::Parse(TTokenList& tokens, TProgram& program) {
     index_ = 0;
     ok_ = true;
     currentOperator_ = nullptr;
+    failure_ = {};
     Expression();
     return ok_;
 }
@@ -52,7 +53,14 @@ TToken* TParser::Fetch(size_t i) {
 }
 
 void TParser::Fail(std::string_view a, std::string_view b) {
+    FailAt(index_ < tokens_->size() ? (*tokens_)[index_].get() : nullptr, a, b);
+}
+
+void TParser::FailAt(const TToken* at, std::string_view a, std::string_view b) {
     ok_ = false;
+    failure_.Text.assign(a).append(b);
+    failure_.AtEnd = at == nullptr;
+    failure_.Offset = at != nullptr ? at->Offset : 0;
     Trace(a, b);
 }
 
@@ -91,6 +99,7 @@ void TParser::LeadingMinus() {
     minus->Number = multiply.Number;
     minus->Routine = multiply.Routine;
     auto minusOne = std::make_unique<TIntToken>(-1);
+    minusOne->Offset = minus->Offset;
     Emit(minusOne.get());
     tokens_->insert(tokens_->begin() + static_cast<std::ptrdiff_t>(index_), std::move(minusOne));
     index_ += 2;
@@ -191,7 +200,7 @@ void TParser::Function() {
     }
     ++index_;  // past ")"
     if (!ArgCountFits(entry, n)) {
-        Fail("Parser: Wrong number of arguments!");
+        FailAt(function, "Parser: Wrong number of arguments!");
         return;
     }
     function->ArgCount = n;

@@ -2,16 +2,19 @@
 
 #include <string_view>
 
+#include "CompileFailure.h"
 #include "Tokens.h"
 
 namespace melvort {
 
 // Turns a token list into a program in reverse Polish notation (precedence climbing over
 // the operator table). The leading minus of an expression inserts a -1 token into `tokens`.
-// Returns false on the first failure; what was emitted so far stays in `program`.
+// Returns false on the first failure; what was emitted so far stays in `program`, and
+// Failure() tells why and at which token.
 class TParser {
   public:
     bool Parse(TTokenList& tokens, TProgram& program);
+    const TCompileFailure& Failure() const { return failure_; }
 
   private:
     void Expression();
@@ -23,7 +26,10 @@ class TParser {
     int Arguments();
     TToken* Fetch(size_t i);
     void Emit(TToken* t);
+    // Fails at the token at index_ (or at the end of the input).
     void Fail(std::string_view a, std::string_view b = {});
+    // Fails at `at`; null means at the end of the input.
+    void FailAt(const TToken* at, std::string_view a, std::string_view b = {});
     std::string_view CurrentOperatorName() const;
 
     TTokenList* tokens_ = nullptr;
@@ -31,6 +37,7 @@ class TParser {
     size_t index_ = 0;
     bool ok_ = true;
     TOperatorToken* currentOperator_ = nullptr;
+    TCompileFailure failure_;
 };
 
 }  // namespace melvort

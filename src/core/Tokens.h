@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,6 +28,7 @@ struct TToken {
     explicit TToken(TTokenKind kind) : Kind(kind) {}
     virtual ~TToken() = default;
     TTokenKind Kind;
+    size_t Offset = 0;  // byte offset of the token in its input, for failure messages
 };
 
 struct TIntToken final : TToken {

@@ -96,10 +96,6 @@ TKXElement* TKXAnalogDisp::Clone() {
     return CloneByFileSet();
 }
 
-TEEListing* TKXAnalogDisp::GetListing() {
-    return Class() != nullptr ? Class()->Listing : nullptr;
-}
-
 void TKXAnalogDisp::RebuildScaleLabels() {
     while (FLabels.size() > 1) {
         delete FLabels.back();
@@ -343,8 +339,7 @@ void TKXAnalogDisp::AddRows() {
     TEEEFarbe::Add(QStringLiteral("Hintergrundfarbe"), BckGndColorAccess());
     TEEEFarbe::Add(QStringLiteral("Skalenhintergrund"),
                    Bind<C>(&C::GetScaleBckGndColor, &C::SetScaleBckGndColor));
-    TEEEFarbe::Add(QStringLiteral("Rahmenfarbe"), FrameColorAccess());
-    TEEEIntFeld::Add(QStringLiteral("Rahmenbreite"), FrameWidthAccess());
+    AddFrameRows();
     TEEELinie::Add();
     TEEEBeschreibung::Add(
         140, QStringLiteral("Zeigt Zahlenwert, der sich aus der in Eingang definierten "
@@ -376,8 +371,7 @@ void TKXAnalogDisp::AddKeys(TFLSet& set) {
     set.AddColor("scaleBckGndColor", Bind<C>(&C::GetScaleBckGndColor, &C::SetScaleBckGndColor));
     set.AddColor("needleColor", Bind<C>(&C::GetNeedleColor, &C::SetNeedleColor));
     set.AddColor("scaleColor", Bind<C>(&C::GetScaleColor, &C::SetScaleColor));
-    set.AddColor("frameColor", FrameColorAccess());
-    set.AddInteger("framewidth", FrameWidthAccess());
+    AddFrameKeys(set);
 }
 
 }  // namespace melvort

@@ -39,7 +39,6 @@ class TKXAnalogDisp : public TKXElement {
     void SourceChanged() override;
     void PanelResize() override;
     TKXElement* Clone() override;
-    TEEListing* GetListing() override;
 
     const std::string& GetUnit() const { return FUnit; }
     void SetUnit(const std::string& unit);

@@ -158,10 +158,6 @@ TKXElement* TKXBargraph::Clone() {
     return CloneByFileSet();
 }
 
-TEEListing* TKXBargraph::GetListing() {
-    return Class() != nullptr ? Class()->Listing : nullptr;
-}
-
 void TKXBargraph::Reshape(int w, int h) {
     SetSize(w, h);
     UpdateCaption();
@@ -190,6 +186,10 @@ void TKXBargraph::SendPosition() {
 
 const std::string& TKXBargraph::GetOutSource() const {
     return FOutput->GetSource();
+}
+
+const std::string& TKXBargraph::GetOutError() const {
+    return FOutput->CompileError;
 }
 
 void TKXBargraph::SetOutSource(const std::string& source) {
@@ -400,7 +400,9 @@ void TKXBargraph::AddRows() {
     TEEEZeichenUAuswahl::Add(QStringLiteral("Name"), QStringLiteral("Zeigen"), DenomAccess(),
                              Bind<C>(&C::GetShowName, &C::SetShowName));
     TEEEEingangUAuswahl::Add(SourceAccess(), Bind<C>(&C::GetShowSource, &C::SetShowSource));
-    TEEEAusgang::Add(Bind<C>(&C::GetOutSource, &C::SetOutSource));
+    TEEEAusgang::Add(Bind<C>(&C::GetOutSource, &C::SetOutSource))->Error = [](TFileObject& object) {
+        return dynamic_cast<C&>(object).GetOutError();
+    };
     TEEEZeichenUAuswahl::Add(QStringLiteral("Einheit"), QStringLiteral("Zeigen"),
                              Bind<C>(&C::GetUnit, &C::SetUnit),
                              Bind<C>(&C::GetShowUnit, &C::SetShowUnit));
@@ -438,9 +440,7 @@ void TKXBargraph::AddRows() {
     TEEEFarbe::Add(QStringLiteral("Schattenfarbe"), Bind<C>(&C::GetDarkColor, &C::SetDarkColor));
     TEEEFarbe::Add(QStringLiteral("Balkenhintergrund"),
                    Bind<C>(&C::GetScaleBckGndColor, &C::SetScaleBckGndColor));
-    TEEEFarbe::Add(QStringLiteral("Hintergrundfarbe"), BckGndColorAccess());
-    TEEEFarbe::Add(QStringLiteral("Rahmenfarbe"), FrameColorAccess());
-    TEEEIntFeld::Add(QStringLiteral("Rahmenbreite"), FrameWidthAccess());
+    AddBackgroundAndFrameRows();
     TEEELinie::Add();
     TEEEBeschreibung::Add(
         140, QStringLiteral("Die Balkenanzeige kann als Anzeigeinstrument oder zur Ausgabe "
@@ -476,8 +476,7 @@ void TKXBargraph::AddKeys(TFLSet& set) {
     set.AddColor("scaleBckGndColor", Bind<C>(&C::GetScaleBckGndColor, &C::SetScaleBckGndColor));
     set.AddColor("lightColor", Bind<C>(&C::GetLightColor, &C::SetLightColor));
     set.AddColor("darkColor", Bind<C>(&C::GetDarkColor, &C::SetDarkColor));
-    set.AddColor("frameColor", FrameColorAccess());
-    set.AddInteger("framewidth", FrameWidthAccess());
+    AddFrameKeys(set);
 }
 
 }  // namespace melvort

@@ -44,10 +44,11 @@ class TKXBargraph : public TKXElement {
     void SourceChanged() override;
     void PanelResize() override;
     TKXElement* Clone() override;
-    TEEListing* GetListing() override;
 
     const std::string& GetOutSource() const;
     void SetOutSource(const std::string& source);
+    // Why the output does not compile; empty when it does.
+    const std::string& GetOutError() const;
     const std::string& GetUnit() const { return FUnit; }
     void SetUnit(const std::string& unit);
     bool GetShowName() const { return FShowName; }

@@ -108,10 +108,6 @@ TKXElement* TKXButton::Clone() {
     return CloneByFileSet();
 }
 
-TEEListing* TKXButton::GetListing() {
-    return Class() != nullptr ? Class()->Listing : nullptr;
-}
-
 void TKXButton::SetShowDenom(bool show) {
     FShowDenom = show;
     UpdateCaption();
@@ -188,8 +184,7 @@ void TKXButton::AddRows() {
                          Bind<C>(&C::GetDoubleNotify, &C::SetDoubleNotify));
     TEEELinie::Add();
     TEEEFont::Add(QStringLiteral("Schriftart"), Bind<C>(&C::GetFont, &C::SetFont));
-    TEEEFarbe::Add(QStringLiteral("Rahmenfarbe"), FrameColorAccess());
-    TEEEIntFeld::Add(QStringLiteral("Rahmenbreite"), FrameWidthAccess());
+    AddFrameRows();
     TEEELinie::Add();
     TEEEBeschreibung::Add(
         140, QStringLiteral("Sendet beim Drücken des Tasters den Wert 1 als Zahlenwert (\"F\"). "
@@ -208,8 +203,7 @@ void TKXButton::AddKeys(TFLSet& set) {
     AddBoundsKeys(set);
     set.AddBool("doubleNotify", Bind<C>(&C::GetDoubleNotify, &C::SetDoubleNotify));
     set.AddFont("font", Bind<C>(&C::GetFont, &C::SetFont));
-    set.AddColor("frameColor", FrameColorAccess());
-    set.AddInteger("framewidth", FrameWidthAccess());
+    AddFrameKeys(set);
 }
 
 }  // namespace melvort

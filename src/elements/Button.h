@@ -29,7 +29,6 @@ class TKXButton : public TKXElement {
     void SourceChanged() override;
     void PanelResize() override;
     TKXElement* Clone() override;
-    TEEListing* GetListing() override;
 
     bool GetShowDenom() const { return FShowDenom; }
     void SetShowDenom(bool show);

@@ -26,6 +26,18 @@ std::string CaptionText(const TCaptionParts& parts) {
     return text;
 }
 
+std::string NameSourceCaption(const TCaptionParts& parts) {
+    std::string text;
+    if (parts.ShowName) {
+        text += parts.Name;
+    }
+    if (parts.ShowSource) {
+        text += '=';
+        text += parts.Source;
+    }
+    return text;
+}
+
 bool HasCaption(const TCaptionParts& parts) {
     return parts.ShowName || parts.ShowUnit || parts.ShowSource;
 }

@@ -26,6 +26,10 @@ std::string CaptionText(const TCaptionParts& parts);
 // Whether any part of the caption is shown; without one the caption line is hidden.
 bool HasCaption(const TCaptionParts& parts);
 
+// "Lampe=#5", the caption a lamp or a picture draws: the name when shown, then "=" and the
+// input expression when shown (also an empty one). Empty when neither is shown.
+std::string NameSourceCaption(const TCaptionParts& parts);
+
 // A caption label as the instruments create it: no automatic sizing, left-aligned and
 // vertically centred, at (8, 8) with the element's size less 16, reading "name", hidden.
 QLabel* CreateCaptionLabel(QWidget* element);

@@ -204,10 +204,6 @@ TKXElement* TChartElement::Clone() {
     return CloneByFileSet();
 }
 
-TEEListing* TChartElement::GetListing() {
-    return Class() != nullptr ? Class()->Listing : nullptr;
-}
-
 void TChartElement::SetPeriod(double seconds) {
     if (!std::isnan(seconds)) {
         FPeriod = std::clamp(seconds, kMinPeriod, kMaxPeriod);

@@ -52,7 +52,6 @@ class TChartElement : public TKXElement {
     void PanelResize() override;
     void SetBckGndColor(TColor color) override;
     TKXElement* Clone() override;
-    TEEListing* GetListing() override;
 
     // The tick handler of the sampling thread: one row of the inputs' current values at
     // `elapsedMs` into the hand-over. Public so that tests can sample without the thread.

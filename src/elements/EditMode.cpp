@@ -200,6 +200,8 @@ TEditComp::TEditComp(TKXElement& element)
     : QWidget(element.Sheet()->EditPanel()), Element(element), Panel(element.Sheet()->EditPanel()) {
     Panel->EditComponentsList.push_back(this);
     setGeometry(element.geometry());
+    // In edit mode the image lies over the element, so it carries the element's tooltip.
+    setToolTip(element.toolTip());
     show();
     Panel->BringToFront();
 }

@@ -1,12 +1,14 @@
 #include "Element.h"
 
 #include <QPainter>
+#include <QStringList>
 #include <algorithm>
 #include <atomic>
 #include <cassert>
 
 #include "core/CompilePass.h"
 #include "core/FileLoad.h"
+#include "core/InputTranslator.h"
 #include "elements/EditMode.h"
 #include "elements/ElementClass.h"
 #include "elements/Sheet.h"
@@ -68,6 +70,10 @@ TKXElement::~TKXElement() {
 
 TFLSet* TKXElement::FileSet() const {
     return FClass != nullptr ? FClass->FileSet : nullptr;
+}
+
+TEEListing* TKXElement::GetListing() {
+    return FClass != nullptr ? FClass->Listing : nullptr;
 }
 
 void TKXElement::ResetValue() {
@@ -171,6 +177,9 @@ void TKXElement::SetDenom(const std::string& name) {
 
 void TKXElement::SetSource(const std::string& source) {
     Source = CutToChars(source, MaxSourceLength);
+    // Checked as typed: the compile pass runs only when the panel is run.
+    CompileError = CheckInput(Source, InputKind);
+    UpdateErrorTip();
     SourceChanged();
     RefreshEditComp();
 }
@@ -202,6 +211,26 @@ void TKXElement::AddBoundsRows() {
 void TKXElement::AddBoundsKeys(TFLSet& set) {
     set.AddIntXY("position", LeftAccess(), TopAccess());
     set.AddIntXY("size", WidthAccess(), HeightAccess());
+}
+
+void TKXElement::AddFrameRows() {
+    TEEEFarbe::Add(QStringLiteral("Rahmenfarbe"), FrameColorAccess());
+    TEEEIntFeld::Add(QStringLiteral("Rahmenbreite"), FrameWidthAccess());
+}
+
+void TKXElement::AddFrameKeys(TFLSet& set) {
+    set.AddColor("frameColor", FrameColorAccess());
+    set.AddInteger("framewidth", FrameWidthAccess());
+}
+
+void TKXElement::AddBackgroundAndFrameRows() {
+    TEEEFarbe::Add(QStringLiteral("Hintergrundfarbe"), BckGndColorAccess());
+    AddFrameRows();
+}
+
+void TKXElement::AddBackgroundAndFrameKeys(TFLSet& set) {
+    set.AddColor("bckGndColor", BckGndColorAccess());
+    AddFrameKeys(set);
 }
 
 TAccessor<int32_t> TKXElement::LeftAccess() {
@@ -238,6 +267,36 @@ TAccessor<double> TKXElement::InitValueAccess() {
 void TKXElement::RefreshEditComp() {
     if (!EditUpdateLock && FEditComp != nullptr) {
         FEditComp->Refresh();
+    }
+}
+
+void TKXElement::UpdateErrorTip() {
+    if (IsSubElement) {
+        if (FMain != nullptr) {
+            FMain->UpdateErrorTip();
+        }
+        return;
+    }
+    QStringList lines;
+    auto add = [&lines](const TKXElement& element) {
+        if (element.CompileError.empty()) {
+            return;
+        }
+        QString title = element.InputTitle;
+        if (title.isEmpty()) {
+            title = element.InputKind == kOutput ? QStringLiteral("Ausgang")
+                                                 : QStringLiteral("Eingang");
+        }
+        lines << title + QStringLiteral(" fehlerhaft: ") + Q(element.CompileError);
+    };
+    add(*this);
+    for (const TKXElement* sub : findChildren<TKXElement*>(Qt::FindDirectChildrenOnly)) {
+        add(*sub);
+    }
+    const QString tip = lines.join(QLatin1Char('\n'));
+    setToolTip(tip);
+    if (FEditComp != nullptr) {
+        FEditComp->setToolTip(tip);
     }
 }
 

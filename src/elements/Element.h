@@ -59,7 +59,8 @@ class TKXElement : public QWidget, public TKXElementCore, public TFileObject {
     virtual void PanelResize() {}
     // A copy of this element on the current sheet at 0, 0; base: none.
     virtual TKXElement* Clone() { return nullptr; }
-    virtual TEEListing* GetListing() { return nullptr; }
+    // The listing of the element's class; none for an element without a class.
+    virtual TEEListing* GetListing();
     virtual void ShowCompileState();
     virtual void HideCompileState();
     virtual TColor GetBckGndColor() const { return FBckGndColor; }
@@ -92,6 +93,12 @@ class TKXElement : public QWidget, public TKXElementCore, public TFileObject {
     // "position" and "size" keys of every instrument's section.
     static void AddBoundsRows();
     static void AddBoundsKeys(TFLSet& set);
+    // The "Rahmenfarbe" and "Rahmenbreite" rows, and the "frameColor" and "framewidth" keys.
+    static void AddFrameRows();
+    static void AddFrameKeys(TFLSet& set);
+    // The same after the "Hintergrundfarbe" row and the "bckGndColor" key.
+    static void AddBackgroundAndFrameRows();
+    static void AddBackgroundAndFrameKeys(TFLSet& set);
 
     static TAccessor<int32_t> LeftAccess();
     static TAccessor<int32_t> TopAccess();
@@ -123,6 +130,14 @@ class TKXElement : public QWidget, public TKXElementCore, public TFileObject {
     // set or there is no image.
     void RefreshEditComp();
     bool EditUpdateLock = false;
+
+    // What the tooltip calls this element's input ("Eingang Kanal 2"); empty: "Eingang", or
+    // "Ausgang" for an output.
+    QString InputTitle;
+    // Shows why the inputs of this element (its own and its sub-elements') do not compile as
+    // the tooltip of the element and of its image, one line an input; the tooltip goes when
+    // all compile. A sub-element passes this on to its main element.
+    void UpdateErrorTip();
 
   protected:
     // For the instrument constructors, in their order: the class (gives the file set), then

@@ -304,10 +304,6 @@ TKXElement* TKXFileRec::Clone() {
     return CloneByFileSet();
 }
 
-TEEListing* TKXFileRec::GetListing() {
-    return Class() != nullptr ? Class()->Listing : nullptr;
-}
-
 void TKXFileRec::AddRows() {
     using C = TKXFileRec;
     TEEETitel::Add(QStringLiteral("Dateirekorder"));

@@ -55,7 +55,6 @@ class TKXFileRec : public TKXElement {
     void PanelResize() override;
     void ShowCompileState() override;
     TKXElement* Clone() override;
-    TEEListing* GetListing() override;
 
     const std::string& GetFileName() const { return FFileName; }
     void SetFileName(const std::string& name);

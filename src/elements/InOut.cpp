@@ -138,12 +138,12 @@ TKXElement* TKXInOut::Clone() {
     return CloneByFileSet();
 }
 
-TEEListing* TKXInOut::GetListing() {
-    return Class() != nullptr ? Class()->Listing : nullptr;
-}
-
 const std::string& TKXInOut::GetOutSource() const {
     return FOutput->GetSource();
+}
+
+const std::string& TKXInOut::GetOutError() const {
+    return FOutput->CompileError;
 }
 
 void TKXInOut::SetOutSource(const std::string& source) {
@@ -178,7 +178,8 @@ void TKXInOut::AddRows() {
     TEEEZeichenUAuswahl::Add(QStringLiteral("Name"), QStringLiteral("Zeigen"), DenomAccess(),
                              Bind<C>(&C::GetShowDenom, &C::SetShowDenom));
     TEEEEingang::Add(SourceAccess());
-    TEEEAusgang::Add(Bind<C, std::string>(&C::GetOutSource, &C::SetOutSource));
+    TEEEAusgang::Add(Bind<C, std::string>(&C::GetOutSource, &C::SetOutSource))->Error =
+        [](TFileObject& object) { return dynamic_cast<C&>(object).GetOutError(); };
     TEEELinie::Add();
     TEEEIntPaar::Add(QStringLiteral("Position"), QStringLiteral("X ="), QStringLiteral("Y ="),
                      LeftAccess(), TopAccess());

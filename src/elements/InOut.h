@@ -36,10 +36,11 @@ class TKXInOut : public TKXElement {
     void ShowCompileState() override;
     void HideCompileState() override;
     TKXElement* Clone() override;
-    TEEListing* GetListing() override;
 
     const std::string& GetOutSource() const;
     void SetOutSource(const std::string& source);
+    // Why the output does not compile; empty when it does.
+    const std::string& GetOutError() const;
     bool GetShowDenom() const { return FShowDenom; }
     void SetShowDenom(bool show);
     bool GetHideInRun() const { return HideInRun; }

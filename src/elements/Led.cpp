@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/FileLoad.h"
+#include "elements/Caption.h"
 #include "elements/ElementClass.h"
 #include "elements/NumberedItems.h"
 #include "elements/Workspace.h"
@@ -84,15 +85,8 @@ void TKXled::SetBckGndColor(TColor color) {
 }
 
 void TKXled::UpdateCaption() {
-    QString caption;
-    if (FShowDenom) {
-        caption = Q(GetDenom());
-    }
-    if (FShowSource) {
-        caption += u'=';
-        caption += Q(Source);
-    }
-    FCaption = caption;
+    const TCaptionParts parts{GetDenom(), {}, Source, FShowDenom, false, FShowSource};
+    FCaption = Q(NameSourceCaption(parts));
     update();
 }
 
@@ -107,10 +101,6 @@ void TKXled::PanelResize() {
 
 TKXElement* TKXled::Clone() {
     return CloneByFileSet();
-}
-
-TEEListing* TKXled::GetListing() {
-    return Class() != nullptr ? Class()->Listing : nullptr;
 }
 
 void TKXled::SetNightColor(TColor color) {
@@ -244,8 +234,7 @@ void TKXled::AddRows() {
     }
     TEEELinie::Add();
     TEEEFont::Add(QStringLiteral("Schriftart"), Bind<C>(&C::GetFont, &C::SetFont));
-    TEEEFarbe::Add(QStringLiteral("Rahmenfarbe"), FrameColorAccess());
-    TEEEIntFeld::Add(QStringLiteral("Rahmenbreite"), FrameWidthAccess());
+    AddFrameRows();
     TEEELinie::Add();
     TEEEBeschreibung::Add(
         200, QStringLiteral(
@@ -273,8 +262,7 @@ void TKXled::AddKeys(TFLSet& set) {
             .Enabled = i == 1;
     }
     set.AddFont("font", Bind<C>(&C::GetFont, &C::SetFont));
-    set.AddColor("frameColor", FrameColorAccess());
-    set.AddInteger("framewidth", FrameWidthAccess());
+    AddFrameKeys(set);
 }
 
 }  // namespace melvort

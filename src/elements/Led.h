@@ -36,7 +36,6 @@ class TKXled : public TKXElement {
     void SourceChanged() override;
     void PanelResize() override;
     TKXElement* Clone() override;
-    TEEListing* GetListing() override;
     // The lamp is the element's background.
     TColor GetBckGndColor() const override { return FLamp; }
     void SetBckGndColor(TColor color) override;

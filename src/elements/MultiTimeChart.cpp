@@ -9,6 +9,14 @@
 #include "properties/EntryKinds.h"
 
 namespace melvort {
+namespace {
+
+// The title of input k in the panel and in the tooltip.
+QString InputRowTitle(int k) {
+    return QStringLiteral("Eingang Kanal %1").arg(k);
+}
+
+}  // namespace
 
 TChartInput::TChartInput(TKXElement* chart) : TKXElement(chart) {
     InputKind = kNumericInput;
@@ -32,8 +40,11 @@ TKXMultiTimeChart::TKXMultiTimeChart()
     SetClass(WS().Classes.Find(SectionName));
     CreateEditComp();
     std::vector<const TKXElementCore*> inputs{this};
+    InputTitle = InputRowTitle(1);
+    int k = 2;
     for (TChartInput*& sub : FSubInputs) {
         sub = new TChartInput(this);
+        sub->InputTitle = InputRowTitle(k++);
         inputs.push_back(sub);
     }
     SetInputs(std::move(inputs));
@@ -65,6 +76,14 @@ void TKXMultiTimeChart::SetInput(int k, const std::string& source) {
         sub->SetSource(source);
         RefreshEditComp();
     }
+}
+
+std::string TKXMultiTimeChart::GetInputError(int k) const {
+    if (k == 1) {
+        return CompileError;
+    }
+    const TKXElement* sub = SubInput(k);
+    return sub != nullptr ? sub->CompileError : std::string();
 }
 
 bool TKXMultiTimeChart::GetActive(int k) const {
@@ -138,7 +157,8 @@ void TKXMultiTimeChart::AddRows() {
                              Bind<C>(&C::GetShowName, &C::SetShowName));
     for (int k = 1; k <= kCurves; ++k) {
         TEEEEingangUAuswahl* row = TEEEEingangUAuswahl::Add(InputAccess(k), ActiveAccess(k));
-        row->TitleLabel->setText(QStringLiteral("Eingang Kanal %1").arg(k));
+        row->TitleLabel->setText(InputRowTitle(k));
+        row->Error = [k](TFileObject& object) { return dynamic_cast<C&>(object).GetInputError(k); };
         row->Check->setText(QStringLiteral("Aktiv"));
     }
     TEEEZeichenUAuswahl::Add(QStringLiteral("Einheit"), QStringLiteral("Zeigen"),
@@ -151,8 +171,7 @@ void TKXMultiTimeChart::AddRows() {
     for (int k = 1; k <= kCurves; ++k) {
         TEEEFarbe::Add(QStringLiteral("Farbe Messkurve %1").arg(k), CurveColorAccess(k));
     }
-    TEEEFarbe::Add(QStringLiteral("Rahmenfarbe"), FrameColorAccess());
-    TEEEIntFeld::Add(QStringLiteral("Rahmenbreite"), FrameWidthAccess());
+    AddFrameRows();
     TEEELinie::Add();
     TEEEBeschreibung::Add(
         160, QStringLiteral("Aufzeichnung in gleicher Weise wie Zeitdiagramm, jedoch mit vier "
@@ -181,8 +200,7 @@ void TKXMultiTimeChart::AddKeys(TFLSet& set) {
     for (int k = 1; k <= kCurves; ++k) {
         set.AddColor("curve" + std::to_string(k) + "Color", CurveColorAccess(k));
     }
-    set.AddColor("frameColor", FrameColorAccess());
-    set.AddInteger("framewidth", FrameWidthAccess());
+    AddFrameKeys(set);
 }
 
 }  // namespace melvort

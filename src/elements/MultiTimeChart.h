@@ -43,6 +43,8 @@ class TKXMultiTimeChart : public TChartElement {
 
     // Input k = 1 ... 4: the element's own input or a sub-element's.
     std::string GetInput(int k) const;
+    // Why input k does not compile; empty when it does.
+    std::string GetInputError(int k) const;
     void SetInput(int k, const std::string& source);
     bool GetActive(int k) const;
     void SetActive(int k, bool active);

@@ -133,10 +133,6 @@ TKXElement* TKXNumericDisp::Clone() {
     return CloneByFileSet();
 }
 
-TEEListing* TKXNumericDisp::GetListing() {
-    return Class() != nullptr ? Class()->Listing : nullptr;
-}
-
 void TKXNumericDisp::SetDecimal(int32_t decimal) {
     FDecimal = decimal;
     SetValue(Value());
@@ -204,9 +200,7 @@ void TKXNumericDisp::AddRows() {
                          Bind<C>(&C::GetFixedDecimal, &C::SetFixedDecimal));
     TEEELinie::Add();
     TEEEFont::Add(QStringLiteral("Schriftart"), Bind<C>(&C::GetFont, &C::SetFont));
-    TEEEFarbe::Add(QStringLiteral("Hintergrundfarbe"), BckGndColorAccess());
-    TEEEFarbe::Add(QStringLiteral("Rahmenfarbe"), FrameColorAccess());
-    TEEEIntFeld::Add(QStringLiteral("Rahmenbreite"), FrameWidthAccess());
+    AddBackgroundAndFrameRows();
     TEEELinie::Add();
     TEEEBeschreibung::Add(
         140, QStringLiteral("Zeigt Zahlenwert numerisch an, der sich aus der in Eingang "
@@ -229,9 +223,7 @@ void TKXNumericDisp::AddKeys(TFLSet& set) {
     set.AddInteger("decimal", Bind<C>(&C::GetDecimal, &C::SetDecimal));
     set.AddBool("fixedDecimal", Bind<C>(&C::GetFixedDecimal, &C::SetFixedDecimal));
     set.AddFont("font", Bind<C>(&C::GetFont, &C::SetFont));
-    set.AddColor("bckGndColor", BckGndColorAccess());
-    set.AddColor("frameColor", FrameColorAccess());
-    set.AddInteger("framewidth", FrameWidthAccess());
+    AddBackgroundAndFrameKeys(set);
 }
 
 }  // namespace melvort

@@ -33,7 +33,6 @@ class TKXNumericDisp : public TKXElement {
     void SourceChanged() override;
     void PanelResize() override;
     TKXElement* Clone() override;
-    TEEListing* GetListing() override;
 
     int32_t GetDecimal() const { return FDecimal; }
     void SetDecimal(int32_t decimal);

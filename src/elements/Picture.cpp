@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/FileLoad.h"
+#include "elements/Caption.h"
 #include "elements/EditMode.h"
 #include "elements/ElementClass.h"
 #include "elements/NumberedItems.h"
@@ -90,15 +91,8 @@ void TKXPicture::SetInitValue(double value) {
 }
 
 void TKXPicture::UpdateCaption() {
-    QString caption;
-    if (FShowDenom) {
-        caption = Q(GetDenom());
-    }
-    if (FShowSource) {
-        caption += u'=';
-        caption += Q(Source);
-    }
-    FCaption = caption;
+    const TCaptionParts parts{GetDenom(), {}, Source, FShowDenom, false, FShowSource};
+    FCaption = Q(NameSourceCaption(parts));
     update();
 }
 
@@ -115,10 +109,6 @@ void TKXPicture::PanelResize() {
 
 TKXElement* TKXPicture::Clone() {
     return CloneByFileSet();
-}
-
-TEEListing* TKXPicture::GetListing() {
-    return Class() != nullptr ? Class()->Listing : nullptr;
 }
 
 QRect TKXPicture::ContainerRect() const {
@@ -386,8 +376,7 @@ void TKXPicture::AddRows() {
     TEEERealFeld::Add(QStringLiteral("Anfangswert"), InitValueAccess());
     TEEELinie::Add();
     TEEEFont::Add(QStringLiteral("Schriftart"), Bind<C>(&C::GetFont, &C::SetFont));
-    TEEEFarbe::Add(QStringLiteral("Rahmenfarbe"), FrameColorAccess());
-    TEEEIntFeld::Add(QStringLiteral("Rahmenbreite"), FrameWidthAccess());
+    AddFrameRows();
     TEEELinie::Add();
     TEEEBeschreibung::Add(
         220, QStringLiteral("Bildanzeige für die Formate PNG, BMP und JPG. Es können bis zu 10 "
@@ -415,8 +404,7 @@ void TKXPicture::AddKeys(TFLSet& set) {
     }
     set.AddReal("init", InitValueAccess());
     set.AddFont("font", Bind<C>(&C::GetFont, &C::SetFont));
-    set.AddColor("frameColor", FrameColorAccess());
-    set.AddInteger("framewidth", FrameWidthAccess());
+    AddFrameKeys(set);
 }
 
 }  // namespace melvort

@@ -41,7 +41,6 @@ class TKXPicture : public TKXElement {
     void SourceChanged() override;
     void PanelResize() override;
     TKXElement* Clone() override;
-    TEEListing* GetListing() override;
 
     // Also brings the size row of the panel up to date.
     int32_t GetViewMode() const;

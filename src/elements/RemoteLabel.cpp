@@ -68,10 +68,6 @@ TKXElement* TKXRemoteLabel::Clone() {
     return CloneByFileSet();
 }
 
-TEEListing* TKXRemoteLabel::GetListing() {
-    return Class() != nullptr ? Class()->Listing : nullptr;
-}
-
 TFontSpec TKXRemoteLabel::GetFont() const {
     return FromQFont(FLabel->font(), FromQColor(FLabel->palette().color(QPalette::WindowText)));
 }
@@ -94,9 +90,7 @@ void TKXRemoteLabel::AddRows() {
     AddBoundsRows();
     TEEELinie::Add();
     TEEEFont::Add(QStringLiteral("Schriftart"), Bind<C>(&C::GetFont, &C::SetFont));
-    TEEEFarbe::Add(QStringLiteral("Hintergrundfarbe"), BckGndColorAccess());
-    TEEEFarbe::Add(QStringLiteral("Rahmenfarbe"), FrameColorAccess());
-    TEEEIntFeld::Add(QStringLiteral("Rahmenbreite"), FrameWidthAccess());
+    AddBackgroundAndFrameRows();
     TEEELinie::Add();
     TEEEBeschreibung::Add(
         100, QStringLiteral("Zeigt Zeichenfolge (\"S\") an, die über den in Signaleingang "
@@ -112,9 +106,7 @@ void TKXRemoteLabel::AddKeys(TFLSet& set) {
     set.AddString("source", SourceAccess());
     AddBoundsKeys(set);
     set.AddFont("font", Bind<C>(&C::GetFont, &C::SetFont));
-    set.AddColor("bckGndColor", BckGndColorAccess());
-    set.AddColor("frameColor", FrameColorAccess());
-    set.AddInteger("framewidth", FrameWidthAccess());
+    AddBackgroundAndFrameKeys(set);
 }
 
 }  // namespace melvort

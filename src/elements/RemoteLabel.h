@@ -27,7 +27,6 @@ class TKXRemoteLabel : public TKXElement {
     void ResetValue() override;
     void PanelResize() override;
     TKXElement* Clone() override;
-    TEEListing* GetListing() override;
 
     // The font of the label; its colour is the text colour.
     TFontSpec GetFont() const;

@@ -181,10 +181,6 @@ TKXElement* TKXStringSend::Clone() {
     return CloneByFileSet();
 }
 
-TEEListing* TKXStringSend::GetListing() {
-    return Class() != nullptr ? Class()->Listing : nullptr;
-}
-
 void TKXStringSend::AddRows() {
     using C = TKXStringSend;
     TEEETitel::Add(QStringLiteral("Zeichenausgabe"));
@@ -200,8 +196,7 @@ void TKXStringSend::AddRows() {
     TEEEFarbe::Add(QStringLiteral("Hintergrundfarbe"), BckGndColorAccess());
     TEEEFarbe::Add(QStringLiteral("Farbe Schriftfeld"),
                    Bind<C>(&C::GetEditBackColor, &C::SetEditBackColor));
-    TEEEFarbe::Add(QStringLiteral("Rahmenfarbe"), FrameColorAccess());
-    TEEEIntFeld::Add(QStringLiteral("Rahmenbreite"), FrameWidthAccess());
+    AddFrameRows();
     TEEELinie::Add();
     TEEEBeschreibung::Add(
         120, QStringLiteral("Sendet beliebige im Textfeld eingegebene Zeichenfolge an den in "
@@ -221,8 +216,7 @@ void TKXStringSend::AddKeys(TFLSet& set) {
     set.AddFont("font", Bind<C>(&C::GetFont, &C::SetFont));
     set.AddColor("bckGndColor", BckGndColorAccess());
     set.AddColor("editBackColor", Bind<C>(&C::GetEditBackColor, &C::SetEditBackColor));
-    set.AddColor("frameColor", FrameColorAccess());
-    set.AddInteger("framewidth", FrameWidthAccess());
+    AddFrameKeys(set);
     set.AddString("edittext", Bind<C, std::string>(&C::GetEditText, &C::SetEditText));
 }
 

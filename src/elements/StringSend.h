@@ -29,7 +29,6 @@ class TKXStringSend : public TKXElement {
     void SourceChanged() override;
     void PanelResize() override;
     TKXElement* Clone() override;
-    TEEListing* GetListing() override;
 
     bool GetShowName() const { return FShowName; }
     void SetShowName(bool show);

@@ -364,10 +364,6 @@ TKXElement* TKXSwitch::Clone() {
     return CloneByFileSet();
 }
 
-TEEListing* TKXSwitch::GetListing() {
-    return Class() != nullptr ? Class()->Listing : nullptr;
-}
-
 namespace {
 
 // The switch count as the file and the panel read it: reading it also shows the caption rows
@@ -412,9 +408,7 @@ void TKXSwitch::AddRows() {
     }
     TEEELinie::Add();
     TEEEFont::Add(QStringLiteral("Schriftart"), Bind<C>(&C::GetFont, &C::SetFont));
-    TEEEFarbe::Add(QStringLiteral("Hintergrundfarbe"), BckGndColorAccess());
-    TEEEFarbe::Add(QStringLiteral("Rahmenfarbe"), FrameColorAccess());
-    TEEEIntFeld::Add(QStringLiteral("Rahmenbreite"), FrameWidthAccess());
+    AddBackgroundAndFrameRows();
     TEEELinie::Add();
     TEEEBeschreibung::Add(
         450,
@@ -452,9 +446,7 @@ void TKXSwitch::AddKeys(TFLSet& set) {
             "caption" + std::to_string(k), Bind<C, std::string>(&C::GetCaption, &C::SetCaption), k);
     }
     set.AddFont("font", Bind<C>(&C::GetFont, &C::SetFont));
-    set.AddColor("bckGndColor", BckGndColorAccess());
-    set.AddColor("frameColor", FrameColorAccess());
-    set.AddInteger("framewidth", FrameWidthAccess());
+    AddBackgroundAndFrameKeys(set);
 }
 
 }  // namespace melvort

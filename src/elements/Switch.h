@@ -69,7 +69,6 @@ class TKXSwitch : public TKXElement {
     void SourceChanged() override;
     void PanelResize() override;
     TKXElement* Clone() override;
-    TEEListing* GetListing() override;
 
     int32_t GetSwitchQty() const { return FSwitchQty; }
     void SetSwitchQty(int32_t qty);

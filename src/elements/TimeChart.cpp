@@ -49,8 +49,7 @@ void TKXTimeChart::AddRows() {
     AddScaleRows();
     TEEEFarbe::Add(QStringLiteral("Farbe Messkurve"),
                    Bind<C>(&C::GetCurveColor0, &C::SetCurveColor0));
-    TEEEFarbe::Add(QStringLiteral("Rahmenfarbe"), FrameColorAccess());
-    TEEEIntFeld::Add(QStringLiteral("Rahmenbreite"), FrameWidthAccess());
+    AddFrameRows();
     TEEELinie::Add();
     TEEEBeschreibung::Add(
         180, QStringLiteral(
@@ -74,8 +73,7 @@ void TKXTimeChart::AddKeys(TFLSet& set) {
     set.AddBool("showUnit", Bind<C>(&C::GetShowUnit, &C::SetShowUnit));
     AddScaleKeys(set);
     set.AddColor("curveColor", Bind<C>(&C::GetCurveColor0, &C::SetCurveColor0));
-    set.AddColor("frameColor", FrameColorAccess());
-    set.AddInteger("framewidth", FrameWidthAccess());
+    AddFrameKeys(set);
 }
 
 }  // namespace melvort

@@ -37,6 +37,12 @@ class TEEShape;
 inline constexpr TColor kInputRowColor = 0xFEEDDC;
 inline constexpr TColor kOutputRowColor = 0xDCFEDF;
 
+// Tells why the text of an input or output row does not compile; empty when it compiles.
+// The input and output rows show it under themselves.
+using TErrorReader = std::function<std::string(TFileObject&)>;
+// The rows' default: the compile error of the object they edit, when that is an element.
+std::string ElementCompileError(TFileObject& object);
+
 // A bold heading.
 class TEEETitel : public TEEEintrag {
   public:
@@ -91,6 +97,8 @@ class TEEEZeichenUAuswahl : public TEEEintrag {
     QCheckBox* Check;
     TAccessor<std::string> Text;
     TAccessor<bool> Flag;
+    // Set for input and output rows only.
+    TErrorReader Error;
 
     void LoadValue(TFileObject& object) override;
     void ApplyValue() override;
@@ -130,6 +138,7 @@ class TEEEEingang : public TEEEintrag {
     QLabel* Sign;
     TEEEdit* Edit;
     TAccessor<std::string> Text;
+    TErrorReader Error;
 
     void LoadValue(TFileObject& object) override;
     void ApplyValue() override;

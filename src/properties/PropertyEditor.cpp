@@ -22,6 +22,12 @@ namespace melvort {
 namespace {
 
 constexpr TColor kBoxColor = 0xF0F0F0;
+// The note under a row: dark red text (the words say it, the colour only marks it), from
+// just below the row's controls across the row.
+constexpr TColor kNoteColor = 0x000090;
+constexpr int kNoteLeft = 10;
+constexpr int kNoteOverlap = 10;  // the rows' controls end 10 pixels above their bottom
+constexpr int kNoteBottom = 8;
 
 // Keeps every listing's box filling the property form.
 class TFormWatcher : public QObject {
@@ -395,11 +401,57 @@ int TextWidth(const QLabel* label) {
 
 void TEEEintrag::FitTextWidths() {
     for (QLabel* label : findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (label == NoteLabel_) {
+            continue;  // wraps within the row
+        }
         label->resize(std::max(LayoutWidth(label), TextWidth(label)), label->height());
     }
     for (QCheckBox* check : findChildren<QCheckBox*>(QString(), Qt::FindDirectChildrenOnly)) {
         const int needed = check->text().isEmpty() ? 0 : check->sizeHint().width();
         check->resize(std::max(LayoutWidth(check), needed), check->height());
+    }
+}
+
+void TEEEintrag::SetNote(const QString& text) {
+    if (NoteLabel_ == nullptr) {
+        if (text.isEmpty()) {
+            return;
+        }
+        PlainHeight_ = height();
+        NoteLabel_ = MakeLabel(QString(), QRect());
+        NoteLabel_->setWordWrap(true);
+        QPalette p = NoteLabel_->palette();
+        p.setColor(QPalette::WindowText, ToQColor(kNoteColor));
+        NoteLabel_->setPalette(p);
+    }
+    NoteLabel_->setText(text);
+    int rowHeight = PlainHeight_;
+    if (text.isEmpty()) {
+        NoteLabel_->hide();
+    } else {
+        const int top = PlainHeight_ - kNoteOverlap;
+        const int noteWidth = kWidth - 2 * kNoteLeft;
+        const int noteHeight = NoteLabel_->heightForWidth(noteWidth);
+        NoteLabel_->setGeometry(kNoteLeft, top, noteWidth, noteHeight);
+        NoteLabel_->show();
+        rowHeight = top + noteHeight + kNoteBottom;
+    }
+    const int delta = rowHeight - height();
+    if (delta != 0) {
+        resize(width(), rowHeight);
+        ShiftRowsBelow(delta);
+        Listing_->UpdateExtent();
+    }
+}
+
+void TEEEintrag::ShiftRowsBelow(int delta) {
+    const auto& rows = Listing_->Entries;
+    auto it = std::find(rows.begin(), rows.end(), this);
+    if (it == rows.end()) {
+        return;
+    }
+    for (++it; it != rows.end(); ++it) {
+        (*it)->move((*it)->x(), (*it)->y() + delta);
     }
 }
 

@@ -125,6 +125,13 @@ class TEEEintrag : public QWidget {
     // the sizes the layout gave them stay their least.
     void FitTextWidths();
 
+    // Shows a note under the row's controls (why an input does not compile): the row grows to
+    // hold it and the rows below move down with it. An empty text takes the note away and
+    // gives the row its height back.
+    void SetNote(const QString& text);
+    // The label of the note; null until a note was first shown.
+    QLabel* NoteLabel() const { return NoteLabel_; }
+
     static constexpr int kWidth = 380;
     static constexpr int kHeight = 40;
 
@@ -142,7 +149,12 @@ class TEEEintrag : public QWidget {
     static TFileObject* Target() { return TPropertyEditor::PanelObject(); }
 
   private:
+    // Moves the rows below this one by `delta` pixels.
+    void ShiftRowsBelow(int delta);
+
     TEEListing* Listing_ = nullptr;
+    QLabel* NoteLabel_ = nullptr;
+    int PlainHeight_ = 0;  // the row's height without a note
 };
 
 }  // namespace melvort

@@ -7,12 +7,28 @@
 #include "EntryControls.h"
 #include "EntryKinds.h"
 #include "QtConvert.h"
+#include "core/ElementCore.h"
 
 namespace melvort {
 
 namespace {
 constexpr TColor kLineColor = 0xC0C0C0;
+
+// The note under an input or output row: why its text does not compile.
+void ShowError(TEEEintrag& row, const TErrorReader& error, TFileObject& object) {
+    if (!error) {
+        return;
+    }
+    const std::string text = error(object);
+    row.SetNote(text.empty() ? QString() : QStringLiteral("Fehler: ") + Q(text));
+}
+
 }  // namespace
+
+std::string ElementCompileError(TFileObject& object) {
+    const auto* element = dynamic_cast<const TKXElementCore*>(&object);
+    return element != nullptr ? element->CompileError : std::string();
+}
 
 TEEETitel::TEEETitel() {
     TitleLabel = MakeLabel(QString(), QRect(10, 10, 200, 20), true);
@@ -119,6 +135,7 @@ void TEEEZeichenUAuswahl::LoadValue(TFileObject& object) {
     if (Text.get) {
         Edit->setText(Q(Text.get(object)));
     }
+    ShowError(*this, Error, object);
     if (Flag.get) {
         const QSignalBlocker blocker(Check);
         Check->setChecked(Flag.get(object));
@@ -133,6 +150,7 @@ void TEEEZeichenUAuswahl::ApplyValue() {
 void TEEEZeichenUAuswahl::ApplyText() {
     if (TFileObject* object = Target(); object != nullptr && Text.set) {
         Text.set(*object, U8(Edit->text()));
+        ShowError(*this, Error, *object);
     }
 }
 
@@ -151,6 +169,7 @@ TEEEEingangUAuswahl* TEEEEingangUAuswahl::Add(TAccessor<std::string> text, TAcce
     auto* row = new TEEEEingangUAuswahl;
     row->Setup(QStringLiteral("Eingang"), QStringLiteral("Zeigen"), std::move(text),
                std::move(flag));
+    row->Error = ElementCompileError;
     return row;
 }
 
@@ -163,6 +182,7 @@ TEEEAusgangUAuswahl* TEEEAusgangUAuswahl::Add(TAccessor<std::string> text, TAcce
     auto* row = new TEEEAusgangUAuswahl;
     row->Setup(QStringLiteral("Signalausgang"), QStringLiteral("Zeigen"), std::move(text),
                std::move(flag));
+    row->Error = ElementCompileError;
     return row;
 }
 
@@ -177,6 +197,7 @@ TEEEEingang::TEEEEingang() {
 TEEEEingang* TEEEEingang::Add(TAccessor<std::string> accessor) {
     auto* row = new TEEEEingang;
     row->Text = std::move(accessor);
+    row->Error = ElementCompileError;
     return row;
 }
 
@@ -184,11 +205,13 @@ void TEEEEingang::LoadValue(TFileObject& object) {
     if (Text.get) {
         Edit->setText(Q(Text.get(object)));
     }
+    ShowError(*this, Error, object);
 }
 
 void TEEEEingang::ApplyValue() {
     if (TFileObject* object = Target(); object != nullptr && Text.set) {
         Text.set(*object, U8(Edit->text()));
+        ShowError(*this, Error, *object);
     }
 }
 
@@ -203,6 +226,7 @@ TEEEAusgang::TEEEAusgang() {
 TEEEAusgang* TEEEAusgang::Add(TAccessor<std::string> accessor) {
     auto* row = new TEEEAusgang;
     row->Text = std::move(accessor);
+    row->Error = ElementCompileError;
     return row;
 }
 

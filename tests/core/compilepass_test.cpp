@@ -92,6 +92,58 @@ TEST_F(CompilePassTest, CompilesEachInputKind) {
     }
 }
 
+// The words the user is shown for an input that does not compile: the lexer's or parser's
+// failure text and the character where it failed (counted in characters, from 1).
+TEST_F(CompilePassTest, FailingInputsSayWhyAndWhere) {
+    const struct Case {
+        const char* source;
+        int kind;
+        std::string_view error;
+    } cases[] = {
+        {"#5+", kNumericInput, "Parser: Statement incomplete (am Ende)"},
+        {"#5 $", kNumericInput, "Lexer: Unclassifiable statement (Stelle 4)"},
+        {"ä+#", kNumericInput, "Lexer: Unclassifiable statement (Stelle 1)"},
+        {"'ä'+#", kNumericInput,
+         "Lexer: Unclassifiable statement, Incomplete Source identifier (Stelle 5)"},
+        {"#12+#1000", kNumericInput, "Lexer: Highest allowed Channel number #999 (Stelle 5)"},
+        {"1+'abc", kNumericInput, "Lexer: Character string started but not ended (Stelle 3)"},
+        {"#5 #6", kNumericInput, "Unclassifiable statement, expected operator (Stelle 4)"},
+        {"(#5+1", kNumericInput, "Closing bracket expected (am Ende)"},
+        {"(#5+1 #2", kNumericInput, "Unclassifiable statement, expected operator (Stelle 7)"},
+        {"#5+*2", kNumericInput, "Unclassifiable statement, expected operand (Stelle 4)"},
+        {"-'a'", kNumericInput, "Unclassifiable statement, expected operand (Stelle 2)"},
+        {"sin 2", kNumericInput, "Parser: Expected '(' (Stelle 5)"},
+        {"  sin(1;2)", kNumericInput, "Parser: Wrong number of arguments! (Stelle 3)"},
+        {"#4+1", kStringInput, kNotASingleChannel},
+        {"#12*2", kOutput, kNotASingleChannel},
+        {"#1000", kOutput, "Lexer: Highest allowed Channel number #999 (Stelle 1)"},
+        {"#7 + ", kInputOutput, "Parser: Statement incomplete (am Ende)"},
+        {"#5+1", kNumericInput, ""},
+        {"#4", kOutput, ""},
+        {"   ", kNumericInput, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        FakeSheets one;
+        FakeElement& e = one.Add(0, c.source, c.kind);
+        TTerminal t;
+        TCompilePass(t, one).CompileAll();
+        EXPECT_EQ(e.CompileError, c.error);
+        EXPECT_EQ(e.CompiledOk || e.InputEmpty, e.CompileError.empty());
+        // Checking the text as it is typed says the same, touching no element.
+        EXPECT_EQ(CheckInput(c.source, c.kind), c.error);
+    }
+}
+
+TEST_F(CompilePassTest, CompilingAgainClearsTheError) {
+    FakeElement& e = sheets.Add(0, "#4+");
+    pass.CompileAll();
+    EXPECT_FALSE(e.CompileError.empty());
+    e.Source = "#4+1";
+    pass.CompileAll();
+    EXPECT_TRUE(e.CompileError.empty());
+}
+
 TEST_F(CompilePassTest, RecompileReplacesListsAndPrograms) {
     FakeElement& e = sheets.Add(0, "#3*2");
     pass.CompileAll();

@@ -479,3 +479,67 @@ TEST_F(PropertyPanelTest, TitlesAndCaptionsAreCut) {
 
 }  // namespace
 }  // namespace melvort::test
+
+namespace melvort::test {
+namespace {
+
+// An input row shows why its text does not compile under itself; the rows below make room,
+// and the note goes when the text is fixed or another object is shown.
+TEST_F(PropertyPanelTest, InputRowShowsItsErrorUnderneath) {
+    Rows.Input->Error = [](TFileObject& object) {
+        const std::string& input = static_cast<TFake&>(object).Input;
+        return input.ends_with('+') ? std::string("Parser: Statement incomplete (am Ende)")
+                                    : std::string();
+    };
+    B.Input = "#2+";
+    TPropertyEditor::ShowListing(Listing, &A);
+    const int height = Rows.Input->height();
+    const int positionTop = Rows.Position->y();
+    const int extent = Listing->Content()->minimumHeight();
+    EXPECT_EQ(Rows.Input->NoteLabel(), nullptr);
+
+    Enter(Rows.Input->Edit, "#1+");
+    ASSERT_NE(Rows.Input->NoteLabel(), nullptr);
+    const QLabel* note = Rows.Input->NoteLabel();
+    EXPECT_TRUE(note->isVisibleTo(Rows.Input));
+    EXPECT_EQ(note->text(), "Fehler: Parser: Statement incomplete (am Ende)");
+    EXPECT_GT(note->y(), Rows.Input->Edit->geometry().bottom());
+    EXPECT_LE(note->geometry().bottom(), Rows.Input->height());
+    const int grown = Rows.Input->height() - height;
+    EXPECT_GT(grown, 0);
+    EXPECT_EQ(Rows.Position->y(), positionTop + grown);
+    EXPECT_EQ(Rows.LastLine->y() + 1, Listing->Content()->minimumHeight());
+    EXPECT_EQ(Listing->Content()->minimumHeight(), extent + grown);
+
+    // A long text wraps within the row, also after the panel fits its labels.
+    Rows.Input->SetNote(QStringLiteral("Fehler: ") + QStringLiteral("lang ").repeated(60));
+    EXPECT_GT(note->height(), 2 * note->fontMetrics().height());
+    Rows.Input->FitTextWidths();
+    EXPECT_LE(note->geometry().right(), Rows.Input->width());
+    EXPECT_EQ(Rows.Position->y(), Rows.Input->y() + Rows.Input->height());
+
+    Enter(Rows.Input->Edit, "#1+2");
+    EXPECT_FALSE(note->isVisibleTo(Rows.Input));
+    EXPECT_EQ(Rows.Input->height(), height);
+    EXPECT_EQ(Rows.Position->y(), positionTop);
+    EXPECT_EQ(Listing->Content()->minimumHeight(), extent);
+
+    TPropertyEditor::ShowListing(Listing, &B);
+    EXPECT_TRUE(note->isVisibleTo(Rows.Input));
+    TPropertyEditor::ShowListing(Listing, &A);
+    EXPECT_FALSE(note->isVisibleTo(Rows.Input));
+}
+
+// Text rows that are no input show no note, and an input row of an object that is no
+// element reads no error.
+TEST_F(PropertyPanelTest, OnlyInputRowsOfElementsReadAnError) {
+    EXPECT_FALSE(Rows.Unit->Error);
+    EXPECT_TRUE(Rows.Input->Error);
+    EXPECT_EQ(Rows.Input->Error(A), "");
+    TPropertyEditor::ShowListing(Listing, &A);
+    Enter(Rows.Unit->Edit, "#1+");
+    EXPECT_EQ(Rows.Unit->NoteLabel(), nullptr);
+}
+
+}  // namespace
+}  // namespace melvort::test

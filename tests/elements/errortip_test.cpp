@@ -1,0 +1,185 @@
+// Why an input does not compile, in words: as the tooltip of the element and of its image in
+// edit mode, and under the input row of the property panel.
+#include <QHelpEvent>
+#include <QLabel>
+#include <QToolTip>
+
+#include "ControlsFixture.h"
+#include "elements/InOut.h"
+#include "elements/MultiTimeChart.h"
+#include "properties/EntryControls.h"
+#include "properties/EntryKinds.h"
+
+namespace melvort::testing {
+namespace {
+
+class ErrorTip : public ControlsTest {
+  protected:
+    // The panel as a click on the element opens it.
+    template <class T>
+    static void ShowPanel(T* element) {
+        TPropertyEditor::ShowListing(element->GetListing(), element);
+    }
+
+    // The input or output row of the shown listing whose edit holds `text`.
+    static TEEEintrag* RowEditing(const QString& text) {
+        for (TEEEintrag* row : TPropertyEditor::ShownListing()->Entries) {
+            for (const TEEEdit* edit : row->findChildren<TEEEdit*>()) {
+                if (edit->text() == text && row->findChildren<QLabel*>().size() > 1) {
+                    return row;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    // Types a text into the row's edit and presses Enter, as the user does.
+    static void Type(TEEEintrag* row, const QString& text) {
+        TEEEdit* edit = row->findChild<TEEEdit*>();
+        edit->setText(text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+    static QString NoteOf(const TEEEintrag* row) {
+        const QLabel* note = row->NoteLabel();
+        return note != nullptr && !note->isHidden() ? note->text() : QString();
+    }
+};
+
+TEST_F(ErrorTip, BadInputsSayWhyAndWhereInTheTooltip) {
+    const struct Case {
+        const char* source;
+        const char* tip;
+    } cases[] = {
+        {"#5+", "Eingang fehlerhaft: Parser: Statement incomplete (am Ende)"},
+        {"#5 ? 2", "Eingang fehlerhaft: Lexer: Unclassifiable statement (Stelle 4)"},
+        {"#1200", "Eingang fehlerhaft: Lexer: Highest allowed Channel number #999 (Stelle 1)"},
+        {"'Grüße", "Eingang fehlerhaft: Lexer: Character string started but not ended (Stelle 1)"},
+        {"max(#1;#2", "Eingang fehlerhaft: Parser: Statement incomplete (am Ende)"},
+        {"(#1*2 #3)", "Eingang fehlerhaft: Unclassifiable statement, expected operator (Stelle 7)"},
+        {"sqrt(1;2)", "Eingang fehlerhaft: Parser: Wrong number of arguments! (Stelle 1)"},
+        {"#5+1", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        TKXNumericDisp* d = AddDisplay();
+        d->SetSource(c.source);
+        EXPECT_EQ(d->toolTip(), QString::fromUtf8(c.tip));
+        // In edit mode the image lies over the element and must say the same.
+        EXPECT_EQ(d->EditComp()->toolTip(), QString::fromUtf8(c.tip));
+    }
+}
+
+TEST_F(ErrorTip, FixingTheInputTakesTheTooltipAway) {
+    TKXNumericDisp* d = AddDisplay();
+    d->SetSource("#5*");
+    ASSERT_FALSE(d->toolTip().isEmpty());
+    d->SetSource("#5*2");
+    EXPECT_TRUE(d->toolTip().isEmpty());
+    EXPECT_TRUE(d->EditComp()->toolTip().isEmpty());
+    EXPECT_TRUE(d->CompileError.empty());
+}
+
+// The tooltip stays in run mode, where the compile pass says the same, and hovering the
+// element shows it.
+TEST_F(ErrorTip, RunModeShowsTheTooltipOnHover) {
+    TKXNumericDisp* d = AddDisplay(20, 20);
+    d->SetSource("#5+");
+    const QString tip = d->toolTip();
+    StartRun(false);
+    EXPECT_EQ(d->CompileError, "Parser: Statement incomplete (am Ende)");
+    EXPECT_EQ(d->toolTip(), tip);
+    QHelpEvent hover(QEvent::ToolTip, QPoint(10, 10), d->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(d, &hover);
+    EXPECT_EQ(QToolTip::text(), tip);
+    QToolTip::hideText();
+}
+
+// Elements with more than one input name the failing one, one line each.
+TEST_F(ErrorTip, EachFailingInputHasItsLine) {
+    TKXInOut* io = Create<TKXInOut>();
+    io->SetSource("#3*");
+    io->SetOutSource("#7+1");
+    EXPECT_EQ(io->toolTip(),
+              "Eingang fehlerhaft: Parser: Statement incomplete (am Ende)\n"
+              "Ausgang fehlerhaft: Hier ist nur ein einzelner Kanal erlaubt, zum "
+              "Beispiel #12");
+    io->SetSource("#3");
+    EXPECT_EQ(io->toolTip(),
+              "Ausgang fehlerhaft: Hier ist nur ein einzelner Kanal erlaubt, zum "
+              "Beispiel #12");
+    EXPECT_EQ(io->EditComp()->toolTip(), io->toolTip());
+    io->SetOutSource("#7");
+    EXPECT_TRUE(io->toolTip().isEmpty());
+
+    auto* chart = Create<TKXMultiTimeChart>();
+    chart->SetInput(3, "#5+");
+    EXPECT_EQ(chart->toolTip(),
+              "Eingang Kanal 3 fehlerhaft: Parser: Statement incomplete (am Ende)");
+}
+
+TEST_F(ErrorTip, TheInputRowSaysWhyUnderneath) {
+    TKXNumericDisp* d = AddDisplay();
+    d->SetSource("#5");
+    ShowPanel(d);
+    TEEEintrag* input = RowEditing("#5");
+    ASSERT_NE(input, nullptr);
+    const auto& rows = TPropertyEditor::ShownListing()->Entries;
+    TEEEintrag* below = *(std::find(rows.begin(), rows.end(), input) + 1);
+    const int height = input->height();
+    const int belowTop = below->y();
+    EXPECT_EQ(NoteOf(input), "");
+
+    Type(input, "#5 ?");
+    EXPECT_EQ(d->GetSource(), "#5 ?");
+    EXPECT_EQ(NoteOf(input), "Fehler: Lexer: Unclassifiable statement (Stelle 4)");
+    const QLabel* note = input->NoteLabel();
+    EXPECT_GE(note->y(), input->findChild<TEEEdit*>()->geometry().bottom());
+    EXPECT_LE(note->geometry().right(), input->width());
+    EXPECT_LE(note->geometry().bottom(), input->height());  // within the grown row
+    const int grown = input->height() - height;
+    EXPECT_GT(grown, 0);
+    EXPECT_EQ(below->y(), belowTop + grown);  // the rows below make room
+
+    Type(input, "#5 * 2");
+    EXPECT_EQ(NoteOf(input), "");
+    EXPECT_EQ(input->height(), height);
+    EXPECT_EQ(below->y(), belowTop);
+    EXPECT_TRUE(d->toolTip().isEmpty());
+}
+
+// Selecting another element shows its note, or none.
+TEST_F(ErrorTip, TheNoteFollowsTheSelectedElement) {
+    TKXNumericDisp* bad = AddDisplay();
+    bad->SetSource("#1000");
+    TKXNumericDisp* good = AddDisplay(0, 100);
+    good->SetSource("#1");
+    ShowPanel(bad);
+    TEEEintrag* input = RowEditing("#1000");
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(NoteOf(input), "Fehler: Lexer: Highest allowed Channel number #999 (Stelle 1)");
+    ShowPanel(good);
+    EXPECT_EQ(NoteOf(input), "");
+}
+
+// Output rows and the rows of further inputs read their own input's error.
+TEST_F(ErrorTip, OutputRowsAndFurtherInputsHaveTheirOwnNote) {
+    TKXInOut* io = Create<TKXInOut>();
+    io->SetSource("#3");
+    io->SetOutSource("#7 #8");
+    ShowPanel(io);
+    EXPECT_EQ(NoteOf(RowEditing("#3")), "");
+    EXPECT_EQ(NoteOf(RowEditing("#7 #8")),
+              "Fehler: Hier ist nur ein einzelner Kanal erlaubt, zum Beispiel #12");
+
+    auto* chart = Create<TKXMultiTimeChart>();
+    chart->SetInput(4, "#5+6 7");
+    ShowPanel(chart);
+    EXPECT_EQ(NoteOf(RowEditing("#5")), "");
+    EXPECT_EQ(NoteOf(RowEditing("#5+6 7")),
+              "Fehler: Unclassifiable statement, expected operator (Stelle 6)");
+}
+
+}  // namespace
+}  // namespace melvort::testing
