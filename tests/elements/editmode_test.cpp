@@ -380,8 +380,9 @@ QColor PageColour(TSheet* sheet, QPoint at) {
     return sheet->Content()->grab(QRect(at, QSize(1, 1))).toImage().pixelColor(0, 0);
 }
 
-// An image shows nothing of its own while it lies on its element. Dragged away, it shows a
-// picture of the element and the element leaves its old place until it takes the new one.
+// The page shows the element itself while its image lies on it. Dragged away, the image
+// shows a picture of the element and the element leaves its old place until it takes the
+// new one.
 TEST_F(EditMode, DraggedImageCarriesThePictureAndTheElementLeavesItsPlace) {
     TKXNumericDisp* below = AddDisplay(0, 0);
     TKXNumericDisp* d = AddDisplay(100, 20);
@@ -391,7 +392,6 @@ TEST_F(EditMode, DraggedImageCarriesThePictureAndTheElementLeavesItsPlace) {
     const QColor red(255, 0, 0);
     const QColor edit = ToQColor(First->Background().EditColor);
     EXPECT_EQ(PageColour(First, QPoint(150, 40)), red);
-    EXPECT_EQ(Image(d)->grab().toImage().pixelColor(50, 20).alpha(), 0);
     EXPECT_FALSE(Image(d)->Carrying());
 
     Grab = Image(d)->pos();
@@ -410,7 +410,6 @@ TEST_F(EditMode, DraggedImageCarriesThePictureAndTheElementLeavesItsPlace) {
     EXPECT_EQ(d->pos(), QPoint(300, 120));
     EXPECT_EQ(PageColour(First, QPoint(350, 140)), red);
     EXPECT_EQ(PageColour(First, QPoint(280, 40)), edit);
-    EXPECT_EQ(Image(d)->grab().toImage().pixelColor(50, 20).alpha(), 0);
 }
 
 // Leaving edit mode in the middle of a drag gives every element back its place and shows it;

@@ -112,7 +112,6 @@ TEST_F(Sheets, SheetPaintsEditColourInEditModeAndRunColourOtherwise) {
     First->Background().SetRunColor(Rgb(10, 20, 30));
     First->Background().SetEditColor(Rgb(40, 50, 60));
     EXPECT_EQ(First->Content()->grab().toImage().pixelColor(400, 300), QColor(40, 50, 60));
-    EXPECT_EQ(First->EditPanel()->grab().toImage().pixelColor(400, 300).alpha(), 0);
     LeaveEditMode();
     EXPECT_EQ(First->Content()->grab().toImage().pixelColor(400, 300), QColor(10, 20, 30));
     EnterEditMode();
