@@ -1,5 +1,5 @@
-// Opening large panels: 1,000 and 10,000 numeric displays on one sheet, in edit mode as after
-// "Öffnen", until the window is usable (laid out and painted once); then one repaint of the
+// Opening large panels: 1,000, 10,000 and 20,000 numeric displays on one sheet, in edit mode as
+// after "Öffnen", until the window is usable (laid out and painted once); then one repaint of the
 // edit page with all of them, as every drag or mark causes.
 #include <benchmark/benchmark.h>
 
@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <string>
 
+#include "BenchSummary.h"
 #include "app/MainForm.h"
 #include "core/NumberText.h"
 #include "elements/Sheet.h"
@@ -42,17 +43,34 @@ void BM_OpenProject(benchmark::State& state) {
     form.resize(1200, 800);
     form.show();
     QApplication::processEvents();
+    bench::Samples opens;
     for (auto _ : state) {
-        form.Files().OpenFile(path);
-        QApplication::processEvents();
+        opens.seconds.push_back(bench::Seconds([&] {
+            form.Files().OpenFile(path);
+            QApplication::processEvents();
+        }));
     }
     if (WS().CurrentSheet == nullptr ||
         static_cast<int>(WS().CurrentSheet->Elements.size()) != count) {
         state.SkipWithError("the project did not open whole");
     }
     state.counters["elements"] = count;
+    state.counters["cpu_s_min"] = opens.Min();
+    state.counters["us_per_element"] = opens.Min() * 1e6 / count;
+    if (count == 10000) {
+        bench::SummaryLine(
+            "Open 10 000 displays on the edit page",
+            bench::Format("%.2f", opens.Min()) + bench::Format(" / %.2f s", opens.Median()), "-",
+            "-", "<= 3 s", opens.Median() <= 3);
+    }
 }
-BENCHMARK(BM_OpenProject)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
+// Each round after the first also closes the project before.
+BENCHMARK(BM_OpenProject)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 void BM_EditPageRepaint(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));

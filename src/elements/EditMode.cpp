@@ -140,8 +140,8 @@ void TMarkFrame::paintEvent(QPaintEvent*) {
 
 TEditPanel::TEditPanel(TSheet& sheet, QWidget* parent)
     : QWidget(parent), Sheet(sheet), Background(sheet.Background()) {
-    // The overlay covers everything below it: the elements underneath are not painted too.
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    // See-through, also when rendered alone.
+    setAttribute(Qt::WA_NoSystemBackground);
     setGeometry(parent->rect());
 }
 
@@ -170,11 +170,6 @@ void TEditPanel::BringToFront() {
     }
 }
 
-void TEditPanel::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    Background.Paint(painter, rect(), Background.EditColor);
-}
-
 void TEditPanel::mousePressEvent(QMouseEvent*) {
     if (!Edit().EditMode) {
         return;
@@ -199,6 +194,7 @@ void TEditPanel::mouseReleaseEvent(QMouseEvent* event) {
 TEditComp::TEditComp(TKXElement& element)
     : QWidget(element.Sheet()->EditPanel()), Element(element), Panel(element.Sheet()->EditPanel()) {
     Panel->EditComponentsList.push_back(this);
+    setAttribute(Qt::WA_NoSystemBackground);
     setGeometry(element.geometry());
     // In edit mode the image lies over the element, so it carries the element's tooltip.
     setToolTip(element.toolTip());
@@ -222,22 +218,63 @@ TEditComp::~TEditComp() {
 void TEditComp::Refresh() {
     setGeometry(Element.geometry());
     FStale = true;
-    update();
+    PutDown();
 }
 
 const QPixmap& TEditComp::Picture() {
     if (FStale) {
-        // Grabbing walks every widget of the window in Qt, so the picture is taken once per
-        // change of the element, not at every paint.
+        // Grabbing walks every widget of the window in Qt: a picture is taken only when an
+        // image is moved away from its element, and once per change of the element.
         FPicture = Element.grab();
         FStale = false;
     }
     return FPicture;
 }
 
+bool TEditComp::event(QEvent* event) {
+    // A repaint asked for by showing, outside the visible part: see TSheet::OutsideView. The
+    // overlay lies at the sheet's origin, so the image's geometry is in sheet coordinates.
+    if (event->type() == QEvent::UpdateLater && Panel->Sheet.OutsideView(geometry())) {
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void TEditComp::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.drawPixmap(0, 0, Picture());
+    if (FCarrying) {
+        QPainter painter(this);
+        painter.drawPixmap(0, 0, Picture());
+    }
+}
+
+void TEditComp::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (pos() != Element.pos() && Edit().EditMode && isVisible()) {
+        Carry();
+    }
+}
+
+void TEditComp::Carry() {
+    if (FCarrying) {
+        return;
+    }
+    Picture();
+    FCarrying = true;
+    FHidElement = !Element.isHidden();
+    Element.hide();
+    update();
+}
+
+void TEditComp::PutDown() {
+    if (!FCarrying) {
+        return;
+    }
+    FCarrying = false;
+    if (FHidElement) {
+        Element.show();
+    }
+    FHidElement = false;
+    update();
 }
 
 void TEditComp::mousePressEvent(QMouseEvent* event) {
@@ -315,6 +352,10 @@ void SetEditMode(bool on) {
         }
     }
     if (!on) {
+        // An image left away from its element (a drag cut short) gives the element back.
+        for (TEditComp* image : ws.Edit.Marked) {
+            image->Refresh();
+        }
         UnmarkAll();
     }
 }

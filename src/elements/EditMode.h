@@ -15,7 +15,8 @@ class TEditComp;
 // Edit mode: every sheet has an overlay (TEditPanel) that covers it while edit mode is on;
 // on it each element is represented by an image (TEditComp). All mouse handling of edit
 // mode happens on the overlay and the images; element positions are written back from the
-// images.
+// images. The overlay and the images are see-through: the elements below paint themselves,
+// on the sheet's edit colour. Only an image moved away from its element shows a picture.
 
 // A marking frame: a 3-pixel ring around a marked image, a child of the current sheet.
 class TMarkFrame : public QWidget {
@@ -49,8 +50,8 @@ struct TEditState {
     int MarkCount() const { return static_cast<int>(Marked.size()); }
 };
 
-// The overlay of one sheet. It fills the sheet's content and paints the edit colour and the
-// background picture.
+// The overlay of one sheet. It fills the sheet's content and takes the mouse; it paints
+// nothing (the content paints the edit colour and the background picture below it).
 class TEditPanel : public QWidget {
     Q_OBJECT
   public:
@@ -68,14 +69,16 @@ class TEditPanel : public QWidget {
     void BringToFront();
 
   protected:
-    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
-// The image of one element on its sheet's overlay: a picture of the element at the
-// element's bounds.
+// The image of one element on its sheet's overlay, at the element's bounds. It takes the
+// mouse for the element and is see-through while it lies on its element. Moved away (dragged,
+// or moved by the arrows until the element follows), it carries a picture of the element,
+// and the element hides until the image takes the element's bounds again. So pictures are
+// taken only of moved elements, never while the page is painted.
 class TEditComp : public QWidget {
     Q_OBJECT
   public:
@@ -86,21 +89,32 @@ class TEditComp : public QWidget {
 
     TKXElement& Element;
 
-    // Takes the element's bounds again and repaints the picture of the element.
+    // Takes the element's bounds again (the element shows itself there) and lets the
+    // picture go stale.
     void Refresh();
     // The picture of the element as it looks now (rendered when it went stale).
     const QPixmap& Picture();
+    // Whether the image lies away from its element and shows the picture.
+    bool Carrying() const { return FCarrying; }
 
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
+    void Carry();
+    void PutDown();
+
     TEditPanel* Panel;
     QPixmap FPicture;
     bool FStale = true;
+    bool FCarrying = false;
+    // The element was shown when the image began to carry it, and is shown again after.
+    bool FHidElement = false;
 };
 
 // Turns edit mode on (overlays shown and in front) or off (overlays hidden, all unmarked).

@@ -1,5 +1,6 @@
 #include "Element.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QStringList>
 #include <algorithm>
@@ -318,6 +319,16 @@ TKXElement* TKXElement::CloneByFileSet() {
     copy->SetTop(0);
     copy->RefreshEditComp();
     return copy;
+}
+
+bool TKXElement::event(QEvent* event) {
+    // A repaint asked for by showing, outside the visible part: see TSheet::OutsideView.
+    if (event->type() == QEvent::UpdateLater && FSheet != nullptr &&
+        FSheet->Content()->isAncestorOf(this) &&
+        FSheet->OutsideView(QRect(mapTo(FSheet->Content(), QPoint()), size()))) {
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void TKXElement::paintEvent(QPaintEvent*) {

@@ -150,6 +150,7 @@ class TKXElement : public QWidget, public TKXElementCore, public TFileObject {
     // at 0, 0 with its image refreshed.
     TKXElement* CloneByFileSet();
 
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // The background and the frame, as paintEvent draws them.

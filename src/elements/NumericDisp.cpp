@@ -72,21 +72,29 @@ void TKXNumericDisp::paintEvent(QPaintEvent* event) {
     }
 }
 
-TKXNumericDisp::TStaticKey TKXNumericDisp::StaticKey() const {
-    return {size(), GetBckGndColor(), PenColor(),         GetFrameWidth(), FTextColor,
-            FFont,  FNameText,        devicePixelRatioF()};
+TKXNumericDisp::TStaticKey TKXNumericDisp::StaticKey(qreal ratio) const {
+    return {size(), GetBckGndColor(), PenColor(), GetFrameWidth(), FTextColor,
+            FFont,  FNameText,        ratio};
+}
+
+// Compared in place at every paint: building a key would copy the font and the caption.
+bool TKXNumericDisp::StaticLayerCurrent(qreal ratio) const {
+    const TStaticKey& k = FStaticKey;
+    return !FStatic.isNull() && k.Size == size() && k.BckGnd == GetBckGndColor() &&
+           k.Pen == PenColor() && k.FrameWidth == GetFrameWidth() && k.Ratio == ratio &&
+           k.TextColor == FTextColor && k.Font == FFont && k.Name == FNameText;
 }
 
 const QPixmap& TKXNumericDisp::StaticLayer() {
-    const TStaticKey key = StaticKey();
-    if (key == FStaticKey && !FStatic.isNull()) {
+    const qreal ratio = devicePixelRatioF();
+    if (StaticLayerCurrent(ratio)) {
         return FStatic;
     }
-    FStaticKey = key;
-    const qreal ratio = devicePixelRatioF();
+    FStaticKey = StaticKey(ratio);
     FStatic = QPixmap(std::max(1, width()) * ratio, std::max(1, height()) * ratio);
     FStatic.setDevicePixelRatio(ratio);
-    FStatic.fill(Qt::transparent);
+    // The frame covers the whole layer: without an alpha channel it is copied, not blended.
+    FStatic.fill(Qt::white);
     QPainter painter(&FStatic);
     PaintFrame(painter);
     if (!FNameText.isEmpty()) {

@@ -81,7 +81,8 @@ class TKXNumericDisp : public TKXElement {
         qreal Ratio = 0;
         bool operator==(const TStaticKey&) const = default;
     };
-    TStaticKey StaticKey() const;
+    TStaticKey StaticKey(qreal ratio) const;
+    bool StaticLayerCurrent(qreal ratio) const;
 
     QFont FFont;
     QColor FTextColor = Qt::black;

@@ -21,11 +21,17 @@ uint32_t g_nextSheetId = 1;
 
 // --- TSheetContent
 
-TSheetContent::TSheetContent(TSheet& sheet) : Sheet(sheet) {}
+TSheetContent::TSheetContent(TSheet& sheet) : Sheet(sheet) {
+    // The background covers the whole page: Qt paints nothing below it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 void TSheetContent::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    Sheet.Background().Paint(painter, rect(), Sheet.Background().RunColor);
+    // The edit overlay above is see-through: its colour is painted here.
+    const TSheetBckgnd& background = Sheet.Background();
+    const bool editing = Sheet.EditPanel() != nullptr && !Sheet.EditPanel()->isHidden();
+    background.Paint(painter, rect(), editing ? background.EditColor : background.RunColor);
 }
 
 void TSheetContent::resizeEvent(QResizeEvent* event) {
@@ -149,6 +155,10 @@ void TSheet::FitToHost() {
     if (QWidget* host = parentWidget()) {
         setGeometry(0, 0, host->width(), std::max(0, host->height() - TabStripSpace));
     }
+}
+
+bool TSheet::OutsideView(const QRect& area) const {
+    return !area.translated(FContent->pos()).intersects(viewport()->rect());
 }
 
 void TSheet::resizeEvent(QResizeEvent* event) {

@@ -17,7 +17,7 @@ class TSheet;
 class TSheetBckgnd;
 
 // The scrolled page of a sheet: holds the elements and, above them, the edit overlay. Paints
-// the run colour and the background picture.
+// the run colour (the edit colour while the overlay is shown) and the background picture.
 class TSheetContent : public QWidget {
     Q_OBJECT
   public:
@@ -73,6 +73,14 @@ class TSheet : public QScrollArea, public TFileObject {
     void ElementBoundsChanged(const QRect& before, const QRect& after);
     // Places the sheet in its host: full width, height less the tab strip.
     void FitToHost();
+    // Whether `area` (in sheet coordinates) lies wholly outside the scrolled-to part.
+    //
+    // Elements and images use it to drop the repaint Qt posts to every widget it shows
+    // (QEvent::UpdateLater) when they lie outside. Showing a sheet shows all its elements and
+    // images, and Qt handles each such repaint with a walk over the widget's siblings, so
+    // thousands of them would cost time growing with the square of their number. A widget
+    // outside has nothing to repaint; scrolling paints what comes into view.
+    bool OutsideView(const QRect& area) const;
 
     // Accessors of the sheet's section (the tab caption is kept by the tab strip).
     std::string GetPicFile() const;

@@ -1,7 +1,5 @@
 #include "TickPaint.h"
 
-#include "elements/Workspace.h"
-
 namespace melvort {
 namespace {
 
@@ -38,10 +36,8 @@ void TTickPaint::Update(QWidget& element, const QRect& area) {
         element.update(area);
         return;
     }
-    // A hidden element is painted in full when it is shown. In edit mode the sheets' overlays
-    // cover every element and show pictures taken earlier; the element shows its text when
-    // the overlay is gone.
-    if (!element.isVisible() || WS().Edit.EditMode) {
+    // A hidden element is painted in full when it is shown.
+    if (!element.isVisible()) {
         return;
     }
     const QRect inParent = area.translated(element.pos()) & element.geometry();

@@ -359,9 +359,9 @@ class TPaintCounter : public TKXElement {
     }
 };
 
-// The overlay hides the elements: painting the edit page paints each element once, into its
-// image, however often the image was refreshed before; in run mode the element paints itself.
-TEST_F(EditMode, EditPagePaintsEachElementOnlyIntoItsImage) {
+// The overlay and the images are see-through: painting the edit page paints each element
+// once, itself, however often its image was refreshed before; so does the run page.
+TEST_F(EditMode, EditPagePaintsEachElementOnce) {
     auto* e = new TPaintCounter();
     e->SetLeft(10);
     QApplication::processEvents();
@@ -373,6 +373,63 @@ TEST_F(EditMode, EditPagePaintsEachElementOnlyIntoItsImage) {
     e->Painted = 0;
     First->Content()->repaint();
     EXPECT_EQ(e->Painted, 1);
+}
+
+// The colour of the sheet's page at `at` (sheet coordinates), as the window shows it.
+QColor PageColour(TSheet* sheet, QPoint at) {
+    return sheet->Content()->grab(QRect(at, QSize(1, 1))).toImage().pixelColor(0, 0);
+}
+
+// The page shows the element itself while its image lies on it. Dragged away, the image
+// shows a picture of the element and the element leaves its old place until it takes the
+// new one.
+TEST_F(EditMode, DraggedImageCarriesThePictureAndTheElementLeavesItsPlace) {
+    TKXNumericDisp* below = AddDisplay(0, 0);
+    TKXNumericDisp* d = AddDisplay(100, 20);
+    below->SetBckGndColor(Rgb(0, 0, 255));
+    d->SetBckGndColor(Rgb(255, 0, 0));
+    const QColor blue(0, 0, 255);
+    const QColor red(255, 0, 0);
+    const QColor edit = ToQColor(First->Background().EditColor);
+    EXPECT_EQ(PageColour(First, QPoint(150, 40)), red);
+    EXPECT_FALSE(Image(d)->Carrying());
+
+    Grab = Image(d)->pos();
+    Press(d);
+    MoveBy(d, 200, 100);
+    EXPECT_TRUE(Image(d)->Carrying());
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(Image(d)->grab().toImage().pixelColor(50, 20), red);
+    // The old place shows what lies below the element.
+    EXPECT_EQ(PageColour(First, QPoint(150, 40)), blue);
+    EXPECT_EQ(PageColour(First, QPoint(280, 40)), edit);
+
+    Release(d);
+    EXPECT_FALSE(Image(d)->Carrying());
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(d->pos(), QPoint(300, 120));
+    EXPECT_EQ(PageColour(First, QPoint(350, 140)), red);
+    EXPECT_EQ(PageColour(First, QPoint(280, 40)), edit);
+}
+
+// Leaving edit mode in the middle of a drag gives every element back its place and shows it;
+// an element that was hidden stays hidden.
+TEST_F(EditMode, DragCutShortShowsTheElementsAgain) {
+    TKXNumericDisp* d = AddDisplay(100, 20);
+    TKXNumericDisp* hidden = AddDisplay(100, 200);
+    hidden->hide();
+    Click(hidden);
+    Grab = Image(d)->pos();
+    Press(d, Qt::LeftButton, Qt::ControlModifier);
+    MoveBy(d, 50, 50);
+    ASSERT_TRUE(Image(d)->Carrying());
+    ASSERT_TRUE(Image(hidden)->Carrying());
+    LeaveEditMode();
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_FALSE(hidden->isVisible());
+    EXPECT_FALSE(Image(d)->Carrying());
+    EXPECT_EQ(Image(d)->geometry(), d->geometry());
+    EXPECT_EQ(d->pos(), QPoint(100, 20));
 }
 
 TEST_F(EditMode, AtMostOneHundredElementsAreMarked) {

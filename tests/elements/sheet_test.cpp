@@ -107,12 +107,15 @@ TEST_F(Sheets, ClearClosesAPanelBoundToOneOfItsElements) {
     EXPECT_TRUE(First->Elements.empty());
 }
 
-TEST_F(Sheets, SheetPaintsRunColourAndOverlayPaintsEditColour) {
+// The overlay is see-through; the sheet below it paints the edit colour while it is shown.
+TEST_F(Sheets, SheetPaintsEditColourInEditModeAndRunColourOtherwise) {
     First->Background().SetRunColor(Rgb(10, 20, 30));
     First->Background().SetEditColor(Rgb(40, 50, 60));
-    EXPECT_EQ(First->EditPanel()->grab().toImage().pixelColor(400, 300), QColor(40, 50, 60));
+    EXPECT_EQ(First->Content()->grab().toImage().pixelColor(400, 300), QColor(40, 50, 60));
     LeaveEditMode();
     EXPECT_EQ(First->Content()->grab().toImage().pixelColor(400, 300), QColor(10, 20, 30));
+    EnterEditMode();
+    EXPECT_EQ(First->Content()->grab().toImage().pixelColor(400, 300), QColor(40, 50, 60));
 }
 
 TEST_F(Sheets, EachSheetKeepsItsOwnColours) {

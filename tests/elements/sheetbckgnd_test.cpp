@@ -132,7 +132,8 @@ TEST_F(Background, MissingFileRemovesThePictureButKeepsTheName) {
 TEST_F(Background, PictureIsDrawnAtTheTopLeftInBothModes) {
     First->SetPicMode(TSheetBckgnd::Orig);
     First->SetPicFile(PicturePath);
-    const QImage overlay = First->EditPanel()->grab().toImage();
+    // In edit mode the sheet paints below its see-through overlay.
+    const QImage overlay = First->Content()->grab().toImage();
     EXPECT_EQ(overlay.pixelColor(0, 0), QColor(255, 0, 0));
     EXPECT_EQ(overlay.pixelColor(399, 199), QColor(255, 0, 0));
     EXPECT_EQ(overlay.pixelColor(400, 100), ToQColor(Bg().EditColor));
