@@ -60,8 +60,12 @@ void Exercise(Panel& panel, const std::function<void(int)>& flood) {
         }
         done = true;
     });
+    // Going on until the flood has been decoded into the compiled panel at least once: on a
+    // busy machine the sender can be through before the receive thread ran at all.
     TCompilePass pass(panel.terminal, panel.sheets);
-    while (!done.load()) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!done.load() ||
+           (panel.Values(100).empty() && std::chrono::steady_clock::now() < deadline)) {
         pass.CompileAll();
         pass.RefreshTick();
         std::this_thread::sleep_for(1ms);
