@@ -336,6 +336,7 @@ const UndoCase kEdits[] = {
          t.Form().Interface->ComFilter.Active->click();
      }},
     {"GeneralSettingChanged", [](UndoTest& t) { t.Form().Band->compileState->click(); }},
+    {"ReconnectOptionChanged", [](UndoTest& t) { t.Form().Band->autoReconnect->click(); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Edits, UndoEdits, ::testing::ValuesIn(kEdits),
