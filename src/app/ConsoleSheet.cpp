@@ -7,6 +7,8 @@
 #include <QTextCursor>
 #include <algorithm>
 
+#include "elements/UiPost.h"
+
 namespace melvort {
 
 TCons::TCons(QWidget* parent) : QWidget(parent) {
@@ -50,7 +52,7 @@ void TCons::AddText(std::string_view text) {
     }
     if (!flushQueued_) {
         flushQueued_ = true;
-        QMetaObject::invokeMethod(this, &TCons::Flush, Qt::QueuedConnection);
+        PostToUserInterface(this, [this] { Flush(); });
     }
 }
 

@@ -41,6 +41,7 @@
 #include "elements/TabBar.h"
 #include "elements/TabLeiste.h"
 #include "elements/TickPaint.h"
+#include "elements/UiPost.h"
 #include "elements/Workspace.h"
 #include "persistence/DesktopSettings.h"
 #include "ports/ComPort.h"
@@ -110,12 +111,9 @@ TMainForm::TMainForm() {
     // A receive thread never opens a dialog itself: the box is shown here, in the
     // user-interface thread, while the thread waits for it to be closed.
     SetReadErrorHook([this](const std::string& text, std::function<void()> closed) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, message = QString::fromStdString(text), closed] {
-                ShowMessageAndWait(message, closed);
-            },
-            Qt::QueuedConnection);
+        PostToUserInterface(this, [this, message = QString::fromStdString(text), closed] {
+            ShowMessageAndWait(message, closed);
+        });
     });
     resize(kDefaultWidth, kDefaultHeight);
     FillColor(this, kSilver);

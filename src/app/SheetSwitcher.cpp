@@ -1,6 +1,7 @@
 #include "SheetSwitcher.h"
 
 #include "elements/TabLeiste.h"
+#include "elements/UiPost.h"
 
 namespace melvort {
 
@@ -34,8 +35,7 @@ int TSheetSwitcher::ShownSheet() const {
 void TSheetSwitcher::ShowSheet(int number) {
     // Queued also from the user-interface thread: the evaluation asking for it runs under the
     // decode lock, and switching sheets must not happen inside it.
-    QMetaObject::invokeMethod(
-        this, [this, number] { strip_.SelectTab(number - 1); }, Qt::QueuedConnection);
+    PostToUserInterface(this, [this, number] { strip_.SelectTab(number - 1); });
 }
 
 }  // namespace melvort

@@ -8,6 +8,7 @@
 #include "elements/Caption.h"
 #include "elements/ElementClass.h"
 #include "elements/NumberedItems.h"
+#include "elements/UiPost.h"
 #include "elements/Workspace.h"
 #include "properties/EntryKinds.h"
 #include "properties/QtConvert.h"
@@ -50,8 +51,7 @@ void TKXled::SetValue(double value) {
     // the flag, so either the call on its way takes this value or this swap finds the flag
     // cleared and sends a new call.
     if (!FApplyQueued.exchange(true, std::memory_order_acq_rel)) {
-        QMetaObject::invokeMethod(
-            this, [this] { ApplyColorOfValue(); }, Qt::QueuedConnection);
+        PostToUserInterface(this, [this] { ApplyColorOfValue(); });
     }
 }
 
