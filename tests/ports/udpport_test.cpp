@@ -266,6 +266,19 @@ TEST_F(UdpPortTest, UnresolvableDestinationAtSendKeepsThePreviousOne) {
     EXPECT_EQ(trace.front().rfind("UDP.Connect:Fehler beim Senden; ", 0), 0u) << trace.front();
 }
 
+// A datagram the system refuses is reported; the sends after it still leave.
+TEST_F(UdpPortTest, RefusedDatagramIsTracedAndTheNextOneLeaves) {
+    TUDPPort& port = ConnectedPort();
+    std::vector<std::string> trace;
+    SetTraceSink([&](std::string_view line) { trace.emplace_back(line); });
+    port.Send(std::string(70000, 'x'));  // larger than a UDP datagram can be
+    port.Send("#7F1;");
+    SetTraceSink(nullptr);
+    EXPECT_EQ(device.Receive(), "#7F1;");
+    ASSERT_EQ(trace.size(), 1u);
+    EXPECT_EQ(trace.front().rfind("UDP: Senden fehlgeschlagen; ", 0), 0u) << trace.front();
+}
+
 TEST_F(UdpPortTest, TwoPortsOnOneLocalAddressFailAsAWhole) {
     const uint16_t local = FreeUdpPort();
     TUDPPort& first = AddPort(device, local);
