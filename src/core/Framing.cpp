@@ -18,6 +18,10 @@ void TFramerBase::DecodeCommand(std::string_view command) {
         TDecodeLockGuard lock(terminal_.DecodeLock());
         terminal_.Decode(command, port_, forwarded);
     }
+    ListCommand(command, forwarded);
+}
+
+void TFramerBase::ListCommand(std::string_view command, bool forwarded) {
     if (Echoing()) {
         char listed[kMaxCommandLength + 2];
         listed[0] = '\'';
@@ -33,6 +37,15 @@ void TFramerBase::DecodeQuietly(std::string_view command, TDecodeLock& lock) {
     }
     bool forwarded = false;
     terminal_.Decode(command, port_, forwarded);
+}
+
+void TFramerBase::DecodeListed(std::string_view command, TDecodeLock& lock) {
+    if (!lock.owns_lock()) {
+        lock.lock();
+    }
+    bool forwarded = false;
+    terminal_.Decode(command, port_, forwarded);
+    ListCommand(command, forwarded);
 }
 
 TFramerBase::TDecodeLock TFramerBase::DeferredDecodeLock() {
@@ -97,10 +110,19 @@ void TSerialFramer::Feed(char raw) {
 }
 
 void TDatagramFramer::Frame(const char* data, size_t size) {
-    if (!Echoing()) {
-        FrameQuietly(data, size);
-        return;
+    TDecodeLock lock = DeferredDecodeLock();
+    Frame(data, size, lock);
+}
+
+void TDatagramFramer::Frame(const char* data, size_t size, TDecodeLock& lock) {
+    if (Echoing()) {
+        FrameListed(data, size, lock);
+    } else {
+        FrameQuietly(data, size, lock);
     }
+}
+
+void TDatagramFramer::FrameListed(const char* data, size_t size, TDecodeLock& lock) {
     clean_.assign(data, size);
     std::transform(clean_.begin(), clean_.end(), clean_.begin(), CleanChar);
     const std::string_view text(clean_);
@@ -126,13 +148,12 @@ void TDatagramFramer::Frame(const char* data, size_t size) {
         }
         std::string_view command = text.substr(start, end - start + 1);
         // A cut command lacks its ";" and is refused by the decoder, but still listed.
-        DecodeCommand(command.substr(0, kMaxCommandLength));
+        DecodeListed(command.substr(0, kMaxCommandLength), lock);
     }
     EchoChar('\\');
 }
 
-void TDatagramFramer::FrameQuietly(const char* data, size_t size) {
-    TDecodeLock lock = DeferredDecodeLock();
+void TDatagramFramer::FrameQuietly(const char* data, size_t size, TDecodeLock& lock) {
     const char* p = data;
     const char* const end = data + size;
     while (p < end) {

@@ -40,12 +40,15 @@ protected:
         }
     }
     void DecodeCommand(std::string_view command);
+    void ListCommand(std::string_view command, bool forwarded);
 
     // Decoding without the echo: a run of commands from one read shares one hold of the
     // decode lock, taken at the first command.
     using TDecodeLock = std::unique_lock<std::mutex>;
     TDecodeLock DeferredDecodeLock();
     void DecodeQuietly(std::string_view command, TDecodeLock& lock);
+    // Decodes under `lock` (taken if not held yet, and kept) and lists the command.
+    void DecodeListed(std::string_view command, TDecodeLock& lock);
 
     TTerminal& terminal_;
     const TKXPort* port_;
@@ -82,8 +85,16 @@ public:
 
     void Frame(const char* data, size_t size);
 
+    // Frames with the caller's hold of the decode lock: taken at the first command and left
+    // held, so the datagrams of one receive call share one hold, and what their commands
+    // caused can be finished under it.
+    using TFramerBase::DeferredDecodeLock;
+    using TFramerBase::TDecodeLock;
+    void Frame(const char* data, size_t size, TDecodeLock& lock);
+
 private:
-    void FrameQuietly(const char* data, size_t size);
+    void FrameListed(const char* data, size_t size, TDecodeLock& lock);
+    void FrameQuietly(const char* data, size_t size, TDecodeLock& lock);
 
     std::string clean_;  // reused between datagrams
 };

@@ -5,8 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
+#include <string_view>
 
 namespace melvort {
 namespace {
@@ -14,6 +13,12 @@ namespace {
 std::atomic<char> g_separator{'.'};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whole numbers below 10^15 have at most 15 digits, all significant: their text is the
+// integer itself, which is what the general format gives too, only much quicker.
+bool IsShortWholeNumber(double value) {
+    return std::fabs(value) < 1e15 && value == std::trunc(value);
+}
 
 // Zeros added by FormatDecimals beyond this are meaningless for a double; the cap keeps a
 // wild decimals setting from allocating gigabytes.
@@ -152,64 +157,78 @@ bool ParseNumber(std::string_view text, double& out) {
 std::string FormatNumber(double value) { return FormatNumber(value, DecimalSeparator()); }
 
 std::string FormatNumber(double value, char separator) {
+    char text[kMaxNumberText];
+    return std::string(text, FormatNumberTo(text, value, separator));
+}
+
+char* FormatNumberTo(char* out, double value, char separator) {
+    const auto put = [&out](std::string_view text) {
+        out = std::copy(text.begin(), text.end(), out);
+        return out;
+    };
     if (std::isnan(value)) {
-        return "Nan";
+        return put("Nan");
     }
     if (std::isinf(value)) {
-        return value > 0 ? "+Inf" : "-Inf";
+        return put(value > 0 ? "+Inf" : "-Inf");
     }
     if (value == 0) {
-        return "0";
+        return put("0");
     }
-    // "%.14e" rounds to 15 significant digits and gives the decimal exponent of the rounded
-    // value: "d.dddddddddddddde+XX".
+    if (IsShortWholeNumber(value)) {
+        return std::to_chars(out, out + kMaxNumberText, static_cast<int64_t>(value)).ptr;
+    }
+    // Scientific with 14 decimals rounds to 15 significant digits, exactly as printf's
+    // "%.14e", and gives the decimal exponent of the rounded value: "d.dddddddddddddde+XX".
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
-    std::string digits;
-    digits.reserve(15);
-    const char* p = buf;
-    for (; *p != 'e'; ++p) {
+    const char* const bufEnd =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14)
+            .ptr;
+    const char* const e = std::find(static_cast<const char*>(buf), bufEnd, 'e');
+    char digits[15];
+    size_t count = 0;
+    for (const char* p = buf; p != e; ++p) {
         if (IsDigit(*p)) {
-            digits.push_back(*p);
+            digits[count++] = *p;
         }
     }
-    int exponent = std::atoi(p + 1);
-    while (digits.size() > 1 && digits.back() == '0') {
-        digits.pop_back();
+    int exponent = 0;
+    const char* expText = e + 1;
+    if (*expText == '+') {
+        ++expText;  // from_chars takes a minus sign only
     }
+    std::from_chars(expText, bufEnd, exponent);
+    while (count > 1 && digits[count - 1] == '0') {
+        --count;
+    }
+    const std::string_view significant(digits, count);
 
-    std::string out;
     if (value < 0) {
-        out.push_back('-');
+        *out++ = '-';
     }
     if (exponent >= 15 || exponent <= -6) {
-        out.push_back(digits[0]);
-        if (digits.size() > 1) {
-            out.push_back(separator);
-            out.append(digits, 1);
+        *out++ = digits[0];
+        if (count > 1) {
+            *out++ = separator;
+            put(significant.substr(1));
         }
-        out.push_back('E');
-        if (exponent < 0) {
-            out.push_back('-');
-        }
-        out.append(std::to_string(std::abs(exponent)));
-    } else if (exponent >= 0) {
-        size_t intDigits = static_cast<size_t>(exponent) + 1;
-        if (digits.size() <= intDigits) {
-            out.append(digits);
-            out.append(intDigits - digits.size(), '0');
-        } else {
-            out.append(digits, 0, intDigits);
-            out.push_back(separator);
-            out.append(digits, intDigits);
-        }
-    } else {
-        out.push_back('0');
-        out.push_back(separator);
-        out.append(static_cast<size_t>(-exponent - 1), '0');
-        out.append(digits);
+        *out++ = 'E';
+        return std::to_chars(out, out + 8, exponent).ptr;
     }
-    return out;
+    if (exponent >= 0) {
+        const size_t intDigits = static_cast<size_t>(exponent) + 1;
+        if (count <= intDigits) {
+            put(significant);
+            return std::fill_n(out, intDigits - count, '0');
+        }
+        put(significant.substr(0, intDigits));
+        *out++ = separator;
+        return put(significant.substr(intDigits));
+    }
+    *out++ = '0';
+    *out++ = separator;
+    out = std::fill_n(out, -exponent - 1, '0');
+    return put(significant);
 }
 
 std::string FormatDecimals(std::string_view text, int decimals, bool fixed) {

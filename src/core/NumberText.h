@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,10 @@ bool ParseNumber(std::string_view text, double& out);
 // from -5 to 14, exponent form ("1E20", "1,23456E-6") beyond; "Nan", "+Inf", "-Inf".
 std::string FormatNumber(double value);
 std::string FormatNumber(double value, char separator);
+// The same text written to `out`, which has room for kMaxNumberText characters; returns
+// the end of the text. Allocates nothing, for senders that format many numbers.
+constexpr size_t kMaxNumberText = 32;
+char* FormatNumberTo(char* out, double value, char separator);
 
 // Cuts a number text to `decimals` digits after its separator (never rounds); with `fixed`
 // pads with zeros to exactly that many. An exponent part is kept. Negative counts act as 0.

@@ -2,7 +2,9 @@
 
 #include <QLabel>
 #include <QPixmap>
+#include <algorithm>
 #include <charconv>
+#include <string>
 
 #include "core/FileLoad.h"
 #include "core/NumberText.h"
@@ -75,23 +77,31 @@ bool TKXInOut::CanForward() const {
 }
 
 void TKXInOut::Forward(char type, std::string_view payload) {
-    std::string command;
-    command.reserve(payload.size() + 8);
-    char channel[12];
-    const auto end = std::to_chars(channel, channel + sizeof channel, FOutput->OutChannel).ptr;
-    command += '#';
-    command.append(channel, end);
-    command += type;
-    command += payload;
-    command += ';';
+    // A number fits on the stack; only a long text needs the heap.
+    constexpr size_t kFrame = 16;  // "#", channel, type, ";"
+    char onStack[kFrame + kMaxNumberText];
+    std::string onHeap;
+    char* command = onStack;
+    if (payload.size() > kMaxNumberText) {
+        onHeap.resize(kFrame + payload.size());
+        command = onHeap.data();
+    }
+    char* end = command;
+    *end++ = '#';
+    end = std::to_chars(end, end + 12, FOutput->OutChannel).ptr;
+    *end++ = type;
+    end = std::copy(payload.begin(), payload.end(), end);
+    *end++ = ';';
     bool sent = false;
-    FTerminal->Send(FOutput->OutChannel, command, sent);
+    FTerminal->Send(FOutput->OutChannel, std::string_view(command, end - command), sent);
 }
 
 void TKXInOut::SetValue(double value) {
     TKXElement::SetValue(value);
     if (CanForward()) {
-        Forward('F', FormatNumber(value));
+        char number[kMaxNumberText];
+        const char* end = FormatNumberTo(number, value, DecimalSeparator());
+        Forward('F', std::string_view(number, end - number));
     }
 }
 

@@ -16,7 +16,8 @@ class TTerminal;
 // The in/out channel ("E/A-Kanal"): every new result of its input expression is sent at once
 // as a command to its output channel. The output is a sub-element whose Source names the
 // channel. The sending happens in the thread that decoded the triggering command, under the
-// decode lock, so a value is forwarded without waiting for the refresh tick.
+// decode lock, so a value is forwarded without waiting for the refresh tick. (Through a UDP
+// port, the commands caused by one received batch leave together at the end of its decode.)
 class TKXInOut : public TKXElement {
     Q_OBJECT
   public:

@@ -64,8 +64,15 @@ class TReceiveThread : public QThread {
 
     // Any thread: transmits the command unless the thread is stopping or the device closed.
     // Where the device takes a write only outside reads (serial), one sender at a time and
-    // never while the receive loop is inside a read; otherwise (UDP) at once.
+    // never while the receive loop is inside a read; otherwise (UDP) at once, except from a
+    // thread that decodes a received UDP batch: then when that batch's decode ends.
     void Send(std::string_view text);
+
+    // A sender that keeps a command to write it later (a UDP port collecting the sends of a
+    // batch decode) holds the device: the thread does not close it while holds are out.
+    // HoldDevice only from inside Transmit, where the device is known to be open.
+    void HoldDevice() { freeSenders_.fetch_add(1); }
+    void ReleaseHold() { freeSenders_.fetch_sub(1); }
 
   protected:
     // In the thread. Open returns true when the device is usable.
@@ -115,7 +122,8 @@ class TReceiveThread : public QThread {
     std::atomic<bool> receiving_{false};
     std::atomic<bool> closed_{false};
     std::atomic<bool> ended_{false};
-    // Senders inside Transmit without the gate; the device is closed when none is left.
+    // Senders inside Transmit without the gate, and holds; the device is closed when none
+    // is left.
     std::atomic<int> freeSenders_{0};
 };
 

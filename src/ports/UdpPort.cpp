@@ -18,6 +18,7 @@
 
 #include "DatagramBatch.h"
 #include "PortFailure.h"
+#include "UdpSendBatch.h"
 #include "core/Framing.h"
 #include "core/Trace.h"
 
@@ -25,6 +26,8 @@ namespace melvort {
 namespace {
 
 constexpr int kReceiveTimeoutMs = 10;
+// The system takes at most this many messages in one sendmmsg (UIO_MAXIOV).
+constexpr size_t kMaxMessagesPerCall = 1024;
 // Room for bursts from the device; the system may grant less (it caps the request at
 // net.core.rmem_max and reports twice the size it keeps for its bookkeeping).
 constexpr int kReceiveBufferBytes = 8 << 20;
@@ -270,6 +273,7 @@ TUDPThread::TSenderFilter TUDPThread::CurrentSenderFilter() {
 void TUDPThread::Receive() {
     TDatagramFramer framer(terminal_, &port_, echo_);
     TDatagramBatch batch;
+    TUdpSendBatch sends;
     while (!StopRequested()) {
         // Senders (an in/out channel forwarding from another port's thread, a click) use the
         // socket beside this loop; it holds no gate. Takes what is queued first and waits
@@ -285,14 +289,24 @@ void TUDPThread::Receive() {
             }
             continue;
         }
-        const TSenderFilter filter = CurrentSenderFilter();  // once per batch
-        for (int i = 0; i < n; ++i) {
-            const TDatagramBatch::TDatagram d = batch.At(i);
-            if (d.Size == 0 || !filter.Passes(*d.Source, d.SourceLength)) {
-                continue;  // nothing in it, or not from the device
-            }
-            framer.Frame(d.Data, d.Size);
+        DecodeBatch(batch, n, framer, sends);
+    }
+}
+
+void TUDPThread::DecodeBatch(const TDatagramBatch& batch, int count, TDatagramFramer& framer,
+                             TUdpSendBatch& sends) {
+    const TSenderFilter filter = CurrentSenderFilter();  // once per batch
+    // The decode lock is taken at the first command and held until the sends the batch
+    // caused have left (the scope below ends first): they leave under it, in the order of
+    // decoding, as if each had been sent at once.
+    TDatagramFramer::TDecodeLock lock = framer.DeferredDecodeLock();
+    const TUdpSendBatch::TScope collecting(sends);
+    for (int i = 0; i < count; ++i) {
+        const TDatagramBatch::TDatagram d = batch.At(i);
+        if (d.Size == 0 || !filter.Passes(*d.Source, d.SourceLength)) {
+            continue;  // nothing in it, or not from the device
         }
+        framer.Frame(d.Data, d.Size, lock);
     }
 }
 
@@ -336,20 +350,51 @@ bool TUDPThread::CurrentDestination(sockaddr_storage& to, socklen_t& length) {
 }
 
 void TUDPThread::Transmit(std::string_view text) {
+    if (TUdpSendBatch* batch = TUdpSendBatch::OfThisThread()) {
+        batch->Add(*this, text);  // leaves when the batch's decode ends
+        return;
+    }
+    iovec data{const_cast<char*>(text.data()), text.size()};
+    mmsghdr message{};
+    message.msg_hdr.msg_iov = &data;
+    message.msg_hdr.msg_iovlen = 1;
+    SendDatagrams(&message, 1);
+}
+
+void TUDPThread::SendDatagrams(mmsghdr* messages, size_t count) {
     sockaddr_storage to{};
     socklen_t length = 0;
     if (!CurrentDestination(to, length)) {
         return;
     }
-    ssize_t n =
-        ::sendto(fd_, text.data(), text.size(), 0, reinterpret_cast<sockaddr*>(&to), length);
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-        pollfd p{fd_, POLLOUT, 0};
-        ::poll(&p, 1, kReceiveTimeoutMs);
-        n = ::sendto(fd_, text.data(), text.size(), 0, reinterpret_cast<sockaddr*>(&to), length);
+    for (size_t i = 0; i < count; ++i) {
+        messages[i].msg_hdr.msg_name = &to;
+        messages[i].msg_hdr.msg_namelen = length;
     }
-    if (n < 0) {
-        Trace("UDP: Senden fehlgeschlagen; ", std::strerror(errno));
+    size_t next = 0;
+    bool waited = false;  // for room in the send buffer, once per datagram
+    while (next < count) {
+        const auto chunk = static_cast<unsigned>(std::min(count - next, kMaxMessagesPerCall));
+        const int sent = ::sendmmsg(fd_, messages + next, chunk, 0);
+        if (sent > 0) {
+            next += static_cast<size_t>(sent);
+            waited = false;
+            continue;
+        }
+        // The call failed at messages[next]; those before it are out.
+        const int err = errno;
+        if (err == EINTR) {
+            continue;
+        }
+        if ((err == EAGAIN || err == EWOULDBLOCK) && !waited) {
+            pollfd p{fd_, POLLOUT, 0};
+            ::poll(&p, 1, kReceiveTimeoutMs);
+            waited = true;
+            continue;
+        }
+        Trace("UDP: Senden fehlgeschlagen; ", std::strerror(err));
+        ++next;
+        waited = false;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -15,6 +16,10 @@
 class QUdpSocket;
 
 namespace melvort {
+
+class TDatagramBatch;
+class TDatagramFramer;
+class TUdpSendBatch;
 
 // An address and port as the socket layer sees them. IPv4-mapped IPv6 addresses count as
 // IPv4, so a datagram compares equal however the socket reports its sender.
@@ -61,6 +66,12 @@ class TUDPThread : public TReceiveThread {
     void SetDestination(const TUdpEndpoint& destination, const std::string& host,
                         const std::string& port, uint64_t generation);
 
+    // Any thread, while the socket is open: sends each of the `count` messages (their data
+    // set, their addresses not) as one datagram to the destination, with as few system
+    // calls as the socket allows. A datagram that cannot be sent is reported in the trace;
+    // the ones after it are still sent.
+    void SendDatagrams(mmsghdr* messages, size_t count);
+
   protected:
     bool Open() override;
     void Receive() override;
@@ -79,6 +90,9 @@ class TUDPThread : public TReceiveThread {
     TSenderFilter CurrentSenderFilter();
     // The address to send to, resolved again when the port's remote settings changed.
     bool CurrentDestination(sockaddr_storage& to, socklen_t& length);
+    // Frames one received batch; the sends it causes through UDP ports leave at its end.
+    void DecodeBatch(const TDatagramBatch& batch, int count, TDatagramFramer& framer,
+                     TUdpSendBatch& sends);
 
     TTerminal& terminal_;
     TUDPPort& port_;

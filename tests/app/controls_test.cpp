@@ -82,6 +82,8 @@ TEST_F(ControlsUdpTest, InOutForwardsWhatArrives) {
         {"#3", "#7", {"#3SHallo;"}, {"#7SHallo;"}},
         {"#3 / 8", "#60", {"#3F1;", "#3F2;"}, {"#60F0,125;", "#60F0,25;"}},
         {"#13 + #14", "#7", {"#14F1;#13F1;"}, {"#7F1;", "#7F2;"}},
+        // One datagram a command, in order, however the commands came.
+        {"#3", "#7", {"#3F1;#3F2;", "#3F3;"}, {"#7F1;", "#7F2;", "#7F3;"}},
         {"#3", "", {"#3F4;"}, {}},
     };
     for (const InOutCase& c : cases) {

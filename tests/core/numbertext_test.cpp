@@ -5,6 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -54,6 +57,73 @@ TEST_F(NumberTextTest, GeneralFormat) {
         EXPECT_EQ(FormatNumber(c.value), c.text) << c.value;
     }
     EXPECT_EQ(FormatNumber(12.5, '.'), "12.5");
+}
+
+// The general format as printf rounds it: 15 significant digits from "%.14e", trailing
+// zeros dropped, plain form for decimal exponents from -5 to 14.
+std::string PrintfGeneralFormat(double value) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+    std::string digits;
+    const char* p = buf;
+    for (; *p != 'e'; ++p) {
+        if (*p != '.') {
+            digits.push_back(*p);
+        }
+    }
+    const int exponent = std::atoi(p + 1);
+    digits.erase(std::max<size_t>(digits.find_last_not_of('0') + 1, 1));
+    std::string out = value < 0 ? "-" : "";
+    if (exponent >= 15 || exponent <= -6) {
+        out += digits.substr(0, 1) + (digits.size() > 1 ? "," + digits.substr(1) : "") + "E" +
+               std::to_string(exponent);
+    } else if (exponent < 0) {
+        out += "0," + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+    } else if (digits.size() <= static_cast<size_t>(exponent) + 1) {
+        out += digits + std::string(static_cast<size_t>(exponent) + 1 - digits.size(), '0');
+    } else {
+        out += digits.substr(0, static_cast<size_t>(exponent) + 1) + "," +
+               digits.substr(static_cast<size_t>(exponent) + 1);
+    }
+    return out;
+}
+
+// Whole numbers and all other values take different ways; both must give printf's text,
+// around every limit of the plain form and at the ties of the 15th digit.
+TEST_F(NumberTextTest, FormatRoundsAsPrintfDoes) {
+    std::vector<double> values = {1e14,
+                                  1e15 - 1,
+                                  1e15 + 2,
+                                  999999999999999.4,
+                                  9999999999999995.0,
+                                  0.5,
+                                  0.000015,
+                                  0.0000099999999999999995,
+                                  123.456,
+                                  2.5e-7,
+                                  1.0000000000000051,
+                                  4503599627370495.5};
+    std::mt19937_64 random(11);
+    for (int i = 0; i < 20000; ++i) {
+        const double whole = static_cast<double>(static_cast<int64_t>(random() % 2000000000000000) -
+                                                 1000000000000000);
+        values.push_back(whole);
+        values.push_back(whole / std::pow(10.0, static_cast<double>(random() % 25)));
+        double any = 0;
+        const uint64_t bits = random();
+        std::memcpy(&any, &bits, sizeof any);
+        if (std::isfinite(any) && any != 0) {
+            values.push_back(any);
+        }
+    }
+    for (const double v : values) {
+        if (v != 0) {
+            EXPECT_EQ(FormatNumber(v), PrintfGeneralFormat(v)) << std::hexfloat << v;
+        }
+    }
+    char text[kMaxNumberText];
+    const double longest = -1.23456789012345e-300;
+    EXPECT_EQ(std::string(text, FormatNumberTo(text, longest, ',')), "-1,23456789012345E-300");
 }
 
 TEST_F(NumberTextTest, ParseAcceptsPointAndCommaOnly) {

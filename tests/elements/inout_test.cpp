@@ -41,7 +41,7 @@ TEST_F(InOutTest, NewInOutIsAGreyHiddenForwarder) {
 struct ForwardCase {
     const char* in;
     const char* out;
-    std::vector<const char*> received;
+    std::vector<std::string> received;
     std::vector<std::string> sent;
 };
 
@@ -60,6 +60,12 @@ TEST_F(InOutTest, ForwardsEachResultAtOnce) {
         {"#3", "#7 + 1", {"#3F4;"}, {}},     // output not a plain reference
         {"#3 +", "#7", {"#3F4;"}, {}},       // input does not compile
         {"#3", "#0", {"#3F4;"}, {"#0F4;"}},
+        {"#3", "#999", {"#3F-123456789012345;"}, {"#999F-123456789012345;"}},
+        {"#3", "#7", {"#3F-1,5E-300;"}, {"#7F-1,5E-300;"}},
+        {"#3",
+         "#999",
+         {"#3S" + std::string(200, 'x') + ";"},
+         {"#999S" + std::string(200, 'x') + ";"}},
     };
     FakePort& port = AddPort();
     for (const ForwardCase& c : cases) {
@@ -67,7 +73,7 @@ TEST_F(InOutTest, ForwardsEachResultAtOnce) {
         TKXInOut* e = AddInOut(c.in, c.out);
         StartRun(true);
         port.sent.clear();
-        for (const char* command : c.received) {
+        for (const std::string& command : c.received) {
             Receive(command);
         }
         EXPECT_EQ(port.sent, c.sent);

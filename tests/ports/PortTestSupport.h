@@ -244,6 +244,25 @@ class LockedEcho : public TTerminalEcho {
     std::vector<std::string> commands_;
 };
 
+// An in/out channel: every value on channel `in` is sent at once as "#<out>F<value>;", from
+// inside SetValue, that is in the thread that decodes the command.
+class Forwarder : public FakeElement {
+  public:
+    Forwarder(TTerminal& terminal, int in, int out)
+        : FakeElement("#" + std::to_string(in)), terminal_(terminal), out_(out) {}
+    void SetValue(double v) override {
+        FakeElement::SetValue(v);
+        bool sent = false;
+        terminal_.Send(
+            out_, "#" + std::to_string(out_) + "F" + std::to_string(static_cast<long>(v)) + ";",
+            sent);
+    }
+
+  private:
+    TTerminal& terminal_;
+    int out_;
+};
+
 // The channel core with one reading element on each of the given channels.
 class Panel {
   public:

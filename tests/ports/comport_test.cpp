@@ -283,24 +283,8 @@ TEST(SerialErrorReason, InWordsWithTheSystemsTextAsFallback) {
     }
 }
 
-// An in/out element: forwards every value it gets from inside SetValue, that is in the
-// receive thread, while that thread is decoding.
-class Forwarder : public FakeElement {
-  public:
-    Forwarder(TTerminal& terminal, int out) : FakeElement("#5"), terminal_(terminal), out_(out) {}
-    void SetValue(double v) override {
-        FakeElement::SetValue(v);
-        bool sent = false;
-        terminal_.Send(out_, "#" + std::to_string(out_) + "F" + std::to_string(int(v)) + ";", sent);
-    }
-
-  private:
-    TTerminal& terminal_;
-    int out_;
-};
-
 TEST_F(ComPortTest, ReceiveThreadSendsOnItsOwnPort) {
-    panel.sheets.sheets[0].push_back(std::make_unique<Forwarder>(panel.terminal, 8));
+    panel.sheets.sheets[0].push_back(std::make_unique<Forwarder>(panel.terminal, 5, 8));
     TCompilePass(panel.terminal, panel.sheets).CompileAll();
     ConnectedPort();
     pty.Write("#5F1;#5F2;#5F3;");

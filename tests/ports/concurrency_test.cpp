@@ -18,21 +18,6 @@ namespace {
 
 using namespace testing;
 
-// An in/out element on channel 5 that forwards every value on channel 8, from inside
-// SetValue, that is in the receive thread while it decodes.
-class Forwarder : public FakeElement {
-  public:
-    explicit Forwarder(TTerminal& terminal) : FakeElement("#5"), terminal_(terminal) {}
-    void SetValue(double v) override {
-        FakeElement::SetValue(v);
-        bool sent = false;
-        terminal_.Send(8, "#8F" + std::to_string(static_cast<long>(v)) + ";", sent);
-    }
-
-  private:
-    TTerminal& terminal_;
-};
-
 // Long commands, so that two senders writing at once would be caught mixing their bytes.
 std::string SenderCommand(int i) {
     return "#9S" + std::string(200, static_cast<char>('a' + i % 26)) + std::to_string(i) + ";";
@@ -114,7 +99,7 @@ TEST(PortConcurrency, SerialFloodWhileSendingAndRecompiling) {
     Pty pty;
     ASSERT_TRUE(pty.Ok());
     Panel panel({100});
-    panel.sheets.sheets[0].push_back(std::make_unique<Forwarder>(panel.terminal));
+    panel.sheets.sheets[0].push_back(std::make_unique<Forwarder>(panel.terminal, 5, 8));
     auto& port = panel.AddPort(std::make_unique<TComPort>(panel.terminal));
     port.SetPort(pty.Path());
     ASSERT_TRUE(panel.Connect());
@@ -150,7 +135,7 @@ TEST(PortConcurrency, SerialFloodWhileSendingAndRecompiling) {
 TEST(PortConcurrency, UdpFloodWhileSendingAndRecompiling) {
     UdpPeer device;
     Panel panel({100});
-    panel.sheets.sheets[0].push_back(std::make_unique<Forwarder>(panel.terminal));
+    panel.sheets.sheets[0].push_back(std::make_unique<Forwarder>(panel.terminal, 5, 8));
     auto& port = panel.AddPort(std::make_unique<TUDPPort>(panel.terminal));
     port.SetLocalIP("127.0.0.1");
     port.SetLocalPort("0");

@@ -5,10 +5,14 @@
 #include <QNetworkInterface>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PortTestSupport.h"
+#include "core/CompilePass.h"
 #include "core/Trace.h"
 #include "ports/UdpPort.h"
 
@@ -152,6 +156,82 @@ TEST_F(UdpPortTest, EachSendIsOneDatagram) {
     EXPECT_EQ(device.Receive(50ms), std::nullopt);
 }
 
+// In/out channels forward what one receive call brought through the ports that carry their
+// outputs: #100 to #200 (first output port), #101 to #300 (second one), #102 to #150 (back
+// through the receiving port to the device). Every forwarded command is one datagram, in
+// the order of decoding, however the outputs interleave and over several receive calls. A
+// send from this thread (a click) leaves at once, even before reception starts.
+TEST_F(UdpPortTest, ForwardedCommandsLeaveInOrderOneDatagramEach) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> received;  // datagrams from the device
+        std::vector<std::string> first, second, device;
+    };
+    Case many{"more than one receive call takes", {}, {}, {}, {}};
+    for (int i = 0; i < 300; ++i) {
+        const std::string n = std::to_string(i);
+        many.received.push_back(i % 3 == 0 ? "#101F" + n + ";" : "#100F" + n + ";#101F" + n + ";");
+        if (i % 3 != 0) {
+            many.first.push_back("#200F" + n + ";");
+        }
+        many.second.push_back("#300F" + n + ";");
+    }
+    const Case cases[] = {
+        {"one output", {"#100F1;", "#100F2;#100F3;"}, {"#200F1;", "#200F2;", "#200F3;"}, {}, {}},
+        {"two outputs interleaved",
+         {"#100F1;#101F2;", "#101F3;", "#100F4;#100F5;#101F6;"},
+         {"#200F1;", "#200F4;", "#200F5;"},
+         {"#300F2;", "#300F3;", "#300F6;"},
+         {}},
+        {"back through the receiving port",
+         {"#102F7;#100F8;", "#102F9;"},
+         {"#200F8;"},
+         {},
+         {"#150F7;", "#150F9;"}},
+        many,
+    };
+    UdpPeer first;
+    UdpPeer second;
+    Panel local({1});
+    for (auto [in, out] : {std::pair{100, 200}, {101, 300}, {102, 150}}) {
+        local.sheets.sheets[0].push_back(std::make_unique<Forwarder>(local.terminal, in, out));
+    }
+    TCompilePass(local.terminal, local.sheets).CompileAll();
+    const auto addPort = [&local](const UdpPeer& remote, int from, int to) -> TUDPPort& {
+        auto& port = local.AddPort(std::make_unique<TUDPPort>(local.terminal));
+        port.SetLocalIP("127.0.0.1");
+        port.SetLocalPort("0");
+        port.SetRemoteIP("127.0.0.1");
+        port.SetRemotePort(remote.PortText());
+        port.FilterActive = true;
+        port.FilterFrom = from;
+        port.FilterTo = to;
+        return port;
+    };
+    TUDPPort& input = addPort(device, 100, 199);
+    TUDPPort& firstOut = addPort(first, 200, 299);
+    addPort(second, 300, 399);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(local.ports.ConnectAll());
+        for (const std::string& d : c.received) {
+            device.SendTo(input.BoundPort(), d);  // queued until reception starts
+        }
+        firstOut.Send("#200SKlick;");
+        EXPECT_EQ(first.Receive(), "#200SKlick;");
+        local.terminal.Connected = true;
+        local.ports.StartAll();
+        for (auto [peer, expected] :
+             {std::pair{&first, &c.first}, {&second, &c.second}, {&device, &c.device}}) {
+            for (const std::string& command : *expected) {
+                EXPECT_EQ(peer->Receive(), command);
+            }
+            EXPECT_EQ(peer->Receive(50ms), std::nullopt);
+        }
+        local.Disconnect();
+    }
+}
+
 TEST_F(UdpPortTest, RemoteSettingsTakeEffectAtTheNextSend) {
     TUDPPort& port = ConnectedPort();
     UdpPeer other(UdpPeer::kOtherHost);
@@ -184,6 +264,19 @@ TEST_F(UdpPortTest, UnresolvableDestinationAtSendKeepsThePreviousOne) {
     EXPECT_EQ(device.Receive(), "#7F1;");
     ASSERT_FALSE(trace.empty());
     EXPECT_EQ(trace.front().rfind("UDP.Connect:Fehler beim Senden; ", 0), 0u) << trace.front();
+}
+
+// A datagram the system refuses is reported; the sends after it still leave.
+TEST_F(UdpPortTest, RefusedDatagramIsTracedAndTheNextOneLeaves) {
+    TUDPPort& port = ConnectedPort();
+    std::vector<std::string> trace;
+    SetTraceSink([&](std::string_view line) { trace.emplace_back(line); });
+    port.Send(std::string(70000, 'x'));  // larger than a UDP datagram can be
+    port.Send("#7F1;");
+    SetTraceSink(nullptr);
+    EXPECT_EQ(device.Receive(), "#7F1;");
+    ASSERT_EQ(trace.size(), 1u);
+    EXPECT_EQ(trace.front().rfind("UDP: Senden fehlgeschlagen; ", 0), 0u) << trace.front();
 }
 
 TEST_F(UdpPortTest, TwoPortsOnOneLocalAddressFailAsAWhole) {
