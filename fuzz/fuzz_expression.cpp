@@ -28,6 +28,8 @@ class FuzzSheets : public TSheetSwitch {
         }
         shown_ = number;
     }
+    // Both evaluations start from the same shown sheet: "sheet(-1)" gives the shown one.
+    void Reset() { shown_ = 1; }
 
   private:
     int shown_ = 1;
@@ -72,6 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TProgram program;
     const bool parsed = TParser().Parse(tokens, program);
     TInterpreter interpreter(Channels().data());
+    sheets.Reset();
     const double general = interpreter.Interpret(program);
     const int generalCount = interpreter.Stack.Count();
     // A parsed program leaves exactly one value, unless it was deeper than the stack (every
@@ -82,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The flat program the decoder runs gives the very same bits and leaves the same stack.
     TFlatProgram flat;
     flat.Build(program);
+    sheets.Reset();
     const double fast = interpreter.Evaluate(flat);
     if (std::bit_cast<uint64_t>(fast) != std::bit_cast<uint64_t>(general) ||
         interpreter.Stack.Count() != generalCount) {
