@@ -4,12 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <string>
 
 #include "BenchSummary.h"
+#include "DisplayGridFile.h"
 #include "app/MainForm.h"
 #include "core/NumberText.h"
 #include "elements/Sheet.h"
@@ -18,27 +17,10 @@
 namespace melvort {
 namespace {
 
-// A project of `count` displays in a grid, written as the program writes it.
-QString WriteProject(const QTemporaryDir& dir, int count) {
-    std::string text = "KXSHEET\r\nname \"Blatt 1\"\r\n";
-    for (int i = 0; i < count; ++i) {
-        text += "KXNUMERICDISP\r\ndenom \"Anzeige " + std::to_string(i) + "\"\r\nsource \"#" +
-                std::to_string(1 + i % 900) +
-                "*2\"\r\nposition x=" + std::to_string((i % 40) * 205) +
-                " y=" + std::to_string((i / 40) * 55) + "\r\n";
-    }
-    const QString path = QDir(dir.path()).filePath("gross.melv");
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(text.data(), static_cast<qint64>(text.size()));
-    }
-    return path;
-}
-
 void BM_OpenProject(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     QTemporaryDir dir;
-    const QString path = WriteProject(dir, count);
+    const QString path = bench::WriteDisplayGrid(dir, count);
     TMainForm form;
     form.resize(1200, 800);
     form.show();
@@ -75,7 +57,7 @@ BENCHMARK(BM_OpenProject)
 void BM_EditPageRepaint(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     QTemporaryDir dir;
-    const QString path = WriteProject(dir, count);
+    const QString path = bench::WriteDisplayGrid(dir, count);
     TMainForm form;
     form.resize(1200, 800);
     form.show();

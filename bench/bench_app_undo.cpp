@@ -5,12 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <string>
 
 #include "BenchSummary.h"
+#include "DisplayGridFile.h"
 #include "app/MainForm.h"
 #include "app/UndoControl.h"
 #include "core/NumberText.h"
@@ -25,26 +24,9 @@ namespace {
 
 constexpr int kCount = 1000;
 
-// A project of `count` displays in a grid, written as the program writes it.
-QString WriteProject(const QTemporaryDir& dir, int count) {
-    std::string text = "KXSHEET\r\nname \"Blatt 1\"\r\n";
-    for (int i = 0; i < count; ++i) {
-        text += "KXNUMERICDISP\r\ndenom \"Anzeige " + std::to_string(i) + "\"\r\nsource \"#" +
-                std::to_string(1 + i % 900) +
-                "*2\"\r\nposition x=" + std::to_string((i % 40) * 205) +
-                " y=" + std::to_string((i / 40) * 55) + "\r\n";
-    }
-    const QString path = QDir(dir.path()).filePath("gross.melv");
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(text.data(), static_cast<qint64>(text.size()));
-    }
-    return path;
-}
-
 // The form with the project open and one display in the middle marked.
 struct OpenPanel {
-    OpenPanel() : path(WriteProject(dir, kCount)) {
+    OpenPanel() : path(bench::WriteDisplayGrid(dir, kCount)) {
         form.resize(1200, 800);
         form.show();
         form.Files().OpenFile(path);

@@ -234,30 +234,59 @@ std::string ThreadId(const std::string& name) {
     return found;
 }
 
+// A pseudo-terminal in raw mode playing a serial device: `master` is the device's end, the
+// panel's serial port opens `name`. Closed when it goes.
+struct RawDevice {
+    RawDevice() {
+        if (::openpty(&master, &slave, name, nullptr, nullptr) != 0) {
+            master = slave = -1;
+            return;
+        }
+        termios t{};
+        ::tcgetattr(slave, &t);
+        ::cfmakeraw(&t);
+        ::tcsetattr(slave, TCSANOW, &t);
+    }
+    ~RawDevice() {
+        if (Opened()) {
+            ::close(master);
+            ::close(slave);
+        }
+    }
+    RawDevice(const RawDevice&) = delete;
+    RawDevice& operator=(const RawDevice&) = delete;
+    bool Opened() const { return master >= 0; }
+
+    int master = -1;
+    int slave = -1;
+    char name[256] = {};
+};
+
+// Connects `panel` through a serial port at 921600 baud on `device`: the port, or null when
+// the connection failed.
+TComPort* ConnectSerial(Panel& panel, const RawDevice& device) {
+    auto& port =
+        *static_cast<TComPort*>(panel.ports.Add(std::make_unique<TComPort>(panel.terminal)));
+    port.SetPort(device.name);
+    port.SetBaudrate(921600);
+    return panel.Connect() ? &port : nullptr;
+}
+
 // A device writes a 921600-baud line's worth of commands (92160 bytes/s) in 1 ms slices.
 void BM_SerialStreamCpu(benchmark::State& state) {
     constexpr long kBytesPerSecond = 92160;
     constexpr auto kRun = 3s;
+    RawDevice device;
     Panel panel;
-    int master = -1;
-    int slave = -1;
-    char name[256] = {};
-    if (::openpty(&master, &slave, name, nullptr, nullptr) != 0) {
+    if (!device.Opened()) {
         state.SkipWithError("no pseudo-terminal");
         return;
     }
-    termios t{};
-    ::tcgetattr(slave, &t);
-    ::cfmakeraw(&t);
-    ::tcsetattr(slave, TCSANOW, &t);
-    auto& port =
-        *static_cast<TComPort*>(panel.ports.Add(std::make_unique<TComPort>(panel.terminal)));
-    port.SetPort(name);
-    port.SetBaudrate(921600);
-    if (!panel.Connect()) {
+    if (!ConnectSerial(panel, device)) {
         state.SkipWithError("connect failed");
         return;
     }
+    const int master = device.master;
     const std::string tid = ThreadId("ComRecv");
     if (tid.empty()) {
         state.SkipWithError("receive thread not found");
@@ -288,8 +317,6 @@ void BM_SerialStreamCpu(benchmark::State& state) {
         cpuShare += static_cast<double>(ThreadCpuNs(tid) - cpuBefore) / 1e9 / wall;
     }
     panel.ports.Clear();
-    ::close(master);
-    ::close(slave);
     const double n = static_cast<double>(state.iterations());
     state.counters["cpu_pct"] = 100.0 * cpuShare / n;
     state.counters["bytes_per_s"] =
@@ -303,32 +330,24 @@ BENCHMARK(BM_SerialStreamCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
 // sends a few milliseconds apart.
 void BM_SerialSendLatency(benchmark::State& state) {
     constexpr int kSends = 200;
+    RawDevice device;
     Panel panel;
-    int master = -1;
-    int slave = -1;
-    char name[256] = {};
-    if (::openpty(&master, &slave, name, nullptr, nullptr) != 0) {
+    if (!device.Opened()) {
         state.SkipWithError("no pseudo-terminal");
         return;
     }
-    termios t{};
-    ::tcgetattr(slave, &t);
-    ::cfmakeraw(&t);
-    ::tcsetattr(slave, TCSANOW, &t);
-    auto& port =
-        *static_cast<TComPort*>(panel.ports.Add(std::make_unique<TComPort>(panel.terminal)));
-    port.SetPort(name);
-    port.SetBaudrate(921600);
-    if (!panel.Connect()) {
+    TComPort* const port = ConnectSerial(panel, device);
+    if (port == nullptr) {
         state.SkipWithError("connect failed");
         return;
     }
+    const int master = device.master;
     std::vector<double> micros;
     for (auto _ : state) {
         for (int i = 0; i < kSends; ++i) {
             std::this_thread::sleep_for(std::chrono::microseconds(2000 + 37 * (i % 50)));
             const auto start = Clock::now();
-            port.Send("#5F1;");
+            port->Send("#5F1;");
             size_t got = 0;
             char buffer[64];
             while (got < 5) {
@@ -347,8 +366,6 @@ void BM_SerialSendLatency(benchmark::State& state) {
         }
     }
     panel.ports.Clear();
-    ::close(master);
-    ::close(slave);
     std::sort(micros.begin(), micros.end());
     state.counters["median_us"] = micros[micros.size() / 2];
     state.counters["p90_us"] = micros[micros.size() * 9 / 10];

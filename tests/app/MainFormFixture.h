@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -47,6 +48,20 @@ class MainFormTest : public ::testing::Test {
     void SelectMode(int index) { form->ModeBar->SelectTab(index); }
     TSheet& Sheet(int index) { return *WS().SheetList.at(static_cast<size_t>(index)); }
     QString Path(const QString& name) const { return dir.filePath(name); }
+
+    // "Speichern unter" and "Öffnen" with their file dialogs answered by `path`.
+    void SaveAs(const QString& path) {
+        form->Files().AskSaveFile = [path] { return path; };
+        form->Files().SaveProjectAs();
+    }
+    void Open(const QString& path) {
+        form->Files().AskOpenFile = [path] { return path; };
+        form->Files().OpenProject();
+    }
+    static QByteArray ReadAll(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
 
     std::unique_ptr<TMainForm> form;
     QStringList messages;

@@ -65,14 +65,6 @@ class DesktopSettingsTest : public MainFormTest {
         f.write("KXGENERAL\r\nKXSHEET\r\nname \"" + sheet.toUtf8() + "\"\r\n");
         return path;
     }
-    void Open(const QString& path) {
-        form->Files().AskOpenFile = [path] { return path; };
-        form->Files().OpenProject();
-    }
-    void SaveAs(const QString& path) {
-        form->Files().AskSaveFile = [path] { return path; };
-        form->Files().SaveProjectAs();
-    }
     // The menu as the user gets it: a right click on the open button.
     QMenu& RightClickOpenButton() {
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),

@@ -13,11 +13,6 @@ namespace {
 
 using testing::MainFormTest;
 
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void WriteAll(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -26,16 +21,6 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
 
 class ProjectFileTest : public MainFormTest {
   protected:
-    // Saves through "Speichern unter" with the dialog answered by `path`.
-    void SaveAs(const QString& path) {
-        form->Files().AskSaveFile = [path] { return path; };
-        form->Files().SaveProjectAs();
-    }
-    void Open(const QString& path) {
-        form->Files().AskOpenFile = [path] { return path; };
-        form->Files().OpenProject();
-    }
-
     TKXNumericDisp* Display(int sheet, int index) {
         return dynamic_cast<TKXNumericDisp*>(Sheet(sheet).Elements.at(static_cast<size_t>(index)));
     }

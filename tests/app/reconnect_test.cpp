@@ -125,18 +125,6 @@ TEST_F(ReconnectTest, WaitingEndsWithTrennenOrTheCheckBoxOff) {
 
 class ReconnectOptionTest : public MainFormTest {
   protected:
-    void SaveAs(const QString& path) {
-        form->Files().AskSaveFile = [path] { return path; };
-        form->Files().SaveProjectAs();
-    }
-    void Open(const QString& path) {
-        form->Files().AskOpenFile = [path] { return path; };
-        form->Files().OpenProject();
-    }
-    static QByteArray ReadAll(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
 };
 
 TEST_F(ReconnectOptionTest, SavedAndRestoredWithTheProject) {

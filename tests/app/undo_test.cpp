@@ -23,11 +23,6 @@ namespace {
 
 using testing::MainFormTest;
 
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // A project opened from its file: sheet "Kessel" with the displays A and C and a bar graph
 // (which has an output part of its own) between them, sheet "Pumpe" with display D, and a
 // serial and a UDP port.
@@ -69,10 +64,6 @@ class UndoTest : public MainFormTest {
     TUndoControl& History() { return form->Undo(); }
     TMainForm& Form() { return *form; }
 
-    void SaveAs(const QString& path) {
-        form->Files().AskSaveFile = [path] { return path; };
-        form->Files().SaveProjectAs();
-    }
     // The project file as "Speichern unter" writes it now.
     QByteArray Written(const QString& name) {
         SaveAs(Path(name));

@@ -8,11 +8,6 @@ namespace {
 
 using testing::MainFormTest;
 
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 int Count(const QByteArray& text, const char* what) {
     return static_cast<int>(text.count(what));
 }

@@ -52,14 +52,20 @@ class Simulator {
     QByteArray output_;
 };
 
-TEST(Simulator, TalksToAUdpPort) {
-    Panel panel({5}, {25});
+// A UDP port of the panel on a free local port, sending to the simulator's `simPort`.
+TUDPPort& AddPortTowards(Panel& panel, uint16_t simPort) {
     auto& port = panel.AddPort(std::make_unique<TUDPPort>(panel.terminal));
-    const uint16_t simPort = FreeUdpPort();
     port.SetLocalIP("127.0.0.1");
     port.SetLocalPort("0");
     port.SetRemoteIP("127.0.0.1");
     port.SetRemotePort(std::to_string(simPort));
+    return port;
+}
+
+TEST(Simulator, TalksToAUdpPort) {
+    Panel panel({5}, {25});
+    const uint16_t simPort = FreeUdpPort();
+    TUDPPort& port = AddPortTowards(panel, simPort);
     ASSERT_TRUE(panel.Connect());
 
     Simulator sim({"--local-port", QString::number(simPort), "--remote-port",
@@ -79,12 +85,8 @@ TEST(Simulator, TalksToAUdpPort) {
 // The exact-rate flood: every command of the flood reaches the panel, counting up.
 TEST(Simulator, FloodsAtAGivenRate) {
     Panel panel({5});
-    auto& port = panel.AddPort(std::make_unique<TUDPPort>(panel.terminal));
     const uint16_t simPort = FreeUdpPort();
-    port.SetLocalIP("127.0.0.1");
-    port.SetLocalPort("0");
-    port.SetRemoteIP("127.0.0.1");
-    port.SetRemotePort(std::to_string(simPort));
+    TUDPPort& port = AddPortTowards(panel, simPort);
     ASSERT_TRUE(panel.Connect());
 
     Simulator sim({"--local-port", QString::number(simPort), "--remote-port",
@@ -103,12 +105,8 @@ TEST(Simulator, FloodsAtAGivenRate) {
 // thread's own commands in order.
 TEST(Simulator, FloodsFromSeveralThreads) {
     Panel panel({5});
-    auto& port = panel.AddPort(std::make_unique<TUDPPort>(panel.terminal));
     const uint16_t simPort = FreeUdpPort();
-    port.SetLocalIP("127.0.0.1");
-    port.SetLocalPort("0");
-    port.SetRemoteIP("127.0.0.1");
-    port.SetRemotePort(std::to_string(simPort));
+    TUDPPort& port = AddPortTowards(panel, simPort);
     ASSERT_TRUE(panel.Connect());
 
     constexpr int kThreads = 3;
