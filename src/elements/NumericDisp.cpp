@@ -7,6 +7,7 @@
 #include "core/FileLoad.h"
 #include "core/NumberText.h"
 #include "elements/ElementClass.h"
+#include "elements/NumberGlyphs.h"
 #include "elements/TickPaint.h"
 #include "elements/Workspace.h"
 #include "properties/EntryKinds.h"
@@ -66,9 +67,8 @@ void TKXNumericDisp::paintEvent(QPaintEvent* event) {
     painter.drawPixmap(area.topLeft(), layer,
                        QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect());
     if (area.intersects(FValueRect)) {
-        painter.setFont(FFont);
         painter.setPen(FTextColor);
-        painter.drawText(FValueRect, Qt::AlignRight | Qt::AlignVCenter, FValueText);
+        FGlyphs->DrawRightCentred(painter, FFont, FValueRect, FValueText);
     }
 }
 
@@ -91,6 +91,7 @@ const QPixmap& TKXNumericDisp::StaticLayer() {
         return FStatic;
     }
     FStaticKey = StaticKey(ratio);
+    FGlyphs = TNumberGlyphs::For(FFont, *this);
     FStatic = QPixmap(std::max(1, width()) * ratio, std::max(1, height()) * ratio);
     FStatic.setDevicePixelRatio(ratio);
     // The frame covers the whole layer: without an alpha channel it is copied, not blended.

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QPixmap>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "elements/Element.h"
@@ -11,6 +12,7 @@ namespace melvort {
 
 class TElementClasses;
 class TFLSet;
+class TNumberGlyphs;
 
 // The numeric display: the value of its input expression as text, cut to a number of
 // decimals, optionally followed by a unit and preceded by the name and the input.
@@ -92,6 +94,8 @@ class TKXNumericDisp : public TKXElement {
     QRect FValueRect;
     QPixmap FStatic;
     TStaticKey FStaticKey;
+    // The value's glyphs in FFont, taken with the static layer.
+    std::shared_ptr<const TNumberGlyphs> FGlyphs;
     int32_t FDecimal = 2;
     bool FFixedDecimal = false;
     std::string FUnit;

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QFont>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QRect>
+#include <QString>
+#include <array>
+#include <memory>
+
+class QPainter;
+class QPaintDevice;
+
+namespace melvort {
+
+// Draws number texts the way QPainter::drawText(rect, AlignRight | AlignVCenter, text) does,
+// pixel for pixel, but without laying out the text each time: the glyphs and advances of
+// the characters of numbers are looked up once per font. A display that shows 500 changing
+// numbers per refresh tick spends most of its time in the text layout otherwise.
+//
+// The short cut is taken only where it is exact: every character must be one of
+// "0123456789+-.,E", the font must place them side by side without kerning (checked once on
+// all pairs), the text must fit its rect, and the painter must lay out left to right.
+// Everything else goes to drawText.
+class TNumberGlyphs {
+  public:
+    // The glyphs of `font` as it is shown on `device`; shared by all displays with that font.
+    static std::shared_ptr<const TNumberGlyphs> For(const QFont& font, const QPaintDevice& device);
+
+    // Draws `text` in the painter's pen, right aligned and vertically centred in `rect`;
+    // `font` is the font this was made for, set on the painter when drawText is needed.
+    void DrawRightCentred(QPainter& painter, const QFont& font, const QRect& rect,
+                          const QString& text) const;
+
+    // True when `text` in `rect` is drawn without drawText.
+    bool Direct(const QRect& rect, const QString& text) const;
+
+    static constexpr char kFirst = '+';
+    static constexpr char kLast = 'E';
+
+  private:
+    TNumberGlyphs(const QFont& font, const QPaintDevice& device);
+    void CheckPairs(const QFont& font);
+    bool Lookup(const QString& text, qreal& width) const;
+
+    QRawFont FRawFont;
+    int FDpi = 0;
+    bool FUsable = false;
+    qreal FAscent = 0;
+    qreal FHeight = 0;
+    // Glyph index and advance by character from kFirst to kLast; index 0 means not served.
+    std::array<quint32, kLast - kFirst + 1> FGlyph{};
+    std::array<qreal, kLast - kFirst + 1> FAdvance{};
+};
+
+}  // namespace melvort

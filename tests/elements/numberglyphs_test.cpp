@@ -1,0 +1,108 @@
+// Number texts drawn from looked-up glyphs must look exactly as drawText draws them, in any
+// font, size, rect and pixel ratio; whatever the short cut does not serve goes to drawText.
+#include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
+
+#include "ElementsFixture.h"
+#include "elements/NumberGlyphs.h"
+
+namespace melvort::testing {
+namespace {
+
+QImage Canvas(QImage::Format format, qreal ratio) {
+    QImage image(QSize(140, 60) * ratio, format);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    return image;
+}
+
+QImage ByDrawText(const QFont& font, const QRect& rect, const QString& text, QImage::Format format,
+                  qreal ratio) {
+    QImage image = Canvas(format, ratio);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(QColor(20, 40, 200));
+    painter.drawText(rect, Qt::AlignRight | Qt::AlignVCenter, text);
+    return image;
+}
+
+QImage ByGlyphs(const QFont& font, const QRect& rect, const QString& text, QImage::Format format,
+                qreal ratio) {
+    QImage image = Canvas(format, ratio);
+    QPainter painter(&image);
+    painter.setPen(QColor(20, 40, 200));
+    TNumberGlyphs::For(font, image)->DrawRightCentred(painter, font, rect, text);
+    return image;
+}
+
+QFont Font(const QString& family, int points, bool bold = false, bool italic = false) {
+    QFont font(family);
+    font.setPointSize(points);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+std::vector<QFont> Fonts() {
+    const QString sans = QFont().family();
+    std::vector<QFont> fonts;
+    for (int points : {6, 8, 9, 10, 11, 13, 16, 21, 30, 47}) {
+        fonts.push_back(Font(sans, points));
+    }
+    fonts.push_back(Font(sans, 16, true));
+    fonts.push_back(Font(sans, 15, false, true));
+    fonts.push_back(Font(QFontDatabase::systemFont(QFontDatabase::FixedFont).family(), 14));
+    fonts.push_back(Font(QStringLiteral("DejaVu Serif"), 19, true, true));
+    QFont pixels(sans);
+    pixels.setPixelSize(23);
+    fonts.push_back(pixels);
+    return fonts;
+}
+
+TEST_F(ElementsTest, NumberGlyphsDrawExactlyAsDrawText) {
+    const QStringList texts = {
+        "0",    "0,00", "-12,5", "1,23456E-6", "+1E20", "-0", "3.14159265", "7,", "999999999999999",
+        "12 V", "Nan",  "+Inf",  "1,5°C",      ""};
+    const QList<QRect> rects = {{3, 4, 120, 30}, {2, 2, 131, 55}, {0, 0, 60, 23},
+                                {5, 7, 90, 24},  {1, 3, 97, 25},  {0, 1, 20, 12}};
+    int direct = 0;
+    for (const QFont& font : Fonts()) {
+        for (const QString& text : texts) {
+            for (const QRect& rect : rects) {
+                for (qreal ratio : {1.0, 2.0}) {
+                    for (QImage::Format format :
+                         {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+                        const QImage want = ByDrawText(font, rect, text, format, ratio);
+                        ASSERT_EQ(ByGlyphs(font, rect, text, format, ratio), want)
+                            << font.toString().toStdString() << " \"" << text.toStdString()
+                            << "\" in " << rect.width() << "x" << rect.height() << " at " << ratio;
+                    }
+                }
+                QImage device = Canvas(QImage::Format_RGB32, 1);
+                direct += TNumberGlyphs::For(font, device)->Direct(rect, text) ? 1 : 0;
+            }
+        }
+    }
+    // Most number texts took the short cut: the comparison above tested it, not drawText.
+    EXPECT_GT(direct, 300);
+}
+
+TEST_F(ElementsTest, NumberGlyphsLeaveOtherTextsAndTightRectsToDrawText) {
+    QFont font = Font(QFont().family(), 16);
+    QImage device = Canvas(QImage::Format_RGB32, 1);
+    const auto glyphs = TNumberGlyphs::For(font, device);
+    EXPECT_TRUE(glyphs->Direct(QRect(0, 0, 100, 30), QStringLiteral("-1,25E-3")));
+    EXPECT_FALSE(glyphs->Direct(QRect(0, 0, 100, 30), QStringLiteral("12V")));
+    EXPECT_FALSE(glyphs->Direct(QRect(0, 0, 100, 30), QStringLiteral("Nan")));
+    EXPECT_FALSE(glyphs->Direct(QRect(0, 0, 100, 30), QString()));
+    EXPECT_FALSE(glyphs->Direct(QRect(0, 0, 10, 30), QStringLiteral("12345")));
+    EXPECT_FALSE(glyphs->Direct(QRect(0, 0, 100, 8), QStringLiteral("1")));
+    // One set of glyphs per font and resolution.
+    EXPECT_EQ(TNumberGlyphs::For(font, device), glyphs);
+    font.setPointSize(17);
+    EXPECT_NE(TNumberGlyphs::For(font, device), glyphs);
+}
+
+}  // namespace
+}  // namespace melvort::testing
