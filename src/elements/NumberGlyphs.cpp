@@ -125,10 +125,9 @@ bool TNumberGlyphs::Lookup(const QString& text, qreal& width) const {
     return true;
 }
 
-bool TNumberGlyphs::Direct(const QRect& rect, const QString& text) const {
+bool TNumberGlyphs::Direct(const QString& text) const {
     qreal width = 0;
-    return FUsable && !text.isEmpty() && Lookup(text, width) && width <= rect.width() &&
-           FHeight <= rect.height();
+    return FUsable && !text.isEmpty() && Lookup(text, width);
 }
 
 void TNumberGlyphs::DrawRightCentred(QPainter& painter, const QFont& font, const QRect& rect,
@@ -137,8 +136,7 @@ void TNumberGlyphs::DrawRightCentred(QPainter& painter, const QFont& font, const
     const bool direct = FUsable && !text.isEmpty() && painter.device() != nullptr &&
                         painter.device()->logicalDpiY() == FDpi &&
                         painter.layoutDirection() != Qt::RightToLeft && Lookup(text, width);
-    // A text that does not fit is clipped by drawText; left to it.
-    if (!direct || width > rect.width() || FHeight > rect.height()) {
+    if (!direct) {
         painter.setFont(font);
         painter.drawText(rect, Qt::AlignRight | Qt::AlignVCenter, text);
         return;
@@ -160,7 +158,16 @@ void TNumberGlyphs::DrawRightCentred(QPainter& painter, const QFont& font, const
     const QRectF r(rect);
     const qreal xoff = r.width() - width;
     const qreal yoff = (r.height() - FHeight) / 2;
+    // A text that does not fit is cut at the rect, as drawText cuts it.
+    const bool fits = xoff >= 0 && yoff >= 0;
+    if (!fits) {
+        painter.save();
+        painter.setClipRect(r, Qt::IntersectClip);
+    }
     painter.drawGlyphRun(QPointF(r.x() + xoff, r.y() + yoff), run);
+    if (!fits) {
+        painter.restore();
+    }
 }
 
 }  // namespace melvort

@@ -20,8 +20,7 @@ namespace melvort {
 //
 // The short cut is taken only where it is exact: every character must be one of
 // "0123456789+-.,E", the font must place them side by side without kerning (checked once on
-// all pairs), the text must fit its rect, and the painter must lay out left to right.
-// Everything else goes to drawText.
+// all pairs), and the painter must lay out left to right. Everything else goes to drawText.
 class TNumberGlyphs {
   public:
     // The glyphs of `font` as it is shown on `device`; shared by all displays with that font.
@@ -32,8 +31,8 @@ class TNumberGlyphs {
     void DrawRightCentred(QPainter& painter, const QFont& font, const QRect& rect,
                           const QString& text) const;
 
-    // True when `text` in `rect` is drawn without drawText.
-    bool Direct(const QRect& rect, const QString& text) const;
+    // True when `text` is drawn without drawText.
+    bool Direct(const QString& text) const;
 
     static constexpr char kFirst = '+';
     static constexpr char kLast = 'E';

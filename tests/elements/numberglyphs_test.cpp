@@ -17,12 +17,18 @@ QImage Canvas(QImage::Format format, qreal ratio) {
     return image;
 }
 
+// A painter as a widget's paint event has it: clipped to the area to paint.
+void Begin(QPainter& painter) {
+    painter.setClipRect(QRect(0, 0, 128, 52));
+    painter.setPen(QColor(20, 40, 200));
+}
+
 QImage ByDrawText(const QFont& font, const QRect& rect, const QString& text, QImage::Format format,
                   qreal ratio) {
     QImage image = Canvas(format, ratio);
     QPainter painter(&image);
+    Begin(painter);
     painter.setFont(font);
-    painter.setPen(QColor(20, 40, 200));
     painter.drawText(rect, Qt::AlignRight | Qt::AlignVCenter, text);
     return image;
 }
@@ -31,7 +37,7 @@ QImage ByGlyphs(const QFont& font, const QRect& rect, const QString& text, QImag
                 qreal ratio) {
     QImage image = Canvas(format, ratio);
     QPainter painter(&image);
-    painter.setPen(QColor(20, 40, 200));
+    Begin(painter);
     TNumberGlyphs::For(font, image)->DrawRightCentred(painter, font, rect, text);
     return image;
 }
@@ -64,8 +70,9 @@ TEST_F(ElementsTest, NumberGlyphsDrawExactlyAsDrawText) {
     const QStringList texts = {
         "0",    "0,00", "-12,5", "1,23456E-6", "+1E20", "-0", "3.14159265", "7,", "999999999999999",
         "12 V", "Nan",  "+Inf",  "1,5°C",      ""};
-    const QList<QRect> rects = {{3, 4, 120, 30}, {2, 2, 131, 55}, {0, 0, 60, 23},
-                                {5, 7, 90, 24},  {1, 3, 97, 25},  {0, 1, 20, 12}};
+    // Rects of odd and even heights, and rects too small for the text, which cut it.
+    const QList<QRect> rects = {{3, 4, 120, 30}, {2, 2, 131, 55}, {0, 0, 60, 23}, {5, 7, 90, 24},
+                                {1, 3, 97, 25},  {0, 1, 20, 12},  {4, 4, 33, 40}, {10, 20, 30, 9}};
     int direct = 0;
     for (const QFont& font : Fonts()) {
         for (const QString& text : texts) {
@@ -80,7 +87,7 @@ TEST_F(ElementsTest, NumberGlyphsDrawExactlyAsDrawText) {
                     }
                 }
                 QImage device = Canvas(QImage::Format_RGB32, 1);
-                direct += TNumberGlyphs::For(font, device)->Direct(rect, text) ? 1 : 0;
+                direct += TNumberGlyphs::For(font, device)->Direct(text) ? 1 : 0;
             }
         }
     }
@@ -88,16 +95,14 @@ TEST_F(ElementsTest, NumberGlyphsDrawExactlyAsDrawText) {
     EXPECT_GT(direct, 300);
 }
 
-TEST_F(ElementsTest, NumberGlyphsLeaveOtherTextsAndTightRectsToDrawText) {
+TEST_F(ElementsTest, NumberGlyphsLeaveOtherTextsToDrawText) {
     QFont font = Font(QFont().family(), 16);
     QImage device = Canvas(QImage::Format_RGB32, 1);
     const auto glyphs = TNumberGlyphs::For(font, device);
-    EXPECT_TRUE(glyphs->Direct(QRect(0, 0, 100, 30), QStringLiteral("-1,25E-3")));
-    EXPECT_FALSE(glyphs->Direct(QRect(0, 0, 100, 30), QStringLiteral("12V")));
-    EXPECT_FALSE(glyphs->Direct(QRect(0, 0, 100, 30), QStringLiteral("Nan")));
-    EXPECT_FALSE(glyphs->Direct(QRect(0, 0, 100, 30), QString()));
-    EXPECT_FALSE(glyphs->Direct(QRect(0, 0, 10, 30), QStringLiteral("12345")));
-    EXPECT_FALSE(glyphs->Direct(QRect(0, 0, 100, 8), QStringLiteral("1")));
+    EXPECT_TRUE(glyphs->Direct(QStringLiteral("-1,25E-3")));
+    EXPECT_FALSE(glyphs->Direct(QStringLiteral("12V")));
+    EXPECT_FALSE(glyphs->Direct(QStringLiteral("Nan")));
+    EXPECT_FALSE(glyphs->Direct(QString()));
     // One set of glyphs per font and resolution.
     EXPECT_EQ(TNumberGlyphs::For(font, device), glyphs);
     font.setPointSize(17);
