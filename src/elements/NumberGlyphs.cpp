@@ -1,9 +1,9 @@
 #include "NumberGlyphs.h"
 
+#include <QCoreApplication>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTextLayout>
-#include <QVarLengthArray>
 #include <vector>
 
 namespace melvort {
@@ -17,12 +17,16 @@ struct TCacheEntry {
     std::shared_ptr<const TNumberGlyphs> Glyphs;
 };
 
-// A panel has few fonts; the cache is emptied when an unusual one has many.
+// A panel has few fonts; the cache is emptied when an unusual panel has many.
 constexpr size_t kMaxCached = 64;
 
 std::vector<TCacheEntry>& Cache() {
     static std::vector<TCacheEntry> cache;
     return cache;
+}
+
+void ClearCache() {
+    Cache().clear();
 }
 
 }  // namespace
@@ -38,6 +42,10 @@ std::shared_ptr<const TNumberGlyphs> TNumberGlyphs::For(const QFont& font,
     }
     if (cache.size() >= kMaxCached) {
         cache.clear();
+    }
+    if (cache.empty()) {
+        // The fonts go with the application, before the font engines they hold are gone.
+        qAddPostRoutine(&ClearCache);
     }
     std::shared_ptr<const TNumberGlyphs> glyphs(new TNumberGlyphs(font, device));
     cache.push_back({font, dpi, glyphs});
