@@ -54,6 +54,10 @@ std::shared_ptr<const TNumberGlyphs> TNumberGlyphs::For(const QFont& font,
 
 TNumberGlyphs::TNumberGlyphs(const QFont& font, const QPaintDevice& device)
     : FDpi(device.logicalDpiY()) {
+    // Lines through or under the text are drawn by the text layout.
+    if (font.underline() || font.strikeOut() || font.overline()) {
+        return;
+    }
     // The font as a painter on the device resolves it.
     const QFont shown(font, &device);
     FRawFont = QRawFont::fromFont(shown);

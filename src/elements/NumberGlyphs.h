@@ -19,8 +19,9 @@ namespace melvort {
 // numbers per refresh tick spends most of its time in the text layout otherwise.
 //
 // The short cut is taken only where it is exact: every character must be one of
-// "0123456789+-.,E", the font must place them side by side without kerning (checked once on
-// all pairs), and the painter must lay out left to right. Everything else goes to drawText.
+// "0123456789+-.,E", the font must place them side by side without kerning or spacing
+// (checked once on all pairs) and draw no lines, and the painter must lay out left to right.
+// Everything else goes to drawText.
 class TNumberGlyphs {
   public:
     // The glyphs of `font` as it is shown on `device`; shared by all displays with that font.

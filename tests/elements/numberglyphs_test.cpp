@@ -63,6 +63,14 @@ std::vector<QFont> Fonts() {
     QFont pixels(sans);
     pixels.setPixelSize(23);
     fonts.push_back(pixels);
+    // Served by drawText: the lines, and the spacing that moves the glyphs apart.
+    QFont lined = Font(sans, 12);
+    lined.setUnderline(true);
+    lined.setStrikeOut(true);
+    fonts.push_back(lined);
+    QFont spaced = Font(sans, 12);
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+    fonts.push_back(spaced);
     return fonts;
 }
 
@@ -103,6 +111,12 @@ TEST_F(ElementsTest, NumberGlyphsLeaveOtherTextsToDrawText) {
     EXPECT_FALSE(glyphs->Direct(QStringLiteral("12V")));
     EXPECT_FALSE(glyphs->Direct(QStringLiteral("Nan")));
     EXPECT_FALSE(glyphs->Direct(QString()));
+    QFont lined = font;
+    lined.setUnderline(true);
+    EXPECT_FALSE(TNumberGlyphs::For(lined, device)->Direct(QStringLiteral("1")));
+    QFont spaced = font;
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+    EXPECT_FALSE(TNumberGlyphs::For(spaced, device)->Direct(QStringLiteral("1")));
     // One set of glyphs per font and resolution.
     EXPECT_EQ(TNumberGlyphs::For(font, device), glyphs);
     font.setPointSize(17);
