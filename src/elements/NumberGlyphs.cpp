@@ -1,9 +1,13 @@
 #include "NumberGlyphs.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTextLayout>
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 namespace melvort {
@@ -20,6 +24,25 @@ struct TCacheEntry {
 // A panel has few fonts; the cache is emptied when an unusual panel has many.
 constexpr size_t kMaxCached = 64;
 
+// Qt draws large glyphs as outlines, and their pixels depend on more than the glyph and its
+// place within a pixel: they are painted.
+constexpr qreal kMaxTilePixelSize = 48;
+// Longer texts are painted.
+constexpr qsizetype kMaxComposed = 64;
+
+// Splits a device coordinate into its pixel and its place within it in 1/128; false when it
+// is no multiple of 1/128 (positions are, as advances come in 1/64 and centring halves them).
+bool SplitCoordinate(qreal device, int& pixel, int& fraction) {
+    const qreal whole = std::floor(device);
+    const qreal part = (device - whole) * TGlyphTiles::kSubPixel;
+    if (part != std::floor(part)) {
+        return false;
+    }
+    pixel = static_cast<int>(whole);
+    fraction = static_cast<int>(part);
+    return true;
+}
+
 std::vector<TCacheEntry>& Cache() {
     static std::vector<TCacheEntry> cache;
     return cache;
@@ -27,6 +50,35 @@ std::vector<TCacheEntry>& Cache() {
 
 void ClearCache() {
     Cache().clear();
+}
+
+// The room between the ink and each side of the clip, as WithSideAt counts it.
+std::array<int, 4> RoomTo(const QRect& ink, const QRect& clip) {
+    return {ink.left() - clip.left(), ink.top() - clip.top(), clip.right() - ink.right(),
+            clip.bottom() - ink.bottom()};
+}
+
+// A glyph's picture where it goes.
+struct TPlaced {
+    const std::vector<QRgb>* Pixels;
+    QRect Target;
+    const QRgb* At(int x, int y) const {
+        return Pixels->data() + size_t(y - Target.top()) * size_t(Target.width()) +
+               size_t(x - Target.left());
+    }
+};
+
+// True when both glyphs have ink on one pixel.
+bool InkMeets(const TPlaced& a, const TPlaced& b, QRgb background) {
+    const QRect both = a.Target & b.Target;
+    for (int y = both.top(); y <= both.bottom(); ++y) {
+        for (int x = both.left(); x <= both.right(); ++x) {
+            if (*a.At(x, y) != background && *b.At(x, y) != background) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -64,6 +116,7 @@ TNumberGlyphs::TNumberGlyphs(const QFont& font, const QPaintDevice& device)
     if (!FRawFont.isValid()) {
         return;
     }
+    FTiles = std::make_unique<TGlyphTiles>(FRawFont);
     const QString served = QString::fromLatin1(kServed);
     const QList<quint32> glyphs = FRawFont.glyphIndexesForString(served);
     if (glyphs.size() != served.size()) {
@@ -180,6 +233,102 @@ void TNumberGlyphs::DrawRightCentred(QPainter& painter, const QFont& font, const
     if (!fits) {
         painter.restore();
     }
+}
+
+bool TNumberGlyphs::Compose(QImage& image, const QRect& rect, const QString& text, QRgb pen,
+                            QRgb background, QRect& written) const {
+    const qreal ratio = image.devicePixelRatio();
+    qreal width = 0;
+    if (!FUsable || text.isEmpty() || text.size() > kMaxComposed ||
+        image.format() != QImage::Format_RGB32 || (ratio != 1 && ratio != 2) ||
+        qAlpha(pen) != 255 || FRawFont.pixelSize() * ratio > kMaxTilePixelSize ||
+        !Lookup(text, width)) {
+        return false;
+    }
+    FTiles->Trim();
+    const int r = static_cast<int>(ratio);
+    background |= 0xff000000u;
+    // Where DrawRightCentred puts the glyphs, in device pixels.
+    const QRectF rf(rect);
+    const qreal xoff = rf.width() - width;
+    const qreal yoff = (rf.height() - FHeight) / 2;
+    const bool fits = xoff >= 0 && yoff >= 0;
+    const QPointF origin(rf.x() + xoff, rf.y() + yoff);
+    const QRect area = QRect(rect.topLeft() * r, rect.size() * r) & image.rect();
+    int pixelY = 0;
+    int fractionY = 0;
+    if (!SplitCoordinate((origin.y() + FAscent) * ratio, pixelY, fractionY)) {
+        return false;
+    }
+    // Where Qt cuts the text: at the rect when it does not fit, else at the widget.
+    const QRect clip = fits ? image.rect() : area;
+    std::array<TPlaced, kMaxComposed> placed;
+    int count = 0;
+    qreal x = 0;
+    for (QChar c : text) {
+        const int slot = c.unicode() - kFirst;
+        int pixelX = 0;
+        int fractionX = 0;
+        if (!SplitCoordinate((origin.x() + x) * ratio, pixelX, fractionX)) {
+            return false;
+        }
+        x += FAdvance[slot];
+        const TGlyphTile& tile =
+            FTiles->Get({FGlyph[slot], r, fractionX, fractionY, pen, background});
+        if (!tile.Usable) {
+            return false;
+        }
+        const QRect target = tile.Ink.translated(pixelX, pixelY);
+        if (!target.intersects(clip)) {
+            continue;
+        }
+        // Copies are exact only where the ink is blended onto the background.
+        if (fits && !area.contains(target)) {
+            return false;
+        }
+        const std::array<int, 4> room = RoomTo(target, clip);
+        bool free = true;
+        for (int side = 0; side < 4; ++side) {
+            free = free && room[side] >= tile.Room[side];
+        }
+        placed[count++] = {free ? &tile.Free : &tile.Clipped, target};
+    }
+    // Neighbours may share pixels of their boxes, but not of their ink; where boxes meet only
+    // the ink is copied.
+    std::array<bool, kMaxComposed> shared{};
+    for (int i = 0; i < count; ++i) {
+        for (int j = i + 1; j < count; ++j) {
+            if (placed[i].Target.intersects(placed[j].Target)) {
+                if (InkMeets(placed[i], placed[j], background)) {
+                    return false;
+                }
+                shared[i] = shared[j] = true;
+            }
+        }
+    }
+    // A text that does not fit is cut.
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    written = QRect();
+    for (int i = 0; i < count; ++i) {
+        const TPlaced& p = placed[i];
+        const QRect cut = p.Target & clip;
+        written |= cut;
+        for (int y = cut.top(); y <= cut.bottom(); ++y) {
+            const QRgb* from = p.At(cut.left(), y);
+            QRgb* to = reinterpret_cast<QRgb*>(bits + y * stride) + cut.left();
+            if (!shared[i]) {
+                std::memcpy(to, from, size_t(cut.width()) * sizeof(QRgb));
+                continue;
+            }
+            for (int n = 0; n < cut.width(); ++n) {
+                if (from[n] != background) {
+                    to[n] = from[n];
+                }
+            }
+        }
+    }
+    return true;
 }
 
 }  // namespace melvort

@@ -4,10 +4,14 @@
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QRect>
+#include <QRgb>
 #include <QString>
 #include <array>
 #include <memory>
 
+#include "elements/GlyphTiles.h"
+
+class QImage;
 class QPainter;
 class QPaintDevice;
 
@@ -35,10 +39,21 @@ class TNumberGlyphs {
     // True when `text` is drawn without drawText.
     bool Direct(const QString& text) const;
 
+    // Writes `text` into `image`, whose `rect` (in its device independent pixels) is filled
+    // with `background`, as DrawRightCentred in the pen colour `pen` would paint it there, by
+    // copying glyph pictures that were painted once; `written` gets the device pixels it
+    // wrote. Needs an opaque RGB32 image at a pixel ratio of 1 or 2, glyphs of at most 48
+    // device pixels, and glyphs whose ink neither overlaps nor leaves the rect where the text
+    // fits. Returns false and leaves `image` untouched when it cannot do this. Pixels of
+    // glyphs cut at the rect may differ from Qt's by a step or two of a colour.
+    bool Compose(QImage& image, const QRect& rect, const QString& text, QRgb pen, QRgb background,
+                 QRect& written) const;
+
     static constexpr char kFirst = '+';
     static constexpr char kLast = 'E';
 
   private:
+    // A glyph as painted on a background, cut to its ink.
     TNumberGlyphs(const QFont& font, const QPaintDevice& device);
     void CheckPairs(const QFont& font);
     bool Lookup(const QString& text, qreal& width) const;
@@ -51,6 +66,8 @@ class TNumberGlyphs {
     // Glyph index and advance by character from kFirst to kLast; index 0 means not served.
     std::array<quint32, kLast - kFirst + 1> FGlyph{};
     std::array<qreal, kLast - kFirst + 1> FAdvance{};
+    // Pictures of the glyphs for Compose.
+    std::unique_ptr<TGlyphTiles> FTiles;
 };
 
 }  // namespace melvort

@@ -1,5 +1,6 @@
 #include "NumericDisp.h"
 
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
@@ -61,15 +62,62 @@ void TKXNumericDisp::ShowValueText(const QString& text) {
 void TKXNumericDisp::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect area = event->rect();
+    // At the pixel ratio of what is painted on: the window's, or a grab's.
+    const QImage& layer = StaticLayer(painter.paintEngine()->paintDevice()->devicePixelRatio());
+    const bool composed = ComposeValue();
     // Unscaled: the layer has the widget's size in device pixels.
-    const QPixmap& layer = StaticLayer();
     const qreal ratio = layer.devicePixelRatio();
-    painter.drawPixmap(area.topLeft(), layer,
-                       QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect());
-    if (area.intersects(FValueRect)) {
+    painter.drawImage(area.topLeft(), layer,
+                      QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect());
+    if (!composed && area.intersects(FValueRect)) {
         painter.setPen(FTextColor);
         FGlyphs->DrawRightCentred(painter, FFont, FValueRect, FValueText);
     }
+}
+
+// Brings the value in the layer up to the shown text; false when the text is to be painted
+// over the layer instead.
+bool TKXNumericDisp::ComposeValue() {
+    if (!FComposable) {
+        return false;
+    }
+    if (FComposedCurrent && FComposedText == FValueText) {
+        return FComposed;
+    }
+    // Back to the bare background where the last value was written.
+    uchar* bits = FStatic.bits();
+    const qsizetype stride = FStatic.bytesPerLine();
+    for (int y = FWritten.top(); y <= FWritten.bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+        std::fill(line + FWritten.left(), line + FWritten.right() + 1, FValueBackground);
+    }
+    FWritten = QRect();
+    FComposed = FGlyphs->Compose(FStatic, FValueRect, FValueText, FTextColor.rgba(),
+                                 FValueBackground, FWritten);
+    FComposedText = FValueText;
+    FComposedCurrent = true;
+    return FComposed;
+}
+
+// The value can be written into the layer where the layer shows one colour under it.
+bool TKXNumericDisp::ValueAreaPlain() {
+    const qreal ratio = FStatic.devicePixelRatio();
+    const QRect device =
+        QRectF(QPointF(FValueRect.topLeft()) * ratio, QSizeF(FValueRect.size()) * ratio)
+            .toAlignedRect() &
+        FStatic.rect();
+    if (device.isEmpty() || FStatic.format() != QImage::Format_RGB32) {
+        return false;
+    }
+    FValueBackground = FStatic.pixel(device.topLeft());
+    for (int y = device.top(); y <= device.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(FStatic.constScanLine(y));
+        if (std::any_of(line + device.left(), line + device.right() + 1,
+                        [this](QRgb p) { return p != FValueBackground; })) {
+            return false;
+        }
+    }
+    return true;
 }
 
 TKXNumericDisp::TStaticKey TKXNumericDisp::StaticKey(qreal ratio) const {
@@ -85,14 +133,14 @@ bool TKXNumericDisp::StaticLayerCurrent(qreal ratio) const {
            k.TextColor == FTextColor && k.Font == FFont && k.Name == FNameText;
 }
 
-const QPixmap& TKXNumericDisp::StaticLayer() {
-    const qreal ratio = devicePixelRatioF();
+const QImage& TKXNumericDisp::StaticLayer(qreal ratio) {
     if (StaticLayerCurrent(ratio)) {
         return FStatic;
     }
     FStaticKey = StaticKey(ratio);
     FGlyphs = TNumberGlyphs::For(FFont, *this);
-    FStatic = QPixmap(std::max(1, width()) * ratio, std::max(1, height()) * ratio);
+    FStatic =
+        QImage(std::max(1, width()) * ratio, std::max(1, height()) * ratio, QImage::Format_RGB32);
     FStatic.setDevicePixelRatio(ratio);
     // The frame covers the whole layer: without an alpha channel it is copied, not blended.
     FStatic.fill(Qt::white);
@@ -103,6 +151,10 @@ const QPixmap& TKXNumericDisp::StaticLayer() {
         painter.setPen(FTextColor);
         painter.drawText(FNameRect, Qt::AlignLeft | Qt::AlignVCenter, FNameText);
     }
+    painter.end();
+    FComposable = ValueAreaPlain();
+    FComposedCurrent = false;
+    FWritten = QRect();
     return FStatic;
 }
 

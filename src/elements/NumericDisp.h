@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QFont>
-#include <QPixmap>
+#include <QImage>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -69,7 +69,9 @@ class TKXNumericDisp : public TKXElement {
     void ShowValueText(const QString& text);
     // The frame and the caption, which change rarely; drawn again only when one of the
     // inputs in FStaticKey changed.
-    const QPixmap& StaticLayer();
+    const QImage& StaticLayer(qreal ratio);
+    bool ComposeValue();
+    bool ValueAreaPlain();
 
     // Everything the static layer shows.
     struct TStaticKey {
@@ -92,7 +94,14 @@ class TKXNumericDisp : public TKXElement {
     QString FValueText;
     QRect FNameRect;
     QRect FValueRect;
-    QPixmap FStatic;
+    // The frame and the caption, and the value where it could be composed into it.
+    QImage FStatic;
+    bool FComposable = false;
+    QRgb FValueBackground = 0;
+    bool FComposedCurrent = false;
+    bool FComposed = false;
+    QString FComposedText;
+    QRect FWritten;  // device pixels of the layer that show the composed value
     TStaticKey FStaticKey;
     // The value's glyphs in FFont, taken with the static layer.
     std::shared_ptr<const TNumberGlyphs> FGlyphs;

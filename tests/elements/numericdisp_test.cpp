@@ -2,8 +2,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
-#include <QImage>
 #include <QFontMetrics>
+#include <QImage>
 #include <cmath>
 #include <limits>
 
@@ -265,6 +265,45 @@ TEST_F(NumericDisp, TickRepaintsOnlyChangedTextsAndShowsThem) {
     EXPECT_EQ(changing->ValueText(), "0");
     EXPECT_GE(changingPaints.paints, 1);
     EXPECT_EQ(changing->grab().toImage(), before);
+}
+
+// The display as painted on an image of the given pixel ratio.
+QImage Picture(TKXNumericDisp* d, qreal ratio) {
+    QImage image(d->size() * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::black);
+    d->render(&image);
+    return image;
+}
+
+void Show(TKXNumericDisp* d, double value) {
+    d->SetValue(value);
+    d->UpdateDisplay();
+}
+
+// The value is written into the display's picture; whatever was shown before, in whatever
+// font, colour, size or pixel ratio, leaves no trace.
+TEST_F(NumericDisp, ShownValueLeavesNoTraceOfEarlierOnes) {
+    TKXNumericDisp* used = AddDisplay(0, 0);
+    TKXNumericDisp* fresh = AddDisplay(0, 100);
+    for (qreal ratio : {1.0, 2.0}) {
+        Show(used, -88888.888);
+        Picture(used, ratio);
+        TFontSpec font = used->GetFont();
+        font.Size = 12;
+        font.Bold = true;
+        font.Color = 0x0000ff;
+        used->SetFont(font);
+        used->SetWidth(150);
+        used->SetHeight(40);
+        Picture(used, ratio);
+        Show(used, 1.5);
+        fresh->SetFont(font);
+        fresh->SetWidth(150);
+        fresh->SetHeight(40);
+        Show(fresh, 1.5);
+        EXPECT_EQ(Picture(used, ratio), Picture(fresh, ratio)) << ratio;
+    }
 }
 
 // The row of the shown listing whose title is `title`.
