@@ -1,8 +1,10 @@
 #include "Lexer.h"
 
+#include <array>
 #include <charconv>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ExprTables.h"
 #include "Kanal.h"
@@ -38,6 +40,36 @@ bool StartsWithFolded(std::string_view text, std::string_view name) {
     return true;
 }
 
+// The entries of a table by the first character of their names (folded to lower case for
+// functions), in table order, so that a token is matched against a few names, not all.
+template <class Entry>
+class TByFirstChar {
+  public:
+    explicit TByFirstChar(const std::vector<Entry>& table) {
+        for (const Entry& e : table) {
+            if (!e.Name.empty()) {
+                buckets_[static_cast<unsigned char>(e.Name.front())].push_back(&e);
+            }
+        }
+    }
+    const std::vector<const Entry*>& For(char c) const {
+        return buckets_[static_cast<unsigned char>(c)];
+    }
+
+  private:
+    std::array<std::vector<const Entry*>, 256> buckets_;
+};
+
+const TByFirstChar<TOperatorEntry>& OperatorsByFirstChar() {
+    static const TByFirstChar<TOperatorEntry> index(OperatorTable());
+    return index;
+}
+
+const TByFirstChar<TFunctionEntry>& FunctionsByFirstChar() {
+    static const TByFirstChar<TFunctionEntry> index(FunctionTable());
+    return index;
+}
+
 size_t RunEnd(std::string_view text, size_t pos, bool allowPoint) {
     while (pos < text.size() && (IsDigit(text[pos]) || (allowPoint && text[pos] == '.'))) {
         ++pos;
@@ -67,8 +99,12 @@ class TScan {
 
     bool Run() {
         while (true) {
-            pos_ = text_.find_first_not_of(" \t", next_);
-            if (pos_ == std::string_view::npos) {
+            // A loop: find_first_not_of calls memchr for every character.
+            pos_ = next_;
+            while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) {
+                ++pos_;
+            }
+            if (pos_ == text_.size()) {
                 return true;
             }
             if (!Classify()) {
@@ -155,10 +191,10 @@ class TScan {
 
     bool Operator() {
         const std::string_view rest = text_.substr(pos_);
-        for (const TOperatorEntry& e : OperatorTable()) {
-            if (rest.starts_with(e.Name)) {
-                Push(std::make_unique<TOperatorToken>(e.Number, e.Routine));
-                next_ = pos_ + e.Name.size();
+        for (const TOperatorEntry* e : OperatorsByFirstChar().For(rest.front())) {
+            if (rest.starts_with(e->Name)) {
+                Push(std::make_unique<TOperatorToken>(e->Number, e->Routine));
+                next_ = pos_ + e->Name.size();
                 return true;
             }
         }
@@ -167,10 +203,10 @@ class TScan {
 
     bool Function() {
         const std::string_view rest = text_.substr(pos_);
-        for (const TFunctionEntry& e : FunctionTable()) {
-            if (StartsWithFolded(rest, e.Name)) {
-                Push(std::make_unique<TFunctionToken>(e.Number, e.Routine));
-                next_ = pos_ + e.Name.size();
+        for (const TFunctionEntry* e : FunctionsByFirstChar().For(AsciiLower(rest.front()))) {
+            if (StartsWithFolded(rest, e->Name)) {
+                Push(std::make_unique<TFunctionToken>(e->Number, e->Routine));
+                next_ = pos_ + e->Name.size();
                 return true;
             }
         }
