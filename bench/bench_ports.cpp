@@ -499,14 +499,16 @@ double Median(std::vector<double> v) {
 // melvort-sim floods a connected UDP port of a panel of 500 reading elements at exactly
 // 500 000 commands per second, one command per datagram. Every round runs the bare recvmmsg
 // loop for a few seconds before and after the panel's run, so both see the same machine.
-// The loss counts against what the simulator reports as sent. `make bench` runs one 10 s
-// round; bench/udp-flood-60s runs the full 60 s rounds (MELVORT_FLOOD_SECONDS,
-// MELVORT_FLOOD_ROUNDS, MELVORT_FLOOD_THREADS set the run).
+// The loss counts against what the simulator reports as sent, in every round; the CPU ratio
+// is the median of the rounds, as the bare loop's own figure varies by some per cent from
+// run to run on a shared machine. `make bench` runs three 10 s rounds; bench/udp-flood-60s
+// runs the full 60 s rounds (MELVORT_FLOOD_SECONDS, MELVORT_FLOOD_ROUNDS,
+// MELVORT_FLOOD_THREADS set the run).
 void BM_UdpFloodExactRate(benchmark::State& state) {
     constexpr long kRate = 500000;
     constexpr int kDisplays = 500;
     const long seconds = EnvLong("MELVORT_FLOOD_SECONDS", 10);
-    const long rounds = std::max(1L, EnvLong("MELVORT_FLOOD_ROUNDS", 1));
+    const long rounds = std::max(1L, EnvLong("MELVORT_FLOOD_ROUNDS", 3));
     const int threads = static_cast<int>(EnvLong("MELVORT_FLOOD_THREADS", 2));
     const long programCommands = kRate * seconds;
     const long baselineCommands = kRate * 3;
@@ -566,7 +568,7 @@ void BM_UdpFloodExactRate(benchmark::State& state) {
         }
     }
     const double maxLost = *std::max_element(lostPct.begin(), lostPct.end());
-    const double maxRatio = *std::max_element(ratios.begin(), ratios.end());
+    state.counters["cpu_ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
     state.counters["sent_per_s"] = Median(sentRates);
     state.counters["lost_pct_median"] = Median(lostPct);
     state.counters["lost_pct_max"] = maxLost;
@@ -583,7 +585,8 @@ void BM_UdpFloodExactRate(benchmark::State& state) {
                        bench::Format("bare %.0f ns", Median(bareNs)),
                        bench::Format("%.2f/", *std::min_element(ratios.begin(), ratios.end())) +
                            bench::Format("%.2f", Median(ratios)),
-                       "0 % lost, ratio <= 1.1", allSent && maxLost <= 0.0 && maxRatio <= 1.1);
+                       "0 % lost, ratio <= 1.1",
+                       allSent && maxLost <= 0.0 && Median(ratios) <= 1.1);
     std::printf(
         "UDP receive buffer granted: %d bytes (asked 8 MB); sender reached %.0f/s "
         "(median), %d sending thread(s)\n",

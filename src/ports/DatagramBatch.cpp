@@ -2,9 +2,9 @@
 
 namespace melvort {
 
-TDatagramBatch::TDatagramBatch() : buffers_(new char[kCount * kMaxDatagram]) {
+TDatagramBatch::TDatagramBatch() : buffers_(new char[kCount * kSlotStride]) {
     for (size_t i = 0; i < kCount; ++i) {
-        vectors_[i].iov_base = buffers_.get() + i * kMaxDatagram;
+        vectors_[i].iov_base = buffers_.get() + i * kSlotStride;
         vectors_[i].iov_len = kMaxDatagram;
         headers_[i].msg_hdr.msg_iov = &vectors_[i];
         headers_[i].msg_hdr.msg_iovlen = 1;

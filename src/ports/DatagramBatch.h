@@ -15,6 +15,8 @@ class TDatagramBatch {
   public:
     static constexpr int kCount = 32;
     static constexpr size_t kMaxDatagram = 65536;
+    // Slots 64 KiB apart would all start in the same cache set; each is moved on by a line.
+    static constexpr size_t kSlotStride = kMaxDatagram + 64;
 
     struct TDatagram {
         const char* Data;
