@@ -27,11 +27,24 @@ enum TInputKind : int32_t {
 // decode lock) and read by the refresh tick in the user-interface thread; they are published
 // through atomics (and a small lock for the string), so the tick never reads a torn value.
 class TKXElementCore {
-public:
+  public:
     TKXElementCore() = default;
     TKXElementCore(const TKXElementCore&) = delete;
     TKXElementCore& operator=(const TKXElementCore&) = delete;
     virtual ~TKXElementCore() = default;
+
+  private:
+    // What every received number touches comes first, in the object's first cache line.
+    std::atomic<double> value_{0.0};
+    std::atomic<bool> isNumeric_{true};
+    std::atomic<bool> changed_{false};
+
+  public:
+    // Compile results that decoding reads (written in the user-interface thread, or under
+    // the decode lock, like the ones below).
+    bool CompiledOk = false;
+    int32_t InputKind = kNumericInput;
+    TFlatProgram Flat;  // Program prepared for the decoder
 
     // Store the value and mark the element changed; no display work here.
     virtual void SetValue(double value);
@@ -50,12 +63,9 @@ public:
 
     // Input and compile results (user-interface thread, or under the decode lock).
     std::string Source;
-    int32_t InputKind = kNumericInput;
     TTokenList Tokens;
     TProgram Program;
-    TFlatProgram Flat;  // Program prepared for the decoder
     TIntList Channels;
-    bool CompiledOk = false;
     // Why the input does not compile, in words with the place; empty when it compiles or is
     // empty. The user interface shows it.
     std::string CompileError;
@@ -79,14 +89,11 @@ public:
     bool Streaming = false;
     double InitValue = 0;
 
-protected:
+  protected:
     // Publishes a number without marking the element changed (for initial values).
     void StoreValue(double value);
 
-private:
-    std::atomic<double> value_{0.0};
-    std::atomic<bool> isNumeric_{true};
-    std::atomic<bool> changed_{false};
+  private:
     mutable std::mutex strLock_;
     std::string strValue_;
 };

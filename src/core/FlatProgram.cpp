@@ -96,6 +96,7 @@ void TFlatProgram::Build(const TProgram& program) {
         shape_ = Empty;
     } else if (ops_.size() == 1 && ops_[0].Kind == TFlatOp::PushChannel && IsOperand(ops_[0])) {
         shape_ = LoneChannel;
+        lone_ = ops_[0].Index;
     } else if (IsChain()) {
         shape_ = Chain;
     } else {
@@ -106,6 +107,7 @@ void TFlatProgram::Build(const TProgram& program) {
 void TFlatProgram::Clear() {
     ops_.clear();
     shape_ = Empty;
+    lone_ = 0;
 }
 
 // An operand, then pairs of operand and arithmetic operator: the stack never holds more than

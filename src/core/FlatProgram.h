@@ -45,12 +45,16 @@ class TFlatProgram {
     void Clear();
 
     TShape Shape() const { return shape_; }
+    // The channel of a LoneChannel program, kept beside the shape so that evaluating it
+    // needs nothing from the operations' memory.
+    int32_t LoneChannelIndex() const { return lone_; }
     const std::vector<TFlatOp>& Ops() const { return ops_; }
 
   private:
     bool IsChain() const;
 
     TShape shape_ = Empty;
+    int32_t lone_ = 0;
     std::vector<TFlatOp> ops_;
 };
 

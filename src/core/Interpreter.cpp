@@ -56,7 +56,7 @@ double TInterpreter::Evaluate(const TFlatProgram& program) {
     // Without a channel table every channel reads NaN; the stack machine knows that.
     switch (channels_ != nullptr ? program.Shape() : TFlatProgram::General) {
         case TFlatProgram::LoneChannel:
-            Result = channels_[ops[0].Index].NumValue;
+            Result = channels_[program.LoneChannelIndex()].NumValue;
             return Result;
         case TFlatProgram::Chain:
             Result = RunChain(ops.data(), ops.size());
