@@ -14,13 +14,11 @@ constexpr int kConsoleChannel = 0;
 constexpr int kFirstFilteredChannel = 50;
 
 // One channel of the device: last number and string received, and who reads and writes it.
-// Aligned so that the number and the readers, which every received number touches, share
-// one cache line.
-struct alignas(32) TKanal {
+struct TKanal {
     double NumValue = 0;
+    std::string TextValue;
     TPtrList<TKXElementCore> Readers;  // registration order, each at most once
     TPtrList<TKXElementCore> Writers;
-    std::string TextValue;
 };
 
 }  // namespace melvort
