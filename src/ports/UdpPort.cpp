@@ -26,6 +26,16 @@ namespace melvort {
 namespace {
 
 constexpr int kReceiveTimeoutMs = 10;
+
+// Qt asks the system for every datagram's destination address and hop limit. The receive
+// loop reads no control messages, and preparing them costs the system time per datagram.
+void DropControlMessages(int fd) {
+    const int off = 0;
+    ::setsockopt(fd, IPPROTO_IP, IP_PKTINFO, &off, sizeof off);
+    ::setsockopt(fd, IPPROTO_IP, IP_RECVTTL, &off, sizeof off);
+    ::setsockopt(fd, IPPROTO_IPV6, IPV6_RECVPKTINFO, &off, sizeof off);
+    ::setsockopt(fd, IPPROTO_IPV6, IPV6_RECVHOPLIMIT, &off, sizeof off);
+}
 // The system takes at most this many messages in one sendmmsg (UIO_MAXIOV).
 constexpr size_t kMaxMessagesPerCall = 1024;
 // Room for bursts from the device; the system may grant less (it caps the request at
@@ -229,6 +239,7 @@ bool TUDPThread::Open() {
         return false;
     }
     ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &kReceiveBufferBytes, sizeof kReceiveBufferBytes);
+    DropControlMessages(fd_);
     int granted = 0;
     socklen_t size = sizeof granted;
     if (::getsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &granted, &size) == 0) {
