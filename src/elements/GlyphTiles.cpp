@@ -131,15 +131,15 @@ TGlyphTile TGlyphTiles::Paint(const TGlyphTileKey& key) const {
     const QRect far = ink.adjusted(-kMaxRoom - 1, -kMaxRoom - 1, kMaxRoom + 1, kMaxRoom + 1);
     for (int side = 0; side < 4; ++side) {
         int room = 0;
-        while (true) {
-            if (room > kMaxRoom) {
-                return tile;
-            }
+        while (room <= kMaxRoom) {
             const QRect tried = WithSideAt(far, ink, side, room);
             if (PixelsIn(PaintGlyph(key, box, &tried), ink) == tile.Free) {
                 break;
             }
             ++room;
+        }
+        if (room > kMaxRoom) {
+            return tile;
         }
         tile.Room[side] = room;
     }

@@ -7,7 +7,6 @@
 #include <QTextLayout>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <vector>
 
 namespace melvort {
@@ -52,7 +51,7 @@ void ClearCache() {
     Cache().clear();
 }
 
-// The room between the ink and each side of the clip, as WithSideAt counts it.
+// The room between the ink and each side of the clip, as TGlyphTile::Room counts it.
 std::array<int, 4> RoomTo(const QRect& ink, const QRect& clip) {
     return {ink.left() - clip.left(), ink.top() - clip.top(), clip.right() - ink.right(),
             clip.bottom() - ink.bottom()};
@@ -79,6 +78,34 @@ bool InkMeets(const TPlaced& a, const TPlaced& b, QRgb background) {
         }
     }
     return false;
+}
+
+// Copies the placed glyphs into `image`, cut at `clip`; where a glyph's box meets another's
+// (`shared`), only its ink. Returns the pixels written.
+QRect WriteTiles(QImage& image, const TPlaced* placed, const bool* shared, int count,
+                 const QRect& clip, QRgb background) {
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    QRect written;
+    for (int i = 0; i < count; ++i) {
+        const TPlaced& p = placed[i];
+        const QRect cut = p.Target & clip;
+        written |= cut;
+        for (int y = cut.top(); y <= cut.bottom(); ++y) {
+            const QRgb* from = p.At(cut.left(), y);
+            QRgb* to = reinterpret_cast<QRgb*>(bits + y * stride) + cut.left();
+            if (!shared[i]) {
+                std::memcpy(to, from, size_t(cut.width()) * sizeof(QRgb));
+                continue;
+            }
+            for (int n = 0; n < cut.width(); ++n) {
+                if (from[n] != background) {
+                    to[n] = from[n];
+                }
+            }
+        }
+    }
+    return written;
 }
 
 }  // namespace
@@ -190,6 +217,13 @@ bool TNumberGlyphs::Lookup(const QString& text, qreal& width) const {
     return true;
 }
 
+TNumberGlyphs::TPlace TNumberGlyphs::Place(const QRect& rect, qreal width) const {
+    const QRectF r(rect);
+    const qreal xoff = r.width() - width;
+    const qreal yoff = (r.height() - FHeight) / 2;
+    return {QPointF(r.x() + xoff, r.y() + yoff), xoff >= 0 && yoff >= 0};
+}
+
 bool TNumberGlyphs::Direct(const QString& text) const {
     qreal width = 0;
     return FUsable && !text.isEmpty() && Lookup(text, width);
@@ -220,17 +254,14 @@ void TNumberGlyphs::DrawRightCentred(QPainter& painter, const QFont& font, const
     run.setRawFont(FRawFont);
     run.setGlyphIndexes(indexes);
     run.setPositions(positions);
-    const QRectF r(rect);
-    const qreal xoff = r.width() - width;
-    const qreal yoff = (r.height() - FHeight) / 2;
+    const TPlace place = Place(rect, width);
     // A text that does not fit is cut at the rect, as drawText cuts it.
-    const bool fits = xoff >= 0 && yoff >= 0;
-    if (!fits) {
+    if (!place.Fits) {
         painter.save();
-        painter.setClipRect(r, Qt::IntersectClip);
+        painter.setClipRect(QRectF(rect), Qt::IntersectClip);
     }
-    painter.drawGlyphRun(QPointF(r.x() + xoff, r.y() + yoff), run);
-    if (!fits) {
+    painter.drawGlyphRun(place.Origin, run);
+    if (!place.Fits) {
         painter.restore();
     }
 }
@@ -249,19 +280,15 @@ bool TNumberGlyphs::Compose(QImage& image, const QRect& rect, const QString& tex
     const int r = static_cast<int>(ratio);
     background |= 0xff000000u;
     // Where DrawRightCentred puts the glyphs, in device pixels.
-    const QRectF rf(rect);
-    const qreal xoff = rf.width() - width;
-    const qreal yoff = (rf.height() - FHeight) / 2;
-    const bool fits = xoff >= 0 && yoff >= 0;
-    const QPointF origin(rf.x() + xoff, rf.y() + yoff);
+    const TPlace place = Place(rect, width);
     const QRect area = QRect(rect.topLeft() * r, rect.size() * r) & image.rect();
     int pixelY = 0;
     int fractionY = 0;
-    if (!SplitCoordinate((origin.y() + FAscent) * ratio, pixelY, fractionY)) {
+    if (!SplitCoordinate((place.Origin.y() + FAscent) * ratio, pixelY, fractionY)) {
         return false;
     }
     // Where Qt cuts the text: at the rect when it does not fit, else at the widget.
-    const QRect clip = fits ? image.rect() : area;
+    const QRect clip = place.Fits ? image.rect() : area;
     std::array<TPlaced, kMaxComposed> placed;
     int count = 0;
     qreal x = 0;
@@ -269,7 +296,7 @@ bool TNumberGlyphs::Compose(QImage& image, const QRect& rect, const QString& tex
         const int slot = c.unicode() - kFirst;
         int pixelX = 0;
         int fractionX = 0;
-        if (!SplitCoordinate((origin.x() + x) * ratio, pixelX, fractionX)) {
+        if (!SplitCoordinate((place.Origin.x() + x) * ratio, pixelX, fractionX)) {
             return false;
         }
         x += FAdvance[slot];
@@ -283,7 +310,7 @@ bool TNumberGlyphs::Compose(QImage& image, const QRect& rect, const QString& tex
             continue;
         }
         // Copies are exact only where the ink is blended onto the background.
-        if (fits && !area.contains(target)) {
+        if (place.Fits && !area.contains(target)) {
             return false;
         }
         const std::array<int, 4> room = RoomTo(target, clip);
@@ -307,27 +334,7 @@ bool TNumberGlyphs::Compose(QImage& image, const QRect& rect, const QString& tex
         }
     }
     // A text that does not fit is cut.
-    uchar* bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    written = QRect();
-    for (int i = 0; i < count; ++i) {
-        const TPlaced& p = placed[i];
-        const QRect cut = p.Target & clip;
-        written |= cut;
-        for (int y = cut.top(); y <= cut.bottom(); ++y) {
-            const QRgb* from = p.At(cut.left(), y);
-            QRgb* to = reinterpret_cast<QRgb*>(bits + y * stride) + cut.left();
-            if (!shared[i]) {
-                std::memcpy(to, from, size_t(cut.width()) * sizeof(QRgb));
-                continue;
-            }
-            for (int n = 0; n < cut.width(); ++n) {
-                if (from[n] != background) {
-                    to[n] = from[n];
-                }
-            }
-        }
-    }
+    written = WriteTiles(image, placed.data(), shared.data(), count, clip, background);
     return true;
 }
 

@@ -53,10 +53,17 @@ class TNumberGlyphs {
     static constexpr char kLast = 'E';
 
   private:
-    // A glyph as painted on a background, cut to its ink.
+    // Where drawText puts a text of `width` in `rect`: the origin of its line, and whether
+    // it fits (a text that does not is cut at the rect).
+    struct TPlace {
+        QPointF Origin;
+        bool Fits;
+    };
+
     TNumberGlyphs(const QFont& font, const QPaintDevice& device);
     void CheckPairs(const QFont& font);
     bool Lookup(const QString& text, qreal& width) const;
+    TPlace Place(const QRect& rect, qreal width) const;
 
     QRawFont FRawFont;
     int FDpi = 0;
