@@ -45,14 +45,19 @@ using namespace std::chrono_literals;
 constexpr int kFirstChannel = 100;
 constexpr int kElements = 100;
 
-// Counts the values that reach it.
+// Counts the values that reach it on the panel's one counter. Only the decoding thread
+// writes it, under the decode lock, so the count is a plain load and store; one counter for
+// all elements keeps the measuring from touching a line of its own in every element.
 class CountingElement : public TKXElementCore {
   public:
+    explicit CountingElement(std::atomic<long>& counter) : received_(counter) {}
     void SetValue(double v) override {
-        received.fetch_add(1, std::memory_order_relaxed);
+        received_.store(received_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
         TKXElementCore::SetValue(v);
     }
-    std::atomic<long> received{0};
+
+  private:
+    std::atomic<long>& received_;
 };
 
 // A panel of 100 elements, each reading one of the channels 100 to 199.
@@ -60,7 +65,7 @@ class Panel : public TElementWalk {
   public:
     explicit Panel(int count = kElements) {
         for (int i = 0; i < count; ++i) {
-            auto e = std::make_unique<CountingElement>();
+            auto e = std::make_unique<CountingElement>(received);
             e->Source = '#';
             e->Source += std::to_string(kFirstChannel + i);
             e->InputKind = kNumericInput;
@@ -79,13 +84,7 @@ class Panel : public TElementWalk {
             visit(*e);
         }
     }
-    long Received() const {
-        long n = 0;
-        for (const auto& e : elements) {
-            n += e->received.load(std::memory_order_relaxed);
-        }
-        return n;
-    }
+    long Received() const { return received.load(std::memory_order_relaxed); }
     bool Connect() {
         if (!ports.ConnectAll()) {
             return false;
@@ -95,6 +94,7 @@ class Panel : public TElementWalk {
         return true;
     }
 
+    alignas(64) std::atomic<long> received{0};
     TTerminal terminal;
     TPortList ports;
     std::vector<std::unique_ptr<CountingElement>> elements;
@@ -503,7 +503,7 @@ double Median(std::vector<double> v) {
 // is the median of the rounds, as the bare loop's own figure varies by some per cent from
 // run to run on a shared machine. `make bench` runs three 10 s rounds; bench/udp-flood-60s
 // runs the full 60 s rounds (MELVORT_FLOOD_SECONDS, MELVORT_FLOOD_ROUNDS,
-// MELVORT_FLOOD_THREADS set the run).
+// MELVORT_BARE_SECONDS, MELVORT_FLOOD_THREADS set the run).
 void BM_UdpFloodExactRate(benchmark::State& state) {
     constexpr long kRate = 500000;
     constexpr int kDisplays = 500;
@@ -511,7 +511,7 @@ void BM_UdpFloodExactRate(benchmark::State& state) {
     const long rounds = std::max(1L, EnvLong("MELVORT_FLOOD_ROUNDS", 3));
     const int threads = static_cast<int>(EnvLong("MELVORT_FLOOD_THREADS", 2));
     const long programCommands = kRate * seconds;
-    const long baselineCommands = kRate * 3;
+    const long baselineCommands = kRate * EnvLong("MELVORT_BARE_SECONDS", 3);
     Panel panel(kDisplays);
     const uint16_t simPort = FreeUdpPort();
     auto& port =
