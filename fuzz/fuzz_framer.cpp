@@ -1,10 +1,12 @@
 // Arbitrary bytes through the serial framer and, cut into datagrams, the UDP framer, into a
 // channel table with readers, a console and a terminal echo.
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/CompilePass.h"
@@ -19,10 +21,10 @@ namespace {
 using namespace melvort;
 
 class Elements : public TElementWalk {
-public:
+  public:
     Elements() {
-        const char* inputs[][2] = {{"#5*2+1", "1"}, {"#5/#6", "1"},   {"#7", "2"},
-                                   {"#7", "4"},     {"#8*2", "4"},    {"#9", "3"},
+        const char* inputs[][2] = {{"#5*2+1", "1"},    {"#5/#6", "1"},          {"#7", "2"},
+                                   {"#7", "4"},        {"#8*2", "4"},           {"#9", "3"},
                                    {"sheet(#1)", "1"}, {"max(#1;#2;#999)", "1"}};
         for (auto& in : inputs) {
             auto e = std::make_unique<TKXElementCore>();
@@ -41,7 +43,7 @@ public:
 };
 
 class Console : public TConsoleSink {
-public:
+  public:
     bool IsActive() const override { return true; }
     void AddText(std::string_view text) override {
         SplitConsoleText(
@@ -55,7 +57,7 @@ public:
 };
 
 class Echo : public TTerminalEcho {
-public:
+  public:
     void AddChar(char c) override { chars += c; }
     void AddCommand(std::string_view text, bool) override {
         if (text.size() < 2 || text.size() > kMaxCommandLength + 2 || text.front() != '\'' ||
@@ -88,13 +90,25 @@ void FeedBoth(World& world, const uint8_t* data, size_t size) {
     TSerialFramer serial(world.terminal, &world.port, &world.echo);
     serial.Feed(text, size);
     serial.Abandon();
-    // The same bytes as datagrams, cut at every 0xFF byte.
+    // The same bytes as datagrams, cut at every 0xFF byte, each batch of them warmed first
+    // as the UDP thread does.
     TDatagramFramer udp(world.terminal, &world.port, &world.echo);
+    std::vector<std::string_view> datagrams;
     size_t start = 0;
     for (size_t i = 0; i <= size; ++i) {
         if (i == size || data[i] == 0xFF) {
-            udp.Frame(text + start, i - start);
+            datagrams.emplace_back(text + start, i - start);
             start = i + 1;
+        }
+    }
+    for (size_t first = 0; first < datagrams.size(); first += TTerminal::kMaxWarmed) {
+        const size_t count = std::min(TTerminal::kMaxWarmed, datagrams.size() - first);
+        {
+            TDecodeLockGuard lock(world.terminal.DecodeLock());
+            world.terminal.WarmReaders(datagrams.data() + first, count);
+        }
+        for (size_t i = first; i < first + count; ++i) {
+            udp.Frame(datagrams[i].data(), datagrams[i].size());
         }
     }
     world.pass.RefreshTick();

@@ -45,6 +45,9 @@ class TKXElementCore {
     bool CompiledOk = false;
     int32_t InputKind = kNumericInput;
     TFlatProgram Flat;  // Program prepared for the decoder
+    // The last byte of the fields above, all of which a received number reads or writes:
+    // the terminal warms the element from its start to here before decoding a batch.
+    const void* DecodedFieldsLast() const { return reinterpret_cast<const char*>(&Flat + 1) - 1; }
 
     // Store the value and mark the element changed; no display work here.
     virtual void SetValue(double value);

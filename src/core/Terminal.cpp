@@ -1,6 +1,7 @@
 #include "Terminal.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 
 #include "Console.h"
@@ -13,8 +14,12 @@
 namespace melvort {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsTypeLetter(char c) { return c == 'F' || c == 'S'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsTypeLetter(char c) {
+    return c == 'F' || c == 'S';
+}
 
 // Names listing passes; never 0, never given twice, so a mark of another terminal or of an
 // earlier pass never counts.
@@ -36,6 +41,20 @@ void AddOnce(TPtrList<TKXElementCore>& list, TKXElementCore* element,
     }
     mark.Channels.push_back(channel);
     list.push_back(element);
+}
+
+// The channel of a number command at the start of a datagram ("#", one to three digits,
+// "F"), or -1; anything else is left to the decoder.
+int LeadingNumberChannel(std::string_view datagram) {
+    if (datagram.size() < 4 || datagram[0] != '#') {
+        return -1;
+    }
+    int channel = 0;
+    size_t i = 1;
+    for (; i < 4 && i < datagram.size() && IsDigit(datagram[i]); ++i) {
+        channel = channel * 10 + (datagram[i] - '0');
+    }
+    return i > 1 && i < datagram.size() && datagram[i] == 'F' ? channel : -1;
 }
 
 }  // namespace
@@ -135,6 +154,35 @@ void TTerminal::DecodeString(int channel, std::string_view payload, bool& forwar
     for (TKXElementCore* reader : k.Readers) {
         DeliverString(*reader);
         forwarded = true;
+    }
+}
+
+void TTerminal::WarmReaders(const std::string_view* datagrams, size_t count) const {
+    count = std::min(count, kMaxWarmed);
+    std::array<int, kMaxWarmed> channels;
+    for (size_t i = 0; i < count; ++i) {
+        channels[i] = LeadingNumberChannel(datagrams[i]);
+        if (channels[i] >= 0) {
+            const TKanal& k = Kanal[static_cast<size_t>(channels[i])];
+            __builtin_prefetch(&k.NumValue, 1);  // a channel may span two cache lines
+            __builtin_prefetch(&k.Readers);
+        }
+    }
+    // Each stage reads what the one before asked for, which has arrived by then.
+    for (size_t i = 0; i < count; ++i) {
+        if (channels[i] >= 0) {
+            __builtin_prefetch(Kanal[static_cast<size_t>(channels[i])].Readers.data());
+        }
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (channels[i] >= 0) {
+            const TPtrList<TKXElementCore>& readers =
+                Kanal[static_cast<size_t>(channels[i])].Readers;
+            if (!readers.empty()) {
+                __builtin_prefetch(readers.front(), 1);
+                __builtin_prefetch(readers.front()->DecodedFieldsLast(), 1);
+            }
+        }
     }
 }
 

@@ -19,7 +19,7 @@ class TPortList;
 // The channel core: the table of 1000 channels, the decoder of received commands, the
 // sender, and the decode lock under which every decode and every evaluation runs.
 class TTerminal {
-public:
+  public:
     TTerminal();
     TTerminal(const TTerminal&) = delete;
     TTerminal& operator=(const TTerminal&) = delete;
@@ -44,6 +44,13 @@ public:
     // one element or the console. The caller holds the decode lock.
     void Decode(std::string_view command, const TKXPort* port, bool& forwarded);
 
+    // A hint before decoding a batch of datagrams (at most kMaxWarmed): starts loading what
+    // the number command at the start of each will reach (its channel, the channel's reader
+    // list, the first reader), so that the memory accesses of a batch overlap instead of
+    // waiting one after the other. Changes nothing. The caller holds the decode lock.
+    static constexpr size_t kMaxWarmed = 64;
+    void WarmReaders(const std::string_view* datagrams, size_t count) const;
+
     // Hands a complete command to every port whose filter passes `channel`; sent is false
     // when nothing is connected or no port took it.
     void Send(int channel, std::string_view text, bool& sent);
@@ -58,7 +65,7 @@ public:
     void SetPortList(TPortList* ports) { ports_ = ports; }
     TPortList* PortList() const { return ports_; }
 
-private:
+  private:
     void DecodeNumber(int channel, std::string_view payload, bool& forwarded);
     void DecodeString(int channel, std::string_view payload, bool& forwarded);
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "PortFailure.h"
 #include "UdpSendBatch.h"
 #include "core/Framing.h"
+#include "core/Terminal.h"
 #include "core/Trace.h"
 
 namespace melvort {
@@ -265,6 +267,13 @@ bool TUDPThread::TSenderFilter::Passes(const sockaddr_storage& source, socklen_t
     }
     // Devices often answer from another port than the one they listen on, so only the host
     // counts; the answers to a broadcast or multicast come from the devices' own addresses.
+    if (source.ss_family == AF_INET && length >= sizeof(sockaddr_in) &&
+        Destination.Family == AF_INET) {
+        // The usual case, compared in place: it is looked at for every datagram.
+        sockaddr_in in;
+        std::memcpy(&in, &source, sizeof in);
+        return std::memcmp(&in.sin_addr, Destination.Address.data(), 4) == 0;
+    }
     const TUdpEndpoint sender =
         TUdpEndpoint::FromSockaddr(reinterpret_cast<const sockaddr*>(&source), length);
     return sender.Family == Destination.Family && sender.Address == Destination.Address;
@@ -307,17 +316,27 @@ void TUDPThread::Receive() {
 void TUDPThread::DecodeBatch(const TDatagramBatch& batch, int count, TDatagramFramer& framer,
                              TUdpSendBatch& sends) {
     const TSenderFilter filter = CurrentSenderFilter();  // once per batch
-    // The decode lock is taken at the first command and held until the sends the batch
-    // caused have left (the scope below ends first): they leave under it, in the order of
-    // decoding, as if each had been sent at once.
+    // The decode lock is taken once the batch holds something from the device and held
+    // until the sends the batch caused have left (the scope below ends first): they leave
+    // under it, in the order of decoding, as if each had been sent at once.
     TDatagramFramer::TDecodeLock lock = framer.DeferredDecodeLock();
     const TUdpSendBatch::TScope collecting(sends);
+    static_assert(TDatagramBatch::kCount <= TTerminal::kMaxWarmed);
+    std::array<std::string_view, TDatagramBatch::kCount> fromDevice;
+    size_t taken = 0;  // the others have nothing in them, or do not come from the device
     for (int i = 0; i < count; ++i) {
         const TDatagramBatch::TDatagram d = batch.At(i);
-        if (d.Size == 0 || !filter.Passes(*d.Source, d.SourceLength)) {
-            continue;  // nothing in it, or not from the device
+        if (d.Size > 0 && filter.Passes(*d.Source, d.SourceLength)) {
+            fromDevice[taken++] = std::string_view(d.Data, d.Size);
         }
-        framer.Frame(d.Data, d.Size, lock);
+    }
+    if (taken == 0) {
+        return;
+    }
+    lock.lock();
+    terminal_.WarmReaders(fromDevice.data(), taken);
+    for (size_t i = 0; i < taken; ++i) {
+        framer.Frame(fromDevice[i].data(), fromDevice[i].size(), lock);
     }
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <string_view>
+#include <vector>
 
 #include "Fakes.h"
 #include "core/CompilePass.h"
@@ -89,6 +92,31 @@ TEST_F(DecoderTest, MalformedCommandsAreDroppedAndKeepValues) {
     }
     EXPECT_EQ(Num(5), 42);
     EXPECT_EQ(Num(1), 0);
+}
+
+// Warming a batch of datagrams only starts memory loads: whatever the datagrams hold, no
+// channel and no element changes, and decoding afterwards gives what it gives without.
+TEST_F(DecoderTest, WarmingABatchChangesNothing) {
+    FakeElement& on5 = sheets.Add(0, "#5+1");
+    FakeElement& on999 = sheets.Add(0, "#999");
+    Compile();
+    const std::string_view batch[] = {
+        "#5F12,5;", "#999F7;", "#1000F1;", "#0F1;", "#5",     "#5F",    "#",         "",
+        "#5S12;",   "x#5F1;",  "#99",      "#5F1",  "#A1F1;", "#-5F1;", "#00005F1;",
+    };
+    {
+        TDecodeLockGuard lock(terminal->DecodeLock());
+        terminal->WarmReaders(batch, std::size(batch));
+        terminal->WarmReaders(batch, 0);
+    }
+    EXPECT_EQ(Num(5), 0);
+    EXPECT_EQ(Num(999), 0);
+    EXPECT_TRUE(on5.values.empty());
+    EXPECT_TRUE(on999.values.empty());
+    EXPECT_TRUE(Decode(batch[0]));
+    EXPECT_TRUE(Decode(batch[1]));
+    EXPECT_EQ(on5.values, std::vector<double>{13.5});
+    EXPECT_EQ(on999.values, std::vector<double>{7});
 }
 
 TEST_F(DecoderTest, PortFilterDropsChannelsOutsideItsRange) {
