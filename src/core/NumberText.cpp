@@ -61,7 +61,9 @@ bool ParseShortDecimal(std::string_view text, double& out) {
     if (digits == 0) {
         return false;
     }
-    const double value = static_cast<double>(mantissa) / kExactPowersOfTen[fractionDigits];
+    // Whole numbers skip the division, which would only divide by one.
+    const double whole = static_cast<double>(mantissa);
+    const double value = fractionDigits == 0 ? whole : whole / kExactPowersOfTen[fractionDigits];
     out = negative ? -value : value;
     return true;
 }
