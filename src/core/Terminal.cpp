@@ -168,7 +168,7 @@ void TTerminal::WarmReaders(const std::string_view* datagrams, size_t count) con
             __builtin_prefetch(&k.Readers);
         }
     }
-    // Each stage reads what the one before asked for, which has arrived by then.
+    // Each stage reads what the stage before asked for, which has mostly arrived by then.
     for (size_t i = 0; i < count; ++i) {
         if (channels[i] >= 0) {
             __builtin_prefetch(Kanal[static_cast<size_t>(channels[i])].Readers.data());
