@@ -486,6 +486,34 @@ ReceiveRun BareReceive(long commands, long rate, uint16_t simPort, int channels,
     return run;
 }
 
+// The machine's CPU time so far, and the part of it that the host gave to other guests
+// ("steal" in /proc/stat), in clock ticks: on a shared virtual machine a round that loses
+// datagrams often had the host take time away.
+struct MachineTicks {
+    long total = 0;
+    long steal = 0;
+};
+MachineTicks ReadMachineTicks() {
+    std::ifstream stat("/proc/stat");
+    std::string cpu;
+    MachineTicks t;
+    if (!(stat >> cpu) || cpu != "cpu") {
+        return t;
+    }
+    long value = 0;
+    for (int i = 1; i <= 8 && stat >> value; ++i) {
+        t.total += value;
+        if (i == 8) {
+            t.steal = value;
+        }
+    }
+    return t;
+}
+double StealPercent(const MachineTicks& from, const MachineTicks& to) {
+    const long total = to.total - from.total;
+    return total > 0 ? 100.0 * static_cast<double>(to.steal - from.steal) / total : 0.0;
+}
+
 long EnvLong(const char* name, long fallback) {
     const char* text = std::getenv(name);
     return text != nullptr && *text != '\0' ? std::atol(text) : fallback;
@@ -537,9 +565,11 @@ void BM_UdpFloodExactRate(benchmark::State& state) {
                 BareReceive(baselineCommands, kRate, simPort, kDisplays, threads);
             const long decodedBefore = panel.Received();
             const long cpuBefore = tid.empty() ? 0 : ThreadCpuNs(tid);
+            const MachineTicks ticksBefore = ReadMachineTicks();
             const SimReport report =
                 RunSimulator(programCommands, kRate, simPort, port.BoundPort(), kDisplays, threads);
             WaitForArrivals(panel, decodedBefore + report.sent);
+            const double steal = StealPercent(ticksBefore, ReadMachineTicks());
             const long decoded = panel.Received() - decodedBefore;
             const double cpu = static_cast<double>(ThreadCpuNs(tid) - cpuBefore) / 1e9;
             const ReceiveRun after =
@@ -555,9 +585,10 @@ void BM_UdpFloodExactRate(benchmark::State& state) {
             ratios.push_back(bare > 0 ? perDatagram / bare : 0);
             sentRates.push_back(report.rate);
             std::printf(
-                "round %ld: sent %ld at %.0f/s, decoded %ld, lost %.3f %%, %.0f ns/datagram; "
+                "round %ld: sent %ld at %.0f/s, decoded %ld, lost %.3f %%, %.0f ns/datagram, "
+                "host took %.1f %%; "
                 "bare loop %.0f ns (%.0f/s, %.3f %% lost before; %.0f/s after); ratio %.2f\n",
-                r + 1, report.sent, report.rate, decoded, lostPct.back(), programNs.back(),
+                r + 1, report.sent, report.rate, decoded, lostPct.back(), programNs.back(), steal,
                 bareNs.back(), before.sim.rate,
                 before.sim.sent > 0
                     ? 100.0 * static_cast<double>(before.sim.sent - before.received) /
