@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 
 #include "Console.h"
 #include "ElementCore.h"
@@ -136,7 +137,9 @@ void TTerminal::Decode(std::string_view command, const TKXPort* port, bool& forw
 void TTerminal::DecodeNumber(int channel, std::string_view payload, bool& forwarded) {
     double value = 0;
     forwarded = false;
-    if (!ParseNumber(payload, value)) {
+    // A number beyond the range of a double reads as an infinity, which no device means to
+    // send: such a command is malformed.
+    if (!ParseNumber(payload, value) || std::isinf(value)) {
         return;
     }
     TKanal& k = Kanal[static_cast<size_t>(channel)];

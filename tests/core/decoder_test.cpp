@@ -94,6 +94,26 @@ TEST_F(DecoderTest, MalformedCommandsAreDroppedAndKeepValues) {
     EXPECT_EQ(Num(1), 0);
 }
 
+// A number beyond the range of a double would be stored as an infinity; it is malformed.
+TEST_F(DecoderTest, NumbersOverflowingADoubleAreDropped) {
+    FakeElement& on5 = sheets.Add(0, "#5");
+    Compile();
+    terminal->Kanal[5].NumValue = 42;
+    const char* dropped[] = {"#5F1e999;", "#5F-1e999;", "#5F1,8e308;",
+                             "#5F179769313486231580793728971405303415079934132710037e259;"};
+    for (const char* command : dropped) {
+        EXPECT_FALSE(Decode(command)) << command;
+    }
+    EXPECT_EQ(Num(5), 42);
+    EXPECT_TRUE(on5.values.empty());
+
+    // The largest double and a number too small to tell from zero still count.
+    EXPECT_TRUE(Decode("#5F1,7976931348623157e308;"));
+    EXPECT_EQ(Num(5), 1.7976931348623157e308);
+    EXPECT_TRUE(Decode("#5F1e-999;"));
+    EXPECT_EQ(Num(5), 0);
+}
+
 // Warming a batch of datagrams only starts memory loads: whatever the datagrams hold, no
 // channel and no element changes, and decoding afterwards gives what it gives without.
 TEST_F(DecoderTest, WarmingABatchChangesNothing) {
