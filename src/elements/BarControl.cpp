@@ -205,6 +205,13 @@ class TRunPainter {
     QRgb Fifth;
 };
 
+// Margins and gaps are sizes within an element: none is negative or larger than an element
+// may be. The bound keeps the segment arithmetic (up to a thousand gaps) far inside int, so a
+// file naming 2147483647 cannot overflow it.
+int ClampedSize(int size) {
+    return std::clamp(size, 0, TBargraph::MaxSize);
+}
+
 }  // namespace
 
 TBargraph::TBargraph(QWidget* parent) : QWidget(parent) {
@@ -228,13 +235,13 @@ void TBargraph::SetVertical(bool vertical) {
 }
 
 void TBargraph::SetMargins(int x, int y) {
-    FMarginX = x;
-    FMarginY = y;
+    FMarginX = ClampedSize(x);
+    FMarginY = ClampedSize(y);
     Invalidate();
 }
 
 void TBargraph::SetStepGap(int gap) {
-    FStepGap = gap;
+    FStepGap = ClampedSize(gap);
     Invalidate();
 }
 

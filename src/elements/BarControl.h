@@ -39,6 +39,8 @@ class TBargraph : public QWidget {
     int Mode = 2;
     bool Vertical() const { return FVertical; }
     void SetVertical(bool vertical);
+    // Margins and the step gap are kept within 0 ... MaxSize (an element's largest size).
+    static constexpr int MaxSize = 9000;
     int MarginX() const { return FMarginX; }
     int MarginY() const { return FMarginY; }
     void SetMargins(int x, int y);

@@ -472,6 +472,35 @@ TEST_F(Bargraph, FileValuesThatWouldDivideByZeroAreRefused) {
     EXPECT_TRUE(Messages.isEmpty());
 }
 
+struct ClampCase {
+    const char* section;
+    int marginX, marginY, gap;
+};
+
+// Margins and gaps from a file are kept within an element's size, so laying out the segments
+// cannot overflow however large the stored numbers are.
+TEST_F(Bargraph, FileMarginsAndGapsAreClampedToSizes) {
+    constexpr int kMax = TBargraph::MaxSize;
+    const ClampCase cases[] = {
+        {"clearance x=2147483647 y=2147483647", kMax, kMax, 2},
+        {"stepClearance 2147483647", 5, 5, kMax},
+        {"clearance x=-2147483648 y=-1\r\nstepClearance -2147483648", 0, 0, 0},
+        {"clearance x=9001 y=8999\r\nstepClearance 9000", kMax, 8999, kMax},
+        {"clearance x=3 y=4\r\nstepClearance 1", 3, 4, 1},
+    };
+    for (const ClampCase& c : cases) {
+        SCOPED_TRACE(c.section);
+        Files.LoadText(std::string("KXBarGraph\r\nstepQty 1000\r\n") + c.section + "\r\n");
+        TKXBargraph* b = Loaded();
+        EXPECT_EQ(b->GetMarginX(), c.marginX);
+        EXPECT_EQ(b->GetMarginY(), c.marginY);
+        EXPECT_EQ(b->GetStepClearance(), c.gap);
+        EXPECT_EQ(b->Bar()->Segments().size(), 1000u);
+        Show(*b, 30);
+        EXPECT_FALSE(Painted(*b).isNull());
+    }
+}
+
 TEST_F(Bargraph, PanelRefusesZeroStepsAndSaysWhy) {
     TKXBargraph* b = AddBar();
     TPropertyEditor::ShowListing(b->GetListing(), b);
