@@ -366,11 +366,13 @@ void TFLEFont::LoadValue(TFileObject& object, std::string_view value) {
     constexpr auto npos = std::string_view::npos;
     TFontSpec font;
     // The quoted name is taken first and cut out, so that "size=" or "color=" inside the name
-    // is never read as a key.
+    // is never read as a key. Size, colour and style hold no quote, so the name runs to the
+    // last one: a quote inside the name needs no escape, as in the other texts.
     std::string rest;
     if (size_t n = value.find("name=\""); n != npos) {
         size_t start = n + 6;
-        size_t close = value.find('"', start);
+        size_t close = value.rfind('"');
+        close = close >= start ? close : npos;
         if (close != npos) {
             // An empty name keeps the default font.
             if (std::string_view name = TrimFontName(value.substr(start, close - start));

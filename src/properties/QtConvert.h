@@ -30,11 +30,16 @@ constexpr TColor Rgb(int r, int g, int b) {
 inline QString Q(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
-inline std::string U8(const QString& s) { return s.toStdString(); }
+inline std::string U8(const QString& s) {
+    return s.toStdString();
+}
 
 // Fonts: name, point size, style flags; the colour travels separately (QFont has none).
 inline QFont ToQFont(const TFontSpec& f) {
-    QFont font(Q(f.Name));
+    // The constructor taking a family splits it at commas and strips quotes; a stored name is
+    // one family, exactly as written.
+    QFont font;
+    font.setFamily(Q(f.Name));
     if (f.Size > 0) {
         font.setPointSize(f.Size);
     }

@@ -458,6 +458,11 @@ TEST(FileFont, ReadingStartsFromTheDefaultFont) {
         {"size=name=\"size=5 \"", with([](TFontSpec& f) { f.Name = "size=5"; })},
         {"name=\"a color=$FF style=bold \" size=9 color=$10",
          with([](TFontSpec& f) { f.Name = "a color=$FF style=bold", f.Size = 9, f.Color = 0x10; })},
+        // The name runs to the last quote, so quotes and commas inside it are kept.
+        {"name=\"x\"y\" size=9 color=$0", with([](TFontSpec& f) { f.Name = "x\"y", f.Size = 9; })},
+        {"name=\"\"Q\"\" size=9 color=$0",
+         with([](TFontSpec& f) { f.Name = "\"Q\"", f.Size = 9; })},
+        {"name=\",\" size=9 color=$0", with([](TFontSpec& f) { f.Name = ",", f.Size = 9; })},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -479,6 +484,9 @@ TEST(FileFont, NamesHoldingKeysOrControlsSaveAsTheyRead) {
         std::string("name=\"\0\0\0\" size=4 ", 18),
         "size=name=\"size=5 \"",
         "name=\"x\tcolor=$FF\" size=3",
+        "name=\"a\"b\" size=3 ",
+        "name=\"a\" size=3 \" size=4 color=$1",
+        "name=\",\" size=3 ",
     };
     for (const std::string& value : values) {
         SCOPED_TRACE(value);

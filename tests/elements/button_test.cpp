@@ -355,6 +355,29 @@ TEST_F(Button, SectionRoundTripAndClone) {
     }
 }
 
+// Qt reads commas in a family as a list of fallbacks and strips quotes from it; a stored
+// name is one family and comes back through any number of saves as it was.
+TEST_F(Button, AwkwardFontNamesSurviveTwoSaves) {
+    const char* names[] = {",",    "a,b",      "Mono, Bold", "\"Quoted\"", "'Serif'",
+                           "x\"y", "name=\"z", "Sans;Serif", "Schrift Ä,ö"};
+    auto save = [&] {
+        TKXElement* last = Elements().back();
+        return Files.SaveText([&](TFileLoad& f) { f.WriteSet(*last->FileSet(), *last); });
+    };
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        Files.LoadText(std::string("KXBUTTON\r\nfont name=\"") + name +
+                       "\" size=11 color=$00000000\r\n");
+        const std::string first = save();
+        EXPECT_NE(first.find(std::string("font name=\"") + name + "\" size=11"), std::string::npos)
+            << first;
+        Files.LoadText(first);
+        const std::string second = save();
+        EXPECT_EQ(second, first);
+        EXPECT_EQ(static_cast<TKXButton*>(Elements().back())->GetFont().Name, name);
+    }
+}
+
 // The row of the shown listing of kind Row whose title is `title`.
 template <class Row>
 Row* FindRow(const QString& title) {
