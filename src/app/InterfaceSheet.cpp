@@ -18,6 +18,7 @@
 #include "app/PortBox.h"
 #include "core/PortList.h"
 #include "ports/ComPort.h"
+#include "ports/PortClass.h"
 #include "ports/PortSettings.h"
 #include "ports/UdpPort.h"
 #include "properties/QtConvert.h"
@@ -120,18 +121,16 @@ TInterfaceSheet::TInterfaceSheet(TPortList& ports, QWidget* parent)
     ListArea->setWidget(BoxList);
     ListArea->viewport()->installEventFilter(this);
 
-    BuildComPanel();
-    BuildUdpPanel();
+    BuildPanels();
     HidePanels();
     LayoutBoxes();
 }
 
 TInterfaceSheet::~TInterfaceSheet() {
-    for (QObject* watched :
-         {static_cast<QObject*>(ListArea->viewport()), static_cast<QObject*>(ComFilter.From),
-          static_cast<QObject*>(ComFilter.To), static_cast<QObject*>(UdpFilter.From),
-          static_cast<QObject*>(UdpFilter.To)}) {
-        watched->removeEventFilter(this);
+    ListArea->viewport()->removeEventFilter(this);
+    for (const auto& [kind, panel] : panels_) {
+        panel.Filter->From->removeEventFilter(this);
+        panel.Filter->To->removeEventFilter(this);
     }
     // The ports outlive the page here: they must not call back into it.
     for (TBoxEntry& entry : boxes_) {
@@ -187,7 +186,51 @@ TInterfaceSheet::TFilterControls TInterfaceSheet::BuildFilter(QFrame* panel) {
     return f;
 }
 
-void TInterfaceSheet::BuildComPanel() {
+// Every registered class gets its panel; the serial and the UDP panel are built by hand.
+void TInterfaceSheet::BuildPanels() {
+    const std::map<TPortKind, TPanel (TInterfaceSheet::*)()> byHand = {
+        {TPortKind::Serial, &TInterfaceSheet::BuildComPanel},
+        {TPortKind::Udp, &TInterfaceSheet::BuildUdpPanel}};
+    for (const auto& c : PortClasses().All()) {
+        auto own = byHand.find(c->Kind);
+        panels_[c->Kind] = own != byHand.end() ? (this->*own->second)() : BuildRowPanel(*c);
+    }
+}
+
+TInterfaceSheet::TPanel TInterfaceSheet::BuildRowPanel(const TPortClass& portClass) {
+    TPanel panel;
+    panel.Frame = NewPanel(Q(portClass.PanelHeading));
+    int y = 36;
+    for (const TPortRow& row : portClass.Rows) {
+        Caption(panel.Frame, Q(row.Caption), kLabelLeft, y);
+        QLineEdit* field = Field(panel.Frame, kFieldLeft, y, row.Width);
+        connect(field, &QLineEdit::editingFinished, this,
+                [this, &portClass] { RowsEditingDone(portClass); });
+        panel.Fields.push_back(field);
+        y += 30;
+    }
+    panel.Filter = &rowFilters_.emplace_back(BuildFilter(panel.Frame));
+    panel.Fill = [this, &portClass] { FillRows(portClass); };
+    return panel;
+}
+
+QFrame* TInterfaceSheet::PanelOf(TPortKind kind) const {
+    auto it = panels_.find(kind);
+    return it == panels_.end() ? nullptr : it->second.Frame;
+}
+
+const std::vector<QLineEdit*>& TInterfaceSheet::RowFieldsOf(TPortKind kind) const {
+    static const std::vector<QLineEdit*> none;
+    auto it = panels_.find(kind);
+    return it == panels_.end() ? none : it->second.Fields;
+}
+
+const TInterfaceSheet::TFilterControls* TInterfaceSheet::FilterOf(TPortKind kind) const {
+    auto it = panels_.find(kind);
+    return it == panels_.end() ? nullptr : it->second.Filter;
+}
+
+TInterfaceSheet::TPanel TInterfaceSheet::BuildComPanel() {
     ComPanel = NewPanel(QStringLiteral("Serielle Schnittstelle"));
     Caption(ComPanel, QStringLiteral("Port"), kLabelLeft, 36);
     PortCombo = Combo(ComPanel, true, ComPortItems(), 36);
@@ -231,9 +274,10 @@ void TInterfaceSheet::BuildComPanel() {
         }
     }
     ComFilter = BuildFilter(ComPanel);
+    return {ComPanel, &ComFilter, {}, [this] { ComPortSettingUpdate(); }};
 }
 
-void TInterfaceSheet::BuildUdpPanel() {
+TInterfaceSheet::TPanel TInterfaceSheet::BuildUdpPanel() {
     UdpPanel = NewPanel(QStringLiteral("UDP Socket"));
     Caption(UdpPanel, QStringLiteral("Eigene Adresse"), kLabelLeft, 36, true);
     Caption(UdpPanel, QStringLiteral("IP-Adresse"), kLabelLeft, 66);
@@ -252,18 +296,19 @@ void TInterfaceSheet::BuildUdpPanel() {
         connect(edit, &QLineEdit::editingFinished, this, [this] { ParamsUDPPortEditingDone(); });
     }
     UdpFilter = BuildFilter(UdpPanel);
+    return {UdpPanel, &UdpFilter, {}, [this] { UDPSettingUpdate(); }};
 }
 
 void TInterfaceSheet::HidePanels() {
-    ComPanel->hide();
-    UdpPanel->hide();
+    for (const auto& [kind, panel] : panels_) {
+        panel.Frame->hide();
+    }
 }
 
 void TInterfaceSheet::SetPanelHeights() {
-    for (auto [panel, filter] :
-         {std::pair{ComPanel, &ComFilter}, std::pair{UdpPanel, &UdpFilter}}) {
-        panel->resize(kPanelWidth,
-                      filter->Active->isChecked() ? kPanelHeightFilterOn : kPanelHeightFilterOff);
+    for (const auto& [kind, panel] : panels_) {
+        panel.Frame->resize(kPanelWidth, panel.Filter->Active->isChecked() ? kPanelHeightFilterOn
+                                                                           : kPanelHeightFilterOff);
     }
 }
 
@@ -292,12 +337,7 @@ TPortBox* TInterfaceSheet::AddBoxFor(TDevicePort* port) {
     if (TPortBox* existing = BoxOf(port)) {
         return existing;
     }
-    TPortBox* box = nullptr;
-    if (port->Kind() == TPortKind::Udp) {
-        box = new TPBUDP(static_cast<TUDPPort&>(*port), BoxList);
-    } else {
-        box = new TPBCom(static_cast<TComPort&>(*port), BoxList);
-    }
+    auto* box = new TPortBox(*port, BoxList);
     box->OnClick = [this](TPortBox* b) { SelectBox(b); };
     box->OnDeleteKey = [this](TPortBox*) { DeleteMarked(); };
 
@@ -377,14 +417,15 @@ void TInterfaceSheet::SelectBox(TPortBox* box) {
     }
     selected_ = box;
     box->SetSelected(true);
-    if (box->Kind() == TPortKind::Udp) {
-        ComPanel->hide();
-        UDPSettingUpdate();
-        UdpPanel->show();
-    } else {
-        UdpPanel->hide();
-        ComPortSettingUpdate();
-        ComPanel->show();
+    auto shown = panels_.find(box->Kind());
+    for (const auto& [kind, panel] : panels_) {
+        if (kind != box->Kind()) {
+            panel.Frame->hide();
+        }
+    }
+    if (shown != panels_.end()) {
+        shown->second.Fill();
+        shown->second.Frame->show();
     }
 }
 
@@ -498,8 +539,8 @@ void TInterfaceSheet::OfferDetectedPort(TDevicePort* port) {
 }
 
 void TInterfaceSheet::TakeListedPort(QListWidgetItem* item) {
-    auto* box = dynamic_cast<TPBCom*>(selected_);
-    TComPort* port = box != nullptr ? box->ComPort() : nullptr;
+    TPortBox* box = selected_;
+    auto* port = box != nullptr ? dynamic_cast<TComPort*>(box->Port()) : nullptr;
     const QString path = item != nullptr ? item->data(Qt::UserRole).toString() : QString();
     if (port == nullptr || path.isEmpty()) {
         return;  // no serial box selected, or the line "Keine Schnittstellen verfügbar"
@@ -520,8 +561,7 @@ void TInterfaceSheet::ShowPort(const QString& path) {
 // --- Settings panels
 
 void TInterfaceSheet::ComPortSettingUpdate() {
-    const auto* box = dynamic_cast<TPBCom*>(selected_);
-    const TComPort* port = box != nullptr ? box->ComPort() : nullptr;
+    const auto* port = selected_ != nullptr ? dynamic_cast<TComPort*>(selected_->Port()) : nullptr;
     if (port == nullptr) {
         return;
     }
@@ -534,8 +574,7 @@ void TInterfaceSheet::ComPortSettingUpdate() {
 }
 
 void TInterfaceSheet::UDPSettingUpdate() {
-    const auto* box = dynamic_cast<TPBUDP*>(selected_);
-    const TUDPPort* port = box != nullptr ? box->UdpPort() : nullptr;
+    const auto* port = selected_ != nullptr ? dynamic_cast<TUDPPort*>(selected_->Port()) : nullptr;
     if (port == nullptr) {
         return;
     }
@@ -544,6 +583,32 @@ void TInterfaceSheet::UDPSettingUpdate() {
     RemoteIp->setText(Q(port->GetRemoteIP()));
     RemotePort->setText(Q(port->GetRemotePort()));
     FillFilter(UdpFilter);
+}
+
+void TInterfaceSheet::FillRows(const TPortClass& portClass) {
+    TDevicePort* port = selected_ != nullptr ? selected_->Port() : nullptr;
+    auto panel = panels_.find(portClass.Kind);
+    if (port == nullptr || port->Kind() != portClass.Kind || panel == panels_.end()) {
+        return;
+    }
+    for (size_t i = 0; i < portClass.Rows.size(); ++i) {
+        panel->second.Fields[i]->setText(Q(portClass.Rows[i].Value.get(*port)));
+    }
+    FillFilter(*panel->second.Filter);
+}
+
+// Every row is taken as typed, as the UDP panel does; the port checks them when it connects.
+void TInterfaceSheet::RowsEditingDone(const TPortClass& portClass) {
+    TDevicePort* port = selected_ != nullptr ? selected_->Port() : nullptr;
+    auto panel = panels_.find(portClass.Kind);
+    if (port == nullptr || port->Kind() != portClass.Kind || panel == panels_.end()) {
+        return;
+    }
+    for (size_t i = 0; i < portClass.Rows.size(); ++i) {
+        portClass.Rows[i].Value.set(*port, U8(panel->second.Fields[i]->text()));
+    }
+    selected_->UpdateSummary();
+    Edited();
 }
 
 void TInterfaceSheet::FillFilter(const TFilterControls& filter) {
@@ -558,8 +623,8 @@ void TInterfaceSheet::FillFilter(const TFilterControls& filter) {
 }
 
 void TInterfaceSheet::ComboBoxEditingDone() {
-    auto* box = dynamic_cast<TPBCom*>(selected_);
-    TComPort* port = box != nullptr ? box->ComPort() : nullptr;
+    TPortBox* box = selected_;
+    auto* port = box != nullptr ? dynamic_cast<TComPort*>(box->Port()) : nullptr;
     if (port == nullptr) {
         return;
     }
@@ -581,8 +646,8 @@ void TInterfaceSheet::ComboBoxEditingDone() {
 }
 
 void TInterfaceSheet::ParamsUDPPortEditingDone() {
-    auto* box = dynamic_cast<TPBUDP*>(selected_);
-    TUDPPort* port = box != nullptr ? box->UdpPort() : nullptr;
+    TPortBox* box = selected_;
+    auto* port = box != nullptr ? dynamic_cast<TUDPPort*>(box->Port()) : nullptr;
     if (port == nullptr) {
         return;
     }
@@ -604,8 +669,12 @@ void TInterfaceSheet::CheckBoxFilterChange(bool on) {
 }
 
 bool TInterfaceSheet::IsRangeField(QObject* object) const {
-    return object == ComFilter.From || object == ComFilter.To || object == UdpFilter.From ||
-           object == UdpFilter.To;
+    for (const auto& [kind, panel] : panels_) {
+        if (object == panel.Filter->From || object == panel.Filter->To) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void TInterfaceSheet::StoreBound(QLineEdit* edit, bool withHash) {
@@ -615,7 +684,9 @@ void TInterfaceSheet::StoreBound(QLineEdit* edit, bool withHash) {
     if (port == nullptr) {
         return;
     }
-    if (edit == ComFilter.From || edit == UdpFilter.From) {
+    const bool from = std::any_of(panels_.begin(), panels_.end(),
+                                  [edit](const auto& p) { return p.second.Filter->From == edit; });
+    if (from) {
         port->FilterFrom = value;
     } else {
         port->FilterTo = value;

@@ -2,10 +2,13 @@
 
 #include <QWidget>
 #include <functional>
+#include <list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ports/DevicePort.h"
 #include "ports/PortSettings.h"
 
 class QCheckBox;
@@ -22,14 +25,16 @@ namespace melvort {
 class TDevicePort;
 class TKXPort;
 class TPortBox;
+class TPortClass;
 class TPortList;
 struct TPortWatch;
 
 // The interface page: the port boxes at the left, one per port in list order, and at the
-// right the settings of the selected port (serial or UDP panel, both with the channel
-// filter). The page keeps itself in step with the ports: a box is added for a port with
-// AddBoxFor or SyncBoxes, and it goes by itself when its port is freed, however that happens
-// (DeleteMarked, TPortList::Remove or Clear).
+// right the settings panel of the selected port's class, with the channel filter. The serial
+// and the UDP panel are built by hand; every other class's panel is drawn from its rows. The page
+// keeps itself in step with the ports: a box is added for a port with AddBoxFor or SyncBoxes, and
+// it goes by itself when its port is freed, however that happens (DeleteMarked, TPortList::Remove
+// or Clear).
 class TInterfaceSheet : public QWidget {
   public:
     static constexpr int kListWidth = 320;
@@ -111,6 +116,12 @@ class TInterfaceSheet : public QWidget {
     QLineEdit* RemotePort = nullptr;
     TFilterControls UdpFilter;
 
+    // The settings panel of a kind, and the fields of its rows (empty for the panels built
+    // by hand); null frame for a kind without a class.
+    QFrame* PanelOf(TPortKind kind) const;
+    const std::vector<QLineEdit*>& RowFieldsOf(TPortKind kind) const;
+    const TFilterControls* FilterOf(TPortKind kind) const;
+
   protected:
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -124,8 +135,21 @@ class TInterfaceSheet : public QWidget {
         std::weak_ptr<TPortWatch> Watch;
     };
 
-    void BuildComPanel();
-    void BuildUdpPanel();
+    // A kind's settings panel: its frame, its filter, the fields of its rows, and how the
+    // selected port's values are shown in it.
+    struct TPanel {
+        QFrame* Frame = nullptr;
+        TFilterControls* Filter = nullptr;
+        std::vector<QLineEdit*> Fields;
+        std::function<void()> Fill;
+    };
+
+    void BuildPanels();
+    TPanel BuildComPanel();
+    TPanel BuildUdpPanel();
+    TPanel BuildRowPanel(const TPortClass& portClass);
+    void FillRows(const TPortClass& portClass);
+    void RowsEditingDone(const TPortClass& portClass);
     QFrame* NewPanel(const QString& heading);
     TFilterControls BuildFilter(QFrame* panel);
     void LayoutBoxes();
@@ -149,6 +173,8 @@ class TInterfaceSheet : public QWidget {
     void Edited() const;
 
     TPortList& ports_;
+    std::map<TPortKind, TPanel> panels_;
+    std::list<TFilterControls> rowFilters_;  // the filters of the panels drawn from rows
     std::vector<TBoxEntry> boxes_;
     TPortBox* selected_ = nullptr;
     bool testRunning_ = false;

@@ -44,9 +44,8 @@
 #include "elements/UiPost.h"
 #include "elements/Workspace.h"
 #include "persistence/DesktopSettings.h"
-#include "ports/ComPort.h"
 #include "ports/DevicePort.h"
-#include "ports/UdpPort.h"
+#include "ports/PortClass.h"
 #include "properties/PropertyEditor.h"
 #include "properties/QtConvert.h"
 
@@ -283,11 +282,9 @@ void TMainForm::BuildViews() {
 }
 
 void TMainForm::BuildSections() {
-    TProjectSections::PortFactory factory;
-    factory.addSerial = [this] { return static_cast<TComPort*>(AddSerialPort()); };
-    factory.addUdp = [this] { return static_cast<TUDPPort*>(AddUdpPort()); };
-    sections_ = std::make_unique<TProjectSections>(fileLoad_, settings_, ports_, *TabStrip,
-                                                   *workspace_, std::move(factory));
+    sections_ = std::make_unique<TProjectSections>(
+        fileLoad_, settings_, ports_, *TabStrip, *workspace_,
+        [this](const TPortClass& portClass) { return AddPortOf(portClass); });
     settings_.GetShowCompileState = [this] { return workspace_->ShowCompileStateOption; };
     settings_.SetShowCompileState = [this](bool on) {
         workspace_->ShowCompileStateOption = on;
@@ -356,12 +353,16 @@ TDevicePort* TMainForm::AddPort(std::unique_ptr<TDevicePort> port) {
     return added;
 }
 
+TDevicePort* TMainForm::AddPortOf(const TPortClass& portClass) {
+    return AddPort(portClass.Create(terminal_, Term));
+}
+
 TDevicePort* TMainForm::AddSerialPort() {
-    return AddPort(std::make_unique<TComPort>(terminal_, Term));
+    return AddPortOf(PortClassOf(TPortKind::Serial));
 }
 
 TDevicePort* TMainForm::AddUdpPort() {
-    return AddPort(std::make_unique<TUDPPort>(terminal_, Term));
+    return AddPortOf(PortClassOf(TPortKind::Udp));
 }
 
 void TMainForm::WireTerminalAndConsole() {
@@ -395,17 +396,33 @@ void TMainForm::WireTerminalAndConsole() {
     // A general setting of the project: the user's click is an edit.
     connect(Band->autoReconnect, &QCheckBox::clicked, this, [this] { workspace_->CommitEdit(); });
     connection_->SetAutoReconnect(Band->autoReconnect->isChecked());
-    connect(Band->addSerial, &QPushButton::clicked, this, [this] {
-        Interface->OfferDetectedPort(AddSerialPort());
-        workspace_->CommitEdit();
-    });
-    connect(Band->addUdp, &QPushButton::clicked, this, [this] {
-        AddUdpPort();
-        workspace_->CommitEdit();
-    });
+    WirePortButtons();
     connect(Band->portRemove, &QPushButton::clicked, this, [this] { Interface->DeleteMarked(); });
     sheetSelect_->PrepareInterfacePage = [this] { Interface->ShowPage(); };
     sheetSelect_->RefreshPortBoxes = [this] { Interface->RefreshBoxes(); };
+}
+
+void TMainForm::WirePortButtons() {
+    const auto& classes = PortClasses().All();
+    QStringList captions;
+    for (const auto& portClass : classes) {
+        captions << Q(portClass->AddCaption);
+    }
+    Band->SetPortCaptions(captions);
+    for (size_t i = 0; i < classes.size(); ++i) {
+        const TPortClass* portClass = classes[i].get();
+        QPushButton* button = Band->portAddButtons[i];
+        if (portClass->Kind == TPortKind::Serial) {
+            Band->addSerial = button;
+        } else if (portClass->Kind == TPortKind::Udp) {
+            Band->addUdp = button;
+        }
+        // A serial port takes a detected device nobody uses; other kinds keep their defaults.
+        connect(button, &QPushButton::clicked, this, [this, portClass] {
+            Interface->OfferDetectedPort(AddPortOf(*portClass));
+            workspace_->CommitEdit();
+        });
+    }
 }
 
 void TMainForm::WireUndo() {

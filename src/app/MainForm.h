@@ -20,6 +20,7 @@ class TAboutBox;
 class TChannelTable;
 class TCons;
 class TDevicePort;
+class TPortClass;
 class TInterfaceSheet;
 class TTerm;
 class TConnection;
@@ -54,6 +55,8 @@ class TMainForm : public QWidget, private TProjectHost {
     TTerminal& Terminal() { return terminal_; }
     // Appends a port to the port list and gives it its box on the interface page.
     TDevicePort* AddPort(std::unique_ptr<TDevicePort> port);
+    // A new port of the class, with its box.
+    TDevicePort* AddPortOf(const TPortClass& portClass);
     TDevicePort* AddSerialPort();
     TDevicePort* AddUdpPort();
     TPortList& Ports() { return ports_; }
@@ -111,6 +114,7 @@ class TMainForm : public QWidget, private TProjectHost {
     void BuildSections();
     void WireBand();
     void WireTerminalAndConsole();
+    void WirePortButtons();
     void WireUndo();
     void UpdateUndoButtons();
     void UpdateStatusFrames();

@@ -245,6 +245,34 @@ void TPageBand::SetElementCaptions(const QStringList& captions) {
     FitGroups(editAddGroup_->parentWidget());
 }
 
+void TPageBand::SetPortCaptions(const QStringList& captions) {
+    for (QPushButton* b : portAddButtons) {
+        delete b;
+    }
+    portAddButtons.clear();
+    // Columns of two, each as wide as its widest caption needs and at least 118; the group
+    // grows to the right with them, so six kinds take three columns.
+    constexpr int kRows = 2;
+    int left = 16;
+    for (int first = 0; first < captions.size(); first += kRows) {
+        int width = 118;
+        const int end = std::min<int>(first + kRows, static_cast<int>(captions.size()));
+        for (int i = first; i < end; ++i) {
+            QPushButton* b =
+                Button(portAddGroup_, captions[i], left, 8 + (i - first) * 32, 118, 28);
+            width = std::max(width, b->width());
+            portAddButtons.push_back(b);
+        }
+        for (int i = first; i < end; ++i) {
+            QPushButton* b = portAddButtons[static_cast<size_t>(i)];
+            b->resize(width, b->height());
+            b->show();
+        }
+        left += width + 6;
+    }
+    FitGroups(portAddGroup_->parentWidget());
+}
+
 // The console and terminal pages: connect buttons, the active check box in its status frame
 // with "Anzeige Löschen", and the help text.
 QWidget* TPageBand::BuildViewPage(const QString& activeCaption, ConnectButtons& connectButtons,
@@ -287,9 +315,7 @@ QWidget* TPageBand::BuildInterfacePage() {
     int x = 4;
     Group* edit = new Group(page, QStringLiteral("Bearbeiten"), x, 100);
     portRemove = Button(edit, QStringLiteral("Entfernen"), 6, 8, 88, 28);
-    Group* add = new Group(page, QStringLiteral("Schnittstelle Hinzufügen"), x, 150);
-    addSerial = Button(add, QStringLiteral("Serielle"), 16, 8, 118, 28);
-    addUdp = Button(add, QStringLiteral("UDP-Verbindung"), 16, 40, 118, 28);
+    portAddGroup_ = new Group(page, QStringLiteral("Schnittstelle Hinzufügen"), x, 150);
     Group* action = new Group(page, QStringLiteral("Aktion"), x, 120);
     testConnections = Button(action, QStringLiteral("Verbindungstest"), 6, 8, 108, 28);
     autoReconnect = new QCheckBox(QStringLiteral("Automatisch wieder verbinden"), action);

@@ -56,14 +56,17 @@ class TPageBand : public QStackedWidget {
     QPushButton* terminalClear = nullptr;
 
     // "Schnittstelle"
-    QPushButton* portRemove = nullptr;       // "Entfernen"
-    QPushButton* addSerial = nullptr;        // "Serielle"
-    QPushButton* addUdp = nullptr;           // "UDP-Verbindung"
-    QPushButton* testConnections = nullptr;  // "Verbindungstest"
-    QCheckBox* autoReconnect = nullptr;      // "Automatisch wieder verbinden", checked
+    QPushButton* portRemove = nullptr;         // "Entfernen"
+    std::vector<QPushButton*> portAddButtons;  // one per port class, in class order
+    QPushButton* addSerial = nullptr;          // "Serielle", one of portAddButtons
+    QPushButton* addUdp = nullptr;             // "UDP-Verbindung", one of portAddButtons
+    QPushButton* testConnections = nullptr;    // "Verbindungstest"
+    QCheckBox* autoReconnect = nullptr;        // "Automatisch wieder verbinden", checked
 
     // Adds the add buttons for the element classes (captions in class order).
     void SetElementCaptions(const QStringList& captions);
+    // Adds the add buttons for the port classes (captions in class order), two to a column.
+    void SetPortCaptions(const QStringList& captions);
 
     // Colours the frame around a page's check box: grey off, yellow on but not connected,
     // green on and connected.
@@ -80,6 +83,7 @@ class TPageBand : public QStackedWidget {
     QWidget* BuildInterfacePage();
 
     QWidget* editAddGroup_ = nullptr;
+    QWidget* portAddGroup_ = nullptr;
 };
 
 }  // namespace melvort

@@ -6,10 +6,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <map>
+#include <utility>
+#include <vector>
 
-#include "ports/ComPort.h"
+#include "ports/PortClass.h"
 #include "ports/PortSettings.h"
-#include "ports/UdpPort.h"
 #include "properties/QtConvert.h"
 
 namespace melvort {
@@ -19,73 +21,62 @@ constexpr int kIconWidth = 44;
 constexpr int kIconHeight = 12;
 constexpr int kTextLeft = 58;
 
-// A cable running into a nine-pin D connector.
-QPixmap DrawComIcon() {
-    QPixmap pixmap(kIconWidth, kIconHeight);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x40, 0x40, 0x40));
-    p.drawRect(QRectF(0, 5, 10, 2));  // cable
-    p.drawRect(QRectF(10, 3, 5, 6));  // strain relief
-    QPainterPath shell;
-    shell.moveTo(15, 0.5);
-    shell.lineTo(43.5, 0.5);
-    shell.lineTo(40.5, 11.5);
-    shell.lineTo(18, 11.5);
-    shell.closeSubpath();
-    p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1));
-    p.setBrush(QColor(0xB8, 0xB8, 0xC8));
-    p.drawPath(shell);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x20, 0x20, 0x20));
-    for (int i = 0; i < 5; ++i) {
-        p.drawEllipse(QPointF(21.0 + 4.5 * i, 4.0), 1.1, 1.1);
-    }
-    for (int i = 0; i < 4; ++i) {
-        p.drawEllipse(QPointF(23.25 + 4.5 * i, 8.0), 1.1, 1.1);
-    }
-    return pixmap;
-}
+// Paints a port class's icon calls with a painter.
+class TPainterCanvas : public TIconCanvas {
+  public:
+    explicit TPainterCanvas(QPainter& painter) : p_(painter) {}
 
-// Two stations with a datagram travelling from one to the other.
-QPixmap DrawUdpIcon() {
+    void NoPen() override { p_.setPen(Qt::NoPen); }
+    void Pen(uint32_t rgb, double width, bool dotted) override {
+        p_.setPen(QPen(QColor::fromRgb(rgb), width, dotted ? Qt::DotLine : Qt::SolidLine));
+    }
+    void Brush(uint32_t rgb) override { p_.setBrush(QColor::fromRgb(rgb)); }
+    void Rect(double x, double y, double w, double h) override { p_.drawRect(QRectF(x, y, w, h)); }
+    void Ellipse(double cx, double cy, double rx, double ry) override {
+        p_.drawEllipse(QPointF(cx, cy), rx, ry);
+    }
+    void Line(double x1, double y1, double x2, double y2) override {
+        p_.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+    }
+    void Polygon(const std::vector<std::pair<double, double>>& points) override {
+        if (points.empty()) {
+            return;
+        }
+        QPainterPath path;
+        path.moveTo(points.front().first, points.front().second);
+        for (size_t i = 1; i < points.size(); ++i) {
+            path.lineTo(points[i].first, points[i].second);
+        }
+        path.closeSubpath();
+        p_.drawPath(path);
+    }
+
+  private:
+    QPainter& p_;
+};
+
+QPixmap DrawIcon(const TPortClass& portClass) {
     QPixmap pixmap(kIconWidth, kIconHeight);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor frame(0x30, 0x30, 0x30);
-    const QColor screen(0x5A, 0x8C, 0xC8);
-    for (int x : {0, 33}) {
-        p.setPen(QPen(frame, 1));
-        p.setBrush(screen);
-        p.drawRect(QRectF(x + 0.5, 0.5, 10, 8));
-        p.setPen(Qt::NoPen);
-        p.setBrush(frame);
-        p.drawRect(QRectF(x + 3, 9, 5, 3));
+    if (portClass.DrawIcon) {
+        TPainterCanvas canvas(p);
+        portClass.DrawIcon(canvas);
     }
-    p.setPen(QPen(frame, 1, Qt::DotLine));
-    p.drawLine(QPointF(12, 4.5), QPointF(31, 4.5));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xE0, 0x80, 0x00));
-    p.drawRect(QRectF(18, 2, 6, 5));  // the datagram
-    p.setBrush(frame);
-    QPainterPath arrow;
-    arrow.moveTo(32, 4.5);
-    arrow.lineTo(28, 2);
-    arrow.lineTo(28, 7);
-    arrow.closeSubpath();
-    p.drawPath(arrow);
     return pixmap;
 }
 
 }  // namespace
 
 const QPixmap& PortIcon(TPortKind kind) {
-    static const QPixmap com = DrawComIcon();
-    static const QPixmap udp = DrawUdpIcon();
-    return kind == TPortKind::Udp ? udp : com;
+    // Built once in the user-interface thread; the pictures never change.
+    static std::map<TPortKind, QPixmap> icons;
+    auto it = icons.find(kind);
+    if (it == icons.end()) {
+        it = icons.emplace(kind, DrawIcon(PortClassOf(kind))).first;
+    }
+    return it->second;
 }
 
 TPortBox::TPortBox(TDevicePort& port, QWidget* parent)
@@ -108,9 +99,9 @@ TPortBox::TPortBox(TDevicePort& port, QWidget* parent)
     QFont bold = Title->font();
     bold.setBold(true);
     Title->setFont(bold);
-    Title->setText(kind_ == TPortKind::Udp ? QStringLiteral("IP/UDP Socket")
-                                           : QStringLiteral("Serielle Schnittstelle"));
+    Title->setText(Q(PortClassOf(kind_).Title));
     Summary = label(20);
+    UpdateSummaryLine();
     FilterText = label(36);
     // As the page shows it later: empty while the filter is off.
     FilterText->setText(FilterLine(port));
@@ -199,50 +190,17 @@ void TPortBox::resizeEvent(QResizeEvent*) {
     StatusMark->setGeometry(width() - kStatusWidth - 2, 2, kStatusWidth, height() - 4);
 }
 
-// --- Serial
-
-TPBCom::TPBCom(TComPort& port, QWidget* parent) : TPortBox(port, parent) {
-    UpdateSummaryLine();
-}
-
-TComPort* TPBCom::ComPort() const {
-    return static_cast<TComPort*>(Port());
-}
-
-void TPBCom::UpdateSummaryLine() {
-    if (const TComPort* port = ComPort()) {
-        Summary->setText(Q(ComPortSummary(*port)));
+void TPortBox::UpdateSummaryLine() {
+    const TPortClass& portClass = PortClassOf(kind_);
+    if (port_ != nullptr && portClass.Summary) {
+        Summary->setText(Q(portClass.Summary(*port_)));
     }
 }
 
-void TPBCom::UpdateSummary() {
-    if (const TComPort* port = ComPort()) {
+void TPortBox::UpdateSummary() {
+    if (port_ != nullptr) {
         UpdateSummaryLine();
-        FilterText->setText(FilterLine(*port));
-        LayoutThirdLine();
-    }
-}
-
-// --- UDP
-
-TPBUDP::TPBUDP(TUDPPort& port, QWidget* parent) : TPortBox(port, parent) {
-    UpdateSummaryLine();
-}
-
-TUDPPort* TPBUDP::UdpPort() const {
-    return static_cast<TUDPPort*>(Port());
-}
-
-void TPBUDP::UpdateSummaryLine() {
-    if (const TUDPPort* port = UdpPort()) {
-        Summary->setText(Q(UdpPortSummary(*port)));
-    }
-}
-
-void TPBUDP::UpdateSummary() {
-    if (const TUDPPort* port = UdpPort()) {
-        UpdateSummaryLine();
-        FilterText->setText(FilterLine(*port));
+        FilterText->setText(FilterLine(*port_));
         LayoutThirdLine();
     }
 }

@@ -11,13 +11,11 @@ class QLabel;
 
 namespace melvort {
 
-class TComPort;
-class TUDPPort;
-
-// The 44 x 12 pictures of the port boxes ("44x12_COM", "44x12_UDP"), drawn once.
+// The 44 x 12 picture of a port kind's boxes, drawn once from its class.
 const QPixmap& PortIcon(TPortKind kind);
 
-// One port on the interface page: icon, title, summary of the settings, the filter range
+// One port on the interface page: icon, title, summary of the settings (all three from the
+// port's class: "COM5 | 115200 |"), the filter range
 // and, at the right edge, the status mark of the last connect. The port owns its box in the
 // sense that the box goes when the port goes; the page takes care of that.
 class TPortBox : public QWidget {
@@ -35,7 +33,7 @@ class TPortBox : public QWidget {
     void DetachPort() { port_ = nullptr; }
 
     // Rebuilds the summary and the filter text from the port.
-    virtual void UpdateSummary() {}
+    void UpdateSummary();
 
     void SetSelected(bool selected);
     bool Selected() const { return selected_; }
@@ -74,34 +72,13 @@ class TPortBox : public QWidget {
 
   private:
     void Paint(QWidget* widget, TColor color);
+    void UpdateSummaryLine();
 
     TPortKind kind_;
     TDevicePort* port_;
     bool selected_ = false;
     TColor statusColor_ = 0;
     QString failure_;
-};
-
-// The box of a serial port: "COM5 | 115200 |".
-class TPBCom : public TPortBox {
-  public:
-    TPBCom(TComPort& port, QWidget* parent);
-    void UpdateSummary() override;
-    TComPort* ComPort() const;
-
-  private:
-    void UpdateSummaryLine();
-};
-
-// The box of a UDP port: "192.168.1.10 /15005 | 192.168.1.20 /15005 |".
-class TPBUDP : public TPortBox {
-  public:
-    TPBUDP(TUDPPort& port, QWidget* parent);
-    void UpdateSummary() override;
-    TUDPPort* UdpPort() const;
-
-  private:
-    void UpdateSummaryLine();
 };
 
 }  // namespace melvort

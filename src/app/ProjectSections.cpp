@@ -25,8 +25,7 @@ TProjectSections::TProjectSections(TFileLoad& fileLoad, TSettings& settings, TPo
       workspace_(workspace) {
     BuildSheetSection();
     generalSet_ = &settings_.BuildFileSet(fileLoad_);
-    comSet_ = &AddComPortSection(fileLoad_, std::move(factory.addSerial));
-    udpSet_ = &AddUdpPortSection(fileLoad_, std::move(factory.addUdp));
+    portSets_ = AddPortSections(fileLoad_, std::move(factory));
 }
 
 int TProjectSections::IndexOf(const TSheet& sheet) const {
@@ -68,7 +67,7 @@ void TProjectSections::BuildSheetSection() {
 
 void TProjectSections::WriteProject(TFileLoad& fileLoad) {
     fileLoad.WriteSet(*generalSet_, settings_);
-    WritePortSections(fileLoad, ports_, *comSet_, *udpSet_);
+    WritePortSections(fileLoad, ports_, portSets_);
     for (TSheet* sheet : workspace_.SheetList) {
         fileLoad.WriteSet(*sheetSet_, *sheet);
         for (TKXElement* element : sheet->Elements) {

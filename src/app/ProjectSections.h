@@ -1,28 +1,28 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 namespace melvort {
 
-class TComPort;
+class TDevicePort;
 class TFileLoad;
 class TFLSet;
 class TPortList;
 class TSettings;
 class TSheet;
 class TTabLeiste;
-class TUDPPort;
+class TPortClass;
 class Workspace;
 
 // The sections of a project file in registration order — "KXSHEET", "KXGENERAL",
-// "KXCOMPORT", "KXUDPPORT", then one per element class — and writing a whole project:
+// one per port class, then one per element class — and writing a whole project:
 // the general settings, the ports in list order, then each sheet followed by its elements.
 class TProjectSections {
   public:
-    struct PortFactory {
-        std::function<TComPort*()> addSerial;
-        std::function<TUDPPort*()> addUdp;
-    };
+    // Makes a port of the class for a section being read; the application lists it and
+    // gives it its box.
+    using PortFactory = std::function<TDevicePort*(const TPortClass&)>;
 
     TProjectSections(TFileLoad& fileLoad, TSettings& settings, TPortList& ports,
                      TTabLeiste& tabStrip, Workspace& workspace, PortFactory factory);
@@ -41,8 +41,7 @@ class TProjectSections {
     Workspace& workspace_;
     TFLSet* sheetSet_ = nullptr;
     TFLSet* generalSet_ = nullptr;
-    TFLSet* comSet_ = nullptr;
-    TFLSet* udpSet_ = nullptr;
+    std::vector<const TFLSet*> portSets_;
 };
 
 }  // namespace melvort

@@ -17,6 +17,7 @@
 #include "elements/Workspace.h"
 #include "persistence/Settings.h"
 #include "ports/DevicePort.h"
+#include "ports/PortClass.h"
 #include "properties/PropertyEditor.h"
 
 namespace melvort {
@@ -149,12 +150,10 @@ std::string TProjectSnapshot::Write(const TFLSet& set, TFileObject& object) {
 TProjectState TProjectSnapshot::Capture() {
     TProjectState state;
     state.General = MakeSectionText(Write(SetNamed("KXGENERAL"), settings_));
-    const TFLSet& com = SetNamed("KXCOMPORT");
-    const TFLSet& udp = SetNamed("KXUDPPORT");
     for (int i = 0; i < ports_.Count(); ++i) {
         if (TDevicePort* port = PortAt(ports_, i)) {
-            state.Ports.push_back(
-                MakeSectionText(Write(port->Kind() == TPortKind::Serial ? com : udp, *port)));
+            const TFLSet& set = SetNamed(PortClassOf(port->Kind()).SectionName.c_str());
+            state.Ports.push_back(MakeSectionText(Write(set, *port)));
         }
     }
     for (TSheet* sheet : workspace_.SheetList) {

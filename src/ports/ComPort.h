@@ -12,6 +12,8 @@ class QSerialPort;
 
 namespace melvort {
 
+class TPortClasses;
+
 // How one read of the serial device ended.
 enum class TReadOutcome { Data, Timeout, Lost, Error };
 
@@ -70,6 +72,7 @@ class TComPort : public TDevicePort {
     ~TComPort() override;
 
     TPortKind Kind() const override { return TPortKind::Serial; }
+    static void Register(TPortClasses& classes);
 
     // Opens and configures the device (no flow control) and waits 100 ms.
     bool Connect() override;

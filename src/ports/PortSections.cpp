@@ -4,15 +4,16 @@
 #include <utility>
 
 #include "ComPort.h"
+#include "PortClass.h"
 #include "UdpPort.h"
 #include "core/PortList.h"
 
 namespace melvort {
 namespace {
 
-// The channel filter keys both port kinds share.
-template <class P>
+// The channel filter keys every port kind shares.
 void AddFilterKeys(TFLSet& set) {
+    using P = TDevicePort;
     set.AddBool("filterActive", Bind<P>([](P& p) { return p.FilterActive.load(); },
                                         [](P& p, bool v) { p.FilterActive = v; }));
     set.AddIntXY(
@@ -24,45 +25,53 @@ void AddFilterKeys(TFLSet& set) {
 
 }  // namespace
 
-TFLSet& AddComPortSection(TFileLoad& fileLoad, std::function<TComPort*()> getItem) {
-    TFLSet& set = fileLoad.AddSet(
-        "KXCOMPORT", [getItem = std::move(getItem)]() -> TFileObject* { return getItem(); });
-    set.AddString("port", Bind<TComPort>([](TComPort& p) { return p.GetPort(); },
-                                         [](TComPort& p, const std::string& v) { p.SetPort(v); }));
-    set.AddInteger("baudrate", Bind<TComPort>(&TComPort::GetBaudrate, &TComPort::SetBaudrate));
-    set.AddInteger("databit", Bind<TComPort>(&TComPort::GetDatabit, &TComPort::SetDatabit));
-    // One letter; reading takes the first character, an empty text changes nothing.
-    set.AddString("parity",
-                  Bind<TComPort>([](TComPort& p) { return std::string(1, p.GetParity()); },
-                                 [](TComPort& p, const std::string& v) {
-                                     if (!v.empty()) {
-                                         p.SetParity(v.front());
-                                     }
-                                 }));
-    set.AddInteger("stopbit", Bind<TComPort>(&TComPort::GetStopbit, &TComPort::SetStopbit));
-    AddFilterKeys<TComPort>(set);
+TFLSet& AddPortSection(TFileLoad& fileLoad, const TPortClass& portClass,
+                       std::function<TDevicePort*()> getItem) {
+    TFLSet& set =
+        fileLoad.AddSet(portClass.SectionName,
+                        [getItem = std::move(getItem)]() -> TFileObject* { return getItem(); });
+    if (portClass.AddKeys) {
+        portClass.AddKeys(set);
+    }
+    AddFilterKeys(set);
     return set;
+}
+
+std::vector<const TFLSet*> AddPortSections(TFileLoad& fileLoad,
+                                           std::function<TDevicePort*(const TPortClass&)> getItem) {
+    std::vector<const TFLSet*> sections;
+    for (const auto& c : PortClasses().All()) {
+        const TPortClass* portClass = c.get();
+        sections.push_back(&AddPortSection(fileLoad, *portClass,
+                                           [getItem, portClass] { return getItem(*portClass); }));
+    }
+    return sections;
+}
+
+TFLSet& AddComPortSection(TFileLoad& fileLoad, std::function<TComPort*()> getItem) {
+    return AddPortSection(fileLoad, PortClassOf(TPortKind::Serial),
+                          [getItem = std::move(getItem)]() -> TDevicePort* { return getItem(); });
 }
 
 TFLSet& AddUdpPortSection(TFileLoad& fileLoad, std::function<TUDPPort*()> getItem) {
-    TFLSet& set = fileLoad.AddSet(
-        "KXUDPPORT", [getItem = std::move(getItem)]() -> TFileObject* { return getItem(); });
-    set.AddString("ip", Bind<TUDPPort>(&TUDPPort::GetLocalIP, &TUDPPort::SetLocalIP));
-    set.AddString("port", Bind<TUDPPort>(&TUDPPort::GetLocalPort, &TUDPPort::SetLocalPort));
-    set.AddString("clientIp", Bind<TUDPPort>(&TUDPPort::GetRemoteIP, &TUDPPort::SetRemoteIP));
-    set.AddString("clientPort", Bind<TUDPPort>(&TUDPPort::GetRemotePort, &TUDPPort::SetRemotePort));
-    AddFilterKeys<TUDPPort>(set);
-    return set;
+    return AddPortSection(fileLoad, PortClassOf(TPortKind::Udp),
+                          [getItem = std::move(getItem)]() -> TDevicePort* { return getItem(); });
 }
 
-void WritePortSections(TFileLoad& fileLoad, const TPortList& ports, const TFLSet& comSection,
-                       const TFLSet& udpSection) {
+void WritePortSections(TFileLoad& fileLoad, const TPortList& ports,
+                       const std::vector<const TFLSet*>& sections) {
     for (int i = 0; i < ports.Count(); ++i) {
         auto* port = dynamic_cast<TDevicePort*>(ports.At(i));
         if (port == nullptr) {
             continue;
         }
-        fileLoad.WriteSet(port->Kind() == TPortKind::Serial ? comSection : udpSection, *port);
+        const std::string& name = PortClassOf(port->Kind()).SectionName;
+        for (const TFLSet* set : sections) {
+            if (set->Name == name) {
+                fileLoad.WriteSet(*set, *port);
+                break;
+            }
+        }
     }
 }
 

@@ -17,6 +17,8 @@ class QUdpSocket;
 
 namespace melvort {
 
+class TPortClasses;
+
 class TDatagramBatch;
 class TDatagramFramer;
 class TUdpSendBatch;
@@ -125,6 +127,7 @@ class TUDPPort : public TDevicePort {
     ~TUDPPort() override;
 
     TPortKind Kind() const override { return TPortKind::Udp; }
+    static void Register(TPortClasses& classes);
 
     // Binds, then sets the destination; both must succeed.
     bool Connect() override;
