@@ -4,6 +4,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "app/CommandLine.h"
+
 namespace melvort {
 
 namespace {
@@ -14,14 +16,15 @@ TAboutBox::TAboutBox(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Über Melvort"));
     setFixedSize(722, 519);
 
-    auto* heading = new QLabel(QStringLiteral("Melvort V0.42 (Vorversion)"), this);
+    auto* heading =
+        new QLabel(QStringLiteral("Melvort V%1 (Vorversion)").arg(VersionNumber()), this);
     QFont bold = heading->font();
     bold.setBold(true);
     bold.setPointSize(bold.pointSize() + 4);
     heading->setFont(bold);
     heading->setGeometry(20, 16, 680, 30);
 
-    auto* version = new QLabel(QStringLiteral("Version: V0.42"), this);
+    auto* version = new QLabel(QStringLiteral("Version: V%1").arg(VersionNumber()), this);
     version->setGeometry(20, 52, 680, 20);
     auto* date = new QLabel(QStringLiteral("Veröffentlicht: ") + QLatin1String(kReleaseDate), this);
     date->setGeometry(20, 74, 680, 20);

@@ -30,8 +30,12 @@ void AddQtWindowOptions(QCommandLineParser& parser) {
 
 }  // namespace
 
+QString VersionNumber() {
+    return QStringLiteral(MELVORT_VERSION);
+}
+
 QString VersionText() {
-    return QStringLiteral("melvort %1").arg(QStringLiteral(MELVORT_VERSION));
+    return QStringLiteral("melvort %1").arg(VersionNumber());
 }
 
 TCommandLine ParseCommandLine(const QStringList& arguments) {

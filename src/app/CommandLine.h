@@ -21,7 +21,10 @@ struct TCommandLine {
 // "-platform offscreen" or "-style fusion" are accepted and left to Qt.
 TCommandLine ParseCommandLine(const QStringList& arguments);
 
-// "melvort 0.1.0".
+// The project's version number, such as "0.42".
+QString VersionNumber();
+
+// "melvort 0.42".
 QString VersionText();
 
 }  // namespace melvort

@@ -3,6 +3,7 @@
 
 #include "MainFormFixture.h"
 #include "app/AboutBox.h"
+#include "app/CommandLine.h"
 #include "app/ConnectionStatus.h"
 #include "elements/Anim.h"
 #include "elements/IconButton.h"
@@ -243,6 +244,21 @@ TEST_F(MainFormTest, AboutBoxNamesTheLibraries) {
     const QString text = TAboutBox::LicenceText();
     EXPECT_TRUE(text.contains("Qt 6"));
     EXPECT_TRUE(text.contains("QCustomPlot"));
+}
+
+// The about box and "melvort --version" once said different versions.
+TEST_F(MainFormTest, AboutBoxShowsTheVersionThatTheCommandLinePrints) {
+    QTest::mouseClick(form->AboutButton, Qt::LeftButton);
+    QStringList labels;
+    for (const QLabel* label : form->About->findChildren<QLabel*>()) {
+        labels << label->text();
+    }
+    const QString number = VersionNumber();
+    EXPECT_FALSE(number.isEmpty());
+    EXPECT_TRUE(labels.contains("Melvort V" + number + " (Vorversion)"))
+        << labels.join('|').toStdString();
+    EXPECT_TRUE(labels.contains("Version: V" + number)) << labels.join('|').toStdString();
+    EXPECT_EQ(VersionText(), "melvort " + number);
 }
 
 }  // namespace
