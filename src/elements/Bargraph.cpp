@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <algorithm>
 
+#include "core/CommandText.h"
 #include "core/FileLoad.h"
 #include "core/NumberText.h"
 #include "core/Terminal.h"
@@ -175,7 +176,7 @@ void TKXBargraph::SendPosition() {
             state = kNoOutput;
         } else {
             const std::string command =
-                "#" + std::to_string(FOutput->OutChannel) + "F" + FormatNumber(value) + ";";
+                ChannelCommand(FOutput->OutChannel, 'F', FormatNumber(value));
             bool sent = false;
             WS().Terminal->Send(FOutput->OutChannel, command, sent);
             state = sent ? kSent : kNotSent;

@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "core/CommandText.h"
 #include "core/FileLoad.h"
 #include "core/Terminal.h"
 #include "elements/Anim.h"
@@ -123,8 +124,7 @@ void TKXStringSend::SendText() {
         if (!CompiledOk) {
             state = kNoOutput;
         } else {
-            const std::string command =
-                "#" + std::to_string(OutChannel) + "S" + U8(FEdit->text()) + ";";
+            const std::string command = ChannelCommand(OutChannel, 'S', U8(FEdit->text()));
             bool sent = false;
             WS().Terminal->Send(OutChannel, command, sent);
             state = sent ? kSent : kNotSent;

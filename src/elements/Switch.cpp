@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "core/CommandText.h"
 #include "core/FileLoad.h"
 #include "core/Terminal.h"
 #include "elements/Anim.h"
@@ -256,7 +257,7 @@ void TKXSwitch::SwitchClicked(int index) {
         if (!CompiledOk) {
             state = kNoOutput;
         } else {
-            const std::string command = "#" + std::to_string(OutChannel) + "F" + payload + ";";
+            const std::string command = ChannelCommand(OutChannel, 'F', payload);
             bool sent = false;
             WS().Terminal->Send(OutChannel, command, sent);
             state = sent ? kSent : kNotSent;
