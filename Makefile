@@ -2,7 +2,8 @@
 #   make run   installs what is missing, builds and starts Melvort
 #   make test  installs what is missing, builds with warnings as errors and runs every test
 
-JOBS ?= 2
+# Parallel jobs for building and testing; `make run JOBS=4` takes fewer.
+JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 30
 CMAKE_GEN := -G Ninja
 
