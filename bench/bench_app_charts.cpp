@@ -18,6 +18,7 @@
 #include "elements/ElementClass.h"
 #include "elements/TimeChart.h"
 #include "elements/Workspace.h"
+#include "persistence/ScratchSettings.h"
 
 namespace melvort {
 namespace {
@@ -184,6 +185,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    // The benchmarks open and save projects; the user's list of recent ones stays as it is.
+    const melvort::TScratchSettings settings;
     melvort::SetDecimalSeparator(',');
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "app/ConsoleSheet.h"
+#include "persistence/ScratchSettings.h"
 
 namespace melvort {
 namespace {
@@ -79,6 +80,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    // The benchmarks open and save projects; the user's list of recent ones stays as it is.
+    const melvort::TScratchSettings settings;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

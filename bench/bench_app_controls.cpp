@@ -32,6 +32,7 @@
 #include "elements/FileRec.h"
 #include "elements/InOut.h"
 #include "elements/Workspace.h"
+#include "persistence/ScratchSettings.h"
 #include "ports/UdpPort.h"
 
 namespace melvort {
@@ -340,6 +341,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    // The benchmarks open and save projects; the user's list of recent ones stays as it is.
+    const melvort::TScratchSettings settings;
     melvort::SetDecimalSeparator(',');
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -13,6 +13,7 @@
 #include "core/NumberText.h"
 #include "elements/Sheet.h"
 #include "elements/Workspace.h"
+#include "persistence/ScratchSettings.h"
 
 namespace melvort {
 namespace {
@@ -78,6 +79,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    // The benchmarks open and save projects; the user's list of recent ones stays as it is.
+    const melvort::TScratchSettings settings;
     melvort::SetDecimalSeparator(',');
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

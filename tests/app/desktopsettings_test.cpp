@@ -91,6 +91,16 @@ class DesktopSettingsTest : public MainFormTest {
     }
 };
 
+// The tests open and save projects: their list of recent ones must not be the user's.
+TEST(DesktopSettingsOfTests, LieOutsideTheUsersHome) {
+    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Melvort"),
+                             QStringLiteral("Melvort"));
+    EXPECT_FALSE(settings.fileName().startsWith(QDir::homePath() + QLatin1Char('/')))
+        << settings.fileName().toStdString();
+    EXPECT_TRUE(settings.fileName().startsWith(QDir::tempPath()))
+        << settings.fileName().toStdString();
+}
+
 TEST_F(DesktopSettingsTest, OpenedAndSavedProjectsAreListedAndSurviveARestart) {
     const QString a = MakeProject("a.melv", "A");
     const QString b = Path("b.melv");

@@ -4,8 +4,11 @@
 
 #include <QCoreApplication>
 
+#include "persistence/ScratchSettings.h"
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    const melvort::TScratchSettings settings;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

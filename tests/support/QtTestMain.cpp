@@ -3,10 +3,8 @@
 
 #include <QApplication>
 #include <QLocale>
-#include <QSettings>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
+#include "persistence/ScratchSettings.h"
 #include "support/QtPoolUnderTsan.h"
 
 int main(int argc, char** argv) {
@@ -17,12 +15,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // What the program remembers between starts goes to a folder of this run, never into the
     // user's own settings.
-    QStandardPaths::setTestModeEnabled(true);
-    QTemporaryDir settingsDir;
-    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
-        QSettings::setPath(format, QSettings::UserScope, settingsDir.path());
-        QSettings::setPath(format, QSettings::SystemScope, settingsDir.path());
-    }
+    const melvort::TScratchSettings settings;
     melvort::testing::HideQtPoolThreadsFromTsan();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -11,6 +11,7 @@
 #include "app/MainForm.h"
 #include "core/NumberText.h"
 #include "elements/TabBar.h"
+#include "persistence/ScratchSettings.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) {
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The window remembers its place on close; the user's own Melvort keeps its own.
+    const melvort::TScratchSettings settings;
     melvort::SetDecimalSeparator(',');
     melvort::TMainForm window;
     window.ShowMessage = [](const QString& text) {
