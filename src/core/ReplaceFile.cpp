@@ -1,12 +1,16 @@
 #include "ReplaceFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
+#include <mutex>
+#include <random>
+#include <string_view>
 #include <system_error>
 
 namespace melvort {
@@ -14,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::atomic<unsigned> g_tempCounter{0};
+constexpr std::string_view kTempSuffix = ".tmp";
 
 // The file a symbolic link points to; the path itself otherwise.
 fs::path Resolved(const std::string& path) {
@@ -35,16 +39,68 @@ bool Writable(const fs::path& target, const struct stat& info) {
     return ::access(target.c_str(), W_OK) == 0 && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH));
 }
 
-// Creates a new file beside `target` that no one else is using; -1 with `error` set if the
-// folder does not allow it. Only its owner may read it until it has the old file's bits.
+// A number no other save is likely to pick, as mkstemp picks its letters; the name is still
+// created exclusively, so a clash only costs another try.
+uint64_t TempNumber() {
+    static std::mutex lock;
+    static std::mt19937_64 random{std::random_device{}()};
+    std::lock_guard guard(lock);
+    return random() % 1'000'000'000'000ULL;
+}
+
+// Whether `name` is one of the temporary files a save of `target` makes: the target's name,
+// ".tmp" and digits.
+bool IsTempName(const std::string& name, const std::string& target) {
+    if (name.size() <= target.size() + kTempSuffix.size() || !name.starts_with(target) ||
+        std::string_view(name).substr(target.size(), kTempSuffix.size()) != kTempSuffix) {
+        return false;
+    }
+    for (size_t i = target.size() + kTempSuffix.size(); i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A save holds a lock on its temporary file until it is renamed; one that was killed holds
+// none any more. Only such a left-over is removed, never the file of a save still running in
+// another instance.
+void RemoveIfLeftOver(const fs::path& temp) {
+    const int fd = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        ::unlink(temp.c_str());
+    }
+    ::close(fd);
+}
+
+// Interrupted saves leave their temporary files behind, each as large as the project.
+void RemoveLeftOverTemps(const fs::path& target) {
+    const std::string name = target.filename().string();
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (IsTempName(it->path().filename().string(), name)) {
+            RemoveIfLeftOver(it->path());
+        }
+    }
+}
+
+// Creates a new file beside `target` that no one else is using, locked for as long as it is
+// open; -1 with `error` set if the folder does not allow it. Only its owner may read it until
+// it has the old file's bits.
 int CreateTemp(const fs::path& target, bool replacing, fs::path& temp, int& error) {
-    // A leftover from an interrupted save may hold a name; take the next one then.
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp = target;
-        temp += ".tmp" + std::to_string(g_tempCounter.fetch_add(1));
+        temp += std::string(kTempSuffix) + std::to_string(TempNumber());
         const int fd =
             ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
         if (fd >= 0) {
+            ::flock(fd, LOCK_EX);
             return fd;
         }
         error = errno;
@@ -86,7 +142,8 @@ bool ReplaceThroughTemp(const fs::path& target, int fd, const fs::path& temp,
     if (ok && old != nullptr) {
         TakeOver(fd, *old);
     }
-    ok = ::close(fd) == 0 && ok;
+    // Renamed while still open and locked, so no other save takes it for a left-over first;
+    // the data is on disk already.
     std::error_code ec;
     if (ok) {
         fs::rename(temp, target, ec);
@@ -95,6 +152,7 @@ bool ReplaceThroughTemp(const fs::path& target, int fd, const fs::path& temp,
     if (!ok) {
         fs::remove(temp, ec);
     }
+    ::close(fd);
     return ok;
 }
 
@@ -123,6 +181,7 @@ bool ReplaceFile(const std::string& path, std::string_view bytes) {
     if (exists && (!S_ISREG(old.st_mode) || !Writable(target, old))) {
         return false;
     }
+    RemoveLeftOverTemps(target);
     fs::path temp;
     int error = 0;
     const int fd = CreateTemp(target, exists, temp, error);

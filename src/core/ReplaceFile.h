@@ -8,7 +8,9 @@ namespace melvort {
 // Replaces the content of the file at `path` by `bytes` such that a failure at any step
 // leaves the old file as it was: writes a temporary file in the same folder, flushes it to
 // disk, gives it the old file's owner and permission bits, then renames it over the old one.
-// A symbolic link is followed, so its target is replaced.
+// A symbolic link is followed, so its target is replaced. The temporary file is named after
+// the file with ".tmp" and a random number; such files that interrupted saves left behind
+// (no save holds them any more) are removed first.
 // - An existing file that is not writable (or marked read-only for everybody), or that is
 //   not a regular file, is refused.
 // - A folder that takes no temporary file (no permission to create one, or a name with no

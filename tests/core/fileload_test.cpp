@@ -30,6 +30,8 @@
 #include <csignal>
 #define MELVORT_HAVE_RLIMIT 1
 #endif
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 namespace melvort {
@@ -932,6 +934,41 @@ TEST_F(FileOnDisk, SaveKeepsThePermissionBitsOfTheOldFile) {
         EXPECT_EQ(Read(file), project.Save());
         EXPECT_EQ(fs::status(file).permissions(), mode);
     }
+}
+
+// Every save killed half-way leaves a temporary file. However many there are, the next save
+// succeeds and removes them; a save still running in another instance (holding its file
+// locked) keeps its file, and files that only look alike stay.
+TEST_F(FileOnDisk, LeftOverTemporaryFilesAreRemovedBySaving) {
+    const fs::path file = dir_ / "anlage.melv";
+    Write(file, "old");
+    for (int i = 0; i < 100; ++i) {
+        Write(dir_ / ("anlage.melv.tmp" + std::to_string(i)), std::string(1000, 'x'));
+    }
+    Write(dir_ / "anlage.melv.tmp736154290183", "left over with a random number");
+    const std::set<std::string> kept = {"anlage.melv",      "anlage.melv.tmp",
+                                        "anlage.melv.tmpx", "anlage.melv.tmp5.bak",
+                                        "other.melv.tmp3",  "anlage.melv.tmp4711"};
+    for (const std::string& name : kept) {
+        if (name != "anlage.melv") {
+            Write(dir_ / name, "not ours to remove");
+        }
+    }
+    // anlage.melv.tmp4711 belongs to a save still in progress.
+    const int running = ::open((dir_ / "anlage.melv.tmp4711").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(running, 0);
+    ASSERT_EQ(::flock(running, LOCK_EX), 0);
+
+    FakeProject project;
+    project.AddFake().p.name = "Neu";
+    EXPECT_TRUE(project.engine.SaveFile(file.string(), project.Writer()));
+    ::close(running);
+    EXPECT_EQ(Read(file), project.Save());
+    EXPECT_EQ(Listing(), kept);
+
+    // Saving again, with no left-overs, leaves nothing behind either.
+    EXPECT_TRUE(project.engine.SaveFile(file.string(), project.Writer()));
+    EXPECT_EQ(Listing().size(), kept.size() - 1);
 }
 
 // A project file the user made read-only is not overwritten, not even by an administrator.
