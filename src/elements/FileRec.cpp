@@ -4,11 +4,13 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPixmap>
+#include <cerrno>
 #include <chrono>
 
 #include "core/Console.h"
 #include "core/FileLoad.h"
 #include "core/NumberText.h"
+#include "core/RecordFile.h"
 #include "core/Terminal.h"
 #include "elements/ElementClass.h"
 #include "elements/ElementPictures.h"
@@ -48,6 +50,23 @@ std::string DateLine(const QDateTime& at) {
     const QString line = QStringLiteral("--- ") + locale.toString(at.date(), dateFormat) + u' ' +
                          locale.toString(at.time(), timeFormat) + QStringLiteral(" ---\r\n");
     return line.toStdString();
+}
+
+// Why a write failed, in words; a full disk is the common case under a long recording.
+QString WriteErrorText(int error) {
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT:
+            return QStringLiteral("Datenträger voll");
+        case EFBIG:
+            return QStringLiteral("Datei zu groß");
+        case EROFS:
+            return QStringLiteral("Datenträger ist schreibgeschützt");
+        case EIO:
+            return QStringLiteral("Ein-/Ausgabefehler");
+        default:
+            return qt_error_string(error);
+    }
 }
 
 bool HasDirectory(const QString& name) {
@@ -127,8 +146,9 @@ QString TKXFileRec::FilePath() const {
 bool TKXFileRec::OpenFile() {
     FFile.setFileName(FilePath());
     const bool append = FStarted;
-    const QIODevice::OpenMode mode =
-        QIODevice::WriteOnly | (append ? QIODevice::Append : QIODevice::Truncate);
+    // Unbuffered: the lines go to the file descriptor as they are written (WriteWholeLines).
+    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Unbuffered |
+                                     (append ? QIODevice::Append : QIODevice::Truncate);
     if (!FFile.open(mode)) {
         ReportFileError((append ? QStringLiteral("Datei kann nicht geöffnet werden")
                                 : QStringLiteral("Datei kann nicht angelegt werden")) +
@@ -194,10 +214,10 @@ void TKXFileRec::Flush() {
 }
 
 void TKXFileRec::WriteOrFail(const std::string& text) {
-    const auto size = static_cast<qint64>(text.size());
-    if (FFile.write(text.data(), size) != size || !FFile.flush()) {
-        const QString reason =
-            QStringLiteral("Datei kann nicht geschrieben werden (%1)").arg(FFile.errorString());
+    const TRecordWrite result = WriteWholeLines(FFile.handle(), text);
+    if (result.Error != 0) {
+        const QString reason = QStringLiteral("Datei kann nicht geschrieben werden (%1)")
+                                   .arg(WriteErrorText(result.Error));
         FFile.close();
         ReportFileError(reason);
     }

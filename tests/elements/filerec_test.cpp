@@ -4,11 +4,15 @@
 #include <QLabel>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "ControlsFixture.h"
 #include "elements/FileRec.h"
+
+#include <sys/mount.h>
 
 namespace melvort::testing {
 namespace {
@@ -267,6 +271,55 @@ TEST_F(FileRecTest, FileThatCannotBeWrittenIsShownInWords) {
     EXPECT_TRUE(r->FileLabel()->text().startsWith("Fehler: Datei kann nicht geschrieben werden"));
     EXPECT_EQ(console.texts.size(), 1u);
     EXPECT_EQ(r->PenColor(), TKXFileRec::ErrorColor);
+}
+
+// A small file system of its own, unmounted again when the test ends.
+class SmallDisk {
+  public:
+    SmallDisk(const QString& path, const char* size) : path_(path.toStdString()) {
+        QDir().mkpath(path);
+        const std::string options = std::string("size=") + size;
+        mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", 0, options.c_str()) == 0;
+        error_ = mounted_ ? 0 : errno;
+    }
+    ~SmallDisk() {
+        if (mounted_) {
+            ::umount2(path_.c_str(), MNT_DETACH);
+        }
+    }
+    bool Mounted() const { return mounted_; }
+    const char* Why() const { return std::strerror(error_); }
+
+  private:
+    std::string path_;
+    bool mounted_ = false;
+    int error_ = 0;
+};
+
+TEST_F(FileRecTest, FullDiskKeepsWholeLinesAndSaysSo) {
+    SmallDisk disk(dir.filePath("klein"), "16k");
+    if (!disk.Mounted()) {
+        GTEST_SKIP() << "no tmpfs can be mounted here: " << disk.Why();
+    }
+    TKXFileRec* r = AddRecorder("#3", "klein/rec.dat");
+    r->SetCsvFile(true);
+    r->SetTimestamp(true);
+    Connect(r);
+    for (int i = 0; i < 3000 && r->IsOpen(); ++i) {
+        ReceiveAt(100000 + i * 7, "#3F1,32;");
+        if (i % 100 == 99) {
+            r->UpdateDisplay();
+        }
+    }
+    EXPECT_TRUE(r->HasFileError());
+    EXPECT_FALSE(r->IsOpen());
+    const std::string text = FileBytes("klein/rec.dat");
+    ASSERT_GT(text.size(), 8000u);
+    EXPECT_TRUE(text.ends_with(";1,32;\r\n")) << text.substr(text.size() - 40);
+    EXPECT_EQ(r->FileLabel()->text(),
+              "Fehler: Datei kann nicht geschrieben werden (Datenträger voll)");
+    ASSERT_EQ(console.texts.size(), 1u);
+    EXPECT_NE(console.texts[0].find("Datenträger voll"), std::string::npos) << console.texts[0];
 }
 
 TEST_F(FileRecTest, FileNameIsTakenInTheProjectFolder) {
