@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <cstdlib>
 
 #include "app/ConnectionStatus.h"
 #include "core/CompilePass.h"
@@ -39,6 +40,25 @@ TConnection::TConnection(TTerminal& terminal, TPortList& ports, TCompilePass& co
     connect(&refreshTimer_, &QTimer::timeout, this, [this] { compilePass_.RefreshTick(); });
     watchTimer_.setInterval(kWatchInterval);
     connect(&watchTimer_, &QTimer::timeout, this, &TConnection::Watch);
+}
+
+int TConnection::NearestRefreshChoice(int ms) {
+    int best = kRefreshChoices.front();
+    for (int choice : kRefreshChoices) {
+        if (std::abs(static_cast<long>(choice) - ms) < std::abs(static_cast<long>(best) - ms)) {
+            best = choice;
+        }
+    }
+    return best;
+}
+
+void TConnection::SetRefreshInterval(int ms) {
+    ms = NearestRefreshChoice(ms);
+    // A coarse timer may be 5 % late or early; at a frame's pace that is visible, so the
+    // short intervals keep to the millisecond.
+    refreshTimer_.setTimerType(ms < kRefreshInterval ? Qt::PreciseTimer : Qt::CoarseTimer);
+    refreshTimer_.setInterval(ms);
+    compilePass_.SetTickInterval(ms);
 }
 
 bool TConnection::Connected() const {

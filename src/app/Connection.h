@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <array>
 #include <functional>
 
 namespace melvort {
@@ -13,7 +14,8 @@ class TTerminal;
 class Workspace;
 
 // Connecting and disconnecting the panel: all ports connect or none stays connected; while
-// connected the refresh tick repaints changed elements every 400 ms and a 10 ms watch
+// connected the refresh tick repaints changed elements every 400 ms (or at the shorter interval
+// chosen under "Aktualisierung") and a 10 ms watch
 // refreshes the terminal view and notices a vanished device. Qt's event loop keeps running
 // throughout, so everything the user does while connected is handled as usual.
 // A vanished device disconnects the panel, unless reconnecting is on: then the panel stays
@@ -22,8 +24,12 @@ class Workspace;
 class TConnection : public QObject {
     Q_OBJECT
   public:
-    static constexpr int kRefreshInterval = 400;  // ms
-    static constexpr int kWatchInterval = 10;     // ms
+    static constexpr int kRefreshInterval = 400;  // ms, the default
+    // The intervals offered, longest first.
+    static constexpr std::array<int, 6> kRefreshChoices{400, 200, 100, 50, 33, 16};
+    // The offered interval nearest to `ms` (a file may hold any number).
+    static int NearestRefreshChoice(int ms);
+    static constexpr int kWatchInterval = 10;  // ms
 
     TConnection(TTerminal& terminal, TPortList& ports, TCompilePass& compilePass,
                 Workspace& workspace, TConnectionStatus& status);
@@ -48,6 +54,9 @@ class TConnection : public QObject {
     std::function<void()> OnWatch;
 
     QTimer& RefreshTimer() { return refreshTimer_; }
+    // Takes effect at once, also while connected.
+    void SetRefreshInterval(int ms);
+    int RefreshInterval() const { return refreshTimer_.interval(); }
 
   private:
     void Watch();

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include "app/AboutBox.h"
 #include "app/ChannelTable.h"
@@ -299,6 +300,15 @@ void TMainForm::BuildSections() {
     // The check box's handler passes it on to the connection.
     settings_.GetAutoReconnect = [this] { return Band->autoReconnect->isChecked(); };
     settings_.SetAutoReconnect = [this](bool on) { Band->autoReconnect->setChecked(on); };
+    settings_.GetRefreshInterval = [this] { return connection_->RefreshInterval(); };
+    settings_.SetRefreshInterval = [this](int ms) { ShowRefreshInterval(ms); };
+}
+
+void TMainForm::ShowRefreshInterval(int ms) {
+    connection_->SetRefreshInterval(ms);
+    const int index = Band->refreshInterval->findData(connection_->RefreshInterval());
+    const QSignalBlocker quiet(Band->refreshInterval);
+    Band->refreshInterval->setCurrentIndex(index);
 }
 
 void TMainForm::WireBand() {
@@ -321,6 +331,10 @@ void TMainForm::WireBand() {
     connect(Band->receiveField, &QLineEdit::returnPressed, this, [this] { manual_->Receive(); });
     connect(Band->sendButton, &QPushButton::clicked, this, [this] { manual_->Send(); });
     connect(Band->sendField, &QLineEdit::returnPressed, this, [this] { manual_->Send(); });
+    connect(Band->refreshInterval, &QComboBox::activated, this, [this](int index) {
+        connection_->SetRefreshInterval(Band->refreshInterval->itemData(index).toInt());
+        workspace_->CommitEdit();  // a general setting of the project
+    });
     connect(Band->compileState, &QCheckBox::toggled, this, [this](bool on) {
         workspace_->ShowCompileStateOption = on;
         if (on) {

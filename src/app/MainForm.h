@@ -118,6 +118,7 @@ class TMainForm : public QWidget, private TProjectHost {
     void WireUndo();
     void UpdateUndoButtons();
     void UpdateStatusFrames();
+    void ShowRefreshInterval(int ms);
     void WireDesktopSettings();
     void ShowRecentMenu(const QPoint& at);
     void Layout();

@@ -6,6 +6,8 @@
 #include <QPlainTextEdit>
 #include <algorithm>
 
+#include "app/Connection.h"
+
 namespace melvort {
 namespace {
 
@@ -203,6 +205,19 @@ QWidget* TPageBand::BuildRunPage() {
     compileState->setGeometry(8, 12, 120, 22);
     compileState->setChecked(true);
     compileState->setFocusPolicy(Qt::NoFocus);
+    auto* refreshLabel = new QLabel(QStringLiteral("Aktualisierung"), view);
+    refreshLabel->adjustSize();
+    refreshLabel->move(8, 44);
+    refreshInterval = new QComboBox(view);
+    for (int ms : TConnection::kRefreshChoices) {
+        refreshInterval->addItem(QStringLiteral("%1 ms").arg(ms), ms);
+    }
+    refreshInterval->adjustSize();
+    refreshInterval->move(refreshLabel->x() + refreshLabel->width() + 6, 40);
+    refreshInterval->setFocusPolicy(Qt::NoFocus);
+    refreshLabel->move(
+        refreshLabel->x(),
+        refreshInterval->y() + (refreshInterval->height() - refreshLabel->height()) / 2);
     return page;
 }
 

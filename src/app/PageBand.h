@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,6 +35,8 @@ class TPageBand : public QStackedWidget {
     QPushButton* sendButton = nullptr;
     QWidget* sendBar = nullptr;
     QCheckBox* compileState = nullptr;  // "Kompilierstatus"
+    // "Aktualisierung": the refresh tick's interval; each item's data is its ms.
+    QComboBox* refreshInterval = nullptr;
 
     // "Bearbeiten"
     QPushButton* editRemove = nullptr;     // "Entfernen"

@@ -219,6 +219,7 @@ void TProjectSnapshot::Restore(const TProjectState& target, const TProjectState&
         }
     };
     if (!SameText(target.General, present.General)) {
+        settings_.ApplyNewerKeyDefaults();  // a key at its default is not in the text
         loadInto(target.General, settings_);
     }
     RestorePorts(target, present);

@@ -1,6 +1,7 @@
 #include "CompilePass.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "ElementCore.h"
@@ -86,6 +87,24 @@ void TCompilePass::RefreshTick() {
     if (OnTickEnd) {
         OnTickEnd();
     }
+    Blink();
+}
+
+void TCompilePass::Blink() {
+    const int64_t now = NowMs ? NowMs()
+                              : std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    std::chrono::steady_clock::now().time_since_epoch())
+                                    .count();
+    // Half a tick of slack: a timer that fires a little early still toggles at 400 ms, and
+    // at a short tick the toggle falls on the tick nearest to its step.
+    if (blinkStarted_ && now + tickIntervalMs_ / 2 < nextBlinkMs_) {
+        return;
+    }
+    // Steps follow each other 400 ms apart, so the rhythm does not drift by the rounding of
+    // the tick; after a pause (no ticks while disconnected) it starts anew.
+    const bool behind = !blinkStarted_ || now - nextBlinkMs_ >= kBlinkPeriodMs;
+    nextBlinkMs_ = (behind ? now : nextBlinkMs_) + kBlinkPeriodMs;
+    blinkStarted_ = true;
     blinkOn_ = !blinkOn_;
     if (OnBlink) {
         OnBlink(blinkOn_);

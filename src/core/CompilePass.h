@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -13,7 +14,7 @@ class TTerminal;
 // The ordered walk over all elements: sheets in tab order, within a sheet the element list
 // order (sub-elements included). The application's sheet list implements it.
 class TElementWalk {
-public:
+  public:
     virtual ~TElementWalk() = default;
     virtual void ForEachElement(const std::function<void(TKXElementCore&)>& visit) const = 0;
 };
@@ -21,7 +22,7 @@ public:
 // Binds element inputs to channels: compiles every input once, rebuilds who reads and who
 // writes each channel, and repaints changed elements at the refresh tick.
 class TCompilePass {
-public:
+  public:
     TCompilePass(TTerminal& terminal, const TElementWalk& elements)
         : terminal_(terminal), elements_(elements) {}
 
@@ -30,8 +31,15 @@ public:
     void CompileAll();
     void RebuildDisplayList();
     // Calls UpdateDisplay on every changed element of the display list, then toggles the
-    // blink state (user-interface thread).
+    // blink state when its 400 ms are due (user-interface thread).
     void RefreshTick();
+    // The refresh tick's interval. The blink keeps its own rhythm: at a short tick it toggles
+    // at the tick nearest to each 400 ms step, at 400 ms at every tick.
+    void SetTickInterval(int ms) { tickIntervalMs_ = ms > 0 ? ms : kBlinkPeriodMs; }
+    int TickInterval() const { return tickIntervalMs_; }
+    static constexpr int kBlinkPeriodMs = 400;
+    // Milliseconds on a steady clock; tests replace it.
+    std::function<int64_t()> NowMs;
     // Takes an element that is about to be destroyed out of every list.
     void Forget(TKXElementCore* element);
 
@@ -44,16 +52,20 @@ public:
     std::function<void()> OnTickStart;
     std::function<void()> OnTickEnd;
 
-private:
+  private:
     void Compile(TKXElementCore& element);
     // Enters a compiled element in the reader or writer lists of its channels.
     void EnterInLists(TKXElementCore& element);
+    void Blink();
 
     TTerminal& terminal_;
     const TElementWalk& elements_;
     TInputTranslator translator_;
     std::vector<TKXElementCore*> displayList_;
     bool blinkOn_ = false;
+    bool blinkStarted_ = false;
+    int64_t nextBlinkMs_ = 0;
+    int tickIntervalMs_ = kBlinkPeriodMs;
 };
 
 }  // namespace melvort

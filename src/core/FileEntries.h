@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,9 @@ class TFLEintrag {
     std::string Name;     // at most 16 characters, starting with a lower-case letter
     int Index = 0;        // published as CurrentIndex by the numbered kinds
     bool Enabled = true;  // a disabled key is not written, but still read and copied
+    // When set, the key is written only for objects it accepts. A newer option leaves itself
+    // out at its default, so a file that does not use it keeps the bytes it had before.
+    std::function<bool(TFileObject&)> WrittenFor;
 
   protected:
     virtual void LoadValue(TFileObject& object, std::string_view value) = 0;

@@ -144,7 +144,7 @@ void TFileLoad::WriteSet(const TFLSet& set, TFileObject& object) {
     WriteLine(set.Name);
     for (const auto& e : set.Entries()) {
         // Checked at each key: a getter written earlier may switch later keys on or off.
-        if (!e->Enabled) {
+        if (!e->Enabled || (e->WrittenFor && !e->WrittenFor(object))) {
             continue;
         }
         line_.assign(e->Name);

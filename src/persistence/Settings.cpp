@@ -5,9 +5,14 @@
 
 namespace melvort {
 
+void TSettings::ApplyNewerKeyDefaults() {
+    ApplyAutoReconnect(kAutoReconnectDefault);
+    ApplyRefreshInterval(kRefreshIntervalDefault);
+}
+
 TFLSet& TSettings::BuildFileSet(TFileLoad& fileLoad) {
     TFLSet& set = fileLoad.AddSet("KXGENERAL", [this]() -> TFileObject* {
-        ApplyAutoReconnect(kAutoReconnectDefault);  // for files without the key
+        ApplyNewerKeyDefaults();
         return this;
     });
     set.AddBool("showCompileState",
@@ -16,6 +21,12 @@ TFLSet& TSettings::BuildFileSet(TFileLoad& fileLoad) {
                 Bind<TSettings>(&TSettings::ConsoleActive, &TSettings::ApplyConsoleActive));
     set.AddBool("autoReconnect",
                 Bind<TSettings>(&TSettings::AutoReconnect, &TSettings::ApplyAutoReconnect));
+    TFLEInteger& refresh = set.AddInteger(
+        "refreshInterval",
+        Bind<TSettings>(&TSettings::RefreshInterval, &TSettings::ApplyRefreshInterval));
+    refresh.WrittenFor = [](TFileObject& object) {
+        return static_cast<TSettings&>(object).RefreshInterval() != kRefreshIntervalDefault;
+    };
     return set;
 }
 

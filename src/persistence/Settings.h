@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "core/FileObject.h"
@@ -46,6 +47,24 @@ class TSettings : public TFileObject {
             SetAutoReconnect(on);
         }
     }
+
+    // The refresh tick's interval in ms ("Aktualisierung"). Files without its key load with
+    // the default, and the default is not written, so such files stay as they were.
+    static constexpr int kRefreshIntervalDefault = 400;
+    std::function<int()> GetRefreshInterval;
+    std::function<void(int)> SetRefreshInterval;
+    int RefreshInterval() const {
+        return GetRefreshInterval ? GetRefreshInterval() : kRefreshIntervalDefault;
+    }
+    void ApplyRefreshInterval(int32_t ms) {
+        if (SetRefreshInterval) {
+            SetRefreshInterval(ms);
+        }
+    }
+
+    // Puts the options whose keys older files lack back to their defaults; reading a
+    // "KXGENERAL" section starts with it, so such a section gives the defaults.
+    void ApplyNewerKeyDefaults();
 
     // Registers the "KXGENERAL" section; reading it fills this object.
     TFLSet& BuildFileSet(TFileLoad& fileLoad);

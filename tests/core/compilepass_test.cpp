@@ -192,6 +192,8 @@ TEST_F(CompilePassTest, RefreshTickUpdatesChangedDisplayElementsOnly) {
 
     std::vector<bool> blinks;
     pass.OnBlink = [&](bool on) { blinks.push_back(on); };
+    int64_t now = 0;
+    pass.NowMs = [&now] { return now += TCompilePass::kBlinkPeriodMs; };  // 400 ms ticks
     Decode("#5F1;");
     Decode("#5F2;");
     pass.RefreshTick();
@@ -203,6 +205,61 @@ TEST_F(CompilePassTest, RefreshTickUpdatesChangedDisplayElementsOnly) {
     pass.RefreshTick();
     EXPECT_EQ(shown.updates, 1);
     EXPECT_EQ(blinks, (std::vector<bool>{true, false}));
+}
+
+// The activity mark blinks every 400 ms whatever the tick: counted on a clock that the test
+// moves by one tick interval per tick, with the timer's own jitter in some cases. Each toggle
+// falls on the tick nearest to its 400 ms step, so the rhythm never drifts.
+TEST_F(CompilePassTest, BlinkKeepsItsRhythmAtEveryTickInterval) {
+    struct Case {
+        int tickMs;
+        int jitterMs;  // every other tick comes this much early
+        int ticks;
+        int toggles;  // expected over the run
+    } cases[] = {
+        {400, 0, 20, 20}, {400, 20, 20, 20}, {200, 0, 40, 20}, {100, 0, 80, 20},
+        {50, 0, 160, 20}, {33, 0, 243, 21},  {16, 0, 500, 20}, {16, 3, 500, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.tickMs << " ms, jitter " << c.jitterMs);
+        TCompilePass blinking(terminal, sheets);
+        blinking.SetTickInterval(c.tickMs);
+        int64_t now = 0;
+        std::vector<int64_t> toggledAt;
+        std::vector<bool> states;
+        blinking.NowMs = [&now] { return now; };
+        blinking.OnBlink = [&](bool on) {
+            toggledAt.push_back(now);
+            states.push_back(on);
+        };
+        for (int tick = 0; tick < c.ticks; ++tick) {
+            now = 1000 + static_cast<int64_t>(tick) * c.tickMs - (tick % 2 == 1 ? c.jitterMs : 0);
+            blinking.RefreshTick();
+        }
+        ASSERT_EQ(static_cast<int>(toggledAt.size()), c.toggles);
+        EXPECT_TRUE(states.front());  // the first tick lights the mark at once
+        for (size_t i = 1; i < toggledAt.size(); ++i) {
+            const int64_t step = toggledAt.front() + TCompilePass::kBlinkPeriodMs * int64_t(i);
+            EXPECT_LE(std::abs(toggledAt[i] - step), c.tickMs / 2 + c.jitterMs) << "toggle " << i;
+            EXPECT_NE(states[i], states[i - 1]);
+        }
+    }
+}
+
+// A pause without ticks (the panel was disconnected) starts the rhythm anew instead of
+// catching up with a burst of toggles.
+TEST_F(CompilePassTest, BlinkStartsAnewAfterAPause) {
+    pass.SetTickInterval(16);
+    int64_t now = 0;
+    int toggles = 0;
+    pass.NowMs = [&now] { return now; };
+    pass.OnBlink = [&toggles](bool) { ++toggles; };
+    pass.RefreshTick();
+    now = 60000;
+    for (int i = 0; i < 25; ++i, now += 16) {
+        pass.RefreshTick();
+    }
+    EXPECT_EQ(toggles, 2);
 }
 
 TEST_F(CompilePassTest, ForgottenElementIsInNoList) {
