@@ -352,7 +352,9 @@ void TMainForm::WireBand() {
     for (size_t i = 0; i < Band->addButtons.size(); ++i) {
         TElementClass* cls = workspace_->Classes.All()[i].get();
         connect(Band->addButtons[i], &QPushButton::clicked, this, [this, cls] {
-            cls->ElemCreate();
+            if (TKXElement* added = cls->ElemCreate()) {
+                PlaceNewElement(*added);
+            }
             workspace_->CommitEdit();
         });
     }
@@ -458,7 +460,11 @@ void TMainForm::WireUndo() {
 
     // Where edits are completed.
     workspace_->EditStarting = [this] { undo_->NoteBefore(); };
-    workspace_->EditCommitted = [this] { undo_->Commit(); };
+    workspace_->EditCommitted = [this] {
+        undo_->Commit();
+        // Whatever the edit changed of the element in the panel, the panel shows it now.
+        TPropertyEditor::ReloadValues();
+    };
     TPropertyEditor::SetValueAppliedHook([this] { undo_->Commit(); });
     Interface->OnEdited = [this] { undo_->Commit(); };
     connect(TabStrip, &TTabLeiste::OnEditing, this, [this] { undo_->NoteBefore(); });

@@ -11,6 +11,7 @@
 
 #include "elements/CopyPaste.h"
 #include "elements/Element.h"
+#include "elements/FreePlace.h"
 #include "elements/RunSheet.h"
 #include "elements/Sheet.h"
 #include "elements/SheetBckgnd.h"
@@ -110,7 +111,68 @@ void MoveInList(TKXElement& element, bool toEnd) {
     }
 }
 
+// The element and its image come in front of the others on the sheet and last in its list.
+void BringToFront(TKXElement& element) {
+    element.raise();
+    if (TEditComp* image = element.EditComp()) {
+        image->raise();
+    }
+    MoveInList(element, true);
+    element.Sheet()->EditPanel()->BringToFront();
+}
+
+// The part of the sheet the user sees, in sheet coordinates: the scrolled-to part less what
+// the property panel covers of it (placing an element opens the panel).
+QRect VisibleArea(const TSheet& sheet) {
+    const QWidget* viewport = sheet.viewport();
+    QRect area(sheet.Content()->mapFrom(viewport, QPoint(0, 0)), viewport->size());
+    const QWidget* panel = TPropertyEditor::PanelProperties();
+    if (panel != nullptr && panel->window() == viewport->window()) {
+        const QRect covered(sheet.Content()->mapFromGlobal(panel->mapToGlobal(QPoint(0, 0))),
+                            panel->size());
+        if (covered.intersects(area) && covered.left() > area.left()) {
+            area.setRight(covered.left() - 1);
+        }
+    }
+    return area;
+}
+
 }  // namespace
+
+void PlaceNewElement(TKXElement& element) {
+    TSheet* sheet = element.Sheet();
+    if (sheet == nullptr) {
+        return;
+    }
+    TEditComp* own = element.EditComp();
+    std::vector<QRect> taken;
+    for (const TEditComp* image : sheet->EditPanel()->EditComponentsList) {
+        if (image != own) {
+            taken.push_back(SheetBounds(*image));
+        }
+    }
+    const QPoint at = FreePlace(VisibleArea(*sheet), element.size(), taken);
+    element.SetLeft(at.x());
+    element.SetTop(at.y());
+    // A new element is last in the list already, followed by its sub-elements; on the sheet
+    // they come in front in that order.
+    auto it = std::find(sheet->Elements.begin(), sheet->Elements.end(), &element);
+    for (; it != sheet->Elements.end(); ++it) {
+        (*it)->raise();
+        if (TEditComp* image = (*it)->EditComp()) {
+            image->raise();
+        }
+    }
+    sheet->EditPanel()->BringToFront();
+    element.RefreshEditComp();
+    if (!Edit().EditMode || own == nullptr) {
+        return;
+    }
+    UnmarkAll();
+    MarkElement(own);
+    WS().CallHideChannelList();
+    TPropertyEditor::ShowListing(element.GetListing(), &element);
+}
 
 int GridStepDown(int v) {
     return ((v - 1) / kGrid) * kGrid;
@@ -314,6 +376,11 @@ void TEditComp::mouseReleaseEvent(QMouseEvent* event) {
                     TakeImagePosition(*image);
                 }
             }
+            // A single marked element shows its panel again, with its new place.
+            if (ed.MarkCount() == 1) {
+                TKXElement& element = ed.Marked.front()->Element;
+                TPropertyEditor::ShowListing(element.GetListing(), &element);
+            }
             // The whole drag, of one element or of all marked ones, is one step.
             WS().CommitEdit();
         } else {
@@ -462,6 +529,7 @@ bool EditKeyDown(int key, Qt::KeyboardModifiers modifiers) {
                     TakeImagePosition(*image);
                 }
             }
+            TPropertyEditor::ReloadValues();  // the panel shows where the element is now
             WS().CommitEdit();
             break;
         }
@@ -479,11 +547,7 @@ void MenuToFront() {
     if (image == nullptr) {
         return;
     }
-    TKXElement& element = image->Element;
-    element.raise();
-    image->raise();
-    MoveInList(element, true);
-    element.Sheet()->EditPanel()->BringToFront();
+    BringToFront(image->Element);
     WS().CommitEdit();
 }
 
@@ -509,7 +573,8 @@ void MenuCopy() {
 }
 
 void MenuPaste() {
-    if (PasteElement() != nullptr) {
+    if (TKXElement* pasted = PasteElement()) {
+        PlaceNewElement(*pasted);
         WS().CommitEdit();
     }
 }

@@ -132,6 +132,11 @@ void UpdateMarks();
 // Hides the property panel, then deletes the elements of all marked images.
 void DeleteMarkedElements();
 
+// A new or pasted element on the current sheet goes to a free place in the visible part of
+// the sheet and in front of the others; in edit mode it is marked alone and its property
+// panel opens.
+void PlaceNewElement(TKXElement& element);
+
 // Key handling of edit mode (arrows, Delete, Ctrl+C, Ctrl+V). Returns true when the key is
 // consumed, which is whenever an element is marked.
 bool EditKeyDown(int key, Qt::KeyboardModifiers modifiers);

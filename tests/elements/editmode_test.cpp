@@ -2,9 +2,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 
 #include "ElementsFixture.h"
+#include "elements/FreePlace.h"
 #include "elements/TabLeiste.h"
+#include "properties/EntryControls.h"
+#include "properties/EntryKinds.h"
 #include "properties/QtConvert.h"
 
 namespace melvort::testing {
@@ -265,7 +269,8 @@ TEST_F(EditMode, CtrlVWithNothingMarkedPastesOnce) {
     // The unused key travels up to the form; it must not paste a second time on the way.
     Key(Qt::Key_V, Qt::ControlModifier);
     ASSERT_EQ(Elements().size(), 2u);
-    EXPECT_EQ(Elements()[1]->pos(), QPoint(0, 0));
+    // The copy lies beside the original, not on it.
+    EXPECT_FALSE(Elements()[1]->geometry().intersects(d->geometry()));
 }
 
 TEST_F(EditMode, CtrlCWithNothingMarkedCopiesNothing) {
@@ -446,6 +451,173 @@ TEST_F(EditMode, LeavingEditModeUnmarks) {
     LeaveEditMode();
     EXPECT_EQ(Ws->Edit.MarkCount(), 0);
     EXPECT_TRUE(Ws->Edit.MarkFrames.empty());
+}
+
+// --- Where new and pasted elements go, and the panel that follows the marked element
+
+// The position row of the shown panel: its two texts.
+std::pair<QString, QString> PanelPosition() {
+    for (TEEEintrag* row : TPropertyEditor::ShownListing()->Entries) {
+        auto* pair = dynamic_cast<TEEEIntPaar*>(row);
+        if (pair != nullptr && pair->Title == QStringLiteral("Position")) {
+            return {pair->FirstEdit->text(), pair->SecondEdit->text()};
+        }
+    }
+    return {};
+}
+
+std::pair<QString, QString> Texts(const QPoint& p) {
+    return {QString::number(p.x()), QString::number(p.y())};
+}
+
+TEST(FreePlace, FirstFreeGridPlaceInViewElseACornerOfItsOwn) {
+    const QSize size(100, 50);
+    struct Case {
+        const char* name;
+        QRect visible;
+        std::vector<QRect> taken;
+        QPoint expected;
+    } cases[] = {
+        {"empty sheet", {0, 0, 800, 500}, {}, {0, 0}},
+        {"scrolled: on the grid inside the view", {105, 203, 800, 500}, {}, {110, 210}},
+        {"beside an element, with a gap", {0, 0, 800, 500}, {{0, 0, 100, 50}}, {110, 0}},
+        {"below the shorter neighbour when the row is full",
+         {0, 0, 300, 500},
+         {{0, 0, 100, 50}, {150, 0, 150, 40}},
+         {110, 50}},
+        {"the next row when the row is full", {0, 0, 300, 500}, {{0, 0, 300, 50}}, {0, 60}},
+        {"in a hole between others",
+         {0, 0, 800, 500},
+         {{0, 0, 100, 50}, {220, 0, 100, 50}},
+         {110, 0}},
+        {"elements outside the view do not count",
+         {0, 400, 800, 500},
+         {{0, 0, 800, 390}},
+         {0, 400}},
+        {"full view: a corner nobody has",
+         {0, 0, 200, 100},
+         {{0, 0, 200, 100}, {20, 20, 50, 50}},
+         {20, 0}},
+        {"view smaller than the element", {0, 0, 50, 20}, {}, {0, 0}},
+        {"view smaller, its corner taken: down the diagonal",
+         {0, 0, 50, 20},
+         {{0, 0, 100, 50}, {20, 20, 100, 50}},
+         {40, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FreePlace(c.visible, size, c.taken), c.expected);
+    }
+}
+
+// The element a new one is placed like the add button places it.
+TKXNumericDisp* AddPlaced(Workspace& ws) {
+    TKXElement* e = ws.Classes.Find(TKXNumericDisp::SectionName)->ElemCreate();
+    PlaceNewElement(*e);
+    return static_cast<TKXNumericDisp*>(e);
+}
+
+TEST_F(EditMode, NewElementsGoToFreePlacesInViewInFrontAndMarked) {
+    TKXNumericDisp* big = AddDisplay(0, 0);
+    big->SetWidth(300);
+    big->SetHeight(200);
+    TKXNumericDisp* added = AddPlaced(*Ws);
+    const QRect view(QPoint(0, 0), First->viewport()->size());
+    EXPECT_TRUE(view.contains(added->geometry()));
+    EXPECT_FALSE(added->geometry().intersects(big->geometry()));
+    EXPECT_EQ(MarkedElements(), std::vector<TKXElement*>{added});
+    EXPECT_EQ(TPropertyEditor::PanelObject(), added);
+    EXPECT_EQ(PanelPosition(), Texts(added->pos()));
+    // In front: last in the list, and the top widget at its place on the sheet.
+    EXPECT_EQ(Elements().back(), added);
+    EXPECT_EQ(
+        First->Content()->children().indexOf(added) > First->Content()->children().indexOf(big),
+        true);
+
+    // Scrolled down, the next one lands in what the user sees.
+    TKXNumericDisp* far = AddDisplay(0, 2000);
+    QApplication::processEvents();
+    First->verticalScrollBar()->setValue(1500);
+    const QRect scrolled(First->Content()->mapFrom(First->viewport(), QPoint(0, 0)),
+                         First->viewport()->size());
+    ASSERT_GT(scrolled.top(), 0);
+    TKXNumericDisp* second = AddPlaced(*Ws);
+    EXPECT_TRUE(scrolled.contains(second->geometry()));
+    for (TKXElement* other : {static_cast<TKXElement*>(big), static_cast<TKXElement*>(added),
+                              static_cast<TKXElement*>(far)}) {
+        EXPECT_FALSE(second->geometry().intersects(other->geometry()));
+    }
+}
+
+// Each paste gives a copy of its own place, so a second paste is seen.
+TEST_F(EditMode, PastingAgainNeverStacksTwoCopies) {
+    TKXNumericDisp* original = AddDisplay(0, 0);
+    Click(original);
+    Key(Qt::Key_C, Qt::ControlModifier);
+    std::vector<TKXElement*> copies;
+    for (int i = 0; i < 3; ++i) {
+        Key(Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(Elements().size(), 2u + copies.size());
+        copies.push_back(Elements().back());
+        EXPECT_EQ(MarkedElements(), std::vector<TKXElement*>{copies.back()});
+        EXPECT_EQ(TPropertyEditor::PanelObject(), copies.back());
+    }
+    std::vector<TKXElement*> all = copies;
+    all.push_back(original);
+    for (size_t i = 0; i < all.size(); ++i) {
+        for (size_t j = i + 1; j < all.size(); ++j) {
+            EXPECT_FALSE(all[i]->geometry().intersects(all[j]->geometry())) << i << ", " << j;
+        }
+    }
+}
+
+// A full view still gives every copy a corner of its own.
+TEST_F(EditMode, PastingIntoAFullViewStacksNoCopies) {
+    TKXNumericDisp* original = AddDisplay(0, 0);
+    original->SetWidth(First->viewport()->width());
+    original->SetHeight(First->viewport()->height());
+    Click(original);
+    Key(Qt::Key_C, Qt::ControlModifier);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(Elements().size(), 3u);
+    EXPECT_NE(Elements()[1]->pos(), Elements()[0]->pos());
+    EXPECT_NE(Elements()[2]->pos(), Elements()[1]->pos());
+    EXPECT_NE(Elements()[2]->pos(), Elements()[0]->pos());
+}
+
+// The panel shows the marked element's place after the arrows and after a drag, so leaving
+// its X field with Tab writes back the place the element has, not an old one.
+TEST_F(EditMode, ThePanelFollowsArrowsAndDrags) {
+    Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    TKXNumericDisp* d = AddDisplay(20, 20);
+    Click(d);
+    ASSERT_EQ(PanelPosition(), Texts({20, 20}));
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(d->pos(), QPoint(30, 30));
+    EXPECT_EQ(PanelPosition(), Texts({30, 30}));
+
+    Grab = Image(d)->pos();
+    Press(d);
+    MoveBy(d, 40, 0);
+    Release(d);
+    EXPECT_EQ(d->pos(), QPoint(70, 30));
+    EXPECT_TRUE(TPropertyEditor::IsPanelVisible());
+    EXPECT_EQ(PanelPosition(), Texts({70, 30}));
+
+    // Focus X and leave it with Tab: nothing moves back.
+    TEEEIntPaar* position = nullptr;
+    for (TEEEintrag* row : TPropertyEditor::ShownListing()->Entries) {
+        if (auto* pair = dynamic_cast<TEEEIntPaar*>(row); pair && pair->Title == "Position") {
+            position = pair;
+        }
+    }
+    ASSERT_NE(position, nullptr);
+    position->FirstEdit->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(position->FirstEdit, Qt::Key_Tab);
+    EXPECT_EQ(d->pos(), QPoint(70, 30));
 }
 
 }  // namespace
