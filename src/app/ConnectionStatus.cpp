@@ -1,5 +1,6 @@
 #include "ConnectionStatus.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 
@@ -10,6 +11,24 @@ namespace {
 
 constexpr int kReasonGap = 6;
 constexpr int kAliveSize = 5;
+
+// A failure reads "<port>: <reason>". A port path can be very long (/dev/serial/by-id/...);
+// it is cut in its middle, so that its start and end, and the reason after it, still stand.
+// When not even the reason fits, the text is cut at the front: the reason is what matters.
+QString ElidedFailure(const QFontMetrics& metrics, const QString& text, int width) {
+    if (metrics.horizontalAdvance(text) <= width) {
+        return text;
+    }
+    const qsizetype colon = text.lastIndexOf(QStringLiteral(": "));
+    if (colon > 0) {
+        const QString reason = text.mid(colon);
+        const int room = width - metrics.horizontalAdvance(reason);
+        if (room >= metrics.horizontalAdvance(QStringLiteral("/dev…0"))) {
+            return metrics.elidedText(text.left(colon), Qt::ElideMiddle, room) + reason;
+        }
+    }
+    return metrics.elidedText(text, Qt::ElideLeft, width);
+}
 
 }  // namespace
 
@@ -81,12 +100,13 @@ void TConnectionStatus::Arrange() {
     // Two pixels spare: the advance is rounded, and eliding measures the unrounded one.
     const int textWidth =
         failure_.isEmpty() ? 0 : Reason->fontMetrics().horizontalAdvance(failure_) + 2;
-    const int reasonWidth = std::min(textWidth, std::max(0, reasonRoom_ - kReasonGap));
+    // A status text wider than the rectangle's least width takes that much from the room.
+    const int room = reasonRoom_ - (boxWidth_ - kBoxWidth) - kReasonGap;
+    const int reasonWidth = std::min(textWidth, std::max(0, room));
     const int left = reasonWidth > 0 ? reasonWidth + kReasonGap : 0;
     setGeometry(right_ - boxWidth_ - left, y(), left + boxWidth_, kBoxHeight);
     Reason->setGeometry(0, 0, reasonWidth, kBoxHeight);
-    // Cut at the front: the reason at the end is what the user needs to read.
-    Reason->setText(Reason->fontMetrics().elidedText(failure_, Qt::ElideLeft, reasonWidth));
+    Reason->setText(ElidedFailure(Reason->fontMetrics(), failure_, reasonWidth));
     Reason->setVisible(reasonWidth > 0);
     StatusLabel->setGeometry(left, 0, boxWidth_, kBoxHeight);
     Alive->setGeometry(left + boxWidth_ - kAliveSize - 3, (kBoxHeight - kAliveSize) / 2, kAliveSize,

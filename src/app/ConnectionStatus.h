@@ -26,7 +26,9 @@ class TConnectionStatus : public QWidget {
     void Blink(bool on);
 
     // "/dev/ttyUSB0: Zugriff verweigert"; empty clears it. What does not fit into the room
-    // given by PlaceAt is cut off at the front; the whole text is the tooltip.
+    // given by PlaceAt (less what a wide status text takes of it) is cut out of the port's
+    // name in its middle, keeping the reason, or else cut at the front; the whole text is
+    // the tooltip.
     void ShowFailure(const QString& text);
     const QString& FailureText() const { return failure_; }
     // Puts the rectangle's right edge at `right`; the failure text may use `reasonRoom`

@@ -12,6 +12,7 @@
 #include "elements/Button.h"
 #include "elements/IconButton.h"
 #include "elements/NumericDisp.h"
+#include "elements/TabBar.h"
 #include "ports/ComPort.h"
 #include "ports/DevicePort.h"
 #include "ports/PortTestSupport.h"
@@ -133,10 +134,58 @@ TEST_F(ConnectionTest, FailedPortIsNamedWithItsReason) {
     EXPECT_EQ(form->Status->FailureText(), "");
 }
 
+// A long port path is cut in its middle beside the mode tabs, never over them, in every
+// state of the status and at every width of the window; the tooltip holds it whole.
+TEST_F(ConnectionTest, LongPortPathIsCutInItsMiddleBesideTheModeTabs) {
+    const QString path = "/dev/serial/by-id/usb-" + QString(200, u'x') + "-if00-port0";
+    form->Ports().Clear();
+    static_cast<TComPort*>(form->AddSerialPort())->SetPort(path.toStdString());
+    Connect();
+    const QString text = path + ": nicht gefunden";
+    ASSERT_EQ(form->Status->FailureText(), text);
+
+    const struct {
+        const char* what;
+        TConnectionStatus::State state;
+        int width;
+        bool cutInTheMiddle;
+    } cases[] = {
+        {"disconnected, wide", TConnectionStatus::State::Disconnected, 1400, true},
+        {"waiting, wide", TConnectionStatus::State::Waiting, 1400, true},
+        {"disconnected, narrow", TConnectionStatus::State::Disconnected, 1000, true},
+        {"waiting, narrow", TConnectionStatus::State::Waiting, 1000, false},
+        {"waiting, narrower than the tabs", TConnectionStatus::State::Waiting, 700, false},
+    };
+    const TTabBar* tabs = form->ModeBar;
+    const int last = tabs->TabCount() - 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        form->resize(c.width, form->height());
+        form->Status->Show(c.state);
+        const QLabel* reason = form->Status->Reason;
+        const int tabsEnd =
+            tabs->mapTo(form.get(), QPoint(tabs->TabLeft(last) + tabs->TabWidth(last), 0)).x();
+        EXPECT_EQ(reason->toolTip(), text);
+        if (reason->isVisible()) {
+            EXPECT_GE(reason->mapTo(form.get(), QPoint(0, 0)).x(), tabsEnd);
+            EXPECT_LE(reason->fontMetrics().horizontalAdvance(reason->text()), reason->width());
+        }
+        if (c.cutInTheMiddle) {
+            EXPECT_TRUE(reason->isVisible());
+            EXPECT_TRUE(reason->text().startsWith("/dev/")) << reason->text().toStdString();
+            EXPECT_TRUE(reason->text().endsWith("0: nicht gefunden"))
+                << reason->text().toStdString();
+            EXPECT_TRUE(reason->text().contains(QChar(0x2026)));
+        }
+    }
+}
+
 // A device that goes away while connected is named in the status and in its box.
 // Whether the panel disconnects (reconnecting off) or waits for the device, the box and the
 // status name the device that went.
 TEST_F(ConnectionTest, LostDeviceIsNamedWithItsReason) {
+    // Wide enough for the waiting text and the whole failure beside the mode tabs.
+    form->resize(1200, form->height());
     for (const bool reconnect : {false, true}) {
         SCOPED_TRACE(reconnect ? "waiting for the device" : "disconnecting");
         melvort::testing::Pty device;
