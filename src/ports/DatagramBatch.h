@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 namespace melvort {
@@ -26,16 +27,24 @@ class TDatagramBatch {
     };
 
     TDatagramBatch();
-    // recvmmsg on `fd`: the number of datagrams received, or -1 with errno set.
-    int Receive(int fd, int flags);
+    // recvmmsg on `fd` into the slots from `first` on: the number of datagrams received, or
+    // -1 with errno set. The datagrams before `first` stay as the last call left them.
+    int Receive(int fd, int flags, int first = 0);
     // Datagram `i` of the last Receive.
     TDatagram At(int i) const;
+    // The socket's count of datagrams it dropped for want of room, as it stood when datagram
+    // `i` was queued; false when the datagram carries none (the socket was not asked for it).
+    bool DropCount(int i, uint32_t& count) const;
 
   private:
+    // Room for the one control message a datagram may carry (the drop count).
+    static constexpr size_t kControlBytes = 32;
+
     std::unique_ptr<char[]> buffers_;
     std::array<sockaddr_storage, kCount> sources_{};
     std::array<iovec, kCount> vectors_{};
     std::array<mmsghdr, kCount> headers_{};
+    alignas(cmsghdr) std::array<std::array<char, kControlBytes>, kCount> controls_{};
 };
 
 }  // namespace melvort

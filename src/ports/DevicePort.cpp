@@ -74,9 +74,12 @@ void TReceiveThread::StartReceiving() {
 }
 
 void TReceiveThread::RequestStop() {
-    std::lock_guard lock(lock_);
-    stop_ = true;
-    wake_.notify_all();
+    {
+        std::lock_guard lock(lock_);
+        stop_ = true;
+        wake_.notify_all();
+    }
+    WakeForStop();
 }
 
 void TReceiveThread::Finish() {

@@ -87,6 +87,9 @@ class TReceiveThread : public QThread {
     // True when the device takes writes from any thread while the receive thread is inside
     // a read (a UDP socket), so senders pass the gate by; false for a serial device.
     virtual bool SendsWhileReading() const { return false; }
+    // Any thread, from RequestStop after the stop flag is set: a receive loop that waits in
+    // its device without a time-out is woken here.
+    virtual void WakeForStop() {}
 
     // Receive thread: waits for the gate; false when asked to stop meanwhile.
     bool EnterRead() { return gate_.EnterRead(stop_); }

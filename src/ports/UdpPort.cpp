@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/prctl.h>
 
 #include <QHostAddress>
 #include <QHostInfo>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "DatagramBatch.h"
+#include "GatherWindow.h"
 #include "PortFailure.h"
 #include "UdpSendBatch.h"
 #include "core/Framing.h"
@@ -27,7 +29,11 @@
 namespace melvort {
 namespace {
 
-constexpr int kReceiveTimeoutMs = 10;
+// How long a sender waits for room in the socket's send buffer.
+constexpr int kSendWaitMs = 10;
+// A wake-up that brought fewer datagrams than this gathers more before it decodes; one that
+// brought more is a busy stream, decoded at once.
+constexpr int kFewDatagrams = TDatagramBatch::kCount / 4;
 
 // Qt asks the system for every datagram's destination address and hop limit. The receive
 // loop reads no control messages, and preparing them costs the system time per datagram.
@@ -92,6 +98,23 @@ bool ReachesManyHosts(const TUdpEndpoint& e) {
     }
     return false;
 }
+
+// An address at which this machine receives: its loopback network, any of its interfaces'
+// addresses, or the any-address itself (a datagram sent there stays on this machine).
+bool IsOwnAddress(const TUdpEndpoint& e) {
+    const QHostAddress address = ToQt(e);
+    if (address.isLoopback() || e.Address == decltype(e.Address){}) {
+        return true;
+    }
+    const QList<QHostAddress> own = QNetworkInterface::allAddresses();
+    return std::any_of(own.begin(), own.end(), [&](const QHostAddress& a) {
+        const TUdpEndpoint o = FromQt(a, e.Port);
+        return o.Family == e.Family && o.Address == e.Address;
+    });
+}
+
+// Why a port is refused whose datagrams would come straight back to it.
+constexpr const char* kAimsAtItselfReason = "ist zugleich seine eigene Gegenstelle";
 
 bool ParsePort(const std::string& text, bool allowZero, uint16_t& port) {
     if (text.empty() ||
@@ -232,7 +255,10 @@ bool TUDPThread::Open() {
         SetOpenFailure(SocketErrorReason(socket_->error(), systemText));
         return false;
     }
-    fd_ = static_cast<int>(socket_->socketDescriptor());
+    {
+        std::lock_guard lock(fdLock_);
+        fd_ = static_cast<int>(socket_->socketDescriptor());
+    }
     boundPort_ = socket_->localPort();
     family_ =
         socket_->localAddress().protocol() == QAbstractSocket::IPv6Protocol ? AF_INET6 : AF_INET;
@@ -242,6 +268,9 @@ bool TUDPThread::Open() {
     }
     ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &kReceiveBufferBytes, sizeof kReceiveBufferBytes);
     DropControlMessages(fd_);
+    // Every datagram then carries the count of those the socket had to drop before it.
+    const int on = 1;
+    ::setsockopt(fd_, SOL_SOCKET, SO_RXQ_OVFL, &on, sizeof on);
     int granted = 0;
     socklen_t size = sizeof granted;
     if (::getsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &granted, &size) == 0) {
@@ -249,6 +278,16 @@ bool TUDPThread::Open() {
         Trace("UDP: Empfangspuffer ", std::to_string(granted), " Bytes");
     }
     return true;
+}
+
+bool TUDPThread::AimsAtItself(const TUdpEndpoint& remote) const {
+    if (remote.Port != boundPort_) {
+        return false;
+    }
+    if (local_.Address == decltype(local_.Address){}) {
+        return IsOwnAddress(remote);  // bound to every address of this machine
+    }
+    return remote.Family == local_.Family && remote.Address == local_.Address;
 }
 
 void TUDPThread::SetDestination(const TUdpEndpoint& destination, const std::string& host,
@@ -294,23 +333,71 @@ void TUDPThread::Receive() {
     TDatagramFramer framer(terminal_, &port_, echo_);
     TDatagramBatch batch;
     TUdpSendBatch sends;
+    TGatherWindow window;
+    // The system may end a sleep up to 50 us late to pool wake-ups; the window is meant to
+    // hold an in/out channel's forward to well under a millisecond.
+    ::prctl(PR_SET_TIMERSLACK, 10000UL);
+    // The last batch came from a gather and was not full: the stream goes on, so the next
+    // gather starts at once instead of waiting in the socket for its first datagram.
+    bool flowing = false;
     while (!StopRequested()) {
         // Senders (an in/out channel forwarding from another port's thread, a click) use the
-        // socket beside this loop; it holds no gate. Takes what is queued first and waits
-        // only when nothing is, so a flood costs one call per batch.
-        const int n = batch.Receive(fd_, MSG_DONTWAIT);
-        if (n < 0) {
-            const int err = errno;
-            if (err == EAGAIN || err == EWOULDBLOCK || err == EINTR) {
-                pollfd p{fd_, POLLIN, 0};
-                ::poll(&p, 1, kReceiveTimeoutMs);
-            } else {
-                PauseUnlessStopped(1);  // a lasting socket error must not spin the loop
-            }
-            continue;
+        // socket beside this loop; it holds no gate.
+        const int n = flowing ? GatherNext(batch, window) : WaitAndGather(batch, window);
+        flowing = n > 0 && n < TDatagramBatch::kCount;
+        if (n > 0 && !StopRequested()) {
+            CountDrops(batch, n);
+            DecodeBatch(batch, n, framer, sends);
         }
-        DecodeBatch(batch, n, framer, sends);
     }
+}
+
+int TUDPThread::WaitAndGather(TDatagramBatch& batch, TGatherWindow& window) {
+    // One call per wake-up: it returns with the first datagram and whatever is queued behind
+    // it, and without one only when the stop shut the receiving down.
+    const int n = batch.Receive(fd_, MSG_WAITFORONE);
+    if (n < 0) {
+        if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
+            PauseUnlessStopped(1);  // a lasting socket error must not spin the loop
+        }
+        return 0;
+    }
+    if (n >= kFewDatagrams || StopRequested()) {
+        return n;
+    }
+    window.Wait();
+    const int more = batch.Receive(fd_, MSG_DONTWAIT, n);
+    const int total = n + std::max(more, 0);
+    window.Gathered(total == TDatagramBatch::kCount);
+    return total;
+}
+
+int TUDPThread::GatherNext(TDatagramBatch& batch, TGatherWindow& window) {
+    window.Wait();
+    const int n = std::max(batch.Receive(fd_, MSG_DONTWAIT), 0);
+    if (n > 0) {
+        window.Gathered(n == TDatagramBatch::kCount);
+    }
+    return n;
+}
+
+void TUDPThread::WakeForStop() {
+    std::lock_guard lock(fdLock_);
+    if (fd_ >= 0) {
+        // Fails with ENOTCONN on a socket without a peer, but wakes its waiting receiver
+        // all the same, and every later receive returns at once.
+        ::shutdown(fd_, SHUT_RD);
+    }
+}
+
+void TUDPThread::CountDrops(const TDatagramBatch& batch, int count) {
+    uint32_t drops = 0;
+    if (!batch.DropCount(count - 1, drops) || drops == dropsSeen_) {
+        return;
+    }
+    // The socket's counter is 32 bits wide and may wrap in a long flood.
+    port_.AddLostDatagrams(static_cast<uint32_t>(drops - dropsSeen_));
+    dropsSeen_ = drops;
 }
 
 void TUDPThread::DecodeBatch(const TDatagramBatch& batch, int count, TDatagramFramer& framer,
@@ -341,6 +428,7 @@ void TUDPThread::DecodeBatch(const TDatagramBatch& batch, int count, TDatagramFr
 }
 
 void TUDPThread::Close() {
+    std::lock_guard lock(fdLock_);
     if (socket_) {
         socket_->close();
         socket_.reset();
@@ -365,7 +453,11 @@ bool TUDPThread::CurrentDestination(sockaddr_storage& to, socklen_t& length) {
                 destinationPort_ = port;
                 resolveError_.clear();
                 if (ResolveUdpEndpoint(host, port, false, family_, resolved, resolveError_)) {
-                    destination_ = resolved;
+                    if (AimsAtItself(resolved)) {
+                        resolveError_ = kAimsAtItselfReason;
+                    } else {
+                        destination_ = resolved;
+                    }
                 }
             }
         }
@@ -418,7 +510,7 @@ void TUDPThread::SendDatagrams(mmsghdr* messages, size_t count) {
         }
         if ((err == EAGAIN || err == EWOULDBLOCK) && !waited) {
             pollfd p{fd_, POLLOUT, 0};
-            ::poll(&p, 1, kReceiveTimeoutMs);
+            ::poll(&p, 1, kSendWaitMs);
             waited = true;
             continue;
         }
@@ -442,6 +534,8 @@ bool TUDPPort::Connect() {
         return true;
     }
     DropThread();  // left over from a connect that failed
+    lostDatagrams_ = 0;
+    lossReported_ = 0;
     const uint64_t generation = RemoteGeneration();
     const std::string localIp = GetLocalIP();
     const std::string localPort = GetLocalPort();
@@ -459,14 +553,19 @@ bool TUDPPort::Connect() {
         auto thread = std::make_unique<TUDPThread>(terminal_, *this, echo_, local);
         if (thread->OpenDevice()) {
             TUdpEndpoint remote;
-            if (ResolveUdpEndpoint(remoteIp, remotePort, false, thread->SocketFamily(), remote,
-                                   error)) {
+            if (!ResolveUdpEndpoint(remoteIp, remotePort, false, thread->SocketFamily(), remote,
+                                    error)) {
+                Trace("UDP:Connect fehlgeschlagen;", error);
+                failure = UdpRemoteFailureText(remoteIp, remotePort, error);
+            } else if (thread->AimsAtItself(remote)) {
+                // Every datagram it sent would come back to it, and an in/out channel would
+                // send it on again, for ever.
+                Trace("UDP:Connect fehlgeschlagen;", kAimsAtItselfReason);
+                failure = UdpFailureText(localIp, localPort, kAimsAtItselfReason);
+            } else {
                 thread->SetDestination(remote, remoteIp, remotePort, generation);
                 Trace("UDP:Connect erfolgreich");
                 ok = true;
-            } else {
-                Trace("UDP:Connect fehlgeschlagen;", error);
-                failure = UdpRemoteFailureText(remoteIp, remotePort, error);
             }
         } else {
             failure = UdpFailureText(localIp, localPort, thread->OpenFailure());
@@ -477,6 +576,25 @@ bool TUDPPort::Connect() {
     Connected = ok;
     ReportStatus();
     return ok;
+}
+
+void TUDPPort::AddLostDatagrams(uint64_t lost) {
+    const uint64_t total = lostDatagrams_.fetch_add(lost) + lost;
+    const auto now = std::chrono::steady_clock::now();
+    if (lossReported_ != 0 && now - lossReportedAt_ < kLossReportInterval) {
+        return;  // told with the first batch after the interval
+    }
+    lossReported_ = total;
+    lossReportedAt_ = now;
+    if (OnDatagramsLost) {
+        OnDatagramsLost(total);
+    }
+}
+
+std::string TUDPPort::LossText(uint64_t lost) const {
+    const std::string host = GetLocalIP();
+    return "UDP " + (host.empty() ? std::string("0.0.0.0") : host) + ":" + GetLocalPort() + ": " +
+           std::to_string(lost) + " Datagramme verloren";
 }
 
 uint16_t TUDPPort::BoundPort() const {

@@ -4,8 +4,10 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -21,6 +23,7 @@ class TPortClasses;
 
 class TDatagramBatch;
 class TDatagramFramer;
+class TGatherWindow;
 class TUdpSendBatch;
 
 // An address and port as the socket layer sees them. IPv4-mapped IPv6 addresses count as
@@ -49,11 +52,12 @@ bool ResolveUdpEndpoint(const std::string& host, const std::string& port, bool f
 
 class TUDPPort;
 
-// The receive thread of a UDP port. It binds its socket itself and waits up to 10 ms for
-// each datagram. Only datagrams from the host of the current destination are framed, from
-// whichever port they come; when the destination is a broadcast or multicast address, those
-// of every sender. The destination is set at Connect and again from the port's settings
-// before every send.
+// The receive thread of a UDP port. It binds its socket itself and waits in the socket until
+// datagrams come (a stop shuts the socket's receiving down, which ends the wait at once); one
+// that woke for a few gathers what comes in the next window before it decodes. Only datagrams
+// from the host of the current destination are framed, from whichever port they come; when
+// the destination is a broadcast or multicast address, those of every sender. The
+// destination is set at Connect and again from the port's settings before every send.
 class TUDPThread : public TReceiveThread {
   public:
     TUDPThread(TTerminal& terminal, TUDPPort& port, TTerminalEcho* echo, TUdpEndpoint local);
@@ -68,6 +72,10 @@ class TUDPThread : public TReceiveThread {
     void SetDestination(const TUdpEndpoint& destination, const std::string& host,
                         const std::string& port, uint64_t generation);
 
+    // True when datagrams sent to `remote` would come back to this socket: the same port, and
+    // the bound address or, when bound to every address, one of this machine's.
+    bool AimsAtItself(const TUdpEndpoint& remote) const;
+
     // Any thread, while the socket is open: sends each of the `count` messages (their data
     // set, their addresses not) as one datagram to the destination, with as few system
     // calls as the socket allows. A datagram that cannot be sent is reported in the trace;
@@ -81,6 +89,7 @@ class TUDPThread : public TReceiveThread {
     void Transmit(std::string_view text) override;
     // A datagram socket takes sendto from any thread while another one receives.
     bool SendsWhileReading() const override { return true; }
+    void WakeForStop() override;
 
   private:
     // Which senders' datagrams are framed: those of the destination's host, or all.
@@ -92,9 +101,16 @@ class TUDPThread : public TReceiveThread {
     TSenderFilter CurrentSenderFilter();
     // The address to send to, resolved again when the port's remote settings changed.
     bool CurrentDestination(sockaddr_storage& to, socklen_t& length);
+    // The next batch: waits in the socket for a datagram, and when it brought only a few,
+    // for the gather window. 0 when nothing came (a stop, an error).
+    int WaitAndGather(TDatagramBatch& batch, TGatherWindow& window);
+    // The next batch of a stream that goes on: what came during one gather window.
+    int GatherNext(TDatagramBatch& batch, TGatherWindow& window);
     // Frames one received batch; the sends it causes through UDP ports leave at its end.
     void DecodeBatch(const TDatagramBatch& batch, int count, TDatagramFramer& framer,
                      TUdpSendBatch& sends);
+    // Tells the port what the socket dropped up to the batch's last datagram.
+    void CountDrops(const TDatagramBatch& batch, int count);
 
     TTerminal& terminal_;
     TUDPPort& port_;
@@ -102,6 +118,10 @@ class TUDPThread : public TReceiveThread {
     const TUdpEndpoint local_;
     std::unique_ptr<QUdpSocket> socket_;  // receive thread only
     int fd_ = -1;                         // set before the open result is published
+    // Open and Close change fd_ under it, so a stop from another thread never shuts down a
+    // descriptor that was closed meanwhile (and perhaps reused).
+    std::mutex fdLock_;
+    uint32_t dropsSeen_ = 0;  // receive thread: the socket's drop count at the last batch
     int family_ = 0;
     uint16_t boundPort_ = 0;
     int receiveBufferBytes_ = 0;
@@ -120,7 +140,8 @@ class TUDPThread : public TReceiveThread {
 };
 
 // A UDP interface of the panel ("KXUDPPORT"): binds a local address and port, sends every
-// command as one datagram to the remote address and port.
+// command as one datagram to the remote address and port. A remote end that is the port
+// itself is refused: its datagrams would loop.
 class TUDPPort : public TDevicePort {
   public:
     explicit TUDPPort(TTerminal& terminal, TTerminalEcho* echo = nullptr);
@@ -148,6 +169,20 @@ class TUDPPort : public TDevicePort {
     uint16_t BoundPort() const;
     // The receive buffer the system granted while connected, else 0.
     int ReceiveBufferBytes() const;
+
+    // Datagrams the socket dropped for want of room since the last Connect (a device that
+    // sends faster than the panel decodes, or a burst larger than the buffer). Any thread.
+    uint64_t LostDatagrams() const { return lostDatagrams_.load(); }
+    // "UDP 127.0.0.1:15005: 1200 Datagramme verloren", from the local settings.
+    std::string LossText(uint64_t lost) const;
+    // Called by the receive thread when it found datagrams lost: `total` since Connect. At
+    // most once per kLossReportInterval; losses found sooner are told with the first batch
+    // after it. Set before Connect; it must hand the news on without blocking the thread.
+    std::function<void(uint64_t total)> OnDatagramsLost;
+    static constexpr std::chrono::milliseconds kLossReportInterval{1000};
+
+    // Receive thread.
+    void AddLostDatagrams(uint64_t lost);
     // Counts the changes of the remote settings, so senders notice them without reading
     // the texts for every datagram.
     uint64_t RemoteGeneration() const { return remoteGeneration_.load(); }
@@ -159,6 +194,10 @@ class TUDPPort : public TDevicePort {
     std::string remoteIp_ = "192.168.1.20";
     std::string remotePort_ = "15005";
     std::atomic<uint64_t> remoteGeneration_{0};
+    std::atomic<uint64_t> lostDatagrams_{0};
+    // Receive thread: what OnDatagramsLost was last told, and when.
+    uint64_t lossReported_ = 0;
+    std::chrono::steady_clock::time_point lossReportedAt_{};
 };
 
 }  // namespace melvort

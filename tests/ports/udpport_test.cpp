@@ -342,6 +342,54 @@ TEST_F(UdpPortTest, ConnectChecksAddressesAndPorts) {
     }
 }
 
+// Datagrams sent to the port's own address and port would come straight back to it, and an
+// in/out channel would send them on again, for ever.
+TEST_F(UdpPortTest, RemoteEndThatIsThePortItselfIsRefused) {
+    const std::string own = std::to_string(FreeUdpPort());
+    struct Case {
+        const char* name;
+        std::string localIp, remoteIp, remotePort;
+        bool connects;
+    };
+    const Case cases[] = {
+        {"same address and port", "127.0.0.1", "127.0.0.1", own, false},
+        {"same address by name", "127.0.0.1", "localhost", own, false},
+        {"every local address, to loopback", "0.0.0.0", "127.0.0.1", own, false},
+        {"every local address, to another loopback host", "", "127.0.0.2", own, false},
+        {"same port on another host", "127.0.0.1", "127.0.0.2", own, true},
+        {"same address, another port", "127.0.0.1", "127.0.0.1", device.PortText(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Panel local({1});
+        auto& port = local.AddPort(std::make_unique<TUDPPort>(local.terminal));
+        port.SetLocalIP(c.localIp);
+        port.SetLocalPort(own);
+        port.SetRemoteIP(c.remoteIp);
+        port.SetRemotePort(c.remotePort);
+        EXPECT_EQ(local.Connect(), c.connects);
+        const std::string shownIp = c.localIp.empty() ? "0.0.0.0" : c.localIp;
+        EXPECT_EQ(port.FailureText(), c.connects ? ""
+                                                 : "UDP " + shownIp + ":" + own +
+                                                       " ist zugleich seine eigene Gegenstelle");
+        local.ports.Clear();
+    }
+}
+
+// Aimed at itself while connected, the port keeps sending to its previous remote end.
+TEST_F(UdpPortTest, RemoteSetToThePortItselfWhileConnectedKeepsThePreviousOne) {
+    TUDPPort& port = ConnectedPort();
+    port.SetRemotePort(std::to_string(port.BoundPort()));
+    std::vector<std::string> trace;
+    SetTraceSink([&](std::string_view line) { trace.emplace_back(line); });
+    port.Send("#1F1;");
+    SetTraceSink(nullptr);
+    EXPECT_EQ(device.Receive(), "#1F1;");
+    EXPECT_TRUE(std::any_of(trace.begin(), trace.end(), [](const std::string& line) {
+        return line.find("eigene Gegenstelle") != std::string::npos;
+    }));
+}
+
 TEST_F(UdpPortTest, DefaultsAreAPrivateNetworkOnPort15005) {
     TUDPPort port(panel.terminal);
     EXPECT_EQ(port.GetLocalPort(), "15005");
