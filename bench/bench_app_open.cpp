@@ -1,6 +1,6 @@
-// Opening large panels: 1,000, 10,000 and 20,000 numeric displays on one sheet, in edit mode as
-// after "Öffnen", until the window is usable (laid out and painted once); then one repaint of the
-// edit page with all of them, as every drag or mark causes.
+// Opening large panels: 1,000, 10,000 and 20,000 numeric displays, as many on a sheet as it holds,
+// in edit mode as after "Öffnen", until the window is usable (laid out and painted once); then one
+// repaint of the edit page with all of them, as every drag or mark causes.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -33,8 +33,11 @@ void BM_OpenProject(benchmark::State& state) {
             QApplication::processEvents();
         }));
     }
-    if (WS().CurrentSheet == nullptr ||
-        static_cast<int>(WS().CurrentSheet->Elements.size()) != count) {
+    size_t opened = 0;
+    for (const TSheet* sheet : WS().SheetList) {
+        opened += sheet->Elements.size();
+    }
+    if (static_cast<int>(opened) != count) {
         state.SkipWithError("the project did not open whole");
     }
     state.counters["elements"] = count;

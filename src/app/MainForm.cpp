@@ -169,13 +169,17 @@ TMainForm::TMainForm() {
 
     workspace_->Classes.BuildListings();
     workspace_->Classes.BuildFileSets(fileLoad_);
-    fileLoad_.SetBeforeLoad([] { TPropertyEditor::HidePanel(); });
+    fileLoad_.SetBeforeLoad([this] {
+        TPropertyEditor::HidePanel();
+        workspace_->Bounds.BeginLoad();
+    });
 
     TProjectHost& host = *this;
     files_ = std::make_unique<TFileHandling>(fileLoad_, host, this);
     TPropertyEditor::SetProjectDirHooks([this] { return files_->Paths().ProjectDir(); },
                                         [this](const QString& n) { return files_->ToRelative(n); });
     workspace_->SaveProject = [this] { files_->SaveProject(); };
+    workspace_->ShowNotice = [this](const QString& text) { ShowError(text); };
     workspace_->OpenProject = [this] { files_->OpenProject(); };
 
     connection_ =
@@ -352,6 +356,11 @@ void TMainForm::WireBand() {
     for (size_t i = 0; i < Band->addButtons.size(); ++i) {
         TElementClass* cls = workspace_->Classes.All()[i].get();
         connect(Band->addButtons[i], &QPushButton::clicked, this, [this, cls] {
+            QString refusal;
+            if (!workspace_->Bounds.MayAddElement(*workspace_->CurrentSheet, &refusal)) {
+                ShowError(refusal);
+                return;
+            }
             if (TKXElement* added = cls->ElemCreate()) {
                 PlaceNewElement(*added);
             }
@@ -626,6 +635,10 @@ void TMainForm::ShowBusy(bool busy) {
 
 void TMainForm::WriteProject(TFileLoad& fileLoad) {
     sections_->WriteProject(fileLoad);
+}
+
+QString TMainForm::SheetCaption(size_t index) const {
+    return TabStrip->GetCaption(static_cast<int>(index));
 }
 
 void TMainForm::ShowError(const QString& message) {

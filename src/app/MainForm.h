@@ -133,6 +133,7 @@ class TMainForm : public QWidget, private TProjectHost {
     void ShowBusy(bool busy) override;
     void WriteProject(TFileLoad& fileLoad) override;
     void ShowError(const QString& message) override;
+    QString SheetCaption(size_t index) const override;
 
     TTerminal terminal_;
     TPortList ports_;

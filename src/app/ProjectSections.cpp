@@ -35,8 +35,12 @@ int TProjectSections::IndexOf(const TSheet& sheet) const {
 }
 
 // The object a sheet section is read into: the first sheet right after start-up or a new
-// project, otherwise a new sheet behind a new tab, which becomes the current sheet.
+// project, otherwise a new sheet behind a new tab, which becomes the current sheet; none
+// beyond the bound of sheets.
 TSheet* TProjectSections::SheetForSection() {
+    if (!workspace_.Bounds.AdmitSheet()) {
+        return nullptr;
+    }
     if (workspace_.ReuseFirstSheet) {
         workspace_.ReuseFirstSheet = false;
         return workspace_.CurrentSheet;

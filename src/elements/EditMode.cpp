@@ -573,6 +573,12 @@ void MenuCopy() {
 }
 
 void MenuPaste() {
+    QString refusal;
+    if (WS().CurrentSheet != nullptr && WS().CopyPaste.Paste().has_value() &&
+        !WS().Bounds.MayAddElement(*WS().CurrentSheet, &refusal)) {
+        WS().CallShowNotice(refusal);
+        return;
+    }
     if (TKXElement* pasted = PasteElement()) {
         PlaceNewElement(*pasted);
         WS().CommitEdit();

@@ -15,6 +15,7 @@
 #include "elements/StringSend.h"
 #include "elements/Switch.h"
 #include "elements/TimeChart.h"
+#include "elements/Workspace.h"
 #include "properties/PropertyEditor.h"
 
 namespace melvort {
@@ -36,7 +37,10 @@ void TElementClass::BuildListing() {
 }
 
 void TElementClass::BuildFileSet(TFileLoad& fileLoad) {
-    FileSet = &fileLoad.AddSet(SectionName, [this]() -> TFileObject* { return ElemCreate(); });
+    // A section beyond the bounds of its sheet or the project is read into nothing.
+    FileSet = &fileLoad.AddSet(SectionName, [this]() -> TFileObject* {
+        return WS().Bounds.AdmitElement() ? ElemCreate() : nullptr;
+    });
     if (AddKeys) {
         AddKeys(*FileSet);
     }

@@ -22,7 +22,8 @@ class TElementClass {
     // Caption of the add button on the edit page.
     QString AddCaption;
 
-    // Creates a new element of the class on the current sheet (at 0, 0).
+    // Creates a new element of the class on the current sheet (at 0, 0), whether or not the
+    // sheet has room (see TPanelBounds).
     std::function<TKXElement*()> Create;
     // Adds the rows of the class's property listing to the listing being built.
     std::function<void()> AddRows;

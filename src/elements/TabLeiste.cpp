@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "elements/PanelBounds.h"
+#include "elements/Workspace.h"
 #include "properties/QtConvert.h"
 
 namespace melvort {
@@ -237,7 +239,14 @@ TTabLeiste::TTabLeiste(QWidget* parent) : QWidget(parent) {
         };
     };
     connect(FMenu->addAction(QStringLiteral("Neues Blatt")), &QAction::triggered, this,
-            edit(&TTabLeiste::AddTab));
+            [this, add = edit(&TTabLeiste::AddTab)] {
+                QString refusal;
+                if (HasWorkspace() && !WS().Bounds.MayAddSheet(&refusal)) {
+                    WS().CallShowNotice(refusal);
+                    return;
+                }
+                add();
+            });
     connect(FMenu->addAction(QStringLiteral("Blatt Löschen")), &QAction::triggered, this,
             edit(&TTabLeiste::TabDelete));
     FMenu->addSeparator();

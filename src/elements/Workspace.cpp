@@ -56,6 +56,12 @@ void Workspace::CallTabColorChanged(TColor color) const {
     }
 }
 
+void Workspace::CallShowNotice(const QString& text) const {
+    if (ShowNotice) {
+        ShowNotice(text);
+    }
+}
+
 void Workspace::BeginEdit() const {
     if (EditStarting) {
         EditStarting();

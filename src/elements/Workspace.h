@@ -8,6 +8,7 @@
 #include "elements/CopyPaste.h"
 #include "elements/EditMode.h"
 #include "elements/ElementClass.h"
+#include "elements/PanelBounds.h"
 #include "elements/TextMeasure.h"
 
 namespace melvort {
@@ -54,6 +55,8 @@ class Workspace : public TElementWalk {
     TElementClasses Classes;
     TTextMeasure TextMeasure;
     TCopyPaste CopyPaste;
+    // How many sheets and elements the project may hold; what a load left out.
+    TPanelBounds Bounds;
     // The sheet background's property listing, once built, and its size row.
     TEEListing* BackgroundListing = nullptr;
     TEEEIntPaar* BackgroundSizeRow = nullptr;
@@ -62,6 +65,8 @@ class Workspace : public TElementWalk {
     std::function<void()> HideChannelList;
     std::function<void()> SaveProject;
     std::function<void()> OpenProject;
+    // Says in a message box why an edit was refused (a sheet that is full).
+    std::function<void(const QString&)> ShowNotice;
     // The selected sheet tab takes this colour.
     std::function<void(TColor)> TabColorChanged;
     // The edit history: an edit is about to take away what is marked or shown (so that undo
@@ -72,6 +77,7 @@ class Workspace : public TElementWalk {
     // Helpers that call the hooks when they are set.
     void CallHideChannelList() const;
     void CallTabColorChanged(TColor color) const;
+    void CallShowNotice(const QString& text) const;
     void BeginEdit() const;
     void CommitEdit() const;
 

@@ -84,6 +84,17 @@ QString TFileHandling::OpenErrorText(const QString& fileName, const std::string&
     return text;
 }
 
+QString TFileHandling::LeftOutText(const QString& fileName, const QStringList& leftOut) {
+    return QStringLiteral(
+               "Die Datei „%1“ ist zu groß für ein Projekt und wurde nur zum Teil "
+               "geladen:\n")
+               .arg(QDir::toNativeSeparators(fileName)) +
+           leftOut.join(u'\n') +
+           QStringLiteral(
+               "\nDas Projekt trägt darum keinen Dateinamen, damit Speichern die "
+               "Datei nicht kürzt.");
+}
+
 TSaveChoice TFileHandling::RunSaveChangesQuestion(const QString& projectName) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Melvort"),
                     QStringLiteral("Änderungen an „%1“ speichern?").arg(projectName),
@@ -201,7 +212,9 @@ void TFileHandling::OpenFile(const QString& fileName) {
     host_.ShowBusy(false);
     host_.SelectEditPage();
     host_.SelectFirstSheet();
-    if (!ok) {
+    const TPanelBounds& bounds = WS().Bounds;
+    const bool whole = ok && !bounds.LeftOutAny();
+    if (!whole) {
         // Only part of the file was read; saving that under the file's name would cut the
         // file short, so the project goes on without a name.
         paths_.SetFileName({});
@@ -209,9 +222,12 @@ void TFileHandling::OpenFile(const QString& fileName) {
     if (ProjectReset) {
         ProjectReset();
     }
-    UpdateTitle(ok);
+    UpdateTitle(whole);
     if (!ok) {
         host_.ShowError(OpenErrorText(fileName, fileLoad_.LoadError()));
+    } else if (!whole) {
+        host_.ShowError(LeftOutText(
+            fileName, bounds.LeftOutLines([this](size_t i) { return host_.SheetCaption(i); })));
     } else if (FileUsed) {
         FileUsed(fileName);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <string>
 
@@ -29,6 +30,8 @@ class TProjectHost {
     // Writes every section of the project in file order.
     virtual void WriteProject(TFileLoad& fileLoad) = 0;
     virtual void ShowError(const QString& message) = 0;
+    // The caption of the sheet at `index` in the sheet list.
+    virtual QString SheetCaption(size_t index) const = 0;
 };
 
 // The answer to the question whether unsaved changes are to be saved.
@@ -67,6 +70,9 @@ class TFileHandling {
     void RefreshTitle();
     // The open-error message: the fixed sentence, the file and why it could not be read.
     static QString OpenErrorText(const QString& fileName, const std::string& reason);
+    // The message after a file was read only in part, because the panel would have grown
+    // beyond its bounds: the file and what was left out, line by line.
+    static QString LeftOutText(const QString& fileName, const QStringList& leftOut);
 
     const TProjectPaths& Paths() const { return paths_; }
     QString ToRelative(const QString& name) const { return paths_.ToRelative(name); }

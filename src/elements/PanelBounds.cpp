@@ -1,0 +1,136 @@
+#include "PanelBounds.h"
+
+#include "elements/Sheet.h"
+#include "elements/Workspace.h"
+
+namespace melvort {
+namespace {
+
+size_t ElementCount() {
+    size_t count = 0;
+    for (const TSheet* sheet : WS().SheetList) {
+        count += sheet->Elements.size();
+    }
+    return count;
+}
+
+// A load adds sheets at the end and reads into the last one, so the search starts there.
+size_t CurrentSheetIndex() {
+    const auto& list = WS().SheetList;
+    for (size_t i = list.size(); i-- > 0;) {
+        if (list[i] == WS().CurrentSheet) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+QString SheetFullText(const TPanelBounds::TLimits& limits) {
+    return QStringLiteral("ein Blatt fasst höchstens %1 Elemente").arg(limits.ElementsPerSheet);
+}
+
+QString ProjectFullText(const TPanelBounds::TLimits& limits) {
+    return QStringLiteral("ein Projekt fasst höchstens %1 Elemente").arg(limits.Elements);
+}
+
+QString SheetsFullText(const TPanelBounds::TLimits& limits) {
+    return QStringLiteral("ein Projekt fasst höchstens %1 Blätter").arg(limits.Sheets);
+}
+
+// "Kein Platz mehr: ein Blatt fasst höchstens 4000 Elemente."
+QString Refusal(const QString& reason) {
+    return QStringLiteral("Kein Platz mehr: %1.").arg(reason);
+}
+
+}  // namespace
+
+bool TPanelBounds::MayAddElement(const TSheet& sheet, QString* refusal) const {
+    QString reason;
+    if (sheet.Elements.size() >= Limits.ElementsPerSheet) {
+        reason = SheetFullText(Limits);
+    } else if (ElementCount() >= Limits.Elements) {
+        reason = ProjectFullText(Limits);
+    } else {
+        return true;
+    }
+    if (refusal != nullptr) {
+        *refusal = Refusal(reason);
+    }
+    return false;
+}
+
+bool TPanelBounds::MayAddSheet(QString* refusal) const {
+    if (WS().SheetList.size() < Limits.Sheets) {
+        return true;
+    }
+    if (refusal != nullptr) {
+        *refusal = Refusal(SheetsFullText(Limits));
+    }
+    return false;
+}
+
+void TPanelBounds::BeginLoad() {
+    leftOut_.clear();
+    inLeftOutSheet_ = false;
+    sheetsLeftOut_ = 0;
+    elementsOfLeftOutSheets_ = 0;
+    projectFull_ = false;
+}
+
+bool TPanelBounds::AdmitSheet() {
+    // The first sheet section of a file fills the sheet that is there already.
+    inLeftOutSheet_ = !WS().ReuseFirstSheet && !MayAddSheet();
+    if (inLeftOutSheet_) {
+        ++sheetsLeftOut_;
+    }
+    return !inLeftOutSheet_;
+}
+
+bool TPanelBounds::AdmitElement() {
+    if (inLeftOutSheet_) {
+        ++elementsOfLeftOutSheets_;
+        return false;
+    }
+    const TSheet* sheet = WS().CurrentSheet;
+    if (sheet == nullptr) {
+        return false;
+    }
+    if (sheet->Elements.size() >= Limits.ElementsPerSheet) {
+        ++leftOut_[CurrentSheetIndex()].sheetFull;
+        return false;
+    }
+    // A load only adds, so a full project stays full; the walk over all sheets is then spared
+    // for the rest of a large file.
+    projectFull_ = projectFull_ || ElementCount() >= Limits.Elements;
+    if (projectFull_) {
+        ++leftOut_[CurrentSheetIndex()].projectFull;
+        return false;
+    }
+    return true;
+}
+
+QStringList TPanelBounds::LeftOutLines(
+    const std::function<QString(size_t sheetIndex)>& sheetName) const {
+    QStringList lines;
+    auto line = [&](size_t index, size_t count, const QString& reason) {
+        if (count > 0) {
+            lines << QStringLiteral("Blatt „%1“: %2 Elemente weggelassen (%3).")
+                         .arg(sheetName(index))
+                         .arg(count)
+                         .arg(reason);
+        }
+    };
+    for (const auto& [index, left] : leftOut_) {
+        line(index, left.sheetFull, SheetFullText(Limits));
+        line(index, left.projectFull, ProjectFullText(Limits));
+    }
+    if (sheetsLeftOut_ > 0) {
+        lines << QStringLiteral("%1 weitere Blätter mit zusammen %2 Elementen weggelassen (%3).")
+                     .arg(sheetsLeftOut_)
+                     .arg(elementsOfLeftOutSheets_)
+                     .arg(SheetsFullText(Limits));
+    }
+    return lines;
+}
+
+}  // namespace melvort

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstddef>
+#include <functional>
+#include <map>
+
+namespace melvort {
+
+class TSheet;
+
+// How large a panel may grow, and what a project read from a file left out to stay within.
+//
+// Elements of one sheet are sibling widgets, and Qt paints overlapping siblings by recursing
+// once per sibling. Thousands of elements stacked at one place (the default position) went
+// through the 8 MB main stack at about 29 000 displays in the release build and at about
+// 17 000 under AddressSanitizer, whose frames are larger; the bound per sheet stays far below
+// both. The bounds of the project keep any file the reader accepts within about 1 GB and a
+// few seconds of reading.
+class TPanelBounds {
+  public:
+    static constexpr size_t kMaxElementsPerSheet = 4000;
+    static constexpr size_t kMaxSheets = 500;
+    static constexpr size_t kMaxElements = 20000;
+
+    // The bounds in force; tests lower them to show their effect on small panels.
+    struct TLimits {
+        size_t ElementsPerSheet = kMaxElementsPerSheet;
+        size_t Sheets = kMaxSheets;
+        size_t Elements = kMaxElements;
+    };
+    TLimits Limits;
+
+    // Whether one more element may be placed on `sheet` now; otherwise why not, in words.
+    bool MayAddElement(const TSheet& sheet, QString* refusal = nullptr) const;
+    bool MayAddSheet(QString* refusal = nullptr) const;
+
+    // Reading a project: the sections GetItem gives no object to are left out and counted
+    // here, per sheet. A left-out sheet takes the elements that follow it along.
+    void BeginLoad();
+    // Whether the sheet section being read gets a sheet.
+    bool AdmitSheet();
+    // Whether the element section being read gets an element on the current sheet.
+    bool AdmitElement();
+    bool LeftOutAny() const { return !leftOut_.empty() || sheetsLeftOut_ > 0; }
+    // What was left out, one German line per sheet (named by `sheetName` from its index in
+    // the sheet list) and one for the sheets; empty if nothing was.
+    QStringList LeftOutLines(const std::function<QString(size_t sheetIndex)>& sheetName) const;
+
+  private:
+    struct TLeftOut {
+        size_t sheetFull = 0;
+        size_t projectFull = 0;
+    };
+    // Indexes in the sheet list, which a load only appends to, with what each lost.
+    std::map<size_t, TLeftOut> leftOut_;
+    bool inLeftOutSheet_ = false;
+    size_t sheetsLeftOut_ = 0;
+    size_t elementsOfLeftOutSheets_ = 0;
+    bool projectFull_ = false;
+};
+
+}  // namespace melvort
