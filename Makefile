@@ -14,15 +14,17 @@ all: build
 deps:
 	@./scripts/install-deps
 
-# Only the program and the simulator: a first start does not wait for the test suites.
+# Only the program and the simulator (with their manual pages): a first start does not wait for
+# the test suites.
 build: deps
 	cmake -S . -B build $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DMELVORT_BUILD_TESTS=OFF
-	cmake --build build -j $(JOBS) --target melvort melvort-sim
+	cmake --build build -j $(JOBS) --target melvort melvort-sim melvort_docs
 
 run: build
 	./build/src/app/melvort $(ARGS)
 
-# Installs into PREFIX (default /usr/local): programs, menu entry, icons, file type, examples.
+# Installs into PREFIX (default /usr/local): programs, menu entry, icons, file type, examples,
+# manual pages.
 PREFIX ?= /usr/local
 install: build
 	cmake --install build --prefix $(PREFIX)

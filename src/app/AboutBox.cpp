@@ -1,5 +1,6 @@
 #include "AboutBox.h"
 
+#include <QDate>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -9,8 +10,18 @@
 namespace melvort {
 
 namespace {
-constexpr char kReleaseDate[] = "15.12.2026";
+
+#ifndef MELVORT_RELEASE_DATE
+#define MELVORT_RELEASE_DATE "2026-12-15"
+#endif
+
+// The release date as the build gives it (2026-12-15), written the German way (15.12.2026).
+QString ReleaseDate() {
+    return QDate::fromString(QStringLiteral(MELVORT_RELEASE_DATE), Qt::ISODate)
+        .toString(QStringLiteral("dd.MM.yyyy"));
 }
+
+}  // namespace
 
 TAboutBox::TAboutBox(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Über Melvort"));
@@ -26,7 +37,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     auto* version = new QLabel(QStringLiteral("Version: V%1").arg(VersionNumber()), this);
     version->setGeometry(20, 52, 680, 20);
-    auto* date = new QLabel(QStringLiteral("Veröffentlicht: ") + QLatin1String(kReleaseDate), this);
+    auto* date = new QLabel(QStringLiteral("Veröffentlicht: ") + ReleaseDate(), this);
     date->setGeometry(20, 74, 680, 20);
 
     auto* text = new QPlainTextEdit(this);

@@ -1,5 +1,6 @@
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 #include "MainFormFixture.h"
 #include "app/AboutBox.h"
@@ -259,6 +260,9 @@ TEST_F(MainFormTest, AboutBoxShowsTheVersionThatTheCommandLinePrints) {
         << labels.join('|').toStdString();
     EXPECT_TRUE(labels.contains("Version: V" + number)) << labels.join('|').toStdString();
     EXPECT_EQ(VersionText(), "melvort " + number);
+    // A release date the build gave in another form would show as an empty date.
+    const QRegularExpression released(QStringLiteral("^Veröffentlicht: \\d\\d\\.\\d\\d\\.\\d{4}$"));
+    EXPECT_EQ(labels.filter(released).size(), 1) << labels.join('|').toStdString();
 }
 
 }  // namespace
