@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 30
 CMAKE_GEN := -G Ninja
 
-.PHONY: all deps build run install test test-main test-asan test-tsan bench bench-udp60 fuzz format clean
+.PHONY: all deps build run install package test test-main test-package test-asan test-tsan bench bench-udp60 fuzz format clean
 
 all: build
 
@@ -29,7 +29,16 @@ PREFIX ?= /usr/local
 install: build
 	cmake --install build --prefix $(PREFIX)
 
-test: deps test-main test-asan test-tsan
+# The Debian package build/melvort_<version>_amd64.deb, from the Release build above.
+package: build
+	rm -f build/melvort_*.deb
+	cd build && cpack -G DEB
+
+# Checks the package (scripts/check-package); where CI=true it also installs and removes it.
+test-package: package
+	./scripts/check-package build
+
+test: deps test-main test-package test-asan test-tsan
 
 test-main:
 	cmake -S . -B build-test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMELVORT_WERROR=ON

@@ -1,6 +1,6 @@
 # Installs the build into a fresh prefix and checks the tree: the programs, the desktop entry,
 # the icon in every size, the project file type, every example file, the manual pages, the
-# software-centre entry; nothing elsewhere.
+# software-centre entry, the copyright file and the change log; nothing elsewhere.
 # Called with -DBUILD_DIR=... -DSOURCE_DIR=... -DPREFIX=... -DAPP_ID=...
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
@@ -16,7 +16,9 @@ set(expected
     share/mime/packages/melvort.xml
     share/man/man1/melvort.1.gz
     share/man/man1/melvort-sim.1.gz
-    share/metainfo/${APP_ID}.metainfo.xml)
+    share/metainfo/${APP_ID}.metainfo.xml
+    share/doc/melvort/copyright
+    share/doc/melvort/changelog.gz)
 foreach(size 16 22 24 32 48 64 128 256)
     list(APPEND expected share/icons/hicolor/${size}x${size}/apps/melvort.png)
 endforeach()
