@@ -132,12 +132,28 @@ void TConnection::Watch() {
         Disconnect();
         status_.ShowFailure(failures);
     } else if (lost != waiting_) {
-        // No message box: the status says it, and the device may be back in a second.
-        waiting_ = lost;
-        status_.ShowFailure(lost ? PortFailures(ports_) : QString());
-        status_.Show(lost ? TConnectionStatus::State::Waiting
-                          : TConnectionStatus::State::Connected);
+        ShowWaiting(lost);
     }
+}
+
+void TConnection::ShowWaiting(bool lost) {
+    if (lost == waiting_ || !Connected()) {
+        return;
+    }
+    // No message box: the status says it, and the device may be back in a second.
+    waiting_ = lost;
+    status_.ShowFailure(lost ? PortFailures(ports_) : QString());
+    status_.Show(lost ? TConnectionStatus::State::Waiting : TConnectionStatus::State::Connected);
+    // The charts and the recorder mark the time in which no data could come.
+    workspace_.ForEachKXElement([lost](TKXElement& element) {
+        if (element.Streaming) {
+            if (lost) {
+                element.DeviceLost();
+            } else {
+                element.DeviceBack();
+            }
+        }
+    });
 }
 
 void TConnection::SetAutoReconnect(bool on) {

@@ -60,6 +60,9 @@ class TConnection : public QObject {
 
   private:
     void Watch();
+    // A device went away (lost) or came back while the panel stays connected: the status
+    // and the streaming elements learn of it once per change.
+    void ShowWaiting(bool lost);
     void StreamAll(bool start);
 
     TTerminal& terminal_;

@@ -49,8 +49,12 @@ void WriteChartCsv(std::ostream& out, const TPointStore& store,
     store.ForEachRow([&](const double* row) {
         line = CsvTimeText(row[0], separator);
         line += ';';
+        // A break has no values: its fields stay empty, as nothing was recorded then.
+        const bool gap = TPointStore::IsBreak(row, columns);
         for (size_t c = 0; c < columns; ++c) {
-            line += FormatNumber(row[c + 1], separator);
+            if (!gap) {
+                line += FormatNumber(row[c + 1], separator);
+            }
             line += ';';
         }
         line += "\r\n";

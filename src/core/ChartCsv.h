@@ -13,7 +13,8 @@ class TPointStore;
 // then, when curve names are given, a header line "Zeit;" followed by each name and ";",
 // then one line per point: the time in seconds with exactly two decimals, ";", and each
 // value in the general number format followed by ";". Numbers use `separator` as decimal
-// separator; every line ends with CR LF. A name holding ";" or a quote is quoted.
+// separator; every line ends with CR LF. A name holding ";" or a quote is quoted. A break
+// of the lines (no data came) is a line with the time and empty value fields.
 void WriteChartCsv(std::ostream& out, const TPointStore& store,
                    const std::vector<std::string>& curveNames, char separator);
 

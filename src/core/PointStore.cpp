@@ -63,6 +63,15 @@ class TPointStore::TExtremes {
     size_t count_ = 0;
 };
 
+bool TPointStore::IsBreak(const double* row, size_t columns) {
+    for (size_t c = 0; c < columns; ++c) {
+        if (!std::isnan(row[c + 1])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void TPointStore::TView::Clear() {
     Keys.clear();
     for (std::vector<double>& column : Values) {
@@ -299,7 +308,7 @@ void TPointStore::DecimateView(size_t g0, size_t g1, double t0, double t1, size_
     out.Keys.reserve(2 * buckets + 2);
     ForEachRowIn(g0, g1, [&](const double* row) {
         const double t = row[0];
-        if (t < t0 || t > t1) {
+        if (t < t0 || t > t1 || IsBreak(row, columns_)) {
             closeBucket();
             pushRow(t, [row](size_t c) { return row[c + 1]; });
             return;

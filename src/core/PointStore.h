@@ -31,6 +31,9 @@ class TPointStore {
                          size_t archiveRows = kDefaultArchiveRows);
 
     size_t Columns() const { return columns_; }
+    // A row whose values are all NaN marks a break of the lines: no data came then (the
+    // device was lost, or the panel was disconnected). The chart draws no line across it.
+    static bool IsBreak(const double* row, size_t columns);
     size_t RowWidth() const { return columns_ + 1; }
 
     // Appends `count` rows of RowWidth() doubles. A time earlier than the last one stored
@@ -60,7 +63,8 @@ class TPointStore {
 
     // The rows a chart draws for the time span [t0, t1], with one row beyond each end so
     // the line runs to the edges. More rows than 4 per bucket are reduced to a min/max pair
-    // per bucket of (t1 - t0) / buckets, per column in their order of occurrence. The
+    // per bucket of (t1 - t0) / buckets, per column in their order of occurrence; a break
+    // row is kept as it is, so the reduced lines break where the full ones do. The
     // result's keys are the times; values[c] holds column c.
     struct TView {
         std::vector<double> Keys;

@@ -76,4 +76,12 @@ void AppendDroppedLine(std::string& out, uint64_t dropped) {
     out += " Werte verworfen ---\r\n";
 }
 
+void AppendLostLine(std::string& out) {
+    out += "--- Verbindung verloren ---\r\n";
+}
+
+void AppendBackLine(std::string& out) {
+    out += "--- Verbindung wieder da ---\r\n";
+}
+
 }  // namespace melvort

@@ -59,4 +59,9 @@ void AppendRecordLine(std::string& out, const TRecordFormat& format, int64_t cou
 // "--- N Werte verworfen ---" with CR LF.
 void AppendDroppedLine(std::string& out, uint64_t dropped);
 
+// "--- Verbindung verloren ---" and "--- Verbindung wieder da ---" with CR LF: the device
+// went away while the panel stayed connected, and came back.
+void AppendLostLine(std::string& out);
+void AppendBackLine(std::string& out);
+
 }  // namespace melvort

@@ -21,6 +21,11 @@ void TSampleExchange::Push(const double* row, double period) {
     filling_.insert(filling_.end(), row, row + width_);
 }
 
+void TSampleExchange::AddTime(double period) {
+    std::lock_guard<std::mutex> guard(lock_);
+    recordedTime_ += period;
+}
+
 const std::vector<double>& TSampleExchange::Take() {
     taken_.clear();
     std::lock_guard<std::mutex> guard(lock_);

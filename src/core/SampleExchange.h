@@ -28,6 +28,9 @@ class TSampleExchange {
     // Sampling thread: adds `period` to the recorded time and stores a row of Width()
     // doubles. A row beyond the capacity is dropped and counted.
     void Push(const double* row, double period);
+    // Sampling thread: adds `period` to the recorded time without a row, for the periods
+    // in which there is nothing to record (the device is lost), so the window pages on.
+    void AddTime(double period);
 
     // User-interface thread: the rows stored since the last Take, in order, as one flat
     // array of Width() doubles per row. Valid until the next Take or Clear.

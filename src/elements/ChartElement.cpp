@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 
 #include "core/ChartCsv.h"
 #include "core/FileLoad.h"
@@ -33,6 +34,7 @@ TChartElement::TChartElement(const std::vector<TColor>& curveColors)
     : FStore(curveColors.size()),
       FExchange(curveColors.size() + 1),
       FRow(curveColors.size() + 1, 0.0),
+      FBreakRow(curveColors.size() + 1, std::numeric_limits<double>::quiet_NaN()),
       FCurveColors(curveColors) {
     InputKind = kNumericInput;
     SetSize(300, 200);
@@ -70,20 +72,49 @@ void TChartElement::SetInputs(std::vector<const TKXElementCore*> inputs) {
 
 // Sampling thread. Every input's value is read whole (an atomic double).
 void TChartElement::Sample(uint64_t elapsedMs) {
-    FRow[0] = static_cast<double>(elapsedMs) / 1000.0;
+    const double time = static_cast<double>(elapsedMs) / 1000.0;
+    const double period = FRunningPeriod.load(std::memory_order_relaxed);
+    const bool reconnected = FBreakNext.exchange(false, std::memory_order_acquire);
+    if (FDeviceLost.load(std::memory_order_acquire)) {
+        // The input still holds the last value, which no device sends any more.
+        if (FSampled && !FInGap) {
+            PushBreak(time, period);
+        } else {
+            FExchange.AddTime(period);
+        }
+        FInGap = true;
+        return;
+    }
+    if (reconnected && FSampled && !FInGap) {
+        PushBreak(time, 0);
+    }
+    FInGap = false;
+    FRow[0] = time;
     for (size_t i = 0; i + 1 < FRow.size(); ++i) {
         FRow[i + 1] = i < FInputs.size() ? FInputs[i]->Value() : 0.0;
     }
-    FExchange.Push(FRow.data(), FRunningPeriod.load(std::memory_order_relaxed));
+    FExchange.Push(FRow.data(), period);
+    FSampled = true;
+}
+
+void TChartElement::PushBreak(double time, double period) {
+    FBreakRow[0] = time;
+    FExchange.Push(FBreakRow.data(), period);
+    FInGap = true;
 }
 
 void TChartElement::Flush() {
     const std::vector<double>& rows = FExchange.Take();
-    if (rows.empty()) {
+    const double recorded = FExchange.RecordedTime();
+    // Without rows the time still runs on while the device is lost: the window pages then.
+    if (rows.empty() && recorded == FFlushedTime) {
         return;
     }
-    FStore.Append(rows.data(), rows.size() / FExchange.Width());
-    FPaging.Page(FExchange.RecordedTime(), FPlot->Zoomed());
+    FFlushedTime = recorded;
+    if (!rows.empty()) {
+        FStore.Append(rows.data(), rows.size() / FExchange.Width());
+    }
+    FPaging.Page(recorded, FPlot->Zoomed());
     if (!FPlot->Zoomed()) {
         ApplyView();
     }
@@ -99,7 +130,12 @@ void TChartElement::UpdateDisplay() {
 
 void TChartElement::ResetValue() {
     // Under the timer's lock no tick runs, so no sample of the old time base slips through.
-    FTimer->Reset([this] { FExchange.Clear(); });
+    FTimer->Reset([this] {
+        FExchange.Clear();
+        FSampled = false;
+        FInGap = false;
+    });
+    FFlushedTime = 0;
     FStore.Clear();
     FPaging.Reset();
     FPlot->SetZoomed(false);
@@ -111,11 +147,22 @@ void TChartElement::ResetValue() {
 void TChartElement::StreamStart() {
     FRunningPeriod.store(FPeriod, std::memory_order_relaxed);
     FTimer->SetInterval(static_cast<uint32_t>(std::lround(FPeriod * 1000)));
+    FDeviceLost.store(false, std::memory_order_release);
+    // The time stood still while disconnected; the line must not join the two runs.
+    FBreakNext.store(true, std::memory_order_release);
     FTimer->SetActive(true);
 }
 
 void TChartElement::StreamStop() {
     FTimer->SetActive(false);
+}
+
+void TChartElement::DeviceLost() {
+    FDeviceLost.store(true, std::memory_order_release);
+}
+
+void TChartElement::DeviceBack() {
+    FDeviceLost.store(false, std::memory_order_release);
 }
 
 void TChartElement::Unzoom() {

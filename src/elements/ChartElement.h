@@ -47,6 +47,10 @@ class TChartElement : public TKXElement {
     void ResetValue() override;
     void StreamStart() override;
     void StreamStop() override;
+    // While the device is lost the chart records nothing but the time: the line breaks at
+    // the loss, the window pages on, and the line starts again when values can come.
+    void DeviceLost() override;
+    void DeviceBack() override;
     void UpdateCaption() override;
     void SourceChanged() override;
     void PanelResize() override;
@@ -54,7 +58,10 @@ class TChartElement : public TKXElement {
     TKXElement* Clone() override;
 
     // The tick handler of the sampling thread: one row of the inputs' current values at
-    // `elapsedMs` into the hand-over. Public so that tests can sample without the thread.
+    // `elapsedMs` into the hand-over. After a reconnect a break row (all values NaN) comes
+    // first, so the two runs are not joined; while the device is lost one break row is
+    // taken and then only the time counts. Public so that tests can sample without the
+    // thread.
     void Sample(uint64_t elapsedMs);
 
     // Back to the full view, with the pages collected while zoomed.
@@ -122,6 +129,7 @@ class TChartElement : public TKXElement {
   private:
     void ApplyView();
     void SaveCsvAsked();
+    void PushBreak(double time, double period);
 
     TChartPlot* FPlot = nullptr;
     QLabel* FCaption = nullptr;
@@ -131,6 +139,15 @@ class TChartElement : public TKXElement {
     TTimePaging FPaging;
     std::vector<const TKXElementCore*> FInputs;
     std::vector<double> FRow;  // sampling thread only
+    std::vector<double> FBreakRow;
+    // Set by the user-interface thread, read by the sampling thread.
+    std::atomic<bool> FDeviceLost{false};
+    std::atomic<bool> FBreakNext{false};
+    // Sampling thread (and Reset under the timer's lock): a row was taken since the reset,
+    // and the last thing taken was a break.
+    bool FSampled = false;
+    bool FInGap = false;
+    double FFlushedTime = 0;  // recorded time at the last flush that paged
     std::atomic<double> FRunningPeriod{kDefaultPeriod};
     double FPeriod = kDefaultPeriod;
     int32_t FTimeDivisions = 5;

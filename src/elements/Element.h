@@ -54,6 +54,9 @@ class TKXElement : public QWidget, public TKXElementCore, public TFileObject {
     virtual void ResetValue();
     virtual void StreamStart() {}
     virtual void StreamStop() {}
+    // While connected, a device went away (the panel waits for it) and came back.
+    virtual void DeviceLost() {}
+    virtual void DeviceBack() {}
     virtual void UpdateCaption() {}
     virtual void SourceChanged() {}
     virtual void PanelResize() {}

@@ -191,6 +191,25 @@ void TKXFileRec::StreamStop() {
     }
 }
 
+void TKXFileRec::DeviceLost() {
+    // The values that came before the loss stand before its line.
+    Flush();
+    if (FFile.isOpen()) {
+        std::string line;
+        AppendLostLine(line);
+        WriteOrFail(line);
+    }
+}
+
+void TKXFileRec::DeviceBack() {
+    // Whatever waits now came after the return, so the line goes first.
+    if (FFile.isOpen()) {
+        std::string line;
+        AppendBackLine(line);
+        WriteOrFail(line);
+    }
+}
+
 void TKXFileRec::Flush() {
     if (!FFile.isOpen()) {
         return;

@@ -49,6 +49,10 @@ class TKXFileRec : public TKXElement {
     void UpdateDisplay() override;
     void StreamStart() override;
     void StreamStop() override;
+    // A lost device and its return are written as lines of their own, so the file shows
+    // the time in which no values could come.
+    void DeviceLost() override;
+    void DeviceBack() override;
     void ResetValue() override;
     void UpdateCaption() override;
     void SourceChanged() override;

@@ -1,12 +1,16 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <cmath>
 
 #include "MainFormFixture.h"
 #include "app/Connection.h"
 #include "app/ConnectionStatus.h"
 #include "elements/Button.h"
+#include "elements/FileRec.h"
 #include "elements/NumericDisp.h"
+#include "elements/TimeChart.h"
 #include "ports/ComPort.h"
 #include "ports/PortTestSupport.h"
 
@@ -87,6 +91,54 @@ TEST_F(ReconnectTest, PanelWaitsForTheDeviceAndResumes) {
     QTest::mouseClick(button->PushButton(), Qt::LeftButton);
     EXPECT_EQ(device.Device().Read(6), "#10F1;");
     EXPECT_TRUE(messages.isEmpty());
+}
+
+// The time chart and the file recorder learn of the loss and the return from the connection
+// itself: the chart's line breaks, the recorder writes both lines between the values.
+TEST_F(ReconnectTest, ChartAndRecorderMarkTheTimeWithoutDevice) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto* chart = dynamic_cast<TKXTimeChart*>(WS().Classes.Find("KXTIMECHART")->ElemCreate());
+    chart->SetSource("#5");
+    chart->SetTop(150);
+    auto* recorder = dynamic_cast<TKXFileRec*>(WS().Classes.Find("KXFILEREC")->ElemCreate());
+    recorder->SetSource("#5");
+    recorder->SetFileName(dir.filePath("rec.dat").toStdString());
+    ConnectAndReceive();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chart->Store().RowCount() > 0; }, 5000));
+
+    Unplug();
+    LetRetriesRun();
+    device.Restore();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return StatusText() == "Verbunden"; }, 5000));
+    device.Device().Write("#5F7,5;");
+    ASSERT_TRUE(Shows("7,5"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return chart->Store().LastTime() > 0 && chart->Store().RowCount() > 2; }, 5000));
+    const size_t rowsBack = chart->Store().RowCount();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chart->Store().RowCount() > rowsBack + 1; }, 5000));
+    QTest::mouseClick(form->Band->runConnect.disconnect, Qt::LeftButton);
+
+    size_t breaks = 0;
+    double lastValue = 0;
+    chart->Store().ForEachRow([&](const double* row) {
+        breaks += std::isnan(row[1]) ? 1 : 0;
+        lastValue = row[1];
+    });
+    EXPECT_EQ(breaks, 1u);
+    EXPECT_EQ(lastValue, 7.5);
+
+    QFile file(dir.filePath("rec.dat"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::string text = file.readAll().toStdString();
+    const size_t value = text.find(" 12,5\r\n");
+    const size_t lost = text.find("\r\n--- Verbindung verloren ---\r\n");
+    const size_t back = text.find("\r\n--- Verbindung wieder da ---\r\n");
+    const size_t after = text.find(" 7,5\r\n");
+    ASSERT_NE(after, std::string::npos) << text;
+    EXPECT_LT(value, lost) << text;
+    EXPECT_LT(lost, back) << text;
+    EXPECT_LT(back, after) << text;
 }
 
 // "Trennen", and switching reconnecting off, while the panel waits: both disconnect, and a

@@ -171,6 +171,44 @@ TEST(PointStoreView, ManyRowsAreReducedPerBucketKeepingExtremes) {
     }
 }
 
+// A row of nothing but NaN is a break of the lines (no data came). Reduced to pairs per
+// bucket it would vanish into the bucket of the last value before it, and the line would
+// join across the gap; it has to stay where it is, whatever the reduction.
+TEST(PointStoreView, BreakRowsSurviveTheReduction) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    TPointStore store(2);
+    std::vector<double> rows;
+    for (int i = 0; i < 100'000; ++i) {
+        const double t = i * 0.01;
+        if (i == 50'000) {
+            rows.insert(rows.end(), {t, nan, nan});  // the break
+        } else if (i == 50'001) {
+            rows.insert(rows.end(), {t, 1, nan});  // one NaN column is no break
+        } else {
+            rows.insert(rows.end(), {t, 1, 2});
+        }
+    }
+    store.Append(rows.data(), 100'000);
+    const struct {
+        double t0, t1;
+        size_t buckets;
+    } views[] = {{0, 1000, 300}, {0, 1000, 10}, {499, 501, 3}, {400, 600, 1000}};
+    TPointStore::TView view;
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.buckets);
+        store.View(v.t0, v.t1, v.buckets, view);
+        ASSERT_LE(view.Keys.size(), 3 * v.buckets + 8) << "not reduced";
+        size_t breaks = 0;
+        for (size_t i = 0; i < view.Keys.size(); ++i) {
+            if (std::isnan(view.Values[0][i]) && std::isnan(view.Values[1][i])) {
+                ++breaks;
+                EXPECT_DOUBLE_EQ(view.Keys[i], 500);
+            }
+        }
+        EXPECT_EQ(breaks, 1u);
+    }
+}
+
 TEST(ChartCsv, WritesTheRecorderCsvForm) {
     struct Case {
         char separator;
@@ -198,6 +236,16 @@ TEST(ChartCsv, MultiCurveHasAHeaderAndOneColumnPerCurve) {
     std::ostringstream out;
     WriteChartCsv(out, store, {"#5", "if(#8>0;1;0)"}, ',');
     EXPECT_EQ(out.str(), "sep=;\r\nZeit;#5;\"if(#8>0;1;0)\";\r\n0,00;1;2,25;\r\n1,50;-1;Nan;\r\n");
+}
+
+TEST(ChartCsv, ABreakIsATimeWithEmptyValues) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    TPointStore store(2);
+    const double rows[] = {0.2, 1, 2, 0.4, nan, nan, 5.4, 3, nan};
+    store.Append(rows, 3);
+    std::ostringstream out;
+    WriteChartCsv(out, store, {"a", "b"}, ',');
+    EXPECT_EQ(out.str(), "sep=;\r\nZeit;a;b;\r\n0,20;1;2;\r\n0,40;;;\r\n5,40;3;Nan;\r\n");
 }
 
 }  // namespace

@@ -142,6 +142,62 @@ TEST_F(FileRecTest, ConnectReconnectAndResetWriteTheExactBytes) {
               "1;0,25;-2;\r\n");
 }
 
+// While connected the device goes and comes back: the values before the loss stand before
+// its line, those after the return after the return's line, and numbering and time go on.
+TEST_F(FileRecTest, ALostAndReturnedDeviceAreLinesOfTheirOwn) {
+    const struct {
+        bool csv;
+        const char* expected;
+    } cases[] = {
+        {false,
+         "--- 14.12.2026 10:30:00 ---\r\n"
+         "1 0,40 12,5\r\n"
+         "2 0,80 12,6\r\n"
+         "--- Verbindung verloren ---\r\n"
+         "--- Verbindung wieder da ---\r\n"
+         "3 22,10 13\r\n"},
+        {true,
+         "sep=;\r\n"
+         "--- 14.12.2026 10:30:00 ---\r\n"
+         "1;0,40;12,5;\r\n"
+         "2;0,80;12,6;\r\n"
+         "--- Verbindung verloren ---\r\n"
+         "--- Verbindung wieder da ---\r\n"
+         "3;22,10;13;\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.csv);
+        const QString name = c.csv ? "lost.csv" : "lost.dat";
+        TKXFileRec* r = AddRecorder("#3", name);
+        r->SetCsvFile(c.csv);
+        r->SetTimestamp(true);
+        tick = 100000;
+        Connect(r);
+        ReceiveAt(100400, "#3F12,5;");
+        r->UpdateDisplay();
+        ReceiveAt(100800, "#3F12,6;");  // still waiting when the loss is noticed
+        tick = 101000;
+        r->DeviceLost();
+        r->UpdateDisplay();  // ticks while the device is away write nothing
+        tick = 121000;
+        r->DeviceBack();
+        ReceiveAt(122100, "#3F13;");
+        Disconnect(r);
+        EXPECT_EQ(FileBytes(name), c.expected);
+        delete r;
+    }
+}
+
+TEST_F(FileRecTest, ALossWhileTheFileIsClosedWritesNothing) {
+    TKXFileRec* r = AddRecorder();
+    r->DeviceLost();
+    r->DeviceBack();
+    EXPECT_EQ(FileBytes(), "<missing>");
+    Connect(r);
+    Disconnect(r);
+    EXPECT_EQ(FileBytes(), "--- 14.12.2026 10:30:00 ---\r\n");
+}
+
 struct FormCase {
     bool csv;
     bool ordinal;

@@ -185,6 +185,104 @@ TEST_F(TimeChart, WhileZoomedPagingWaitsUntilTheZoomIsUndone) {
     EXPECT_EQ(TimeSpan(c), QCPRange(60, 80));
 }
 
+// The rows of the store as (time, value) pairs, NaN where the line breaks.
+std::vector<std::pair<double, double>> Rows(const TChartElement* chart) {
+    std::vector<std::pair<double, double>> rows;
+    chart->Store().ForEachRow([&](const double* r) { rows.emplace_back(r[0], r[1]); });
+    return rows;
+}
+
+// Where the drawn line of curve 0 breaks: the times of its NaN points.
+std::vector<double> DrawnBreaks(TChartElement* chart) {
+    chart->Plot()->replot();
+    std::vector<double> at;
+    for (const QCPGraphData& d : *chart->Plot()->graph(0)->data()) {
+        if (std::isnan(d.value)) {
+            at.push_back(d.key);
+        }
+    }
+    return at;
+}
+
+// While the device is lost the input keeps its last value, which must not be drawn as if it
+// still came: one break at the first sample after the loss, nothing during it, and the time
+// and the window run on.
+TEST_F(TimeChart, WhileTheDeviceIsLostTheLineHasAGap) {
+    auto* c = Add<TKXTimeChart>();
+    c->SetValue(4);
+    c->StreamStart();
+    c->StreamStop();
+    SampleRange(c, 200, 1000);
+    c->Flush();
+    c->DeviceLost();
+    SampleRange(c, 1200, 25000);
+    c->Flush();
+    EXPECT_NEAR(c->Exchange().RecordedTime(), 25, 1e-9);
+    EXPECT_EQ(TimeSpan(c), QCPRange(20, 40));  // paged on without a row since the loss
+    c->DeviceBack();
+    c->SetValue(6);
+    SampleRange(c, 25200, 25400);
+    c->Flush();
+    const auto rows = Rows(c);
+    ASSERT_EQ(rows.size(), 8u);
+    EXPECT_EQ(rows[4].second, 4);
+    EXPECT_DOUBLE_EQ(rows[5].first, 1.2);
+    EXPECT_TRUE(std::isnan(rows[5].second));
+    EXPECT_DOUBLE_EQ(rows[6].first, 25.2);
+    EXPECT_EQ(rows[6].second, 6);
+    c->SetTMin(0);
+    c->SetTMax(40);
+    EXPECT_EQ(DrawnBreaks(c), std::vector<double>{1.2});
+}
+
+// Time stands still while disconnected; after "Verbinden" the line starts anew at the same
+// time instead of joining the last point of the former run.
+TEST_F(TimeChart, AfterAReconnectTheLineBreaks) {
+    const struct {
+        const char* name;
+        bool lostBeforeDisconnect;
+    } cases[] = {{"Trennen, Verbinden", false}, {"lost, then Trennen, Verbinden", true}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto* c = Add<TKXTimeChart>();
+        c->SetValue(2);
+        c->StreamStart();  // the first run: nothing to break from
+        SampleRange(c, 200, 400);
+        if (k.lostBeforeDisconnect) {
+            c->DeviceLost();
+            c->Sample(600);
+        }
+        c->StreamStop();
+        c->StreamStart();
+        c->SetValue(8);
+        SampleRange(c, 800, 1000);
+        c->StreamStop();
+        c->Flush();
+        const auto rows = Rows(c);
+        ASSERT_EQ(rows.size(), 5u);
+        EXPECT_TRUE(std::isnan(rows[2].second));
+        EXPECT_DOUBLE_EQ(rows[2].first, k.lostBeforeDisconnect ? 0.6 : 0.8);
+        EXPECT_EQ(rows[3].second, 8);
+        EXPECT_EQ(rows[3].first, 0.8);
+        EXPECT_EQ(DrawnBreaks(c).size(), 1u);
+        delete c;
+    }
+}
+
+TEST_F(TimeChart, AResetLeavesNothingToBreakFrom) {
+    auto* c = Add<TKXTimeChart>();
+    c->StreamStart();
+    SampleRange(c, 200, 400);
+    c->StreamStop();
+    ResetAllValues();
+    c->StreamStart();
+    SampleRange(c, 200, 400);
+    c->StreamStop();
+    c->Flush();
+    EXPECT_EQ(Rows(c).size(), 2u);
+    EXPECT_TRUE(DrawnBreaks(c).empty());
+}
+
 TEST_F(TimeChart, ContextMenuUnzoomsAndOffersCsvOnlyInRunMode) {
     auto* c = Add<TKXTimeChart>();
     EXPECT_EQ(MenuTexts(c), QStringList{"Ansicht zurücksetzen"});
