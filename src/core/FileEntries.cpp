@@ -185,6 +185,12 @@ void TFLEBool::ValueCopy(TFileObject& dest, TFileObject& source) {
     Access.set(dest, Access.get(source));
 }
 
+void TFLEBool::ApplyAbsentValue(TFileObject& object) {
+    if (AbsentValue.has_value()) {
+        Access.set(object, *AbsentValue);
+    }
+}
+
 // --- TFLEColor
 
 TFLEColor::TFLEColor(std::string name, TAccessor<TColor> access)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,11 @@ class TFLEintrag {
     void Load(TFileObject& object, std::string_view line);
     // Copies the property from `source` to `dest` through the getter and the setter.
     virtual void ValueCopy(TFileObject& dest, TFileObject& source) = 0;
+    // A key newer than the files: a section read without it sets what its absence stands
+    // for, before the section's keys are read (also when a section is read again into an
+    // existing object, as undo does), so older files keep their behaviour. With WrittenFor
+    // leaving the key out at that value they also save as they were. Most keys have none.
+    virtual void ApplyAbsentValue(TFileObject& /*object*/) {}
 
     std::string Name;     // at most 16 characters, starting with a lower-case letter
     int Index = 0;        // published as CurrentIndex by the numbered kinds
@@ -70,7 +76,10 @@ class TFLEBool : public TFLEintrag {
     TFLEBool(std::string name, TAccessor<bool> access);
     void ToText(TFileObject& object, std::string& out) override;
     void ValueCopy(TFileObject& dest, TFileObject& source) override;
+    void ApplyAbsentValue(TFileObject& object) override;
     TAccessor<bool> Access;
+    // What a section without the key means; none for a key that is always written.
+    std::optional<bool> AbsentValue;
 
   protected:
     void LoadValue(TFileObject& object, std::string_view value) override;

@@ -287,6 +287,11 @@ void TFileLoad::LoadSet(const TFLSet& set) {
     TFileObject* item =
         itemFor_ != nullptr ? (*itemFor_)(set) : (set.GetItem ? set.GetItem() : nullptr);
     currentItem_ = item;
+    if (item != nullptr) {
+        for (const auto& e : set.Entries()) {
+            e->ApplyAbsentValue(*item);
+        }
+    }
     std::string_view line;
     while (ReadLine(line)) {
         if (line.empty()) {

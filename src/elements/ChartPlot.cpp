@@ -16,6 +16,7 @@ TChartPlot::TChartPlot(QWidget* parent, const TPointStore& store)
         graph->setAdaptiveSampling(true);
         graph->setLineStyle(QCPGraph::lsLine);
     }
+    SetUpLegend();
     setInteractions(QCP::iRangeZoom);
     setSelectionRectMode(QCP::srmZoom);
     setNoAntialiasingOnDrag(true);
@@ -28,6 +29,38 @@ void TChartPlot::SetUpAxis(QCPAxis* axis) {
     axis->setTickLabelFont(QFont(QStringLiteral("Arial"), 10));
     axis->grid()->setPen(QPen(QColor(128, 128, 128), 0, Qt::SolidLine));
     axis->ticker()->setTickCount(5);
+}
+
+// Small and see-through, so the curves it lies over stay visible.
+void TChartPlot::SetUpLegend() {
+    legend->setVisible(false);
+    legend->setFont(QFont(QStringLiteral("Arial"), 8));
+    legend->setBrush(QBrush(QColor(255, 255, 255, 200)));
+    legend->setBorderPen(QPen(QColor(160, 160, 160)));
+    legend->setIconSize(14, 8);
+    legend->setRowSpacing(0);
+    legend->setMargins(QMargins(4, 2, 4, 2));
+    axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
+    FillLegend();
+}
+
+void TChartPlot::FillLegend() {
+    legend->clearItems();
+    for (int c = 0; c < graphCount(); ++c) {
+        if (graph(c)->visible()) {
+            graph(c)->addToLegend();
+        }
+    }
+}
+
+void TChartPlot::SetCurveName(int curve, const QString& name) {
+    if (QCPGraph* g = graph(curve)) {
+        g->setName(name);
+    }
+}
+
+void TChartPlot::SetLegendShown(bool shown) {
+    legend->setVisible(shown);
 }
 
 void TChartPlot::ShowSpan(double xMin, double xMax, double yMin, double yMax) {
@@ -48,6 +81,7 @@ void TChartPlot::SetCurveColor(int curve, TColor color) {
 void TChartPlot::SetCurveVisible(int curve, bool visible) {
     if (QCPGraph* g = graph(curve)) {
         g->setVisible(visible);
+        FillLegend();
     }
 }
 

@@ -29,7 +29,12 @@ class TChartPlot : public QCustomPlot {
     void MarkDirty() { dirty_ = true; }
 
     void SetCurveColor(int curve, TColor color);
+    // A hidden curve also leaves the legend.
     void SetCurveVisible(int curve, bool visible);
+    // The legend in the plot's top left corner: the names of the shown curves.
+    void SetCurveName(int curve, const QString& name);
+    void SetLegendShown(bool shown);
+    bool LegendShown() const { return legend->visible(); }
     void SetPlotBackground(TColor color);
     void SetCurveBackground(TColor color);
     void SetTickCounts(int timeCount, int valueCount);
@@ -49,6 +54,8 @@ class TChartPlot : public QCustomPlot {
 
   private:
     void SetUpAxis(QCPAxis* axis);
+    void SetUpLegend();
+    void FillLegend();
     void TakeRows();
 
     const TPointStore& store_;

@@ -4,9 +4,11 @@
 #include <QLabel>
 
 #include "core/FileLoad.h"
+#include "elements/ChartPlot.h"
 #include "elements/ElementClass.h"
 #include "elements/Workspace.h"
 #include "properties/EntryKinds.h"
+#include "properties/QtConvert.h"
 
 namespace melvort {
 namespace {
@@ -52,6 +54,26 @@ TKXMultiTimeChart::TKXMultiTimeChart()
     SetInput(2, "#5+2");
     SetInput(3, "#5+4");
     SetInput(4, "#5+6");
+    SetShowLegend(true);
+}
+
+bool TKXMultiTimeChart::GetShowLegend() const {
+    return Plot()->LegendShown();
+}
+
+void TKXMultiTimeChart::SetShowLegend(bool show) {
+    Plot()->SetLegendShown(show);
+    Plot()->replot(QCustomPlot::rpQueuedReplot);
+    RefreshEditComp();
+}
+
+// The legend names the curves as the csv header does.
+void TKXMultiTimeChart::NameCurves() {
+    const std::vector<std::string> names = CsvCurveNames();
+    for (size_t c = 0; c < names.size(); ++c) {
+        Plot()->SetCurveName(static_cast<int>(c), Q(names[c]));
+    }
+    Plot()->replot(QCustomPlot::rpQueuedReplot);
 }
 
 TKXElement* TKXMultiTimeChart::SubInput(int k) const {
@@ -76,6 +98,7 @@ void TKXMultiTimeChart::SetInput(int k, const std::string& source) {
         sub->SetSource(source);
         RefreshEditComp();
     }
+    NameCurves();
 }
 
 std::string TKXMultiTimeChart::GetInputError(int k) const {
@@ -164,6 +187,8 @@ void TKXMultiTimeChart::AddRows() {
     TEEEZeichenUAuswahl::Add(QStringLiteral("Einheit"), QStringLiteral("Zeigen"),
                              Bind<C>(&C::GetUnit, &C::SetUnit),
                              Bind<C>(&C::GetShowUnit, &C::SetShowUnit));
+    TEEEAuswahlFeld::Add(QStringLiteral("Legende"), QStringLiteral("Zeigen"),
+                         Bind<C>(&C::GetShowLegend, &C::SetShowLegend));
     TEEELinie::Add();
     AddBoundsRows();
     TEEELinie::Add();
@@ -193,6 +218,10 @@ void TKXMultiTimeChart::AddKeys(TFLSet& set) {
     AddBoundsKeys(set);
     set.AddBool("showName", Bind<C>(&C::GetShowName, &C::SetShowName));
     set.AddBool("showUnit", Bind<C>(&C::GetShowUnit, &C::SetShowUnit));
+    // Files from before the legend show none, and save as they were.
+    TFLEBool& legend = set.AddBool("showLegend", Bind<C>(&C::GetShowLegend, &C::SetShowLegend));
+    legend.AbsentValue = false;
+    legend.WrittenFor = [](TFileObject& object) { return static_cast<C&>(object).GetShowLegend(); };
     for (int k = 1; k <= kCurves; ++k) {
         set.AddBool("source" + std::to_string(k) + "Active", ActiveAccess(k));
     }

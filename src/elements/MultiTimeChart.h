@@ -49,6 +49,9 @@ class TKXMultiTimeChart : public TChartElement {
     bool GetActive(int k) const;
     void SetActive(int k, bool active);
     TKXElement* SubInput(int k) const;
+    // The legend with the curves' names; on for a new chart, off for a file without it.
+    bool GetShowLegend() const;
+    void SetShowLegend(bool show);
 
     void ShowCompileState() override;
 
@@ -58,6 +61,7 @@ class TKXMultiTimeChart : public TChartElement {
   private:
     static void AddRows();
     static void AddKeys(TFLSet& set);
+    void NameCurves();
 
     std::array<TChartInput*, kCurves - 1> FSubInputs{};
     std::array<bool, kCurves> FActive{true, true, true, true};

@@ -598,6 +598,39 @@ TEST(FileWrite, DisabledKeysAreNotWrittenButReadAndCopied) {
     EXPECT_EQ(copy.p.name, "versteckt");
 }
 
+// A key added after files were written: its absence stands for today's behaviour, so it is
+// written only when it differs, and a section without it (a file, or a section read again
+// into an existing object) gets that value.
+TEST(FileWrite, KeyWithAnAbsentValueIsReadAsItWhenMissing) {
+    FakeProject project;
+    auto* key = dynamic_cast<TFLEBool*>(project.fakeSet->Find("showName"));
+    ASSERT_NE(key, nullptr);
+    key->AbsentValue = false;
+    key->WrittenFor = [](TFileObject& object) { return static_cast<TFake&>(object).p.showName; };
+    TFake& f = project.AddFake();
+    EXPECT_EQ(project.Save().find("showName"), std::string::npos);
+    f.p.showName = true;
+    EXPECT_NE(project.Save().find("showName true"), std::string::npos);
+
+    const struct {
+        const char* text;
+        bool before, after;
+    } cases[] = {
+        {"KXFAKE\ndecimal 7\n", true, false},
+        {"KXFAKE\nshowName true\n", false, true},
+        {"KXFAKE\nshowName false\n", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TFake given;
+        given.p.showName = c.before;
+        project.engine.LoadSections(c.text, [&](const TFLSet&) { return &given; });
+        EXPECT_EQ(given.p.showName, c.after);
+    }
+    key->AbsentValue.reset();
+    key->WrittenFor = nullptr;
+}
+
 // --- Round trip
 
 std::vector<Props> RoundTripVariants() {

@@ -606,6 +606,78 @@ TEST_F(MultiTimeChart, SectionCarriesTheFourInputsAndReadsBack) {
     EXPECT_EQ(copy->GetCurveColor(3), 0x00FF00u);
 }
 
+QStringList LegendNames(TChartElement* chart) {
+    QStringList names;
+    QCPLegend* legend = chart->Plot()->legend;
+    for (int i = 0; i < legend->itemCount(); ++i) {
+        if (auto* item = qobject_cast<QCPPlottableLegendItem*>(legend->item(i))) {
+            names << item->plottable()->name();
+        }
+    }
+    return names;
+}
+
+TEST_F(MultiTimeChart, LegendNamesTheShownCurves) {
+    auto* m = Add<TKXMultiTimeChart>();
+    EXPECT_TRUE(m->GetShowLegend());
+    EXPECT_TRUE(m->Plot()->legend->visible());
+    EXPECT_EQ(LegendNames(m), (QStringList{"#5", "#5+2", "#5+4", "#5+6"}));
+    m->SetInput(2, "");
+    m->SetInput(3, "#7*2");
+    m->SetActive(4, false);
+    EXPECT_EQ(LegendNames(m), (QStringList{"#5", "Eingang 2", "#7*2"}));
+    m->SetActive(4, true);
+    EXPECT_EQ(LegendNames(m).last(), "#5+6");  // back in its place
+    m->SetShowLegend(false);
+    EXPECT_FALSE(m->Plot()->legend->visible());
+
+    TPropertyEditor::ShowListing(m->GetListing(), m);
+    TEEEAuswahlFeld* row = nullptr;
+    for (TEEEintrag* entry : TPropertyEditor::ShownListing()->Entries) {
+        if (auto* r = dynamic_cast<TEEEAuswahlFeld*>(entry);
+            r && r->TitleLabel->text() == "Legende") {
+            row = r;
+        }
+    }
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(row->Check->isChecked());
+    row->Check->click();
+    EXPECT_TRUE(m->GetShowLegend());
+}
+
+// New charts show the legend; files from before it have no key and load without one, and a
+// chart without legend saves exactly as such a file did.
+TEST_F(MultiTimeChart, LegendKeyRoundTrip) {
+    auto* m = Add<TKXMultiTimeChart>();
+    const auto save = [this](TKXElement* e) {
+        return Files.SaveText([&](TFileLoad& f) { f.WriteSet(*e->FileSet(), *e); });
+    };
+    const std::string withLegend = save(m);
+    EXPECT_NE(withLegend.find("showUnit false\r\nshowLegend true\r\nsource1Active"),
+              std::string::npos);
+    m->SetShowLegend(false);
+    const std::string without = save(m);
+    EXPECT_EQ(without.find("showLegend"), std::string::npos);
+    delete m;
+
+    const struct {
+        std::string text;
+        bool legend;
+    } cases[] = {{without, false}, {withLegend, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.legend);
+        Files.LoadText(c.text);
+        ASSERT_EQ(Elements().size(), 4u);
+        auto* loaded = static_cast<TKXMultiTimeChart*>(Elements()[0]);
+        EXPECT_EQ(loaded->GetShowLegend(), c.legend);
+        EXPECT_EQ(save(loaded), c.text);
+        auto* copy = static_cast<TKXMultiTimeChart*>(loaded->Clone());
+        EXPECT_EQ(copy->GetShowLegend(), c.legend);
+        delete copy;
+        delete loaded;
+    }
+}
+
 TEST_F(MultiTimeChart, CsvHasAColumnPerCurveUnderAHeader) {
     auto* m = Add<TKXMultiTimeChart>();
     m->SetInput(4, "if(#8>0;1;0)");
