@@ -331,6 +331,8 @@ void TChartElement::SetCurveVisible(int curve, bool visible) {
 
 void TChartElement::SetUnit(const std::string& unit) {
     FUnit = CutToChars(unit, MaxUnitLength);
+    FPlot->SetValueUnit(Q(FUnit));
+    FPlot->replot(QCustomPlot::rpQueuedReplot);
     UpdateCaption();
     RefreshEditComp();
 }

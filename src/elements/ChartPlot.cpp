@@ -11,6 +11,7 @@ TChartPlot::TChartPlot(QWidget* parent, const TPointStore& store)
     setAutoAddPlottableToLegend(false);
     SetUpAxis(xAxis);
     SetUpAxis(yAxis);
+    xAxis->setLabel(QStringLiteral("s"));
     for (size_t c = 0; c < store_.Columns(); ++c) {
         QCPGraph* graph = addGraph();
         graph->setAdaptiveSampling(true);
@@ -27,6 +28,8 @@ TChartPlot::TChartPlot(QWidget* parent, const TPointStore& store)
 
 void TChartPlot::SetUpAxis(QCPAxis* axis) {
     axis->setTickLabelFont(QFont(QStringLiteral("Arial"), 10));
+    axis->setLabelFont(QFont(QStringLiteral("Arial"), 9));
+    axis->setLabelPadding(2);
     axis->grid()->setPen(QPen(QColor(128, 128, 128), 0, Qt::SolidLine));
     axis->ticker()->setTickCount(5);
 }
@@ -96,6 +99,10 @@ void TChartPlot::SetCurveBackground(TColor color) {
 void TChartPlot::SetTickCounts(int timeCount, int valueCount) {
     xAxis->ticker()->setTickCount(timeCount);
     yAxis->ticker()->setTickCount(valueCount);
+}
+
+void TChartPlot::SetValueUnit(const QString& unit) {
+    yAxis->setLabel(unit);
 }
 
 void TChartPlot::wheelEvent(QWheelEvent* event) {

@@ -38,6 +38,8 @@ class TChartPlot : public QCustomPlot {
     void SetPlotBackground(TColor color);
     void SetCurveBackground(TColor color);
     void SetTickCounts(int timeCount, int valueCount);
+    // The value axis is labelled with the chart's unit (none when empty); time is in "s".
+    void SetValueUnit(const QString& unit);
 
     // Points handed to the curves at the last replot, all curves together.
     size_t PointsDrawn() const { return pointsDrawn_; }

@@ -351,6 +351,18 @@ TEST_F(TimeChart, CaptionShowsNameUnitAndInputAboveThePlot) {
     EXPECT_EQ(c->Plot()->geometry(), QRect(6, 6, 288, 188));
 }
 
+TEST_F(TimeChart, AxesAreLabelledWithSecondsAndTheUnit) {
+    for (TChartElement* c :
+         std::initializer_list<TChartElement*>{Add<TKXTimeChart>(), Add<TKXMultiTimeChart>()}) {
+        EXPECT_EQ(c->Plot()->xAxis->label(), "s");
+        EXPECT_EQ(c->Plot()->yAxis->label(), "");
+        c->SetUnit("°C");
+        EXPECT_EQ(c->Plot()->yAxis->label(), "°C");
+        c->SetUnit("");
+        EXPECT_EQ(c->Plot()->yAxis->label(), "");
+    }
+}
+
 TEST_F(TimeChart, SectionWritesItsKeysInOrderAndReadsBack) {
     auto* c = Add<TKXTimeChart>();
     c->SetDenom("T");
