@@ -42,6 +42,9 @@ void TChartPlot::SetUpLegend() {
     legend->setBorderPen(QPen(QColor(160, 160, 160)));
     legend->setIconSize(14, 8);
     legend->setRowSpacing(0);
+    legend->setColumnSpacing(6);
+    // One row as long as the names fit beside each other (WrapLegend).
+    legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
     legend->setMargins(QMargins(4, 2, 4, 2));
     axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
     FillLegend();
@@ -53,6 +56,24 @@ void TChartPlot::FillLegend() {
         if (graph(c)->visible()) {
             graph(c)->addToLegend();
         }
+    }
+}
+
+// As many names in a row as fit into the plot's width.
+void TChartPlot::WrapLegend() {
+    if (!legend->visible() || legend->itemCount() == 0) {
+        return;
+    }
+    int widest = 0;
+    for (int i = 0; i < legend->itemCount(); ++i) {
+        widest = std::max(widest, legend->item(i)->minimumOuterSizeHint().width());
+    }
+    const int room = axisRect()->width() - legend->margins().left() - legend->margins().right();
+    const int perRow = std::max(
+        1, (room + legend->columnSpacing()) / std::max(1, widest + legend->columnSpacing()));
+    const int wrap = std::min(perRow, legend->itemCount());
+    if (legend->wrap() != wrap) {
+        legend->setWrap(wrap);
     }
 }
 
@@ -134,6 +155,7 @@ void TChartPlot::contextMenuEvent(QContextMenuEvent* event) {
 
 // The rows in view, one min/max pair per pixel column at most, are set as the curves' data.
 void TChartPlot::TakeRows() {
+    WrapLegend();
     const QCPRange range = xAxis->range();
     const int width = std::max(1, axisRect()->width());
     if (!dirty_ && range == lastRange_ && width == lastWidth_) {

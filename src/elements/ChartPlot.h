@@ -58,6 +58,7 @@ class TChartPlot : public QCustomPlot {
     void SetUpAxis(QCPAxis* axis);
     void SetUpLegend();
     void FillLegend();
+    void WrapLegend();
     void TakeRows();
 
     const TPointStore& store_;
