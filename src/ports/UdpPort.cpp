@@ -1,6 +1,7 @@
 #include "UdpPort.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/prctl.h>
@@ -268,6 +269,11 @@ bool TUDPThread::Open() {
     }
     ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &kReceiveBufferBytes, sizeof kReceiveBufferBytes);
     DropControlMessages(fd_);
+    // Qt makes its sockets non-blocking; the receive loop waits in recvmmsg itself (senders
+    // pass MSG_DONTWAIT, so a full send buffer never holds one up).
+    if (const int flags = ::fcntl(fd_, F_GETFL); flags >= 0) {
+        ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+    }
     // Every datagram then carries the count of those the socket had to drop before it.
     const int on = 1;
     ::setsockopt(fd_, SOL_SOCKET, SO_RXQ_OVFL, &on, sizeof on);
@@ -497,7 +503,7 @@ void TUDPThread::SendDatagrams(mmsghdr* messages, size_t count) {
     bool waited = false;  // for room in the send buffer, once per datagram
     while (next < count) {
         const auto chunk = static_cast<unsigned>(std::min(count - next, kMaxMessagesPerCall));
-        const int sent = ::sendmmsg(fd_, messages + next, chunk, 0);
+        const int sent = ::sendmmsg(fd_, messages + next, chunk, MSG_DONTWAIT);
         if (sent > 0) {
             next += static_cast<size_t>(sent);
             waited = false;
