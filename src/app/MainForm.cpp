@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 
 #include "app/AboutBox.h"
@@ -116,6 +117,7 @@ TMainForm::TMainForm() {
         });
     });
     resize(kDefaultWidth, kDefaultHeight);
+    FitIntoScreen();
     FillColor(this, kSilver);
     setWindowTitle(QStringLiteral("Melvort"));
     QApplication::setApplicationName(QStringLiteral("Melvort"));
@@ -524,6 +526,32 @@ void TMainForm::UpdateStatusFrames() {
     TPageBand::SetStatusFrameColor(Band->consoleStatus, Cons->IsActive(), connected);
 }
 
+QSize TMainForm::FittedSize(const QSize& wanted, const QSize& available) {
+    // Room for the title bar and the borders the window manager adds around the client.
+    const QSize room = (available - kFrameAllowance).expandedTo(QSize(1, 1));
+    return wanted.boundedTo(room);
+}
+
+void TMainForm::FitIntoScreen() {
+    const QScreen* s = screen();
+    if (s == nullptr) {
+        return;
+    }
+    const QRect available = s->availableGeometry();
+    const QSize fitted = FittedSize(size(), available.size());
+    if (fitted != size()) {
+        resize(fitted);
+    }
+    // A window that would reach beyond the screen comes back into it.
+    const QRect frame = frameGeometry();
+    if (isWindow() && !available.contains(frame)) {
+        move(std::clamp(frame.x(), available.left(),
+                        std::max(available.left(), available.right() - frame.width())),
+             std::clamp(frame.y(), available.top(),
+                        std::max(available.top(), available.bottom() - frame.height())));
+    }
+}
+
 void TMainForm::resizeEvent(QResizeEvent*) {
     Layout();
 }
@@ -571,6 +599,7 @@ void TMainForm::WireDesktopSettings() {
     connect(OpenButton, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { ShowRecentMenu(OpenButton->mapToGlobal(at)); });
     restoreGeometry(desktop_->WindowGeometry());
+    FitIntoScreen();  // the screen may have become smaller, or its scale larger
 }
 
 void TMainForm::ShowRecentMenu(const QPoint& at) {

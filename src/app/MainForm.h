@@ -52,6 +52,11 @@ class TMainForm : public QWidget, private TProjectHost {
     TMainForm();
     ~TMainForm() override;
 
+    // The client size the window takes on a screen with `available` room: `wanted`, less
+    // where it would not fit with the window's frame.
+    static QSize FittedSize(const QSize& wanted, const QSize& available);
+    static constexpr QSize kFrameAllowance{16, 48};
+
     TTerminal& Terminal() { return terminal_; }
     // Appends a port to the port list and gives it its box on the interface page.
     TDevicePort* AddPort(std::unique_ptr<TDevicePort> port);
@@ -122,6 +127,7 @@ class TMainForm : public QWidget, private TProjectHost {
     void WireDesktopSettings();
     void ShowRecentMenu(const QPoint& at);
     void Layout();
+    void FitIntoScreen();
 
     // TProjectHost
     void DisconnectPorts() override;

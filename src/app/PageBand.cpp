@@ -1,9 +1,12 @@
 #include "PageBand.h"
 
+#include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QToolButton>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "app/Connection.h"
@@ -21,13 +24,15 @@ constexpr int kCaptionPadding = 8;
 class Group : public QWidget {
   public:
     Group(QWidget* page, const QString& caption, int& x, int width) : QWidget(page) {
-        setGeometry(x, 0, width, TPageBand::kHeight);
         label_ = new QLabel(caption, this);
         label_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-        label_->setGeometry(0, kCaptionTop, width, 16);
         QFont f = label_->font();
         f.setPointSize(8);
         label_->setFont(f);
+        // At least as wide as its caption.
+        width = std::max(width, label_->fontMetrics().horizontalAdvance(caption) + 2 * kGroupGap);
+        setGeometry(x, 0, width, TPageBand::kHeight);
+        label_->setGeometry(0, kCaptionTop, width, 16);
         QPalette pal = label_->palette();
         pal.setColor(QPalette::WindowText, QColor(0x55, 0x55, 0x55));
         label_->setPalette(pal);
@@ -109,9 +114,20 @@ QWidget* NewPage() {
 }
 
 void AddHelp(QWidget* page, int& x, const QStringList& lines) {
-    Group* group = new Group(page, QStringLiteral("Hilfe"), x, 470);
+    // A size smaller than the controls' and as wide as the longest line, so the page leaves
+    // room for more groups.
+    QFont font = page->font();
+    font.setPointSize(8);
+    const QFontMetrics metrics(font);
+    int textWidth = 0;
+    for (const QString& line : lines) {
+        textWidth = std::max(textWidth, metrics.horizontalAdvance(line.trimmed()));
+    }
+    const int memoWidth = textWidth + 16;  // the text edit's document margins
+    Group* group = new Group(page, QStringLiteral("Hilfe"), x, memoWidth + 8);
     auto* memo = new QPlainTextEdit(group);
-    memo->setGeometry(4, 4, 462, 66);
+    memo->setFont(font);
+    memo->setGeometry(4, 4, memoWidth, 66);
     memo->setFrameShape(QFrame::NoFrame);
     memo->setReadOnly(true);
     memo->setEnabled(false);
@@ -159,8 +175,95 @@ TPageBand::TPageBand(QWidget* parent) : QStackedWidget(parent) {
     for (QWidget* page : {BuildRunPage(), BuildEditPage(), BuildConsolePage(), BuildTerminalPage(),
                           BuildInterfacePage()}) {
         FitGroups(page);
+        FitContent(page);
         addWidget(page);
     }
+    auto arrow = [this](Qt::ArrowType type, int step) {
+        auto* b = new QToolButton(this);
+        b->setArrowType(type);
+        b->setAutoRepeat(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAccessibleName(step < 0 ? QStringLiteral("Nach links")
+                                      : QStringLiteral("Nach rechts"));
+        connect(b, &QToolButton::clicked, this, [this, step] { ScrollBy(step); });
+        b->hide();
+        return b;
+    };
+    scrollLeft = arrow(Qt::LeftArrow, -kScrollStep);
+    scrollRight = arrow(Qt::RightArrow, kScrollStep);
+    connect(this, &QStackedWidget::currentChanged, this, [this] { UpdateScroll(); });
+}
+
+int TPageBand::ContentWidth(const QWidget* page) {
+    return page->property("contentWidth").toInt();
+}
+
+int TPageBand::Offset() const {
+    const QWidget* page = currentWidget();
+    return page != nullptr ? page->property("scrollOffset").toInt() : 0;
+}
+
+// The width the page's groups take at no scrolling, with the margin of the first group on
+// the right as well.
+void TPageBand::FitContent(QWidget* page) {
+    const int offset = page->property("scrollOffset").toInt();
+    int right = 0;
+    for (QObject* child : page->children()) {
+        if (auto* w = qobject_cast<QWidget*>(child)) {
+            right = std::max(right, w->geometry().right() + 1 + offset);
+        }
+    }
+    page->setProperty("contentWidth", right + 4);
+}
+
+void TPageBand::ScrollBy(int dx) {
+    QWidget* page = currentWidget();
+    if (page == nullptr) {
+        return;
+    }
+    const int most = std::max(0, ContentWidth(page) - width());
+    const int before = page->property("scrollOffset").toInt();
+    const int after = std::clamp(before + dx, 0, most);
+    if (after != before) {
+        for (QObject* child : page->children()) {
+            if (auto* w = qobject_cast<QWidget*>(child)) {
+                w->move(w->x() - (after - before), w->y());
+            }
+        }
+        page->setProperty("scrollOffset", after);
+    }
+    UpdateArrows();
+}
+
+void TPageBand::UpdateScroll() {
+    ScrollBy(0);  // keeps the offset within what a wider band still needs
+}
+
+void TPageBand::UpdateArrows() {
+    const QWidget* page = currentWidget();
+    const int offset = Offset();
+    const bool wide = page != nullptr && ContentWidth(page) > width();
+    const int side = kArrowWidth;
+    scrollLeft->setGeometry(0, 0, side, kHeight);
+    scrollRight->setGeometry(width() - side, 0, side, kHeight);
+    scrollLeft->setVisible(wide && offset > 0);
+    scrollRight->setVisible(wide && offset < ContentWidth(page) - width());
+    scrollLeft->raise();
+    scrollRight->raise();
+}
+
+void TPageBand::resizeEvent(QResizeEvent* event) {
+    QStackedWidget::resizeEvent(event);
+    UpdateScroll();
+}
+
+void TPageBand::wheelEvent(QWheelEvent* event) {
+    const QPoint delta = event->angleDelta();
+    const int steps = (delta.y() != 0 ? -delta.y() : -delta.x()) / 120;
+    if (steps != 0) {
+        ScrollBy(steps * kScrollStep);
+    }
+    event->accept();
 }
 
 void TPageBand::SetStatusFrameColor(QFrame* frame, bool active, bool connected) {
@@ -230,7 +333,7 @@ QWidget* TPageBand::BuildEditPage() {
                             QStringLiteral("Rückgängig"), 6, 40);
     redoButton = IconButton(edit, QStringLiteral(":/icons/wiederholen.png"),
                             QStringLiteral("Wiederholen"), 52, 40);
-    editAddGroup_ = new Group(page, QStringLiteral("Instrumente Hinzufügen"), x, 672);
+    editAddGroup_ = new Group(page, QStringLiteral("Instrumente Hinzufügen"), x, 100);
     Group* tools = new Group(page, QStringLiteral("Hilfsmittel"), x, 100);
     channelList = Button(tools, QStringLiteral("Kanalliste"), 6, 8, 88, 28);
     background = Button(tools, QStringLiteral("Hintergrund"), 6, 40, 88, 28);
@@ -242,22 +345,54 @@ void TPageBand::SetElementCaptions(const QStringList& captions) {
         delete b;
     }
     addButtons.clear();
-    constexpr int kColumns = 7;
-    // One width for all, the widest caption's if it needs more than 92.
-    int width = 92;
-    for (int i = 0; i < captions.size(); ++i) {
-        QPushButton* b = Button(editAddGroup_, captions[i], 0, 0, 92, 28);
-        width = std::max(width, b->width());
-        addButtons.push_back(b);
+    for (const QString& caption : captions) {
+        addButtons.push_back(Button(editAddGroup_, caption, 0, 0, kAddButtonWidth, 28));
     }
-    for (int i = 0; i < captions.size(); ++i) {
-        const int col = i % kColumns;
-        const int row = i / kColumns;
-        addButtons[static_cast<size_t>(i)]->setGeometry(4 + col * (width + 3), 6 + row * 32, width,
-                                                        28);
-        addButtons[static_cast<size_t>(i)]->show();
-    }
+    LayOutAddButtons();
     FitGroups(editAddGroup_->parentWidget());
+    FitContent(editAddGroup_->parentWidget());
+    UpdateScroll();
+}
+
+// Two rows, each button as wide as its caption needs (at least kAddButtonWidth). The first
+// row takes as many buttons, in class order, as keeps the wider row narrowest; the narrower
+// row's buttons then share out the difference, so both rows end at one edge.
+void TPageBand::LayOutAddButtons() {
+    constexpr int kLeft = 4;
+    constexpr int kGap = 3;
+    const int n = static_cast<int>(addButtons.size());
+    auto rowWidth = [this](int from, int to) {
+        int w = 0;
+        for (int i = from; i < to; ++i) {
+            w += addButtons[static_cast<size_t>(i)]->width() + (i > from ? kGap : 0);
+        }
+        return w;
+    };
+    int split = (n + 1) / 2;
+    for (int k = 0; k <= n; ++k) {
+        if (std::max(rowWidth(0, k), rowWidth(k, n)) <
+            std::max(rowWidth(0, split), rowWidth(split, n))) {
+            split = k;
+        }
+    }
+    const int width = std::max(rowWidth(0, split), rowWidth(split, n));
+    auto place = [&](int from, int to, int top) {
+        const int count = to - from;
+        if (count <= 0) {
+            return;
+        }
+        const int spare = width - rowWidth(from, to);
+        int x = kLeft;
+        for (int i = from; i < to; ++i) {
+            QPushButton* b = addButtons[static_cast<size_t>(i)];
+            const int share = spare / count + ((i - from) < spare % count ? 1 : 0);
+            b->setGeometry(x, top, b->width() + share, 28);
+            b->show();
+            x += b->width() + kGap;
+        }
+    };
+    place(0, split, 6);
+    place(split, n, 38);
 }
 
 void TPageBand::SetPortCaptions(const QStringList& captions) {
@@ -286,6 +421,8 @@ void TPageBand::SetPortCaptions(const QStringList& captions) {
         left += width + 6;
     }
     FitGroups(portAddGroup_->parentWidget());
+    FitContent(portAddGroup_->parentWidget());
+    UpdateScroll();
 }
 
 // The console and terminal pages: connect buttons, the active check box in its status frame

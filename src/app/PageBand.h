@@ -6,17 +6,23 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <vector>
 
 namespace melvort {
 
 // The band of page-specific controls under the title strip: one page per mode tab. The
 // controls are public so that the main window can wire them and tests can press them.
+// Buttons and groups are as wide as their texts need. When a page is wider than the window,
+// arrows at the band's ends (and the mouse wheel) scroll it.
 class TPageBand : public QStackedWidget {
     Q_OBJECT
   public:
     enum Page { kRun = 0, kEdit = 1, kConsole = 2, kTerminal = 3, kInterface = 4 };
     static constexpr int kHeight = 90;
+    static constexpr int kAddButtonWidth = 92;  // the least width of an add button
+    static constexpr int kArrowWidth = 16;
+    static constexpr int kScrollStep = 120;
 
     explicit TPageBand(QWidget* parent);
 
@@ -68,6 +74,14 @@ class TPageBand : public QStackedWidget {
 
     // Adds the add buttons for the element classes (captions in class order).
     void SetElementCaptions(const QStringList& captions);
+
+    // Scrolling a page that is wider than the band: the arrows, the width the page's groups
+    // need, and how far the shown page is scrolled.
+    QToolButton* scrollLeft = nullptr;
+    QToolButton* scrollRight = nullptr;
+    static int ContentWidth(const QWidget* page);
+    int Offset() const;
+    void ScrollBy(int dx);
     // Adds the add buttons for the port classes (captions in class order), two to a column.
     void SetPortCaptions(const QStringList& captions);
 
@@ -75,7 +89,15 @@ class TPageBand : public QStackedWidget {
     // green on and connected.
     static void SetStatusFrameColor(QFrame* frame, bool active, bool connected);
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
   private:
+    static void FitContent(QWidget* page);
+    void LayOutAddButtons();
+    void UpdateScroll();
+    void UpdateArrows();
     QWidget* BuildRunPage();
     QWidget* BuildEditPage();
     QWidget* BuildViewPage(const QString& activeCaption, ConnectButtons& connectButtons,

@@ -31,7 +31,7 @@ void TChartInput::SetValue(double value) {
 }
 
 void TKXMultiTimeChart::Register(TElementClasses& classes) {
-    TElementClass& c = classes.Register(SectionName, QStringLiteral("Mehrfachzeitdia"));
+    TElementClass& c = classes.Register(SectionName, QStringLiteral("Mehrfachzeitdiagramm"));
     c.Create = [] { return new TKXMultiTimeChart(); };
     c.AddRows = &TKXMultiTimeChart::AddRows;
     c.AddKeys = &TKXMultiTimeChart::AddKeys;

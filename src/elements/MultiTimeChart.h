@@ -34,7 +34,7 @@ class TKXMultiTimeChart : public TChartElement {
         0x4E34A7,  // (167, 52, 78)
     };
 
-    // Registers the class: section, add button "Mehrfachzeitdia", listing and keys.
+    // Registers the class: section, add button "Mehrfachzeitdiagramm", listing and keys.
     static void Register(TElementClasses& classes);
 
     // A new chart on the current sheet at 0, 0, 300 x 200, inputs "#5", "#5+2", "#5+4",
