@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include "app/AboutBox.h"
 #include "app/ChannelTable.h"
@@ -36,7 +37,9 @@
 #include "app/UndoControl.h"
 #include "elements/EditMode.h"
 #include "elements/Element.h"
+#include "elements/FileRec.h"
 #include "elements/IconButton.h"
+#include "elements/PictureFile.h"
 #include "elements/RunSheet.h"
 #include "elements/Sheet.h"
 #include "elements/SheetBckgnd.h"
@@ -46,6 +49,7 @@
 #include "elements/UiPost.h"
 #include "elements/Workspace.h"
 #include "persistence/DesktopSettings.h"
+#include "persistence/RecorderPermission.h"
 #include "ports/DevicePort.h"
 #include "ports/PortClass.h"
 #include "properties/PropertyEditor.h"
@@ -218,6 +222,9 @@ TMainForm::~TMainForm() {
     workspace_->EditCommitted = nullptr;
     SetReadErrorHook(nullptr);
     connection_->Disconnect();
+    TKXFileRec::MayWriteOutside = nullptr;
+    TKXFileRec::ProjectFile = nullptr;
+    PictureFileRefused = nullptr;
     ports_.Clear();
     // The sheets and elements go with the window's widgets, before the workspace they use.
     delete RunSheet;
@@ -594,12 +601,36 @@ void TMainForm::WireDesktopSettings() {
     }
     files_->DialogFolderChosen = [this](const QString& chosen) { desktop_->SetLastFolder(chosen); };
     files_->FileUsed = [this](const QString& file) { desktop_->AddRecentProject(file); };
+    WireFileSafety();
     RecentMenu = new QMenu(this);
     OpenButton->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(OpenButton, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { ShowRecentMenu(OpenButton->mapToGlobal(at)); });
     restoreGeometry(desktop_->WindowGeometry());
     FitIntoScreen();  // the screen may have become smaller, or its scale larger
+}
+
+void TMainForm::WireFileSafety() {
+    recorderPermission_ = std::make_unique<TRecorderPermission>(*desktop_, this);
+    TKXFileRec::ProjectFile = [this] { return files_->Paths().FileName(); };
+    TKXFileRec::MayWriteOutside = [this](const TKXFileRec& recorder, const QString& path,
+                                         bool picked) {
+        return recorderPermission_->MayWrite(files_->Paths().FileName(), Q(recorder.GetDenom()),
+                                             path, picked);
+    };
+    // A project may name several such files; they are said in one box once it is read.
+    PictureFileRefused = [this](const QString& text) {
+        if (pendingFileRefusals_.isEmpty()) {
+            QTimer::singleShot(0, this, [this] {
+                const QString all = pendingFileRefusals_.join(u'\n');
+                pendingFileRefusals_.clear();
+                ShowError(all);
+            });
+        }
+        if (!pendingFileRefusals_.contains(text)) {
+            pendingFileRefusals_ << text;
+        }
+    };
 }
 
 void TMainForm::ShowRecentMenu(const QPoint& at) {
@@ -627,6 +658,9 @@ void TMainForm::DisconnectPorts() {
 }
 
 void TMainForm::ClearProject() {
+    if (recorderPermission_) {
+        recorderPermission_->ForgetUnnamed();
+    }
     UnmarkAll();
     TPropertyEditor::HidePanel();
     ports_.Clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -25,6 +26,7 @@ class TInterfaceSheet;
 class TTerm;
 class TConnection;
 class TDesktopSettings;
+class TRecorderPermission;
 class TConnectionStatus;
 class TIconButton;
 class TManualCommands;
@@ -74,6 +76,8 @@ class TMainForm : public QWidget, private TProjectHost {
     TManualCommands& Manual() { return *manual_; }
     // The window's place, the dialogs' folder and the recent projects, kept between starts.
     TDesktopSettings& Desktop() { return *desktop_; }
+    // Whether file recorders may write outside the project's folder (asked, remembered).
+    TRecorderPermission& RecorderPermission() { return *recorderPermission_; }
     TUndoControl& Undo() { return *undo_; }
 
     // Message boxes go through here; tests replace it.
@@ -125,6 +129,8 @@ class TMainForm : public QWidget, private TProjectHost {
     void UpdateStatusFrames();
     void ShowRefreshInterval(int ms);
     void WireDesktopSettings();
+    // The recorder's question for files outside the project, the refused picture files.
+    void WireFileSafety();
     void ShowRecentMenu(const QPoint& at);
     void Layout();
     void FitIntoScreen();
@@ -154,6 +160,8 @@ class TMainForm : public QWidget, private TProjectHost {
     std::unique_ptr<TProjectSections> sections_;
     std::unique_ptr<TSheetSwitcher> sheetSwitcher_;
     std::unique_ptr<TDesktopSettings> desktop_;
+    std::unique_ptr<TRecorderPermission> recorderPermission_;
+    QStringList pendingFileRefusals_;  // shown together once the current work is done
     std::unique_ptr<TProjectSnapshot> snapshot_;
     std::unique_ptr<TUndoControl> undo_;
 };

@@ -1,6 +1,9 @@
 #include "FileRec.h"
 
+#include <unistd.h>
+
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QPixmap>
@@ -11,6 +14,7 @@
 #include "core/FileLoad.h"
 #include "core/NumberText.h"
 #include "core/RecordFile.h"
+#include "core/RegularFile.h"
 #include "core/Terminal.h"
 #include "elements/ElementClass.h"
 #include "elements/ElementPictures.h"
@@ -69,6 +73,26 @@ QString WriteErrorText(int error) {
     }
 }
 
+// The file `path` names, absolute, with links and "." or ".." resolved as far as the file or
+// its folder exist, so that a path is judged by where it really leads.
+QString FullPath(const QString& path) {
+    const QFileInfo info(path);
+    if (info.exists()) {
+        return info.canonicalFilePath();
+    }
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return QDir::cleanPath((folder.isEmpty() ? info.absolutePath() : folder) + u'/' +
+                           info.fileName());
+}
+
+// Whether `full` lies in the project's folder or below; without a project file the working
+// folder, where bare names are written then.
+bool InProjectFolder(const QString& full) {
+    const QString dir = TPropertyEditor::ProjectDir();
+    const QString folder = FullPath(dir.isEmpty() ? QDir::currentPath() : dir);
+    return full.startsWith(folder.endsWith(u'/') ? folder : folder + u'/');
+}
+
 bool HasDirectory(const QString& name) {
     return name.contains(u'/') || name.contains(u'\\') || QDir::isAbsolutePath(name);
 }
@@ -77,6 +101,9 @@ bool HasDirectory(const QString& name) {
 
 std::function<int64_t()> TKXFileRec::TickNow = SystemTick;
 std::function<QDateTime()> TKXFileRec::WallNow = [] { return QDateTime::currentDateTime(); };
+
+std::function<bool(const TKXFileRec&, const QString&, bool)> TKXFileRec::MayWriteOutside;
+std::function<QString()> TKXFileRec::ProjectFile;
 
 void TKXFileRec::ResetClocks() {
     TickNow = SystemTick;
@@ -143,16 +170,44 @@ QString TKXFileRec::FilePath() const {
     return HasDirectory(name) ? name : dir + name;
 }
 
+bool TKXFileRec::MayWriteTo(const QString& full) {
+    const QString project = ProjectFile ? ProjectFile() : QString();
+    if (!project.isEmpty() && FullPath(project) == full) {
+        ReportFileError(QStringLiteral("Das ist die Projektdatei; sie wird nicht überschrieben"));
+        return false;
+    }
+    if (InProjectFolder(full)) {
+        return true;
+    }
+    const bool picked = !FPicked.isEmpty() && FullPath(FPicked) == full;
+    if (MayWriteOutside ? MayWriteOutside(*this, full, picked) : picked) {
+        return true;
+    }
+    ReportFileError(QStringLiteral("Schreiben außerhalb des Projektordners nicht zugelassen"));
+    return false;
+}
+
 bool TKXFileRec::OpenFile() {
-    FFile.setFileName(FilePath());
+    const QString full = FullPath(FilePath());
+    if (!MayWriteTo(full)) {
+        return false;
+    }
     const bool append = FStarted;
+    const QString failure = append ? QStringLiteral("Datei kann nicht geöffnet werden (%1)")
+                                   : QStringLiteral("Datei kann nicht angelegt werden (%1)");
+    std::string reason;
+    const int fd = OpenRegularFile(QFile::encodeName(full).toStdString(), true, append, reason);
+    if (fd < 0) {
+        ReportFileError(failure.arg(Q(reason)));
+        return false;
+    }
     // Unbuffered: the lines go to the file descriptor as they are written (WriteWholeLines).
-    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Unbuffered |
-                                     (append ? QIODevice::Append : QIODevice::Truncate);
-    if (!FFile.open(mode)) {
-        ReportFileError((append ? QStringLiteral("Datei kann nicht geöffnet werden")
-                                : QStringLiteral("Datei kann nicht angelegt werden")) +
-                        QStringLiteral(" (%1)").arg(FFile.errorString()));
+    if ((!append && ::ftruncate(fd, 0) != 0) ||
+        !FFile.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                    QFileDevice::AutoCloseHandle)) {
+        const int error = errno;
+        ::close(fd);
+        ReportFileError(failure.arg(WriteErrorText(error)));
         return false;
     }
     const int64_t now = TickNow();
@@ -353,8 +408,13 @@ void TKXFileRec::AddRows() {
     TEEELinie::Add();
     AddBoundsRows();
     TEEELinie::Add();
-    TEEEDateiauswahl::Add(QStringLiteral("Dateiname"),
-                          Bind<C, std::string>(&C::GetFileName, &C::SetFileName));
+    TEEEDateiauswahl* file = TEEEDateiauswahl::Add(
+        QStringLiteral("Dateiname"), Bind<C, std::string>(&C::GetFileName, &C::SetFileName));
+    file->Picked = [](TFileObject& object, const QString& chosen) {
+        if (auto* recorder = dynamic_cast<C*>(&object)) {
+            recorder->PickedInDialog(chosen);
+        }
+    };
     TEEELinie::Add();
     TEEEAuswahlFeld::Add(QStringLiteral("Nummerierung"), QStringLiteral("Aufzeichnen"),
                          Bind<C>(&C::GetOrdinal, &C::SetOrdinal));

@@ -40,6 +40,17 @@ class TKXFileRec : public TKXElement {
     static std::function<QDateTime()> WallNow;
     static void ResetClocks();
 
+    // A shared project must not write over the user's files. A recorder file outside the
+    // project's folder (an absolute name, or one whose path leaves the folder) is written
+    // only when this says yes, with the recorder and the file's full path; `picked` tells
+    // that the user chose that file in the property panel's file dialog, which counts as
+    // agreed. The main window sets it (remembered answers, the question). Without it only
+    // picked files outside the folder are written.
+    static std::function<bool(const TKXFileRec& recorder, const QString& path, bool picked)>
+        MayWriteOutside;
+    // The project file, which no recorder writes into; the main window sets it.
+    static std::function<QString()> ProjectFile;
+
     // A new recorder on the current sheet at 0, 0, 120 x 40, named "Rekorder".
     TKXFileRec();
     ~TKXFileRec() override;
@@ -76,6 +87,8 @@ class TKXFileRec : public TKXElement {
     // The file written to: the name as entered, a bare name in the project directory, and
     // "record.dat" there when the name is empty.
     QString FilePath() const;
+    // The user chose `path` in the file dialog.
+    void PickedInDialog(const QString& path) { FPicked = path; }
     bool IsOpen() const { return FFile.isOpen(); }
     bool HasFileError() const { return FFileError; }
     QLabel* NameLabel() const { return FNameLabel; }
@@ -87,6 +100,8 @@ class TKXFileRec : public TKXElement {
     static void AddKeys(TFLSet& set);
 
     bool OpenFile();
+    // Whether the file at `full` may be written; says why not when it may not.
+    bool MayWriteTo(const QString& full);
     void Flush();
     void WriteOrFail(const std::string& text);
     void CloseFile();
@@ -106,6 +121,7 @@ class TKXFileRec : public TKXElement {
     TRecordBuffer FBuffer;
     std::vector<TRecEntry> FTaken;  // the buffer being written
     bool FFileError = false;
+    QString FPicked;  // the file last chosen in the file dialog
     QLabel* FNameLabel = nullptr;
     QLabel* FFileLabel = nullptr;
     QLabel* FPicture = nullptr;

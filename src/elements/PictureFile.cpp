@@ -1,9 +1,13 @@
 #include "PictureFile.h"
 
+#include <unistd.h>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
+#include "core/RegularFile.h"
 #include "properties/PropertyEditor.h"
 #include "properties/QtConvert.h"
 
@@ -22,11 +26,31 @@ QString ResolvePictureFile(const QString& name, const QString& projectDir) {
     return name;
 }
 
+std::function<void(const QString&)> PictureFileRefused;
+
 QImage LoadPictureFile(const std::string& name) {
     if (name.empty()) {
         return {};
     }
-    QImageReader reader(ResolvePictureFile(Q(name), TPropertyEditor::ProjectDir()));
+    const QString path = ResolvePictureFile(Q(name), TPropertyEditor::ProjectDir());
+    std::string reason;
+    const int fd = OpenRegularFile(QFile::encodeName(path).toStdString(), false, false, reason);
+    if (fd < 0) {
+        // A missing file is common when a project moved and says nothing, as before; a FIFO
+        // or a device is no picture, and the user is told which file it is.
+        const QFileInfo info(path);
+        if (info.exists() && !info.isFile() && PictureFileRefused) {
+            PictureFileRefused(QStringLiteral("Bilddatei „%1“ nicht gelesen: %2.")
+                                   .arg(QDir::toNativeSeparators(path), Q(reason)));
+        }
+        return {};
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {};
+    }
+    QImageReader reader(&file);
     reader.setAutoTransform(true);
     return reader.read();
 }

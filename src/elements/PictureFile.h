@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QString>
+#include <functional>
 #include <string>
 
 namespace melvort {
@@ -13,7 +14,11 @@ namespace melvort {
 QString ResolvePictureFile(const QString& name, const QString& projectDir);
 
 // Reads the picture `name` names, resolved against the current project's folder; a null image
-// when the name is empty or the file cannot be read.
+// when the name is empty or the file cannot be read. Only a regular file is opened: a FIFO or
+// a device is refused without blocking, and PictureFileRefused is told why, naming the file.
 QImage LoadPictureFile(const std::string& name);
+
+// "Bilddatei „<path>“ nicht gelesen: <reason>." The main window shows it; tests listen.
+extern std::function<void(const QString& message)> PictureFileRefused;
 
 }  // namespace melvort

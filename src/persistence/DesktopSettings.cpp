@@ -1,6 +1,7 @@
 #include "DesktopSettings.h"
 
 #include <QFileInfo>
+#include <QVariantMap>
 
 namespace melvort {
 namespace {
@@ -8,9 +9,15 @@ namespace {
 constexpr char kGeometryKey[] = "window/geometry";
 constexpr char kFolderKey[] = "dialogs/lastFolder";
 constexpr char kRecentKey[] = "projects/recent";
+constexpr char kRecorderKey[] = "recorders/outsideProject";
 
 QString AbsoluteName(const QString& fileName) {
     return QFileInfo(fileName).absoluteFilePath();
+}
+
+// One answer per project and path; a line break is in neither name.
+QString RecorderAnswerKey(const QString& projectFile, const QString& path) {
+    return AbsoluteName(projectFile) + u'\n' + path;
 }
 
 }  // namespace
@@ -63,6 +70,23 @@ QStringList TDesktopSettings::WithRecent(const QStringList& list, const QString&
         }
     }
     return result;
+}
+
+std::optional<bool> TDesktopSettings::RecorderAnswer(const QString& projectFile,
+                                                     const QString& path) const {
+    const QVariantMap answers = settings_.value(kRecorderKey).toMap();
+    const auto it = answers.constFind(RecorderAnswerKey(projectFile, path));
+    if (it == answers.constEnd()) {
+        return std::nullopt;
+    }
+    return it->toBool();
+}
+
+void TDesktopSettings::SetRecorderAnswer(const QString& projectFile, const QString& path,
+                                         bool allowed) {
+    QVariantMap answers = settings_.value(kRecorderKey).toMap();
+    answers.insert(RecorderAnswerKey(projectFile, path), allowed);
+    settings_.setValue(kRecorderKey, answers);
 }
 
 void TDesktopSettings::Clear() {

@@ -4,6 +4,7 @@
 #include <QSettings>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace melvort {
 
@@ -30,6 +31,12 @@ class TDesktopSettings {
     // `list` with `fileName` in front as an absolute path: once only, at most kMaxRecent
     // names.
     static QStringList WithRecent(const QStringList& list, const QString& fileName);
+
+    // The user's answer whether a file recorder of the project `projectFile` may write to
+    // `path` outside the project's folder; nothing when never asked. Kept here, never in the
+    // project file, so that a shared project cannot bring its own consent.
+    std::optional<bool> RecorderAnswer(const QString& projectFile, const QString& path) const;
+    void SetRecorderAnswer(const QString& projectFile, const QString& path, bool allowed);
 
     // Forgets everything (tests start from nothing).
     void Clear();

@@ -264,6 +264,9 @@ void TEEEDateiauswahl::PickFile() {
     if (File.set) {
         File.set(*object, U8(FileName));
     }
+    if (Picked) {
+        Picked(*object, *chosen);
+    }
 }
 
 TEEEBildDatei::TEEEBildDatei() = default;

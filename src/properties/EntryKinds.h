@@ -372,6 +372,9 @@ class TEEEDateiauswahl : public TEEEintrag {
     TAccessor<std::string> File;
     // The last file name shown or applied.
     QString FileName;
+    // Run after a file chosen in the dialog was applied, with its full name: the user picked
+    // that very file, which an instance may take as consent to write it.
+    std::function<void(TFileObject& object, const QString& chosen)> Picked;
 
     void LoadValue(TFileObject& object) override;
     void ApplyValue() override;

@@ -18,6 +18,7 @@
 #include "elements/TabLeiste.h"
 #include "elements/Workspace.h"
 #include "persistence/DesktopSettings.h"
+#include "persistence/RecorderPermission.h"
 #include "properties/PropertyEditor.h"
 
 namespace melvort::testing {
@@ -35,6 +36,10 @@ class MainFormTest : public ::testing::Test {
         // discarded and files overwritten. Tests of the questions set their own answers.
         form->Files().AskSaveChanges = [](const QString&) { return TSaveChoice::Discard; };
         form->Files().AskOverwrite = [](const QString&) { return true; };
+        // A recorder writing outside the project's folder is not allowed unless a test says.
+        form->RecorderPermission().AskWriteOutside = [](const QString&, const QString&) {
+            return false;
+        };
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }

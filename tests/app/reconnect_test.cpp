@@ -104,6 +104,10 @@ TEST_F(ReconnectTest, ChartAndRecorderMarkTheTimeWithoutDevice) {
     auto* recorder = dynamic_cast<TKXFileRec*>(WS().Classes.Find("KXFILEREC")->ElemCreate());
     recorder->SetSource("#5");
     recorder->SetFileName(dir.filePath("rec.dat").toStdString());
+    // The temporary folder lies outside the (unsaved) project's folder.
+    form->RecorderPermission().AskWriteOutside = [](const QString&, const QString&) {
+        return true;
+    };
     ConnectAndReceive();
     ASSERT_TRUE(QTest::qWaitFor([&] { return chart->Store().RowCount() > 0; }, 5000));
 

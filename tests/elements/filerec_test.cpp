@@ -13,6 +13,9 @@
 #include "elements/FileRec.h"
 
 #include <sys/mount.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 namespace melvort::testing {
 namespace {
@@ -29,8 +32,18 @@ class FileRecTest : public ControlsTest {
         TKXFileRec::WallNow = [this] { return wall; };
         Terminal.SetConsole(&console);
         ASSERT_TRUE(dir.isValid());
+        // The test folder is no project folder: writing there is agreed to, and every
+        // question is noted.
+        TKXFileRec::MayWriteOutside = [this](const TKXFileRec&, const QString& path, bool picked) {
+            asked << path;
+            pickedAnswers << picked;
+            return allowOutside;
+        };
     }
     void TearDown() override {
+        TKXFileRec::MayWriteOutside = nullptr;
+        TKXFileRec::ProjectFile = nullptr;
+        TPropertyEditor::SetProjectDirHooks(nullptr, nullptr);
         TKXFileRec::ResetClocks();
         QLocale::setDefault(QLocale::c());
         ControlsTest::TearDown();
@@ -75,6 +88,9 @@ class FileRecTest : public ControlsTest {
     QDateTime wall = kFirstConnect;
     FakeConsole console;
     QTemporaryDir dir;
+    QStringList asked;
+    QList<bool> pickedAnswers;
+    bool allowOutside = true;
 };
 
 TEST_F(FileRecTest, NewRecorderIsAHiddenGreyStreamingElement) {
@@ -315,18 +331,32 @@ TEST_F(FileRecTest, FileThatCannotBeCreatedIsShownInWords) {
     EXPECT_EQ(FileBytes("good.dat"), "--- 14.12.2026 10:30:00 ---\r\n1 5\r\n");
 }
 
+// A file-size limit fails writes part-way as a full disk does, and works for root too.
 TEST_F(FileRecTest, FileThatCannotBeWrittenIsShownInWords) {
-    if (!QFile::exists("/dev/full")) {
-        GTEST_SKIP() << "no /dev/full";
-    }
     TKXFileRec* r = AddRecorder();
-    r->SetFileName("/dev/full");
     Connect(r);
+    ASSERT_TRUE(r->IsOpen());
+    for (int i = 0; i < 20; ++i) {
+        Receive("#3F12,5;");
+    }
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limited = saved;
+    limited.rlim_cur = 64;
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    r->UpdateDisplay();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
     EXPECT_TRUE(r->HasFileError());
     EXPECT_FALSE(r->IsOpen());
-    EXPECT_TRUE(r->FileLabel()->text().startsWith("Fehler: Datei kann nicht geschrieben werden"));
+    EXPECT_EQ(r->FileLabel()->text(),
+              "Fehler: Datei kann nicht geschrieben werden (Datei zu groß)");
     EXPECT_EQ(console.texts.size(), 1u);
     EXPECT_EQ(r->PenColor(), TKXFileRec::ErrorColor);
+    EXPECT_EQ(FileBytes(),
+              "--- 14.12.2026 10:30:00 ---\r\n1 12,5\r\n2 12,5\r\n3 12,5\r\n4 12,5\r\n");
 }
 
 // A small file system of its own, unmounted again when the test ends.
