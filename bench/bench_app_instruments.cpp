@@ -36,7 +36,7 @@ int FillSheet(TMainForm& form, const char* section, QSize size) {
     form.show();
     for (int i = 0; i < kCount; ++i) {
         TKXElement* e = WS().Classes.Find(section)->ElemCreate();
-        e->SetSource("#" + std::to_string(1 + i % 900));
+        e->SetSource('#' + std::to_string(1 + i % 900));
         e->SetLeft((i % kColumns) * size.width());
         e->SetTop((i / kColumns) * size.height());
         e->SetWidth(size.width());

@@ -40,7 +40,7 @@ QString MakeProject(const QTemporaryDir& dir) {
         }
         for (int i = 0; i < kPerSheet; ++i) {
             TKXElement* e = WS().Classes.Find("KXNUMERICDISP")->ElemCreate();
-            e->SetSource("#" + std::to_string(1 + (s * kPerSheet + i) % 900) + "*2+1");
+            e->SetSource('#' + std::to_string(1 + (s * kPerSheet + i) % 900) + "*2+1");
             e->SetDenom("Anzeige " + std::to_string(i));
             e->SetLeft((i % 5) * 205);
             e->SetTop((i / 5) * 55);
@@ -77,7 +77,7 @@ QString MakeGridProject(const QTemporaryDir& dir) {
     TMainForm form;
     for (int i = 0; i < kColumns * kRows; ++i) {
         TKXElement* e = WS().Classes.Find("KXNUMERICDISP")->ElemCreate();
-        e->SetSource("#" + std::to_string(1 + i) + "*2+1");
+        e->SetSource('#' + std::to_string(1 + i) + "*2+1");
         e->SetLeft((i % kColumns) * kCellWidth);
         e->SetTop((i / kColumns) * kCellHeight);
         e->SetWidth(kCellWidth - 2);

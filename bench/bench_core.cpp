@@ -86,7 +86,7 @@ void BM_CompileAll1000(benchmark::State& state) {
                             "max(#1;#2;0)", "(#7-32)/1.8",  "-#4/2", "sqrt(#8^2+#9^2)"};
     for (int i = 0; i < 1000; ++i) {
         int kind = (i % 10 == 9) ? kOutput : kNumericInput;
-        sheets.Add(kind == kOutput ? "#" + std::to_string(100 + i % 800) : inputs[i % 8], kind);
+        sheets.Add(kind == kOutput ? '#' + std::to_string(100 + i % 800) : inputs[i % 8], kind);
     }
     TCompilePass pass(terminal, sheets);
     for (auto _ : state) {
