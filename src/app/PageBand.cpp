@@ -400,25 +400,30 @@ void TPageBand::SetPortCaptions(const QStringList& captions) {
         delete b;
     }
     portAddButtons.clear();
-    // Columns of two, each as wide as its widest caption needs and at least 118; the group
-    // grows to the right with them, so six kinds take three columns.
-    constexpr int kRows = 2;
-    int left = 16;
+    // Columns of three lower buttons, each column as wide as its widest caption needs: three
+    // kinds take the room the two took before, six take two columns.
+    constexpr int kRows = 3;
+    constexpr int kTop = 5;
+    constexpr int kHeight = 21;
+    constexpr int kStep = kHeight + 1;
+    constexpr int kMargin = 3;
+    int left = kMargin;
     for (int first = 0; first < captions.size(); first += kRows) {
-        int width = 118;
+        int width = 0;
         const int end = std::min<int>(first + kRows, static_cast<int>(captions.size()));
         for (int i = first; i < end; ++i) {
-            QPushButton* b =
-                Button(portAddGroup_, captions[i], left, 8 + (i - first) * 32, 118, 28);
-            width = std::max(width, b->width());
+            auto* b = new QPushButton(captions[i], portAddGroup_);
+            b->setFocusPolicy(Qt::NoFocus);
+            width = std::max(width, b->fontMetrics().horizontalAdvance(b->text()) + 12);
+            b->setGeometry(left, kTop + (i - first) * kStep, 0, kHeight);
             portAddButtons.push_back(b);
         }
         for (int i = first; i < end; ++i) {
             QPushButton* b = portAddButtons[static_cast<size_t>(i)];
-            b->resize(width, b->height());
+            b->resize(width, kHeight);
             b->show();
         }
-        left += width + 6;
+        left += width + 2;
     }
     FitGroups(portAddGroup_->parentWidget());
     FitContent(portAddGroup_->parentWidget());

@@ -82,7 +82,7 @@ class TPageBand : public QStackedWidget {
     static int ContentWidth(const QWidget* page);
     int Offset() const;
     void ScrollBy(int dx);
-    // Adds the add buttons for the port classes (captions in class order), two to a column.
+    // Adds the add buttons for the port classes (captions in class order), three to a column.
     void SetPortCaptions(const QStringList& captions);
 
     // Colours the frame around a page's check box: grey off, yellow on but not connected,

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "ComPort.h"
+#include "TcpClientPort.h"
 #include "UdpPort.h"
 
 namespace melvort {
@@ -24,10 +25,11 @@ const TPortClass* TPortClasses::Find(TPortKind kind) const {
     return nullptr;
 }
 
-// Serial, UDP; each port kind registers itself at its place in this list.
+// Serial, UDP, TCP client; each port kind registers itself at its place in this list.
 void RegisterPortClasses(TPortClasses& classes) {
     TComPort::Register(classes);
     TUDPPort::Register(classes);
+    TTcpClientPort::Register(classes);
 }
 
 const TPortClasses& PortClasses() {

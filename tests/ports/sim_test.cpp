@@ -6,6 +6,7 @@
 
 #include "PortTestSupport.h"
 #include "ports/ComPort.h"
+#include "ports/TcpClientPort.h"
 #include "ports/UdpPort.h"
 #include "support/ChildProgram.h"
 
@@ -187,6 +188,50 @@ TEST(Simulator, RestartedBehindItsLinkIsFoundAgain) {
     sim.reset();
     ::unlink(link.c_str());
     ::rmdir(dir);
+}
+
+// The port a simulator prints after "tcp listen 127.0.0.1:".
+std::string ListenPort(const std::string& line) {
+    const std::string head = "tcp listen 127.0.0.1:";
+    return line.rfind(head, 0) == 0 ? line.substr(head.size()) : std::string();
+}
+
+// A device that listens, as a board with a WiFi bridge does: the panel's TCP client reads its
+// signals and console text, its clicks arrive, and it finds the device again after a restart.
+TEST(Simulator, PlaysADeviceThatListensForTheTcpClient) {
+    auto start = [](const QString& port, const char* signal) {
+        auto sim = std::make_unique<Simulator>(QStringList{"--tcp-listen", port, "--signal", signal,
+                                                           "--console", "Hallo", "--rate", "50"});
+        EXPECT_TRUE(sim->Started());
+        return sim;
+    };
+    auto sim = start("0", "5:counter");
+    const std::string listening = ListenPort(sim->NextLine());
+    ASSERT_FALSE(listening.empty());
+
+    Panel panel({5, 6});
+    FakeConsole console;
+    panel.terminal.SetConsole(&console);
+    auto& port = panel.AddPort(std::make_unique<TTcpClientPort>(panel.terminal));
+    port.SetHost("127.0.0.1");
+    port.SetPort(listening);
+    panel.ports.SetRetryWhenLost(true);
+    ASSERT_TRUE(panel.Connect());
+    ASSERT_TRUE(WaitUntil([&] { return panel.Values(5).size() >= 2; }, 10000ms));
+    const std::vector<double> values = panel.Values(5);
+    EXPECT_EQ(values[1], values[0] + 1);
+    port.Send("#25SAntwort;");
+    EXPECT_TRUE(sim->Prints("#25SAntwort;"));
+
+    sim.reset();
+    ASSERT_TRUE(WaitUntil([&] { return port.ConnectionLost(); }));
+    sim = start(QString::fromStdString(listening), "6:counter");
+    EXPECT_TRUE(WaitUntil([&] { return !panel.Values(6).empty(); }, 10000ms));
+    EXPECT_FALSE(port.ConnectionLost());
+    panel.Disconnect();
+    TDecodeLockGuard lock(panel.terminal.DecodeLock());
+    ASSERT_FALSE(console.texts.empty());
+    EXPECT_EQ(console.texts.front(), "SHallo");
 }
 
 #endif

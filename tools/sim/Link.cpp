@@ -2,14 +2,18 @@
 
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <QHostInfo>
 #include <QNetworkDatagram>
 #include <QNetworkProxy>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QUdpSocket>
 #include <QVariant>
 
@@ -195,6 +199,247 @@ void PtyLink::Send(const QByteArray& data) {
             return;  // ... or nobody reads the line: drop the rest, as a real line would
         }
     }
+}
+
+// --- TCP
+
+namespace {
+
+bool ToSockaddr(const QHostAddress& address, quint16 port, sockaddr_storage& out,
+                socklen_t& length) {
+    std::memset(&out, 0, sizeof out);
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);
+    if (isV4) {
+        auto* in = reinterpret_cast<sockaddr_in*>(&out);
+        in->sin_family = AF_INET;
+        in->sin_port = htons(port);
+        in->sin_addr.s_addr = htonl(v4);
+        length = sizeof(sockaddr_in);
+        return true;
+    }
+    if (address.protocol() == QAbstractSocket::IPv6Protocol) {
+        auto* in6 = reinterpret_cast<sockaddr_in6*>(&out);
+        in6->sin6_family = AF_INET6;
+        in6->sin6_port = htons(port);
+        const Q_IPV6ADDR a = address.toIPv6Address();
+        std::memcpy(in6->sin6_addr.s6_addr, a.c, 16);
+        length = sizeof(sockaddr_in6);
+        return true;
+    }
+    return false;
+}
+
+// Reads what is there; false when the peer has gone.
+bool ReadStream(int fd, const std::function<void(const QByteArray&, bool)>& onReceive) {
+    char buffer[4096];
+    while (true) {
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n > 0) {
+            if (onReceive) {
+                onReceive(QByteArray(buffer, static_cast<qsizetype>(n)), false);
+            }
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+            return true;
+        }
+        return false;
+    }
+}
+
+void NoDelay(int fd) {
+    const int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+}
+
+}  // namespace
+
+bool WriteStream(int fd, const char* data, size_t size) {
+    int idle = 0;  // 10 ms waits without progress
+    while (size > 0) {
+        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            data += n;
+            size -= static_cast<size_t>(n);
+            idle = 0;
+        } else if (n < 0 && (errno == EAGAIN || errno == EINTR) && idle < 100) {
+            pollfd w{fd, POLLOUT, 0};
+            ::poll(&w, 1, 10);
+            ++idle;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+TcpListenLink::TcpListenLink(QHostAddress localIp, quint16 port)
+    : localIp_(std::move(localIp)), port_(port) {}
+
+TcpListenLink::~TcpListenLink() {
+    Drop();
+    listenNotifier_.reset();
+    if (listenFd_ >= 0) {
+        ::close(listenFd_);
+    }
+}
+
+bool TcpListenLink::Open(QString& error) {
+    sockaddr_storage a{};
+    socklen_t length = 0;
+    if (!ToSockaddr(localIp_, port_, a, length)) {
+        error = QStringLiteral("cannot listen on ") + localIp_.toString();
+        return false;
+    }
+    listenFd_ = ::socket(a.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const int on = 1;
+    ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (listenFd_ < 0 || ::bind(listenFd_, reinterpret_cast<sockaddr*>(&a), length) != 0 ||
+        ::listen(listenFd_, 4) != 0) {
+        error = QStringLiteral("cannot listen on %1:%2: %3")
+                    .arg(localIp_.toString())
+                    .arg(port_)
+                    .arg(qt_error_string(errno));
+        return false;
+    }
+    socklen_t got = sizeof a;
+    ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&a), &got);
+    port_ = ntohs(reinterpret_cast<sockaddr_in*>(&a)->sin_port);  // same place for IPv6
+    listenNotifier_ = std::make_unique<QSocketNotifier>(listenFd_, QSocketNotifier::Read);
+    QObject::connect(listenNotifier_.get(), &QSocketNotifier::activated, [this] { Accept(); });
+    return true;
+}
+
+void TcpListenLink::Accept() {
+    const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    Drop();
+    clientFd_ = fd;
+    NoDelay(fd);
+    clientNotifier_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    QObject::connect(clientNotifier_.get(), &QSocketNotifier::activated, [this] {
+        if (!ReadStream(clientFd_, OnReceive)) {
+            Drop();
+        }
+    });
+    std::fprintf(stderr, "melvort-sim: panel connected\n");
+}
+
+void TcpListenLink::Drop() {
+    clientNotifier_.reset();
+    if (clientFd_ >= 0) {
+        ::close(clientFd_);
+        clientFd_ = -1;
+        std::fprintf(stderr, "melvort-sim: panel gone\n");
+    }
+}
+
+void TcpListenLink::Send(const QByteArray& data) {
+    if (clientFd_ >= 0 && !WriteStream(clientFd_, data.constData(), data.size())) {
+        Drop();
+    }
+}
+
+bool TcpListenLink::WaitConnected(int ms) {
+    if (clientFd_ < 0) {
+        pollfd p{listenFd_, POLLIN, 0};
+        if (::poll(&p, 1, ms) > 0) {
+            Accept();
+        }
+    }
+    return clientFd_ >= 0;
+}
+
+QString TcpListenLink::Describe() const {
+    return QStringLiteral("tcp listen %1:%2").arg(localIp_.toString()).arg(port_);
+}
+
+TcpConnectLink::TcpConnectLink(QString host, quint16 port) : host_(std::move(host)), port_(port) {}
+
+TcpConnectLink::~TcpConnectLink() {
+    Drop();
+}
+
+bool TcpConnectLink::Open(QString& error) {
+    if (!address_.setAddress(host_)) {
+        const QList<QHostAddress> found = QHostInfo::fromName(host_).addresses();
+        if (found.isEmpty()) {
+            error = QStringLiteral("cannot resolve ") + host_;
+            return false;
+        }
+        address_ = found.front();
+    }
+    if (!TryConnect()) {
+        RetryLater();  // the panel's server may not listen yet
+    }
+    return true;
+}
+
+bool TcpConnectLink::TryConnect() {
+    sockaddr_storage a{};
+    socklen_t length = 0;
+    if (!ToSockaddr(address_, port_, a, length)) {
+        return false;
+    }
+    const int fd = ::socket(a.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&a), length) != 0) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    NoDelay(fd);
+    fd_ = fd;
+    notifier_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
+        if (!ReadStream(fd_, OnReceive)) {
+            Drop();
+            RetryLater();
+        }
+    });
+    std::fprintf(stderr, "melvort-sim: connected to the panel\n");
+    return true;
+}
+
+void TcpConnectLink::Drop() {
+    notifier_.reset();
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+        std::fprintf(stderr, "melvort-sim: panel gone\n");
+    }
+}
+
+void TcpConnectLink::RetryLater() {
+    QTimer::singleShot(1000, [this] {
+        if (fd_ < 0 && !TryConnect()) {
+            RetryLater();
+        }
+    });
+}
+
+void TcpConnectLink::Send(const QByteArray& data) {
+    if (fd_ >= 0 && !WriteStream(fd_, data.constData(), data.size())) {
+        Drop();
+        RetryLater();
+    }
+}
+
+bool TcpConnectLink::WaitConnected(int ms) {
+    for (int waited = 0; fd_ < 0 && waited < ms; waited += 100) {
+        if (!TryConnect()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    return fd_ >= 0;
+}
+
+QString TcpConnectLink::Describe() const {
+    return QStringLiteral("tcp connect %1:%2").arg(host_).arg(port_);
 }
 
 }  // namespace sim

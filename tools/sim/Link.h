@@ -29,6 +29,11 @@ class Link {
     virtual void SendMany(const std::vector<std::string_view>& datagrams);
     // What the user needs to know to connect the panel.
     virtual QString Describe() const = 0;
+    // Waits until the line can carry data (a TCP peer is there); false after `ms`.
+    virtual bool WaitConnected(int ms) {
+        (void)ms;
+        return true;
+    }
 
     // Called with what arrives; `datagram` tells whether it is one whole datagram.
     std::function<void(const QByteArray& bytes, bool datagram)> OnReceive;
@@ -72,6 +77,56 @@ class PtyLink : public Link {
     int master_ = -1;
     int slave_ = -1;  // kept open so the master stays usable while the panel is away
     QString slavePath_;
+    std::unique_ptr<QSocketNotifier> notifier_;
+};
+
+// Writes all of `data` to a non-blocking descriptor, waiting while it is full; gives up (drops
+// the rest, as a line nobody reads would) after a second without progress.
+bool WriteStream(int fd, const char* data, size_t size);
+
+// The simulator as a device that listens for the panel's TCP client (a board with a WiFi
+// bridge). One panel at a time: a new connection replaces the one before.
+class TcpListenLink : public Link {
+  public:
+    TcpListenLink(QHostAddress localIp, quint16 port);
+    ~TcpListenLink() override;
+    bool Open(QString& error) override;
+    void Send(const QByteArray& data) override;
+    QString Describe() const override;
+    bool WaitConnected(int ms) override;
+
+  private:
+    void Accept();
+    void Drop();
+
+    QHostAddress localIp_;
+    quint16 port_;
+    int listenFd_ = -1;
+    int clientFd_ = -1;
+    std::unique_ptr<QSocketNotifier> listenNotifier_;
+    std::unique_ptr<QSocketNotifier> clientNotifier_;
+};
+
+// The simulator as a device that connects to the panel's TCP server. It tries once a second
+// until the server takes it, and again after the server has closed the connection.
+class TcpConnectLink : public Link {
+  public:
+    TcpConnectLink(QString host, quint16 port);
+    ~TcpConnectLink() override;
+    bool Open(QString& error) override;
+    void Send(const QByteArray& data) override;
+    QString Describe() const override;
+    bool WaitConnected(int ms) override;
+
+  private:
+    bool TryConnect();
+    void Drop();
+    void RetryLater();
+
+    QString host_;
+    quint16 port_;
+    QHostAddress address_;
+    int fd_ = -1;
     std::unique_ptr<QSocketNotifier> notifier_;
 };
 

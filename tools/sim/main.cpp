@@ -1,4 +1,5 @@
-// melvort-sim: plays a device for the Melvort panel, over UDP or on a pseudo-terminal.
+// melvort-sim: plays a device for the Melvort panel, over UDP, over TCP or on a
+// pseudo-terminal.
 // Sends signals, strings and console text at a fixed rate, prints every command it
 // receives, and can flood the panel for benchmarks.
 
@@ -25,7 +26,7 @@ namespace {
 constexpr const char* kDescription = R"(Plays a device for the Melvort panel.
 
 Every tick it sends one command per --signal and --string and the --console text, as one
-datagram over UDP or as bytes on the pseudo-terminal. Numbers use "." as the separator.
+datagram over UDP or as bytes on a TCP stream or the pseudo-terminal. Numbers use "." as the separator.
 Every command it receives is printed on its own line on standard output.
 
 UDP pairing with the defaults: configure a UDP port of the panel with
@@ -40,17 +41,29 @@ With --pty-link PATH it also makes PATH a symbolic link to that pseudo-terminal,
 a link that is there: a panel given PATH as its port finds the simulator again after a
 restart, as it finds a USB adapter that was plugged in again.
 
+With --tcp-listen PORT the simulator is a device that listens, as a board with a WiFi bridge
+does: it listens on --local-ip (default 127.0.0.1) and PORT; give a TCP client port of the
+panel that address and port. One panel at a time; a new connection replaces the old one.
+With --tcp-connect HOST:PORT it is a device that connects to a TCP server port of the panel
+(for example 127.0.0.1:15010); it tries once a second until the panel listens, and again
+when the panel closes the connection. Flooding over TCP waits for the connection first.
+
 Examples:
   melvort-sim --signal 5:sine:2 --signal 6:counter --rate 20
   melvort-sim --pty --string 25:Hallo --console "Hallo\nWelt" --rate 1
   melvort-sim --pty-link /tmp/melvort-device --signal 5:sine:2 --rate 20
+  melvort-sim --tcp-listen 2323 --signal 5:sine:2 --console "Hallo\n"
+  melvort-sim --tcp-connect 127.0.0.1:15010 --signal 6:counter --timestamps
   melvort-sim --flood 1000000 --signal 100:counter --batch 10
   melvort-sim --rate-cmds 100000 --flood 6000000 --signal 100:counter
   melvort-sim --rate-cmds 500000 --flood 30000000 --signal 100:counter --threads 2)";
 
 struct Options {
     bool pty = false;
-    QString ptyLink;  // empty: none
+    QString ptyLink;     // empty: none
+    int tcpListen = -1;  // the port, or -1: none
+    QString tcpHost;     // of --tcp-connect; empty: none
+    quint16 tcpPort = 0;
     QHostAddress localIp;
     quint16 localPort = 15006;
     QHostAddress remoteIp;
@@ -105,7 +118,10 @@ Options Parse(const QCoreApplication& app) {
          "Like --pty, and make PATH a symbolic link to the pseudo-terminal (a link already "
          "there is replaced).",
          "PATH"},
-        {"local-ip", "Address the simulator binds (UDP).", "addr", "127.0.0.1"},
+        {"tcp-listen",
+         "Play a device that listens for the panel's TCP client on PORT (at --local-ip).", "PORT"},
+        {"tcp-connect", "Play a device that connects to the panel's TCP server.", "HOST:PORT"},
+        {"local-ip", "Address the simulator binds (UDP, --tcp-listen).", "addr", "127.0.0.1"},
         {"local-port", "Port the simulator binds (UDP).", "port", "15006"},
         {"remote-ip", "Address of the panel (UDP).", "addr", "127.0.0.1"},
         {"remote-port", "Port of the panel (UDP).", "port", "15005"},
@@ -143,6 +159,21 @@ Options Parse(const QCoreApplication& app) {
     Options o;
     o.ptyLink = p.value("pty-link");
     o.pty = p.isSet("pty") || !o.ptyLink.isEmpty();
+    if (p.isSet("tcp-listen")) {
+        o.tcpListen = PortNumber(p.value("tcp-listen"));
+    }
+    if (p.isSet("tcp-connect")) {
+        const QString target = p.value("tcp-connect");
+        const qsizetype colon = target.lastIndexOf(u':');
+        if (colon <= 0) {
+            Fail("--tcp-connect needs HOST:PORT");
+        }
+        o.tcpHost = target.left(colon);
+        o.tcpPort = PortNumber(target.mid(colon + 1));
+    }
+    if (int(o.pty) + int(o.tcpListen >= 0) + int(!o.tcpHost.isEmpty()) > 1) {
+        Fail("--pty, --tcp-listen and --tcp-connect exclude each other");
+    }
     o.localIp = Address(p.value("local-ip"));
     o.localPort = PortNumber(p.value("local-port"));
     o.remoteIp = Address(p.value("remote-ip"));
@@ -194,8 +225,8 @@ Options Parse(const QCoreApplication& app) {
     if (!ok || o.threads < 1 || o.threads > 64) {
         Fail("--threads must be 1 to 64");
     }
-    if (o.threads > 1 && o.pty) {
-        Fail("--threads works over UDP only: a serial line carries one byte stream");
+    if (o.threads > 1 && (o.pty || o.tcpListen >= 0 || !o.tcpHost.isEmpty())) {
+        Fail("--threads works over UDP only: a serial line or TCP carries one byte stream");
     }
     o.quiet = p.isSet("quiet");
     o.timestamps = p.isSet("timestamps");
@@ -246,6 +277,10 @@ int main(int argc, char** argv) {
     std::unique_ptr<sim::Link> link;
     if (o.pty) {
         link = std::make_unique<sim::PtyLink>();
+    } else if (o.tcpListen >= 0) {
+        link = std::make_unique<sim::TcpListenLink>(o.localIp, static_cast<quint16>(o.tcpListen));
+    } else if (!o.tcpHost.isEmpty()) {
+        link = std::make_unique<sim::TcpConnectLink>(o.tcpHost, o.tcpPort);
     } else {
         link = std::make_unique<sim::UdpLink>(o.localIp, o.localPort, o.remoteIp, o.remotePort);
     }
@@ -260,6 +295,10 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     if (o.flood > 0 || o.rateCmds > 0) {
+        constexpr int kWaitForPanelMs = 60000;
+        if (!link->WaitConnected(kWaitForPanelMs)) {
+            Fail("no panel connected within a minute");
+        }
         Flood(*link, o);
         return 0;
     }

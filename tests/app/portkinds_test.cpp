@@ -1,0 +1,179 @@
+// The port kinds that are drawn from their classes alone: their add buttons on the
+// interface page's ribbon, their boxes and settings panels, and their sections through
+// saving, reopening and the edit history.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "MainFormFixture.h"
+#include "app/InterfaceSheet.h"
+#include "app/PortBox.h"
+#include "app/UndoControl.h"
+#include "ports/PortClass.h"
+
+namespace melvort {
+namespace {
+
+using namespace testing;
+
+// Every button lies inside its group and clear of the others; the groups after it are moved
+// clear of it.
+void ExpectButtonsFit(const std::vector<QPushButton*>& buttons) {
+    ASSERT_FALSE(buttons.empty());
+    const QWidget* group = buttons.front()->parentWidget();
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        EXPECT_TRUE(group->rect().contains(buttons[i]->geometry())) << i;
+        EXPECT_GE(buttons[i]->width(),
+                  buttons[i]->fontMetrics().horizontalAdvance(buttons[i]->text()));
+        for (size_t j = i + 1; j < buttons.size(); ++j) {
+            EXPECT_FALSE(buttons[i]->geometry().intersects(buttons[j]->geometry())) << i << j;
+        }
+    }
+    for (const QObject* sibling : group->parentWidget()->children()) {
+        const auto* other = qobject_cast<const QWidget*>(sibling);
+        if (other != nullptr && other != group && other->x() > group->x()) {
+            EXPECT_GE(other->x(), group->geometry().right()) << other->metaObject()->className();
+        }
+    }
+}
+
+class PortKindsTest : public MainFormTest {
+  protected:
+    TInterfaceSheet& Page() { return *form->Interface; }
+    QPushButton* AddButton(TPortKind kind) {
+        const auto& all = PortClasses().All();
+        for (size_t i = 0; i < all.size(); ++i) {
+            if (all[i]->Kind == kind) {
+                return form->Band->portAddButtons.at(i);
+            }
+        }
+        return nullptr;
+    }
+    static void Type(QLineEdit* edit, const QString& text) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+};
+
+TEST_F(PortKindsTest, RibbonHasOneAddButtonPerClassInClassOrder) {
+    const auto& all = PortClasses().All();
+    ASSERT_EQ(form->Band->portAddButtons.size(), all.size());
+    for (size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(form->Band->portAddButtons[i]->text(),
+                  QString::fromStdString(all[i]->AddCaption));
+    }
+    EXPECT_EQ(form->Band->addSerial->text(), "Serielle");
+    EXPECT_EQ(form->Band->addUdp->text(), "UDP-Verbindung");
+    ExpectButtonsFit(form->Band->portAddButtons);
+}
+
+// Room for the six kinds planned, long captions included.
+TEST_F(PortKindsTest, SixKindsFitTheirGroup) {
+    TPageBand band(nullptr);
+    band.SetPortCaptions({"Serielle", "UDP-Verbindung", "TCP-Client", "TCP-Server",
+                          "MQTT-Verbindung mit langem Namen", "Wiedergabe"});
+    ASSERT_EQ(band.portAddButtons.size(), 6u);
+    ExpectButtonsFit(band.portAddButtons);
+}
+
+struct KindCase {
+    TPortKind kind;
+    std::string title;
+    std::string summary;         // of a new port
+    std::vector<QString> typed;  // into the rows, top to bottom
+    std::string summaryAfter;    // once they are typed
+    std::string sectionLine;     // the first key line of the saved section
+};
+
+class PortKindEdits : public PortKindsTest, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(PortKindEdits, BoxPanelFileAndHistory) {
+    const KindCase& c = GetParam();
+    const TPortClass& portClass = PortClassOf(c.kind);
+    SelectMode(TPageBand::kInterface);
+    const int before = Page().BoxCount();
+    AddButton(c.kind)->click();
+    ASSERT_EQ(Page().BoxCount(), before + 1);
+    TPortBox* box = Page().Box(before);
+    EXPECT_EQ(box->Kind(), c.kind);
+    EXPECT_EQ(box->Title->text().toStdString(), c.title);
+    EXPECT_EQ(box->Summary->text().toStdString(), c.summary);
+    EXPECT_EQ(box->Icon->pixmap().size(), QSize(44, 12));
+
+    // Its panel alone shows, drawn from its rows, with the port's values.
+    QTest::mouseClick(box, Qt::LeftButton);
+    QFrame* panel = Page().PanelOf(c.kind);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(Page().ComPanel->isVisible());
+    EXPECT_FALSE(Page().UdpPanel->isVisible());
+    const std::vector<QLineEdit*>& fields = Page().RowFieldsOf(c.kind);
+    ASSERT_EQ(fields.size(), portClass.Rows.size());
+    ASSERT_EQ(c.typed.size(), fields.size());
+    for (size_t i = 0; i < fields.size(); ++i) {
+        EXPECT_EQ(fields[i]->text().toStdString(), portClass.Rows[i].Value.get(*box->Port()));
+    }
+    EXPECT_EQ(panel->height(), TInterfaceSheet::kPanelHeightFilterOff);
+
+    const size_t steps = form->Undo().History().UndoCount();
+    for (size_t i = 0; i < fields.size(); ++i) {
+        Type(fields[i], c.typed[i]);
+        EXPECT_EQ(fields[i]->text(), c.typed[i]);
+        EXPECT_EQ(portClass.Rows[i].Value.get(*box->Port()), c.typed[i].toStdString());
+    }
+    EXPECT_EQ(box->Summary->text().toStdString(), c.summaryAfter);
+    Page().FilterOf(c.kind)->Active->click();
+    EXPECT_EQ(panel->height(), TInterfaceSheet::kPanelHeightFilterOn);
+    EXPECT_EQ(box->FilterText->text(), "50 - 999");
+    EXPECT_GT(form->Undo().History().UndoCount(), steps);
+
+    // Saved and reopened: the same kind with the same settings.
+    SaveAs(Path("kinds.melv"));
+    const QByteArray file = ReadAll(Path("kinds.melv"));
+    const QByteArray section =
+        QByteArray::fromStdString(portClass.SectionName + "\r\n" + c.sectionLine + "\r\n");
+    EXPECT_TRUE(file.contains(section)) << file.toStdString();
+    Open(Path("kinds.melv"));
+    SelectMode(TPageBand::kInterface);
+    ASSERT_EQ(Page().BoxCount(), before + 1);
+    box = Page().Box(before);
+    EXPECT_EQ(box->Kind(), c.kind);
+    EXPECT_EQ(box->Summary->text().toStdString(), c.summaryAfter);
+    EXPECT_TRUE(box->Port()->FilterActive);
+    SaveAs(Path("again.melv"));
+    EXPECT_EQ(ReadAll(Path("again.melv")), file);
+
+    // The history goes back over the filter and the typed rows to the new port's defaults,
+    // and forward again.
+    AddButton(c.kind)->click();
+    ASSERT_EQ(Page().BoxCount(), before + 2);
+    ASSERT_TRUE(form->Undo().Undo());
+    EXPECT_EQ(Page().BoxCount(), before + 1);
+    box = Page().Box(before);
+    EXPECT_EQ(box->Summary->text().toStdString(), c.summaryAfter);
+    ASSERT_TRUE(form->Undo().Redo());
+    EXPECT_EQ(Page().BoxCount(), before + 2);
+    EXPECT_EQ(Page().Box(before + 1)->Kind(), c.kind);
+    EXPECT_EQ(Page().Box(before + 1)->Summary->text().toStdString(), c.summary);
+}
+
+INSTANTIATE_TEST_SUITE_P(TcpKinds, PortKindEdits,
+                         ::testing::Values(KindCase{TPortKind::TcpClient,
+                                                    "TCP-Client",
+                                                    "192.168.1.50 /23 |",
+                                                    {"geraet.local", "2323"},
+                                                    "geraet.local /2323 |",
+                                                    "ip \"geraet.local\""}),
+                         [](const auto& info) {
+                             return std::to_string(static_cast<int>(info.param.kind));
+                         });
+
+}  // namespace
+}  // namespace melvort
