@@ -29,6 +29,7 @@
 #include "elements/Sheet.h"
 #include "elements/SheetBckgnd.h"
 #include "elements/Workspace.h"
+#include "persistence/ScratchSettings.h"
 #include "properties/PropertyEditor.h"
 #endif
 
@@ -137,6 +138,8 @@ class ElementPanel {
         static char name[] = "fuzz_projectfile";
         static char* argv[] = {name, nullptr};
         app_ = std::make_unique<QApplication>(argc, argv);
+        // Nothing read here may ever reach the user's own settings.
+        settings_ = std::make_unique<TScratchSettings>();
         window_ = std::make_unique<QWidget>();
         window_->resize(1200, 521);
         auto* panel = new QWidget(window_.get());
@@ -186,6 +189,7 @@ class ElementPanel {
     }
 
     std::unique_ptr<QApplication> app_;
+    std::unique_ptr<TScratchSettings> settings_;
     std::unique_ptr<QWidget> window_;
     TTerminal terminal_;
     TFileLoad files_;
