@@ -34,6 +34,38 @@ std::string CsvField(std::string_view text) {
     return quoted;
 }
 
+std::string CsvFileNameFor(std::string_view chartName, std::string_view fallback) {
+    std::string name;
+    for (char c : chartName) {
+        const auto u = static_cast<unsigned char>(c);
+        const bool unfit =
+            u < 32 || u == 127 || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
+        name += unfit ? '_' : c;
+    }
+    const size_t first = name.find_first_not_of(" .");
+    const size_t last = name.find_last_not_of(" .");
+    name = first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
+    if (name.empty()) {
+        name = fallback;
+    }
+    return name + ".csv";
+}
+
+std::string WithCsvSuffix(std::string path) {
+    if (path.empty()) {
+        return path;
+    }
+    const size_t slash = path.find_last_of('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = path.find_last_of('.');
+    if (path.back() == '.') {
+        path += "csv";
+    } else if (dot == std::string::npos || dot <= nameStart) {
+        path += ".csv";
+    }
+    return path;
+}
+
 void WriteChartCsv(std::ostream& out, const TPointStore& store,
                    const std::vector<std::string>& curveNames, char separator) {
     out << "sep=;\r\n";

@@ -24,4 +24,13 @@ std::string CsvTimeText(double seconds, char separator);
 // A header field, quoted when it holds the field separator, a quote or a line break.
 std::string CsvField(std::string_view text);
 
+// The file name offered for a chart's points: the chart's name with ".csv", `fallback` when
+// the name is empty. Characters that a file name cannot hold on the common systems (path
+// separators, ":*?\"<>|" and control characters) become "_", and blanks and dots at the ends
+// are dropped, so the name never points into another folder.
+std::string CsvFileNameFor(std::string_view chartName, std::string_view fallback);
+
+// `path` with ".csv" added when its file name has no suffix of its own.
+std::string WithCsvSuffix(std::string path);
+
 }  // namespace melvort

@@ -1,6 +1,8 @@
 #include "ChartElement.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -16,14 +18,25 @@
 #include "elements/ElementClass.h"
 #include "elements/Workspace.h"
 #include "properties/EntryKinds.h"
+#include "properties/PropertyEditor.h"
 #include "properties/QtConvert.h"
 
 namespace melvort {
 
-std::function<QString(QWidget*)> TChartElement::AskCsvFile = [](QWidget* parent) {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Als CSV speichern"), QString(),
-                                        QStringLiteral("CSV-Dateien (*.csv);;Alle Dateien (*)"));
-};
+std::function<QString(QWidget*, const QString&)> TChartElement::AskCsvFile =
+    [](QWidget* parent, const QString& proposed) {
+        QFileDialog dialog(parent, QStringLiteral("Als CSV speichern"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilters(
+            {QStringLiteral("CSV-Dateien (*.csv)"), QStringLiteral("Alle Dateien (*)")});
+        // The dialog adds ".csv" itself, so it asks before replacing the file with that name.
+        dialog.setDefaultSuffix(QStringLiteral("csv"));
+        dialog.selectFile(proposed);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+            return QString();
+        }
+        return dialog.selectedFiles().constFirst();
+    };
 
 std::function<void(QWidget*, const QString&)> TChartElement::ShowError = [](QWidget* parent,
                                                                             const QString& text) {
@@ -185,11 +198,19 @@ QMenu* TChartElement::CreateContextMenu() {
     return menu;
 }
 
+QString TChartElement::ProposedCsvPath() const {
+    const QString dir = TPropertyEditor::ProjectDir();
+    const QString name = Q(CsvFileNameFor(GetDenom(), Title()));
+    return dir.isEmpty() ? name : QDir(dir).filePath(name);
+}
+
 void TChartElement::SaveCsvAsked() {
-    const QString path = AskCsvFile ? AskCsvFile(this) : QString();
-    if (!path.isEmpty()) {
-        SaveCsv(path);
+    const QString path = AskCsvFile ? AskCsvFile(this, ProposedCsvPath()) : QString();
+    if (path.isEmpty()) {
+        return;
     }
+    // A folder stays as it is, so the failure names what was chosen.
+    SaveCsv(QFileInfo(path).isDir() ? path : Q(WithCsvSuffix(path.toStdString())));
 }
 
 bool TChartElement::SaveCsv(const QString& path) {

@@ -71,6 +71,8 @@ class TChartElement : public TKXElement {
     QMenu* CreateContextMenu();
     // Writes every point to `path`; false (and a message) when the file cannot be written.
     bool SaveCsv(const QString& path);
+    // The csv file offered: the chart's name in the project's folder.
+    QString ProposedCsvPath() const;
 
     double GetPeriod() const { return FPeriod; }
     void SetPeriod(double seconds);
@@ -105,9 +107,9 @@ class TChartElement : public TKXElement {
     const TSampleExchange& Exchange() const { return FExchange; }
     int CurveCount() const { return static_cast<int>(FCurveColors.size()); }
 
-    // Asks for the csv file name (empty when cancelled) and shows a failure. Tests replace
-    // them.
-    static std::function<QString(QWidget* parent)> AskCsvFile;
+    // Asks for the csv file name, offering `proposed` (empty when cancelled), and shows a
+    // failure. Tests replace them.
+    static std::function<QString(QWidget* parent, const QString& proposed)> AskCsvFile;
     static std::function<void(QWidget* parent, const QString& text)> ShowError;
 
   protected:
@@ -119,8 +121,10 @@ class TChartElement : public TKXElement {
 
     // The caption parts of the class; the time chart also shows its input.
     virtual TCaptionParts CaptionParts() const;
-    // The header names of the csv columns; none for a single curve.
-    virtual std::vector<std::string> CsvCurveNames() const { return {}; }
+    // The header names of the csv columns, one per curve.
+    virtual std::vector<std::string> CsvCurveNames() const = 0;
+    // The class's title: the csv file's name when the chart has none.
+    virtual std::string Title() const = 0;
 
     // Rows and keys the two charts share, in their places in the listing and section.
     static void AddScaleRows();

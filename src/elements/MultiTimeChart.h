@@ -57,6 +57,7 @@ class TKXMultiTimeChart : public TChartElement {
 
   protected:
     std::vector<std::string> CsvCurveNames() const override;
+    std::string Title() const override { return "Mehrfach-Zeitdiagramm"; }
 
   private:
     static void AddRows();

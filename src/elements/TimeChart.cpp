@@ -27,6 +27,10 @@ TCaptionParts TKXTimeChart::CaptionParts() const {
     return parts;
 }
 
+std::vector<std::string> TKXTimeChart::CsvCurveNames() const {
+    return {Source.empty() ? std::string("Eingang") : Source};
+}
+
 void TKXTimeChart::SetShowSource(bool show) {
     FShowSource = show;
     UpdateCaption();

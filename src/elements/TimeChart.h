@@ -28,6 +28,9 @@ class TKXTimeChart : public TChartElement {
 
   protected:
     TCaptionParts CaptionParts() const override;
+    // One column, named by the input as the multi time chart's columns are.
+    std::vector<std::string> CsvCurveNames() const override;
+    std::string Title() const override { return "Zeitdiagramm"; }
 
   private:
     static void AddRows();

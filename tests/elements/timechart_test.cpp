@@ -1,6 +1,7 @@
 // The time chart and the multi time chart: sampling into the hand-over, the flush with
 // paging, zoom and unzoom, the reset, the properties and their section, and the csv export.
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -23,7 +24,10 @@ class TimeChart : public ElementsTest {
     void SetUp() override {
         ElementsTest::SetUp();
         askedFile = {};
-        TChartElement::AskCsvFile = [this](QWidget*) { return askedFile; };
+        TChartElement::AskCsvFile = [this](QWidget*, const QString& proposed) {
+            proposedFile = proposed;
+            return askedFile;
+        };
         TChartElement::ShowError = [this](QWidget*, const QString& text) { Messages << text; };
     }
 
@@ -69,6 +73,7 @@ class TimeChart : public ElementsTest {
     }
 
     QString askedFile;
+    QString proposedFile;
     QTemporaryDir dir;
 };
 
@@ -435,7 +440,8 @@ TEST_F(TimeChart, CsvHoldsEveryPointInTheRecorderForm) {
     c->Sample(1200);  // still waiting: the export flushes first
     askedFile = dir.filePath("kurve.csv");
     Trigger(c, "Als CSV speichern…");
-    EXPECT_EQ(ReadFile(askedFile), "sep=;\r\n0,40;12,5;\r\n0,80;12,6;\r\n1,20;13;\r\n");
+    EXPECT_EQ(ReadFile(askedFile),
+              "sep=;\r\nZeit;Eingang;\r\n0,40;12,5;\r\n0,80;12,6;\r\n1,20;13;\r\n");
     EXPECT_TRUE(Messages.isEmpty());
 
     askedFile = dir.path();  // a folder cannot be written as a file
@@ -446,6 +452,55 @@ TEST_F(TimeChart, CsvHoldsEveryPointInTheRecorderForm) {
     askedFile.clear();  // cancelled
     Trigger(c, "Als CSV speichern…");
     EXPECT_EQ(Messages.size(), 1);
+}
+
+// The offered name is the chart's, in the project's folder; the header names the input as
+// the multi time chart's does; a name typed without a suffix gets ".csv".
+TEST_F(TimeChart, CsvIsOfferedUnderTheChartsNameWithAHeader) {
+    TPropertyEditor::SetProjectDirHooks([this] { return dir.path() + "/"; },
+                                        [](const QString& name) { return name; });
+    auto* c = Add<TKXTimeChart>();
+    auto* m = Add<TKXMultiTimeChart>();
+    LeaveEditMode();
+    c->SetSource("#5*2");
+    c->SetValue(1);
+    c->Sample(200);
+    const struct {
+        TChartElement* chart;
+        const char* denom;
+        QString proposed;
+    } names[] = {
+        {c, "Druck", "Druck.csv"},
+        {c, "", "Zeitdiagramm.csv"},
+        {m, "", "Mehrfach-Zeitdiagramm.csv"},
+        {c, "  ../Temp: 1/2 ", "_Temp_ 1_2.csv"},
+        {c, "...", "Zeitdiagramm.csv"},
+    };
+    for (const auto& k : names) {
+        SCOPED_TRACE(k.denom);
+        k.chart->SetDenom(k.denom);
+        askedFile.clear();
+        Trigger(k.chart, "Als CSV speichern…");
+        EXPECT_EQ(proposedFile, dir.filePath(k.proposed));
+    }
+
+    const struct {
+        const char* typed;
+        const char* written;
+    } typed[] = {{"kurve", "kurve.csv"},
+                 {"kurve.", "kurve.csv"},
+                 {"kurve.txt", "kurve.txt"},
+                 {"a.b/kurve", "a.b/kurve.csv"},
+                 {"kurve.csv", "kurve.csv"}};
+    ASSERT_TRUE(QDir(dir.path()).mkpath("a.b"));
+    for (const auto& k : typed) {
+        SCOPED_TRACE(k.typed);
+        askedFile = dir.filePath(k.typed);
+        Trigger(c, "Als CSV speichern…");
+        EXPECT_EQ(ReadFile(dir.filePath(k.written)), "sep=;\r\nZeit;#5*2;\r\n0,20;1;\r\n");
+    }
+    EXPECT_TRUE(Messages.isEmpty());
+    TPropertyEditor::SetProjectDirHooks(nullptr, nullptr);
 }
 
 TEST_F(TimeChart, ListingRowsEditTheChart) {
