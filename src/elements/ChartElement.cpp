@@ -127,10 +127,39 @@ void TChartElement::Flush() {
     if (!rows.empty()) {
         FStore.Append(rows.data(), rows.size() / FExchange.Width());
     }
-    FPaging.Page(recorded, FPlot->Zoomed());
+    // Zoomed or paused, the view stays and the pages wait for the user to come back.
+    FPaging.Page(recorded, FPlot->Zoomed() || FPaused);
+    if (FPaused) {
+        return;
+    }
     if (!FPlot->Zoomed()) {
         ApplyView();
     }
+    FPlot->MarkDirty();
+    FPlot->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TChartElement::Pause() {
+    if (FPaused) {
+        return;
+    }
+    Flush();
+    FPaused = true;
+    FPlot->ShowUntil(FStore.Empty() ? -std::numeric_limits<double>::infinity() : FStore.LastTime());
+    FPlot->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TChartElement::Resume() {
+    if (!FPaused) {
+        return;
+    }
+    FPaused = false;
+    FPlot->ShowUntil(std::numeric_limits<double>::infinity());
+    if (!FPlot->Zoomed()) {
+        FPaging.ApplyPending();
+        ApplyView();
+    }
+    Flush();
     FPlot->MarkDirty();
     FPlot->replot(QCustomPlot::rpQueuedReplot);
 }
@@ -149,6 +178,8 @@ void TChartElement::ResetValue() {
         FInGap = false;
     });
     FFlushedTime = 0;
+    FPaused = false;
+    FPlot->ShowUntil(std::numeric_limits<double>::infinity());
     FStore.Clear();
     FPaging.Reset();
     FPlot->SetZoomed(false);
@@ -180,7 +211,10 @@ void TChartElement::DeviceBack() {
 
 void TChartElement::Unzoom() {
     FPlot->SetZoomed(false);
-    FPaging.ApplyPending();
+    // While paused the full view is the window shown at the pause.
+    if (!FPaused) {
+        FPaging.ApplyPending();
+    }
     ApplyView();
     FPlot->replot(QCustomPlot::rpQueuedReplot);
 }
@@ -193,6 +227,11 @@ QMenu* TChartElement::CreateContextMenu() {
     auto* menu = new QMenu(this);
     menu->addAction(QStringLiteral("Ansicht zurücksetzen"), this, [this] { Unzoom(); });
     if (!WS().Edit.EditMode) {
+        if (FPaused) {
+            menu->addAction(QStringLiteral("Fortsetzen"), this, [this] { Resume(); });
+        } else {
+            menu->addAction(QStringLiteral("Anhalten"), this, [this] { Pause(); });
+        }
         menu->addAction(QStringLiteral("Als CSV speichern…"), this, [this] { SaveCsvAsked(); });
     }
     return menu;

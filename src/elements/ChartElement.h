@@ -66,8 +66,14 @@ class TChartElement : public TKXElement {
 
     // Back to the full view, with the pages collected while zoomed.
     void Unzoom();
-    // The menu of the plot: "Ansicht zurücksetzen", and in run mode "Als CSV speichern…".
-    // The caller owns it.
+    // "Anhalten": the view and its curves stay as they are while recording goes on, as while
+    // zoomed; the pages collected meanwhile are applied at "Fortsetzen". Zooming still works
+    // on what was recorded up to the pause.
+    void Pause();
+    void Resume();
+    bool Paused() const { return FPaused; }
+    // The menu of the plot: "Ansicht zurücksetzen", and in run mode "Anhalten" or
+    // "Fortsetzen" and "Als CSV speichern…". The caller owns it.
     QMenu* CreateContextMenu();
     // Writes every point to `path`; false (and a message) when the file cannot be written.
     bool SaveCsv(const QString& path);
@@ -152,6 +158,7 @@ class TChartElement : public TKXElement {
     bool FSampled = false;
     bool FInGap = false;
     double FFlushedTime = 0;  // recorded time at the last flush that paged
+    bool FPaused = false;
     std::atomic<double> FRunningPeriod{kDefaultPeriod};
     double FPeriod = kDefaultPeriod;
     int32_t FTimeDivisions = 5;

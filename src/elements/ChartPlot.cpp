@@ -18,6 +18,17 @@ TChartPlot::TChartPlot(QWidget* parent, const TPointStore& store)
         graph->setLineStyle(QCPGraph::lsLine);
     }
     SetUpLegend();
+    pausedMark_ = new QCPItemText(this);
+    pausedMark_->setClipToAxisRect(false);
+    pausedMark_->position->setType(QCPItemPosition::ptAxisRectRatio);
+    pausedMark_->position->setCoords(1, 0);
+    pausedMark_->setPositionAlignment(Qt::AlignTop | Qt::AlignRight);
+    pausedMark_->setText(QStringLiteral("Angehalten"));
+    pausedMark_->setFont(QFont(QStringLiteral("Arial"), 8, QFont::Bold));
+    pausedMark_->setColor(QColor(80, 80, 80));
+    pausedMark_->setBrush(QBrush(QColor(255, 255, 200, 220)));
+    pausedMark_->setPadding(QMargins(4, 1, 4, 1));
+    pausedMark_->setVisible(false);
     setInteractions(QCP::iRangeZoom);
     setSelectionRectMode(QCP::srmZoom);
     setNoAntialiasingOnDrag(true);
@@ -122,6 +133,12 @@ void TChartPlot::SetTickCounts(int timeCount, int valueCount) {
     yAxis->ticker()->setTickCount(valueCount);
 }
 
+void TChartPlot::ShowUntil(double time) {
+    shownUntil_ = time;
+    pausedMark_->setVisible(time != std::numeric_limits<double>::infinity());
+    dirty_ = true;
+}
+
 void TChartPlot::SetValueUnit(const QString& unit) {
     yAxis->setLabel(unit);
 }
@@ -164,7 +181,14 @@ void TChartPlot::TakeRows() {
     dirty_ = false;
     lastRange_ = range;
     lastWidth_ = width;
-    store_.View(range.lower, range.upper, static_cast<size_t>(width), view_);
+    store_.View(range.lower, std::min(range.upper, shownUntil_), static_cast<size_t>(width), view_);
+    // The row beyond the end came after the pause.
+    while (!view_.Keys.empty() && view_.Keys.back() > shownUntil_) {
+        view_.Keys.pop_back();
+        for (std::vector<double>& column : view_.Values) {
+            column.pop_back();
+        }
+    }
     pointsDrawn_ = 0;
     const QVector<double> keys(view_.Keys.begin(), view_.Keys.end());
     for (int c = 0; c < graphCount() && c < static_cast<int>(view_.Values.size()); ++c) {

@@ -2,6 +2,7 @@
 
 #include <qcustomplot.h>
 #include <functional>
+#include <limits>
 
 #include "core/FontSpec.h"
 #include "core/PointStore.h"
@@ -27,6 +28,10 @@ class TChartPlot : public QCustomPlot {
     void ShowSpan(double xMin, double xMax, double yMin, double yMax);
     // The store changed: the curves take their rows again at the next replot.
     void MarkDirty() { dirty_ = true; }
+    // Rows after `time` are not drawn (the chart is paused; infinity draws all), and the
+    // plot says "Angehalten" meanwhile.
+    void ShowUntil(double time);
+    double ShownUntil() const { return shownUntil_; }
 
     void SetCurveColor(int curve, TColor color);
     // A hidden curve also leaves the legend.
@@ -68,6 +73,8 @@ class TChartPlot : public QCustomPlot {
     QCPRange lastRange_;
     int lastWidth_ = -1;
     size_t pointsDrawn_ = 0;
+    double shownUntil_ = std::numeric_limits<double>::infinity();
+    QCPItemText* pausedMark_ = nullptr;
 };
 
 }  // namespace melvort

@@ -292,13 +292,62 @@ TEST_F(TimeChart, ContextMenuUnzoomsAndOffersCsvOnlyInRunMode) {
     auto* c = Add<TKXTimeChart>();
     EXPECT_EQ(MenuTexts(c), QStringList{"Ansicht zurücksetzen"});
     LeaveEditMode();
-    EXPECT_EQ(MenuTexts(c), (QStringList{"Ansicht zurücksetzen", "Als CSV speichern…"}));
+    EXPECT_EQ(MenuTexts(c),
+              (QStringList{"Ansicht zurücksetzen", "Anhalten", "Als CSV speichern…"}));
 
     c->Plot()->xAxis->setRange(3, 4);
     c->Plot()->SetZoomed(true);
     Trigger(c, "Ansicht zurücksetzen");
     EXPECT_FALSE(c->Plot()->Zoomed());
     EXPECT_EQ(TimeSpan(c), QCPRange(0, 20));
+}
+
+double LastDrawnTime(TChartElement* chart) {
+    chart->Plot()->replot();
+    const auto* data = chart->Plot()->graph(0)->data().data();
+    return data->isEmpty() ? -1 : (data->constEnd() - 1)->key;
+}
+
+// "Anhalten" keeps the view and its curve as they were while the recording goes on; the
+// user may zoom into what came before the pause; "Fortsetzen" shows the present page.
+TEST_F(TimeChart, AnhaltenFreezesTheViewWhileRecordingGoesOn) {
+    auto* c = Add<TKXTimeChart>();
+    LeaveEditMode();
+    c->SetValue(1);
+    SampleRange(c, 200, 10000);
+    Trigger(c, "Anhalten");  // takes the waiting samples first
+    EXPECT_TRUE(c->Paused());
+    EXPECT_EQ(MenuTexts(c),
+              (QStringList{"Ansicht zurücksetzen", "Fortsetzen", "Als CSV speichern…"}));
+    EXPECT_DOUBLE_EQ(LastDrawnTime(c), 10);
+    SampleRange(c, 10200, 45000);
+    Pass->RefreshTick();
+    c->Flush();
+    EXPECT_EQ(c->Store().RowCount(), 225u);
+    EXPECT_EQ(TimeSpan(c), QCPRange(0, 20));
+    EXPECT_DOUBLE_EQ(LastDrawnTime(c), 10);
+    EXPECT_EQ(c->Plot()->PointsDrawn(), 50u);
+
+    c->Plot()->xAxis->setRange(8, 12);
+    c->Plot()->SetZoomed(true);
+    EXPECT_DOUBLE_EQ(LastDrawnTime(c), 10);
+    Trigger(c, "Ansicht zurücksetzen");
+    EXPECT_EQ(TimeSpan(c), QCPRange(0, 20));  // the paused page
+    EXPECT_TRUE(c->Paused());
+
+    Trigger(c, "Fortsetzen");
+    EXPECT_FALSE(c->Paused());
+    EXPECT_EQ(TimeSpan(c), QCPRange(40, 60));
+    EXPECT_DOUBLE_EQ(LastDrawnTime(c), 45);
+    EXPECT_EQ(MenuTexts(c),
+              (QStringList{"Ansicht zurücksetzen", "Anhalten", "Als CSV speichern…"}));
+
+    Trigger(c, "Anhalten");
+    ResetAllValues();  // a reset starts afresh, running
+    EXPECT_FALSE(c->Paused());
+    c->Sample(200);
+    c->Flush();
+    EXPECT_DOUBLE_EQ(LastDrawnTime(c), 0.2);
 }
 
 TEST_F(TimeChart, ResetClearsTheCurveAndRestartsTimeWithTheConfiguredWindow) {
