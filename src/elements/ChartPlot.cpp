@@ -1,7 +1,11 @@
 #include "ChartPlot.h"
 
 #include <QContextMenuEvent>
+#include <cmath>
+#include <cstdio>
 
+#include "core/ChartCsv.h"
+#include "core/NumberText.h"
 #include "properties/QtConvert.h"
 
 namespace melvort {
@@ -29,6 +33,7 @@ TChartPlot::TChartPlot(QWidget* parent, const TPointStore& store)
     pausedMark_->setBrush(QBrush(QColor(255, 255, 200, 220)));
     pausedMark_->setPadding(QMargins(4, 1, 4, 1));
     pausedMark_->setVisible(false);
+    SetUpHover();
     setInteractions(QCP::iRangeZoom);
     setSelectionRectMode(QCP::srmZoom);
     setNoAntialiasingOnDrag(true);
@@ -131,6 +136,130 @@ void TChartPlot::SetCurveBackground(TColor color) {
 void TChartPlot::SetTickCounts(int timeCount, int valueCount) {
     xAxis->ticker()->setTickCount(timeCount);
     yAxis->ticker()->setTickCount(valueCount);
+}
+
+// The marker lies on a buffered layer of its own, so following the mouse repaints only it.
+void TChartPlot::SetUpHover() {
+    addLayer(QStringLiteral("hover"), layer(QStringLiteral("overlay")), QCustomPlot::limBelow);
+    QCPLayer* hover = layer(QStringLiteral("hover"));
+    hover->setMode(QCPLayer::lmBuffered);
+    hoverRing_ = new QCPItemTracer(this);
+    hoverRing_->setLayer(hover);
+    hoverRing_->setStyle(QCPItemTracer::tsCircle);
+    hoverRing_->setSize(9);
+    hoverRing_->setVisible(false);
+    hoverLabel_ = new QCPItemText(this);
+    hoverLabel_->setLayer(hover);
+    hoverLabel_->setClipToAxisRect(false);
+    hoverLabel_->position->setType(QCPItemPosition::ptAbsolute);
+    hoverLabel_->setFont(QFont(QStringLiteral("Arial"), 8));
+    hoverLabel_->setTextAlignment(Qt::AlignLeft);
+    hoverLabel_->setBrush(QBrush(QColor(255, 255, 255, 230)));
+    hoverLabel_->setPen(QPen(QColor(160, 160, 160)));
+    hoverLabel_->setPadding(QMargins(3, 1, 3, 1));
+    hoverLabel_->setVisible(false);
+    setMouseTracking(true);
+}
+
+std::optional<TChartPlot::THoverPoint> TChartPlot::NearestPoint(const QPointF& pixel) const {
+    // Points within this many pixels of the mouse in time are weighed; beyond them only the
+    // nearest in time on each side, so a sparse curve is still found.
+    constexpr double kReach = 40;
+    std::optional<THoverPoint> best;
+    double bestDistance = std::numeric_limits<double>::infinity();
+    const double from = xAxis->pixelToCoord(pixel.x() - kReach);
+    const double to = xAxis->pixelToCoord(pixel.x() + kReach);
+    const double at = xAxis->pixelToCoord(pixel.x());
+    for (int c = 0; c < graphCount(); ++c) {
+        const QCPGraph* g = graph(c);
+        if (!g->visible() || g->data()->isEmpty()) {
+            continue;
+        }
+        const QCPGraphDataContainer& data = *g->data();
+        auto consider = [&](QCPGraphDataContainer::const_iterator it) {
+            if (it == data.constEnd() || std::isnan(it->value) || it->key > shownUntil_) {
+                return;
+            }
+            const double dx = xAxis->coordToPixel(it->key) - pixel.x();
+            const double dy = yAxis->coordToPixel(it->value) - pixel.y();
+            const double distance = dx * dx + dy * dy;
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = THoverPoint{c, it->key, it->value};
+            }
+        };
+        const auto end = data.findEnd(to, false);
+        for (auto it = data.findBegin(from, false); it != end; ++it) {
+            consider(it);
+        }
+        const auto after = data.findBegin(at, false);
+        consider(after);
+        if (after != data.constBegin()) {
+            consider(after - 1);
+        }
+    }
+    return best;
+}
+
+QString TChartPlot::HoverText(const THoverPoint& point) const {
+    const char separator = DecimalSeparator();
+    // Six digits are what the eye takes in on a chart; the csv export keeps them all.
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%.6g", point.Value);
+    QString value = QString::fromLatin1(digits);
+    value.replace(u'.', QChar::fromLatin1(separator));
+    if (!yAxis->label().isEmpty()) {
+        value += u' ' + yAxis->label();
+    }
+    return Q(CsvTimeText(point.Time, separator)) + QStringLiteral(" s\n") + value;
+}
+
+void TChartPlot::ShowHover(const QPointF& pixel) {
+    const std::optional<THoverPoint> point =
+        axisRect()->rect().contains(pixel.toPoint()) ? NearestPoint(pixel) : std::nullopt;
+    if (!point) {
+        HideHover();
+        return;
+    }
+    const QColor color = graph(point->Curve)->pen().color();
+    hoverRing_->setPen(QPen(color, 1.5));
+    hoverRing_->position->setCoords(point->Time, point->Value);
+    hoverLabel_->setText(HoverText(*point));
+    // Beside the ring, on the side with room.
+    const QPointF ring(xAxis->coordToPixel(point->Time), yAxis->coordToPixel(point->Value));
+    const QRect area = axisRect()->rect();
+    const bool left = ring.x() > area.center().x();
+    const bool below = ring.y() < area.top() + 30;
+    hoverLabel_->setPositionAlignment((left ? Qt::AlignRight : Qt::AlignLeft) |
+                                      (below ? Qt::AlignTop : Qt::AlignBottom));
+    hoverLabel_->position->setPixelPosition(ring + QPointF(left ? -7 : 7, below ? 7 : -7));
+    hoverRing_->setVisible(true);
+    hoverLabel_->setVisible(true);
+    layer(QStringLiteral("hover"))->replot();
+}
+
+void TChartPlot::HideHover() {
+    if (!hoverRing_->visible()) {
+        return;
+    }
+    hoverRing_->setVisible(false);
+    hoverLabel_->setVisible(false);
+    layer(QStringLiteral("hover"))->replot();
+}
+
+void TChartPlot::mouseMoveEvent(QMouseEvent* event) {
+    QCustomPlot::mouseMoveEvent(event);
+    // While a zoom rectangle is drawn the marker would only be in the way.
+    if (event->buttons() == Qt::NoButton) {
+        ShowHover(event->position());
+    } else {
+        HideHover();
+    }
+}
+
+void TChartPlot::leaveEvent(QEvent* event) {
+    QCustomPlot::leaveEvent(event);
+    HideHover();
 }
 
 void TChartPlot::ShowUntil(double time) {

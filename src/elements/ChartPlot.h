@@ -3,6 +3,7 @@
 #include <qcustomplot.h>
 #include <functional>
 #include <limits>
+#include <optional>
 
 #include "core/FontSpec.h"
 #include "core/PointStore.h"
@@ -49,6 +50,21 @@ class TChartPlot : public QCustomPlot {
     // Points handed to the curves at the last replot, all curves together.
     size_t PointsDrawn() const { return pointsDrawn_; }
 
+    // The drawn point of a shown curve nearest to a pixel of the plot, in pixels; none while
+    // no curve has a point in view. Lines' breaks (NaN) are no points.
+    struct THoverPoint {
+        int Curve = -1;
+        double Time = 0;
+        double Value = 0;
+    };
+    std::optional<THoverPoint> NearestPoint(const QPointF& pixel) const;
+    // The hover marker follows the mouse: a ring on the nearest point and its time and value.
+    QCPItemTracer* HoverRing() const { return hoverRing_; }
+    QCPItemText* HoverLabel() const { return hoverLabel_; }
+    // Shows the marker at the point nearest to `pixel` (inside the curves' area), or hides it.
+    void ShowHover(const QPointF& pixel);
+    void HideHover();
+
     // Set by the element: a double-click, and a context menu asked for at a screen point.
     std::function<void()> OnUnzoom;
     std::function<void(const QPoint& globalPos)> OnContextMenu;
@@ -57,6 +73,8 @@ class TChartPlot : public QCustomPlot {
     void wheelEvent(QWheelEvent* event) override;
     void processRectZoom(QRect rect, QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
@@ -64,6 +82,8 @@ class TChartPlot : public QCustomPlot {
     void SetUpLegend();
     void FillLegend();
     void WrapLegend();
+    void SetUpHover();
+    QString HoverText(const THoverPoint& point) const;
     void TakeRows();
 
     const TPointStore& store_;
@@ -75,6 +95,8 @@ class TChartPlot : public QCustomPlot {
     size_t pointsDrawn_ = 0;
     double shownUntil_ = std::numeric_limits<double>::infinity();
     QCPItemText* pausedMark_ = nullptr;
+    QCPItemTracer* hoverRing_ = nullptr;
+    QCPItemText* hoverLabel_ = nullptr;
 };
 
 }  // namespace melvort

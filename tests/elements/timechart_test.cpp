@@ -350,6 +350,85 @@ TEST_F(TimeChart, AnhaltenFreezesTheViewWhileRecordingGoesOn) {
     EXPECT_DOUBLE_EQ(LastDrawnTime(c), 0.2);
 }
 
+// The pixel of a point in the chart's plot.
+QPointF PixelOf(TChartElement* chart, double time, double value) {
+    return {chart->Plot()->xAxis->coordToPixel(time), chart->Plot()->yAxis->coordToPixel(value)};
+}
+
+void MoveMouse(QWidget* widget, const QPointF& at) {
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+// The marker takes the drawn point nearest to the mouse in pixels, of any shown curve, and
+// never a break of the line; it says the time and the value with the unit.
+TEST_F(TimeChart, HoverMarkerShowsTheNearestPoint) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    auto* m = Add<TKXMultiTimeChart>();
+    m->resize(400, 300);
+    m->SetUnit("V");
+    const double rows[] = {
+        1, 1,   7,   0,   0,    //
+        2, 5,   9,   0,   0,    //
+        3, nan, nan, nan, nan,  // a break
+        4, 2,   3,   0,   0,
+    };
+    for (const double* row = rows; row < rows + 20; row += 5) {
+        m->SetValue(row[1]);
+        m->SubInput(2)->SetValue(row[2]);
+        m->SubInput(3)->SetValue(row[3]);
+        m->SubInput(4)->SetValue(row[4]);
+        if (std::isnan(row[1])) {
+            m->DeviceLost();
+            m->Sample(static_cast<uint64_t>(row[0] * 1000));
+            m->DeviceBack();
+        } else {
+            m->Sample(static_cast<uint64_t>(row[0] * 1000));
+        }
+    }
+    m->Flush();
+    m->Plot()->replot();
+    const struct {
+        double time, value;  // where the mouse is
+        int curve;
+        double foundTime, foundValue;
+    } cases[] = {
+        {2.1, 4.8, 0, 2, 5}, {2.1, 8.5, 1, 2, 9}, {1.2, 7.2, 1, 1, 7}, {3.0, 5.0, 0, 2, 5},
+        {3.8, 2.4, 0, 4, 2}, {15, 3.2, 1, 4, 3},  {0.1, 0.2, 2, 1, 0},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(::testing::Message() << k.time << " " << k.value);
+        const auto found = m->Plot()->NearestPoint(PixelOf(m, k.time, k.value));
+        ASSERT_TRUE(found.has_value());
+        EXPECT_EQ(found->Curve, k.curve);
+        EXPECT_DOUBLE_EQ(found->Time, k.foundTime);
+        EXPECT_EQ(found->Value, k.foundValue);
+    }
+    m->SetActive(2, false);  // a hidden curve is never found
+    EXPECT_EQ(m->Plot()->NearestPoint(PixelOf(m, 2.1, 8.5))->Curve, 0);
+
+    MoveMouse(m->Plot(), PixelOf(m, 2.1, 4.8));
+    EXPECT_TRUE(m->Plot()->HoverRing()->visible());
+    EXPECT_EQ(m->Plot()->HoverLabel()->text(), "2,00 s\n5 V");
+    EXPECT_EQ(m->Plot()->HoverRing()->position->coords(), QPointF(2, 5));
+    m->SetValue(1.0 / 3);
+    m->Sample(5000);
+    m->Flush();
+    m->Plot()->replot();
+    MoveMouse(m->Plot(), PixelOf(m, 5, 0.3));
+    EXPECT_EQ(m->Plot()->HoverLabel()->text(), "5,00 s\n0,333333 V");
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(m->Plot(), &leave);
+    EXPECT_FALSE(m->Plot()->HoverRing()->visible());
+    MoveMouse(m->Plot(), QPointF(1, 1));  // outside the curves' area
+    EXPECT_FALSE(m->Plot()->HoverLabel()->visible());
+
+    auto* empty = Add<TKXTimeChart>();
+    empty->Plot()->replot();
+    EXPECT_FALSE(empty->Plot()->NearestPoint(PixelOf(empty, 1, 1)).has_value());
+}
+
 TEST_F(TimeChart, ResetClearsTheCurveAndRestartsTimeWithTheConfiguredWindow) {
     auto* c = Add<TKXTimeChart>();
     c->SetTMin(5);
