@@ -293,6 +293,12 @@ void TChartPlot::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TChartPlot::contextMenuEvent(QContextMenuEvent* event) {
+    // The right button's press began a zoom rectangle whose release goes to the menu; left
+    // alone, it would follow the mouse afterwards and zoom at the next click.
+    if (selectionRect() != nullptr && selectionRect()->isActive()) {
+        selectionRect()->cancel();
+    }
+    HideHover();
     if (OnContextMenu) {
         OnContextMenu(event->globalPos());
         event->accept();

@@ -1,6 +1,7 @@
 // The time chart and the multi time chart: sampling into the hand-over, the flush with
 // paging, zoom and unzoom, the reset, the properties and their section, and the csv export.
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -427,6 +428,29 @@ TEST_F(TimeChart, HoverMarkerShowsTheNearestPoint) {
     auto* empty = Add<TKXTimeChart>();
     empty->Plot()->replot();
     EXPECT_FALSE(empty->Plot()->NearestPoint(PixelOf(empty, 1, 1)).has_value());
+}
+
+// The right button's press starts a zoom rectangle, and its release goes to the menu: the
+// menu ends that rectangle, or it would follow the mouse and zoom at the next click.
+TEST_F(TimeChart, TheContextMenuEndsTheZoomRectangleItsPressBegan) {
+    auto* c = Add<TKXTimeChart>();
+    c->Plot()->resize(288, 188);
+    c->Plot()->replot();
+    bool asked = false;
+    c->Plot()->OnContextMenu = [&](const QPoint&) { asked = true; };
+    const QPointF at = PixelOf(c, 10, 5);
+    QMouseEvent press(QEvent::MouseButtonPress, at, c->Plot()->mapToGlobal(at), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(c->Plot(), &press);
+    ASSERT_TRUE(c->Plot()->selectionRect()->isActive());
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at.toPoint(),
+                           c->Plot()->mapToGlobal(at.toPoint()));
+    QApplication::sendEvent(c->Plot(), &menu);
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(c->Plot()->selectionRect()->isActive());
+    MoveMouse(c->Plot(), PixelOf(c, 15, 8));
+    EXPECT_FALSE(c->Plot()->Zoomed());
+    EXPECT_EQ(TimeSpan(c), QCPRange(0, 20));
 }
 
 TEST_F(TimeChart, ResetClearsTheCurveAndRestartsTimeWithTheConfiguredWindow) {
