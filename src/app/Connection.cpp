@@ -9,6 +9,8 @@
 #include "core/PortList.h"
 #include "core/Terminal.h"
 #include "elements/Element.h"
+#include "elements/FileRec.h"
+#include "elements/UiPost.h"
 #include "elements/Workspace.h"
 #include "ports/DevicePort.h"
 
@@ -75,6 +77,7 @@ bool TConnection::Connect() {
     status_.repaint();
     waiting_ = false;
     ports_.SetRetryWhenLost(autoReconnect_);
+    ListenForLosses();
     const bool ok = ports_.ConnectAll();
     terminal_.Connected = ok;
     if (ok) {
@@ -152,6 +155,34 @@ void TConnection::ShowWaiting(bool lost) {
             } else {
                 element.DeviceBack();
             }
+        }
+    });
+}
+
+void TConnection::ListenForLosses() {
+    for (int i = 0; i < ports_.Count(); ++i) {
+        if (auto* port = dynamic_cast<TDevicePort*>(ports_.At(i))) {
+            port->OnDataLost = [this](const std::string& text, uint64_t newly) {
+                // Posted to this object: dropped should the connection be gone by then.
+                PostToUserInterface(this, [this, note = QString::fromStdString(text), newly] {
+                    ShowLoss(note, newly);
+                });
+            };
+        }
+    }
+}
+
+void TConnection::ShowLoss(const QString& text, uint64_t newly) {
+    if (!Connected()) {
+        return;
+    }
+    status_.ShowFailure(text);
+    if (OnPortNote) {
+        OnPortNote(text);
+    }
+    workspace_.ForEachKXElement([newly](TKXElement& element) {
+        if (auto* recorder = dynamic_cast<TKXFileRec*>(&element)) {
+            recorder->NoteLostDatagrams(newly);
         }
     });
 }

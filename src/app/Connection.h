@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QTimer>
 #include <array>
+#include <cstdint>
 #include <functional>
 
 namespace melvort {
@@ -52,6 +53,9 @@ class TConnection : public QObject {
     std::function<void()> OnStateChanged;
     std::function<void()> OnConnectFailed;
     std::function<void()> OnWatch;
+    // A port lost data while connected ("UDP 127.0.0.1:15005: 1200 Datagramme verloren"): the
+    // main window writes it into the console. At most once a second per port.
+    std::function<void(const QString& text)> OnPortNote;
 
     QTimer& RefreshTimer() { return refreshTimer_; }
     // Takes effect at once, also while connected.
@@ -63,6 +67,10 @@ class TConnection : public QObject {
     // A device went away (lost) or came back while the panel stays connected: the status
     // and the streaming elements learn of it once per change.
     void ShowWaiting(bool lost);
+    // Lets every port tell of data it lost, from its receive thread.
+    void ListenForLosses();
+    // User-interface thread: the status, the console and each running recorder say it.
+    void ShowLoss(const QString& text, uint64_t newly);
     void StreamAll(bool start);
 
     TTerminal& terminal_;

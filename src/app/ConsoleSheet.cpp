@@ -115,11 +115,21 @@ void TCons::NewLine() {
 }
 
 void TCons::AddDroppedNote(size_t dropped) {
+    AppendNoteLine(QStringLiteral("… %1 Zeichen verworfen").arg(dropped));
+}
+
+void TCons::AppendNoteLine(const QString& text) {
     if (!lines_.isEmpty() && !lines_.last().isEmpty()) {
         NewLine();
     }
-    Append(QStringLiteral("… %1 Zeichen verworfen").arg(dropped));
+    Append(text);
     NewLine();
+}
+
+void TCons::AddNote(const QString& text) {
+    Flush();  // the device's text that came before it
+    AppendNoteLine(text);
+    ShowAdded();
 }
 
 void TCons::ShowAdded() {

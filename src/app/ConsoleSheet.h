@@ -41,6 +41,8 @@ class TCons : public QWidget, public TConsoleSink {
     // Shows the texts handed over so far (also run by itself soon after each hand-over).
     void Flush();
     const QStringList& Lines() const { return lines_; }
+    // A line of the program's own (a port's loss) after the text so far, shown at once.
+    void AddNote(const QString& text);
 
     QPlainTextEdit* View = nullptr;
 
@@ -51,6 +53,7 @@ class TCons : public QWidget, public TConsoleSink {
     void Append(QStringView part);
     void NewLine();
     void AddDroppedNote(size_t dropped);
+    void AppendNoteLine(const QString& text);
     void ShowAdded();
 
     std::atomic<bool> active_{false};

@@ -191,6 +191,7 @@ TMainForm::TMainForm() {
     connection_ =
         std::make_unique<TConnection>(terminal_, ports_, *compilePass_, *workspace_, *Status);
     connection_->OnConnectFailed = [this] { ModeBar->SelectTab(TPageBand::kInterface); };
+    connection_->OnPortNote = [this](const QString& text) { Cons->AddNote(text); };
     compilePass_->OnBlink = [this](bool on) { Status->Blink(on); };
     compilePass_->OnTickStart = [] { TTickPaint::Begin(); };
     compilePass_->OnTickEnd = [] { TTickPaint::End(); };

@@ -84,4 +84,10 @@ void AppendBackLine(std::string& out) {
     out += "--- Verbindung wieder da ---\r\n";
 }
 
+void AppendLostDatagramsLine(std::string& out, uint64_t lost) {
+    out += "--- ";
+    AppendInt(out, static_cast<int64_t>(lost));
+    out += " Datagramme verloren ---\r\n";
+}
+
 }  // namespace melvort

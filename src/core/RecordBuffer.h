@@ -58,6 +58,8 @@ void AppendRecordLine(std::string& out, const TRecordFormat& format, int64_t cou
 
 // "--- N Werte verworfen ---" with CR LF.
 void AppendDroppedLine(std::string& out, uint64_t dropped);
+// "--- N Datagramme verloren ---" with CR LF: a port lost them before they were decoded.
+void AppendLostDatagramsLine(std::string& out, uint64_t lost);
 
 // "--- Verbindung verloren ---" and "--- Verbindung wieder da ---" with CR LF: the device
 // went away while the panel stayed connected, and came back.

@@ -287,6 +287,16 @@ void TKXFileRec::Flush() {
     WriteOrFail(text);
 }
 
+void TKXFileRec::NoteLostDatagrams(uint64_t lost) {
+    Flush();
+    if (!FFile.isOpen()) {
+        return;
+    }
+    std::string line;
+    AppendLostDatagramsLine(line, lost);
+    WriteOrFail(line);
+}
+
 void TKXFileRec::WriteOrFail(const std::string& text) {
     const TRecordWrite result = WriteWholeLines(FFile.handle(), text);
     if (result.Error != 0) {

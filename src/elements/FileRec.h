@@ -64,6 +64,9 @@ class TKXFileRec : public TKXElement {
     // the time in which no values could come.
     void DeviceLost() override;
     void DeviceBack() override;
+    // A port lost `lost` datagrams before they were decoded: writes the values so far and
+    // "--- N Datagramme verloren ---" after them. Nothing while the file is closed.
+    void NoteLostDatagrams(uint64_t lost);
     void ResetValue() override;
     void UpdateCaption() override;
     void SourceChanged() override;

@@ -146,6 +146,13 @@ class TDevicePort : public TKXPort, public TFileObject {
     // (kStatusConnectedColor / kStatusFailedColor). User-interface thread.
     std::function<void(bool connected)> OnStatus;
 
+    // Called by the receive thread when the system dropped data for this port before it
+    // could be read (datagrams lost in a full socket buffer): `text` says so for the user
+    // ("UDP 127.0.0.1:15005: 1200 Datagramme verloren", the total since Connect), `newly`
+    // counts the datagrams lost since the last call. Set before Connect; it must hand the
+    // news on without blocking the thread.
+    std::function<void(const std::string& text, uint64_t newly)> OnDataLost;
+
     // Why the last Connect failed or the device went away, as the user reads it
     // ("/dev/ttyUSB0: Zugriff verweigert"); empty after a Connect that succeeded. It stays
     // over Disconnect. User-interface thread.

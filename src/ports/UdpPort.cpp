@@ -590,10 +590,11 @@ void TUDPPort::AddLostDatagrams(uint64_t lost) {
     if (lossReported_ != 0 && now - lossReportedAt_ < kLossReportInterval) {
         return;  // told with the first batch after the interval
     }
+    const uint64_t newly = total - lossReported_;
     lossReported_ = total;
     lossReportedAt_ = now;
-    if (OnDatagramsLost) {
-        OnDatagramsLost(total);
+    if (OnDataLost) {
+        OnDataLost(LossText(total), newly);
     }
 }
 

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -175,10 +174,8 @@ class TUDPPort : public TDevicePort {
     uint64_t LostDatagrams() const { return lostDatagrams_.load(); }
     // "UDP 127.0.0.1:15005: 1200 Datagramme verloren", from the local settings.
     std::string LossText(uint64_t lost) const;
-    // Called by the receive thread when it found datagrams lost: `total` since Connect. At
-    // most once per kLossReportInterval; losses found sooner are told with the first batch
-    // after it. Set before Connect; it must hand the news on without blocking the thread.
-    std::function<void(uint64_t total)> OnDatagramsLost;
+    // OnDataLost is called at most once per kLossReportInterval; losses found sooner are
+    // told with the first batch after it.
     static constexpr std::chrono::milliseconds kLossReportInterval{1000};
 
     // Receive thread.
@@ -195,7 +192,7 @@ class TUDPPort : public TDevicePort {
     std::string remotePort_ = "15005";
     std::atomic<uint64_t> remoteGeneration_{0};
     std::atomic<uint64_t> lostDatagrams_{0};
-    // Receive thread: what OnDatagramsLost was last told, and when.
+    // Receive thread: the total OnDataLost was last told of, and when.
     uint64_t lossReported_ = 0;
     std::chrono::steady_clock::time_point lossReportedAt_{};
 };

@@ -1,15 +1,18 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <atomic>
 #include <thread>
 
 #include "MainFormFixture.h"
 #include "app/Connection.h"
 #include "app/ConnectionStatus.h"
+#include "app/ConsoleSheet.h"
 #include "app/InterfaceSheet.h"
 #include "app/PortBox.h"
 #include "elements/Button.h"
+#include "elements/FileRec.h"
 #include "elements/IconButton.h"
 #include "elements/NumericDisp.h"
 #include "elements/TabBar.h"
@@ -132,6 +135,58 @@ TEST_F(ConnectionTest, FailedPortIsNamedWithItsReason) {
     ASSERT_EQ(form->Status->FailureText(), cases[0].text);
     form->NewButton->click();  // "Neu"
     EXPECT_EQ(form->Status->FailureText(), "");
+}
+
+// A flood larger than the UDP socket holds, while the decoding is held up: the status, the
+// console and the running recorder's file say how many datagrams were lost.
+TEST_F(ConnectionTest, DatagramsLostInTheSocketAreShownAndRecorded) {
+    melvort::testing::UdpPeer device;
+    form->Ports().Clear();
+    auto* udp = static_cast<TUDPPort*>(form->AddUdpPort());
+    udp->SetLocalIP("127.0.0.1");
+    udp->SetLocalPort("0");
+    udp->SetRemoteIP("127.0.0.1");
+    udp->SetRemotePort(device.PortText());
+    auto* recorder = static_cast<TKXFileRec*>(WS().Classes.Find("KXFILEREC")->ElemCreate());
+    recorder->SetSource("#5");
+    recorder->SetFileName(Path("rec.dat").toStdString());
+    // The temporary folder lies outside the (unsaved) project's folder.
+    form->RecorderPermission().AskWriteOutside = [](const QString&, const QString&) {
+        return true;
+    };
+    Connect();
+    ASSERT_EQ(StatusText(), "Verbunden");
+
+    // The receive thread takes the first datagram and then waits for the decode lock while
+    // the flood fills its socket.
+    form->Terminal().AcquireDecodeLock();
+    device.SendTo(udp->BoundPort(), "#5F1;");
+    const std::string padding(1400, ' ');
+    for (int i = 0; i < 20000; ++i) {
+        device.SendTo(udp->BoundPort(), "#5F2;" + padding);
+    }
+    form->Terminal().ReleaseDecodeLock();
+    // The drop count comes with the next datagram the socket takes.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            device.SendTo(udp->BoundPort(), "#6F1;");
+            return form->Status->FailureText().contains("Datagramme verloren");
+        },
+        5000));
+    const QString text = form->Status->FailureText();
+    const QRegularExpression shape("^UDP 127\\.0\\.0\\.1:0: (\\d+) Datagramme verloren$");
+    const QRegularExpressionMatch match = shape.match(text);
+    ASSERT_TRUE(match.hasMatch()) << text.toStdString();
+    EXPECT_GT(match.captured(1).toLongLong(), 0);
+    EXPECT_TRUE(form->Cons->Lines().contains(text));
+    QTest::mouseClick(form->Band->runConnect.disconnect, Qt::LeftButton);
+    // The first report's count is all lost so far, after the values that came before.
+    const QByteArray file = ReadAll(Path("rec.dat"));
+    const QByteArray line = "--- " + match.captured(1).toUtf8() + " Datagramme verloren ---\r\n";
+    EXPECT_TRUE(file.contains(line)) << file.right(300).toStdString();
+    const qsizetype firstValue = file.indexOf("\n1 1\r\n");  // numbered, plain
+    EXPECT_GE(firstValue, 0);
+    EXPECT_LT(firstValue, file.indexOf(line));
 }
 
 // A long port path is cut in its middle beside the mode tabs, never over them, in every

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -388,6 +389,47 @@ TEST_F(UdpPortTest, RemoteSetToThePortItselfWhileConnectedKeepsThePreviousOne) {
     EXPECT_TRUE(std::any_of(trace.begin(), trace.end(), [](const std::string& line) {
         return line.find("eigene Gegenstelle") != std::string::npos;
     }));
+}
+
+// A flood larger than the socket holds, sent before the port receives: what the socket drops
+// is counted and told, and every datagram is either decoded or counted as lost.
+TEST_F(UdpPortTest, DatagramsDroppedInAFullSocketAreCountedAndTold) {
+    TUDPPort& port = AddPort(device);
+    std::vector<std::pair<std::string, uint64_t>> told;  // text, newly lost
+    std::mutex toldLock;
+    port.OnDataLost = [&](const std::string& text, uint64_t newly) {
+        std::lock_guard lock(toldLock);
+        told.emplace_back(text, newly);
+    };
+    ASSERT_TRUE(panel.ports.ConnectAll());
+    // Far more than an 8 MB buffer holds: each datagram takes some 2 KB of it.
+    constexpr size_t kFlood = 20000;
+    const std::string padding(1400, ' ');
+    for (size_t i = 0; i < kFlood; ++i) {
+        device.SendTo(port.BoundPort(), "#1F" + std::to_string(i) + ";" + padding);
+    }
+    panel.terminal.Connected = true;
+    panel.ports.StartAll();
+    // The drop count rides on the next datagram the socket takes after the flood.
+    size_t markers = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        device.SendTo(port.BoundPort(), "#2F1;");
+        ++markers;
+        return port.LostDatagrams() > 0;
+    }));
+    ASSERT_TRUE(WaitUntil([&] {
+        return panel.Values(1).size() + panel.Values(2).size() + port.LostDatagrams() ==
+               kFlood + markers;
+    })) << panel.Values(1).size()
+        << " + " << panel.Values(2).size() << " + " << port.LostDatagrams();
+    EXPECT_GT(panel.Values(1).size(), 0u);
+    std::lock_guard lock(toldLock);
+    ASSERT_FALSE(told.empty());
+    // The first report's total is all it has lost so far; later ones wait for the next second.
+    EXPECT_EQ(told.front().first,
+              "UDP 127.0.0.1:0: " + std::to_string(told.front().second) + " Datagramme verloren");
+    EXPECT_GT(told.front().second, 0u);
+    EXPECT_LE(told.front().second, port.LostDatagrams());
 }
 
 TEST_F(UdpPortTest, DefaultsAreAPrivateNetworkOnPort15005) {
