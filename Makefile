@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 30
 CMAKE_GEN := -G Ninja
 
-.PHONY: all deps build run install package test test-main test-package test-asan test-tsan bench bench-udp60 fuzz format clean
+.PHONY: all deps build run install package test test-main test-package test-asan test-tsan bench bench-udp60 bench-slow-stream fuzz format clean
 
 all: build
 
@@ -74,6 +74,11 @@ bench: deps
 bench-udp60:
 	./bench/udp-flood-60s build-bench
 
+# The whole program's CPU for a slow UDP stream against an older build (bench/README.md);
+# needs the build of `make bench`.
+bench-slow-stream:
+	./bench/slow-stream-cpu
+
 fuzz: deps
 	CXX=clang++ cmake -S . -B build-fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DMELVORT_FUZZ=ON -DMELVORT_BUILD_GUI=ON -DMELVORT_BUILD_TESTS=OFF
@@ -92,4 +97,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-test build-asan build-tsan build-bench build-fuzz fuzz-work
+	rm -rf build build-test build-asan build-tsan build-bench build-slowstream build-fuzz fuzz-work

@@ -264,6 +264,67 @@ BENCHMARK(BM_InOutForwardUdpFlood)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
+// A slow stream through an in/out channel: a device sends one "#100F<i>;" datagram every 1 to
+// 3 ms (a sensor at a few hundred Hz), the in/out (#100 -> #200) forwards each through the
+// second port to a sink. The time from the device's send to the forward's arrival at the
+// sink shows what the receive thread's gathering of a slow stream adds: at most its window.
+void BM_InOutForwardDelaySlowStream(benchmark::State& state) {
+    constexpr int kDatagrams = 2000;
+    TMainForm form;
+    form.Ports().Clear();
+    Socket device;
+    Socket sink;
+    TUDPPort& in = AddUdp(form, device.port, 100);
+    AddUdp(form, sink.port, 200);
+    auto* forward = static_cast<TKXInOut*>(WS().Classes.Find(TKXInOut::SectionName)->ElemCreate());
+    forward->SetSource("#100");
+    forward->SetOutSource("#200");
+    form.CompilePass().CompileAll();
+    if (!form.Connection().Connect()) {
+        state.SkipWithError("connect failed");
+        return;
+    }
+    bench::Samples delays;  // microseconds, in the seconds field
+    long lost = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kDatagrams; ++i) {
+            // Irregular gaps, so the sends fall on every phase of the receive thread's window.
+            std::this_thread::sleep_for(std::chrono::microseconds(1000 + 37 * (i % 53)));
+            const std::string datagram = "#100F" + std::to_string(i) + ";";
+            const auto start = Clock::now();
+            device.SendMany(in.BoundPort(), {datagram}, 0, 1);
+            // ReceiveMany returns 0 after it waited; the forward is taken by the next call.
+            long got = 0;
+            while (got == 0 && Clock::now() - start < 500ms) {
+                got = sink.ReceiveMany(100);
+            }
+            if (got == 0) {
+                ++lost;
+                continue;
+            }
+            delays.seconds.push_back(
+                std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        }
+    }
+    form.Connection().Disconnect();
+    std::vector<double> sorted = delays.seconds;
+    std::sort(sorted.begin(), sorted.end());
+    auto at = [&](double share) {
+        return sorted.empty() ? 0.0 : sorted[static_cast<size_t>(share * (sorted.size() - 1))];
+    };
+    state.counters["median_us"] = at(0.5);
+    state.counters["p90_us"] = at(0.9);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["max_us"] = sorted.empty() ? 0.0 : sorted.back();
+    state.counters["lost"] = static_cast<double>(lost);
+    bench::SummaryLine("In/out forwarding delay, slow UDP stream: median/p90/p99",
+                       bench::Format("%.0f/", at(0.5)) + bench::Format("%.0f/", at(0.9)) +
+                           bench::Format("%.0f us", at(0.99)),
+                       bench::Format("max %.0f us", state.counters["max_us"].value), "-",
+                       "p90 <= 1100 us, 0 lost", at(0.9) <= 1100 && lost == 0);
+}
+BENCHMARK(BM_InOutForwardDelaySlowStream)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // A receive thread decodes 100 000 values per second for three seconds into a connected
 // panel with one recorder; the refresh tick writes them. Counts the lines in the file and the
 // CPU of the user-interface thread (the writing) and of the whole process.

@@ -234,6 +234,56 @@ std::string ThreadId(const std::string& name) {
     return found;
 }
 
+// The context switches of thread `tid` so far: every wake-up is one.
+long ThreadSwitches(const std::string& tid) {
+    std::ifstream status("/proc/self/task/" + tid + "/status");
+    std::string line;
+    long total = 0;
+    while (std::getline(status, line)) {
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
+            line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
+            total += std::atol(line.c_str() + line.find(':') + 1);
+        }
+    }
+    return total;
+}
+
+// A connected UDP port that receives nothing: its receive thread should wait in the socket
+// without waking, as the panel rests while the device is silent.
+void BM_UdpIdleReceiveThread(benchmark::State& state) {
+    constexpr auto kQuiet = 3s;
+    Panel panel;
+    auto& port =
+        *static_cast<TUDPPort*>(panel.ports.Add(std::make_unique<TUDPPort>(panel.terminal)));
+    port.SetLocalIP("127.0.0.1");
+    port.SetLocalPort("0");
+    port.SetRemoteIP("127.0.0.1");
+    port.SetRemotePort("9");
+    if (!panel.Connect()) {
+        state.SkipWithError("connect failed");
+        return;
+    }
+    const std::string tid = ThreadId("UdpRecv");
+    std::this_thread::sleep_for(100ms);  // the thread has reached its wait
+    double wakeups = 0;
+    double cpuPct = 0;
+    for (auto _ : state) {
+        const long switches = ThreadSwitches(tid);
+        const long cpu = ThreadCpuNs(tid);
+        std::this_thread::sleep_for(kQuiet);
+        const double seconds = std::chrono::duration<double>(kQuiet).count();
+        wakeups = static_cast<double>(ThreadSwitches(tid) - switches) / seconds;
+        cpuPct = 100.0 * static_cast<double>(ThreadCpuNs(tid) - cpu) / 1e9 / seconds;
+    }
+    panel.ports.Clear();
+    state.counters["wakeups_per_s"] = wakeups;
+    state.counters["cpu_pct"] = cpuPct;
+    bench::SummaryLine("UDP port connected, nothing received: wake-ups/s, CPU",
+                       bench::Format("%.1f/s, ", wakeups) + bench::Format("%.3f %%", cpuPct), "-",
+                       "-", "<= 1 wake-up/s", wakeups <= 1.0);
+}
+BENCHMARK(BM_UdpIdleReceiveThread)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // A pseudo-terminal in raw mode playing a serial device: `master` is the device's end, the
 // panel's serial port opens `name`. Closed when it goes.
 struct RawDevice {
@@ -437,8 +487,9 @@ struct ReceiveRun {
     double CpuPerDatagram() const { return received > 0 ? cpu / static_cast<double>(received) : 0; }
 };
 
-// The hand-written limit: a thread that only receives with recvmmsg, in batches of 32 (the
-// panel's batch), and counts; it polls only when nothing is queued, as the panel does.
+// The hand-written limit: a thread that only receives with a blocking recvmmsg
+// (MSG_WAITFORONE: one call per wake-up, with whatever is queued), in batches of 32 (the
+// panel's batch), and counts. A shutdown of the socket's receiving wakes it for the end.
 ReceiveRun BareReceive(long commands, long rate, uint16_t simPort, int channels, int threads) {
     const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
     const int ask = 8 << 20;
@@ -451,7 +502,7 @@ ReceiveRun BareReceive(long commands, long rate, uint16_t simPort, int channels,
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
     std::atomic<bool> stop{false};
     ReceiveRun run;
-    std::thread reader([&] {
+    std::thread reader([&, fd] {
         constexpr int kBatch = 32;
         constexpr size_t kSize = 65536;
         std::vector<char> buffers(kBatch * kSize);
@@ -468,19 +519,17 @@ ReceiveRun BareReceive(long commands, long rate, uint16_t simPort, int channels,
                 headers[i].msg_hdr.msg_name = &sources[i];
                 headers[i].msg_hdr.msg_namelen = sizeof(sockaddr_storage);
             }
-            int n = ::recvmmsg(fd, headers.data(), kBatch, MSG_DONTWAIT, nullptr);
-            if (n < 0) {
-                pollfd p{fd, POLLIN, 0};
-                ::poll(&p, 1, 10);
-                continue;
+            const int n = ::recvmmsg(fd, headers.data(), kBatch, MSG_WAITFORONE, nullptr);
+            if (n > 0 && !stop.load(std::memory_order_relaxed)) {
+                run.received += n;
             }
-            run.received += n;
         }
         run.cpu = bench::ThreadCpuSeconds() - start;
     });
     run.sim = RunSimulator(commands, rate, simPort, ntohs(a.sin_port), channels, threads);
     std::this_thread::sleep_for(200ms);
     stop = true;
+    ::shutdown(fd, SHUT_RD);  // fails with ENOTCONN, but wakes the reader
     reader.join();
     ::close(fd);
     return run;
@@ -524,23 +573,25 @@ double Median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// melvort-sim floods a connected UDP port of a panel of 500 reading elements at exactly
-// 500 000 commands per second, one command per datagram. Every round runs the bare recvmmsg
-// loop for a few seconds before and after the panel's run, so both see the same machine.
+// melvort-sim floods a connected UDP port of a panel of `range(1)` reading elements at exactly
+// `range(0)` commands per second, one command per datagram: 500 000/s into 500 elements, where
+// the batches are full, and 200 000/s into 100, where a wake-up finds only a few datagrams.
+// Every round runs the bare recvmmsg loop for a few seconds before and after the panel's run,
+// so both see the same machine.
 // The loss counts against what the simulator reports as sent, in every round; the CPU ratio
 // is the median of the rounds, as the bare loop's own figure varies by some per cent from
 // run to run on a shared machine. `make bench` runs three 10 s rounds; bench/udp-flood-60s
 // runs the full 60 s rounds (MELVORT_FLOOD_SECONDS, MELVORT_FLOOD_ROUNDS,
 // MELVORT_BARE_SECONDS, MELVORT_FLOOD_THREADS set the run).
 void BM_UdpFloodExactRate(benchmark::State& state) {
-    constexpr long kRate = 500000;
-    constexpr int kDisplays = 500;
+    const long rate = state.range(0);
+    const int displays = static_cast<int>(state.range(1));
     const long seconds = EnvLong("MELVORT_FLOOD_SECONDS", 10);
     const long rounds = std::max(1L, EnvLong("MELVORT_FLOOD_ROUNDS", 3));
     const int threads = static_cast<int>(EnvLong("MELVORT_FLOOD_THREADS", 2));
-    const long programCommands = kRate * seconds;
-    const long baselineCommands = kRate * EnvLong("MELVORT_BARE_SECONDS", 3);
-    Panel panel(kDisplays);
+    const long programCommands = rate * seconds;
+    const long baselineCommands = rate * EnvLong("MELVORT_BARE_SECONDS", 3);
+    Panel panel(displays);
     const uint16_t simPort = FreeUdpPort();
     auto& port =
         *static_cast<TUDPPort*>(panel.ports.Add(std::make_unique<TUDPPort>(panel.terminal)));
@@ -562,18 +613,18 @@ void BM_UdpFloodExactRate(benchmark::State& state) {
     for (auto _ : state) {
         for (long r = 0; r < rounds; ++r) {
             const ReceiveRun before =
-                BareReceive(baselineCommands, kRate, simPort, kDisplays, threads);
+                BareReceive(baselineCommands, rate, simPort, displays, threads);
             const long decodedBefore = panel.Received();
             const long cpuBefore = tid.empty() ? 0 : ThreadCpuNs(tid);
             const MachineTicks ticksBefore = ReadMachineTicks();
             const SimReport report =
-                RunSimulator(programCommands, kRate, simPort, port.BoundPort(), kDisplays, threads);
+                RunSimulator(programCommands, rate, simPort, port.BoundPort(), displays, threads);
             WaitForArrivals(panel, decodedBefore + report.sent);
             const double steal = StealPercent(ticksBefore, ReadMachineTicks());
             const long decoded = panel.Received() - decodedBefore;
             const double cpu = static_cast<double>(ThreadCpuNs(tid) - cpuBefore) / 1e9;
             const ReceiveRun after =
-                BareReceive(baselineCommands, kRate, simPort, kDisplays, threads);
+                BareReceive(baselineCommands, rate, simPort, displays, threads);
 
             const double perDatagram = cpu / static_cast<double>(std::max(decoded, 1L));
             const double bare = (before.CpuPerDatagram() + after.CpuPerDatagram()) / 2;
@@ -607,8 +658,9 @@ void BM_UdpFloodExactRate(benchmark::State& state) {
     state.counters["bare_cpu_ns_per_datagram"] = Median(bareNs);
     state.counters["cpu_ratio_median"] = Median(ratios);
     state.counters["rcvbuf_granted"] = port.ReceiveBufferBytes();
-    const std::string title = "UDP 500 k/s, 500 displays, " + std::to_string(seconds) + " s x " +
-                              std::to_string(rounds) + ": lost, CPU/datagram";
+    const std::string title = "UDP " + std::to_string(rate / 1000) + " k/s, " +
+                              std::to_string(displays) + " displays, " + std::to_string(seconds) +
+                              " s x " + std::to_string(rounds) + ": lost, CPU/datagram";
     bench::SummaryLine(title,
                        bench::Format("%.3f/", *std::min_element(lostPct.begin(), lostPct.end())) +
                            bench::Format("%.3f %%, ", Median(lostPct)) +
@@ -623,7 +675,11 @@ void BM_UdpFloodExactRate(benchmark::State& state) {
         "(median), %d sending thread(s)\n",
         port.ReceiveBufferBytes(), Median(sentRates), threads);
 }
-BENCHMARK(BM_UdpFloodExactRate)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UdpFloodExactRate)
+    ->Args({500000, 500})
+    ->Args({200000, 100})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // What melvort-sim reaches alone against the bare recvmmsg loop, without a rate: shows
 // whether a missed 500 k/s is the sender's or the panel's.
