@@ -400,19 +400,23 @@ void TPageBand::SetPortCaptions(const QStringList& captions) {
         delete b;
     }
     portAddButtons.clear();
-    // Columns of three lower buttons, each column as wide as its widest caption needs: three
-    // kinds take the room the two took before, six take two columns.
+    // Small buttons, as a ribbon stacks them: three to a column in the size of the group
+    // captions, each column as wide as its widest caption needs, so that six kinds take two
+    // columns and the page still shows every button at the default window size.
     constexpr int kRows = 3;
     constexpr int kTop = 5;
     constexpr int kHeight = 21;
     constexpr int kStep = kHeight + 1;
-    constexpr int kMargin = 3;
+    constexpr int kMargin = 2;
+    QFont small = portAddGroup_->font();
+    small.setPointSize(8);
     int left = kMargin;
     for (int first = 0; first < captions.size(); first += kRows) {
         int width = 0;
         const int end = std::min<int>(first + kRows, static_cast<int>(captions.size()));
         for (int i = first; i < end; ++i) {
             auto* b = new QPushButton(captions[i], portAddGroup_);
+            b->setFont(small);
             b->setFocusPolicy(Qt::NoFocus);
             width = std::max(width, b->fontMetrics().horizontalAdvance(b->text()) + 12);
             b->setGeometry(left, kTop + (i - first) * kStep, 0, kHeight);
@@ -423,7 +427,7 @@ void TPageBand::SetPortCaptions(const QStringList& captions) {
             b->resize(width, kHeight);
             b->show();
         }
-        left += width + 2;
+        left += width + kMargin;
     }
     FitGroups(portAddGroup_->parentWidget());
     FitContent(portAddGroup_->parentWidget());

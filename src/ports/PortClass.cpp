@@ -4,6 +4,7 @@
 
 #include "ComPort.h"
 #include "TcpClientPort.h"
+#include "TcpServerPort.h"
 #include "UdpPort.h"
 
 namespace melvort {
@@ -25,11 +26,12 @@ const TPortClass* TPortClasses::Find(TPortKind kind) const {
     return nullptr;
 }
 
-// Serial, UDP, TCP client; each port kind registers itself at its place in this list.
+// Serial, UDP, TCP client, TCP server; each port kind registers itself at its place in this list.
 void RegisterPortClasses(TPortClasses& classes) {
     TComPort::Register(classes);
     TUDPPort::Register(classes);
     TTcpClientPort::Register(classes);
+    TTcpServerPort::Register(classes);
 }
 
 const TPortClasses& PortClasses() {

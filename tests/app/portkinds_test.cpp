@@ -164,16 +164,21 @@ TEST_P(PortKindEdits, BoxPanelFileAndHistory) {
     EXPECT_EQ(Page().Box(before + 1)->Summary->text().toStdString(), c.summary);
 }
 
-INSTANTIATE_TEST_SUITE_P(TcpKinds, PortKindEdits,
-                         ::testing::Values(KindCase{TPortKind::TcpClient,
-                                                    "TCP-Client",
-                                                    "192.168.1.50 /23 |",
-                                                    {"geraet.local", "2323"},
-                                                    "geraet.local /2323 |",
-                                                    "ip \"geraet.local\""}),
-                         [](const auto& info) {
-                             return std::to_string(static_cast<int>(info.param.kind));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    TcpKinds, PortKindEdits,
+    ::testing::Values(KindCase{TPortKind::TcpClient,
+                               "TCP-Client",
+                               "192.168.1.50 /23 |",
+                               {"geraet.local", "2323"},
+                               "geraet.local /2323 |",
+                               "ip \"geraet.local\""},
+                      KindCase{TPortKind::TcpServer,
+                               "TCP-Server",
+                               "127.0.0.1 /15010 | max. 4 |",
+                               {"0.0.0.0", "15020", "8", "192.168.1.0/24"},
+                               "0.0.0.0 /15020 | max. 8 | nur von 192.168.1.0/24 |",
+                               "ip \"0.0.0.0\""}),
+    [](const auto& info) { return std::to_string(static_cast<int>(info.param.kind)); });
 
 }  // namespace
 }  // namespace melvort

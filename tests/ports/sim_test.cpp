@@ -5,8 +5,10 @@
 #include <string>
 
 #include "PortTestSupport.h"
+#include "TcpTestSupport.h"
 #include "ports/ComPort.h"
 #include "ports/TcpClientPort.h"
+#include "ports/TcpServerPort.h"
 #include "ports/UdpPort.h"
 #include "support/ChildProgram.h"
 
@@ -228,6 +230,43 @@ TEST(Simulator, PlaysADeviceThatListensForTheTcpClient) {
     sim = start(QString::fromStdString(listening), "6:counter");
     EXPECT_TRUE(WaitUntil([&] { return !panel.Values(6).empty(); }, 10000ms));
     EXPECT_FALSE(port.ConnectionLost());
+    panel.Disconnect();
+    TDecodeLockGuard lock(panel.terminal.DecodeLock());
+    ASSERT_FALSE(console.texts.empty());
+    EXPECT_EQ(console.texts.front(), "SHallo");
+}
+
+// A device that connects to the panel's TCP server: started before the panel listens, it
+// keeps trying; its values and console text arrive, the panel's commands reach it, and it
+// comes back after the panel has stopped and started listening again.
+TEST(Simulator, PlaysADeviceThatConnectsToTheTcpServer) {
+    const uint16_t number = ClosedTcpPort();
+    Simulator sim({"--tcp-connect", "127.0.0.1:" + QString::number(number), "--signal", "5:counter",
+                   "--console", "Hallo", "--rate", "50", "--timestamps"});
+    ASSERT_TRUE(sim.Started());
+    EXPECT_EQ(sim.NextLine(), "tcp connect 127.0.0.1:" + std::to_string(number));
+
+    Panel panel({5});
+    FakeConsole console;
+    panel.terminal.SetConsole(&console);
+    auto& port = panel.AddPort(std::make_unique<TTcpServerPort>(panel.terminal));
+    port.SetLocalIP("127.0.0.1");
+    port.SetLocalPort(std::to_string(number));
+    ASSERT_TRUE(panel.Connect()) << port.FailureText();
+    ASSERT_TRUE(WaitUntil([&] { return panel.Values(5).size() >= 2; }, 10000ms));
+    const std::vector<double> values = panel.Values(5);
+    EXPECT_EQ(values[1], values[0] + 1);
+    port.Send("#25SAntwort;");
+    std::string line = sim.NextLine();
+    while (!line.empty() && line.find("#25SAntwort;") == std::string::npos) {
+        line = sim.NextLine();  // what it says of the connection
+    }
+    EXPECT_NE(line.find(" #25SAntwort;"), std::string::npos) << line;  // after its time
+
+    panel.Disconnect();
+    const size_t seen = panel.Values(5).size();
+    ASSERT_TRUE(panel.Connect());
+    EXPECT_TRUE(WaitUntil([&] { return panel.Values(5).size() > seen; }, 10000ms));
     panel.Disconnect();
     TDecodeLockGuard lock(panel.terminal.DecodeLock());
     ASSERT_FALSE(console.texts.empty());
