@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "CompileFailure.h"
 #include "FlatProgram.h"
 #include "Lists.h"
 #include "Tokens.h"
@@ -70,8 +71,13 @@ class TKXElementCore {
     TProgram Program;
     TIntList Channels;
     // Why the input does not compile, in words with the place; empty when it compiles or is
-    // empty. The user interface shows it.
+    // empty. The user interface shows it. CompileFailure keeps the fault as a code (None when
+    // the input compiles); DescribeCompileFailure words it.
     std::string CompileError;
+    TCompileFailure CompileFailure;
+    // The words for a failure of this element's input. Here the lexer's or parser's text with
+    // the place; the user interface says it in its own words.
+    virtual std::string DescribeCompileFailure(const TCompileFailure& failure) const;
     bool InputEmpty = false;
     bool InputIsExpression = false;
     int32_t OutChannel = 0;

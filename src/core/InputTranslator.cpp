@@ -31,6 +31,9 @@ std::string_view WithoutTrailingSeparator(std::string_view text) {
 }  // namespace
 
 std::string DescribeFailure(std::string_view input, const TCompileFailure& failure) {
+    if (failure.Fault == TCompileFault::NotASingleChannel) {
+        return std::string(kNotASingleChannel);
+    }
     std::string text(WithoutTrailingSeparator(failure.Text));
     if (failure.AtEnd) {
         text += " (am Ende)";
@@ -47,12 +50,13 @@ void TInputTranslator::Translate(TKXElementCore& element) {
     element.Tokens.clear();
     element.Channels.clear();
     element.CompileError.clear();
+    element.CompileFailure = {};
     const TLexer::Result lexed = lexer_.Tokenise(element.Source, element.Tokens, element.Channels);
     element.CompiledOk = lexed.ok;
     element.InputEmpty = lexed.empty;
     if (!lexed.ok && !lexed.empty) {
-        element.CompileError = DescribeFailure(
-            element.Source, TCompileFailure{std::string(lexed.failure), lexed.failedAt, false});
+        Failed(element, TCompileFailure{std::string(lexed.failure), lexed.failedAt, false,
+                                        lexed.fault, std::string(lexed.word)});
     }
     switch (element.InputKind) {
         case kNumericInput:
@@ -89,15 +93,23 @@ void TInputTranslator::ParseExpression(TKXElementCore& element) {
     if (element.CompiledOk) {
         element.Flat.Build(element.Program);
     } else {
-        element.CompileError = DescribeFailure(element.Source, parser_.Failure());
+        Failed(element, parser_.Failure());
     }
 }
 
 void TInputTranslator::RequirePlainChannel(TKXElementCore& element) {
     if (element.CompiledOk && !IsPlainChannelReference(element)) {
         element.CompiledOk = false;
-        element.CompileError = kNotASingleChannel;
+        TCompileFailure failure;
+        failure.Text = kNotASingleChannel;
+        failure.Fault = TCompileFault::NotASingleChannel;
+        Failed(element, failure);
     }
+}
+
+void TInputTranslator::Failed(TKXElementCore& element, const TCompileFailure& failure) {
+    element.CompileFailure = failure;
+    element.CompileError = element.DescribeCompileFailure(failure);
 }
 
 bool IsPlainChannelReference(const TKXElementCore& element) {
@@ -110,6 +122,14 @@ std::string CheckInput(std::string_view source, int32_t inputKind) {
     scratch.InputKind = inputKind;
     TInputTranslator().Translate(scratch);
     return scratch.CompileError;
+}
+
+TCompileFailure CheckInputFailure(std::string_view source, int32_t inputKind) {
+    TKXElementCore scratch;
+    scratch.Source = source;
+    scratch.InputKind = inputKind;
+    TInputTranslator().Translate(scratch);
+    return scratch.CompileFailure;
 }
 
 }  // namespace melvort

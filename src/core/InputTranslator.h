@@ -21,6 +21,7 @@ class TInputTranslator {
   private:
     void ParseExpression(TKXElementCore& element);
     void RequirePlainChannel(TKXElementCore& element);
+    void Failed(TKXElementCore& element, const TCompileFailure& failure);
 
     TLexer lexer_;
     TParser parser_;
@@ -41,5 +42,7 @@ inline constexpr std::string_view kNotASingleChannel =
 // The CompileError an input would get, without touching any element: empty when it
 // compiles or is empty. For checking an input as it is typed.
 std::string CheckInput(std::string_view source, int32_t inputKind);
+// The same check, giving the failure as its code (Fault None when it compiles or is empty).
+TCompileFailure CheckInputFailure(std::string_view source, int32_t inputKind);
 
 }  // namespace melvort

@@ -1,5 +1,6 @@
 #include "Lexer.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <memory>
@@ -95,6 +96,8 @@ class TScan {
         : text_(text), tokens_(tokens), channels_(channels) {}
 
     std::string_view Failure() const { return failure_; }
+    TCompileFault Fault() const { return fault_; }
+    std::string_view Word() const { return word_; }
     size_t FailedAt() const { return pos_; }
 
     bool Run() {
@@ -125,7 +128,40 @@ class TScan {
         if (c == '\'') {
             return String();
         }
-        return Operator() || Function() || Fail(kUnclassifiable);
+        return Operator() || Function() || Unknown();
+    }
+
+    // Letters that are no function name are a name the user meant; anything else is one
+    // unknown character (a whole UTF-8 sequence).
+    bool Unknown() {
+        size_t end = pos_ + std::max<size_t>(1, LetterLength(pos_));
+        const bool name = LetterLength(pos_) > 0;
+        if (name) {
+            while (end < text_.size() && (IsDigit(text_[end]) || LetterLength(end) > 0)) {
+                end += IsDigit(text_[end]) ? 1 : LetterLength(end);
+            }
+        } else {
+            while (end < text_.size() && (static_cast<unsigned char>(text_[end]) & 0xC0) == 0x80) {
+                ++end;  // the rest of a UTF-8 sequence
+            }
+        }
+        return Fail(kUnclassifiable,
+                    name ? TCompileFault::UnknownName : TCompileFault::UnknownCharacter, end);
+    }
+
+    // The bytes of the letter at `at` (ASCII, "_" or a Latin letter such as "ä"), 0 if none.
+    size_t LetterLength(size_t at) const {
+        const auto c = static_cast<unsigned char>(text_[at]);
+        if (c == '_' || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')) {
+            return 1;
+        }
+        if ((c & 0xE0) == 0xC0 && at + 1 < text_.size()) {
+            const unsigned cp =
+                ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(text_[at + 1]) & 0x3Fu);
+            const bool latin = cp >= 0xC0 && cp <= 0x24F && cp != 0xD7 && cp != 0xF7;
+            return latin ? 2 : 0;
+        }
+        return 0;
     }
 
     bool Number() {
@@ -134,13 +170,13 @@ class TScan {
         if (run.find('.') == std::string_view::npos) {
             int32_t value = 0;
             if (!ToInt(run, value)) {
-                return Fail(kUnclassifiable);
+                return Fail(kUnclassifiable, TCompileFault::BadNumber, end);
             }
             Push(std::make_unique<TIntToken>(value));
         } else {
             double value = 0;
             if (!ToReal(run, value)) {
-                return Fail(kUnclassifiable);
+                return Fail(kUnclassifiable, TCompileFault::BadNumber, end);
             }
             Push(std::make_unique<TRealToken>(value));
         }
@@ -151,16 +187,19 @@ class TScan {
     bool Channel() {
         const size_t first = pos_ + 1;
         if (first >= text_.size() || !IsDigit(text_[first])) {
-            return Fail(kIncompleteChannel);
+            return Fail(kIncompleteChannel, TCompileFault::ChannelWithoutNumber, first);
         }
         const size_t end = RunEnd(text_, first, false);
         int32_t channel = 0;
         if (!ToInt(text_.substr(first, end - first), channel)) {
-            return Fail(kUnclassifiable);
+            // Too many digits for a number: a channel far above the highest.
+            word_ = text_.substr(first, end - first);
+            return Fail(kUnclassifiable, TCompileFault::ChannelTooHigh, end, false);
         }
         Push(std::make_unique<TChannelToken>(channel));
         if (channel >= kChannelCount) {
-            return Fail(kChannelTooHigh);
+            word_ = text_.substr(first, end - first);
+            return Fail(kChannelTooHigh, TCompileFault::ChannelTooHigh, end, false);
         }
         channels_.push_back(channel);
         next_ = end;
@@ -174,7 +213,7 @@ class TScan {
         while (true) {
             const size_t quote = text_.find_first_of("'\"", from);
             if (quote == std::string_view::npos) {
-                return Fail(kStringNotEnded);
+                return Fail(kStringNotEnded, TCompileFault::StringNotEnded, pos_ + 1);
             }
             if (quote > from && text_[quote - 1] == '/') {
                 value.append(text_.substr(from, quote - 1 - from));
@@ -219,8 +258,15 @@ class TScan {
     }
 
     // The message alone on one line, then the input split where classification stopped.
-    bool Fail(std::string_view message) {
+    // `wordEnd` ends the piece of input the fault is about, which starts where
+    // classification stopped (unless the caller named the piece already).
+    bool Fail(std::string_view message, TCompileFault fault, size_t wordEnd,
+              bool wordFromHere = true) {
         failure_ = message;
+        fault_ = fault;
+        if (wordFromHere) {
+            word_ = text_.substr(pos_, std::min(wordEnd, text_.size()) - pos_);
+        }
         Trace(message);
         Trace(text_.substr(0, pos_), " | ", text_.substr(pos_));
         return false;
@@ -232,6 +278,8 @@ class TScan {
     size_t next_ = 0;  // first position not yet consumed
     size_t pos_ = 0;   // position being classified
     std::string_view failure_;
+    TCompileFault fault_ = TCompileFault::None;
+    std::string_view word_;
 };
 
 std::string_view TrimTrailingControls(std::string_view text) {
@@ -255,6 +303,8 @@ TLexer::Result TLexer::Tokenise(std::string_view text, TTokenList& tokens, TIntL
     if (!result.ok) {
         result.failure = scan.Failure();
         result.failedAt = scan.FailedAt();
+        result.fault = scan.Fault();
+        result.word = scan.Word();
     }
     return result;
 }

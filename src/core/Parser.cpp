@@ -42,7 +42,7 @@ bool TParser::Parse(TTokenList& tokens, TProgram& program) {
 
 TToken* TParser::Fetch(size_t i) {
     if (i >= tokens_->size()) {
-        Fail("Parser: Statement incomplete");
+        Fail(TCompileFault::Incomplete, "Parser: Statement incomplete");
         return nullptr;
     }
     TToken* t = (*tokens_)[i].get();
@@ -52,13 +52,16 @@ TToken* TParser::Fetch(size_t i) {
     return t;
 }
 
-void TParser::Fail(std::string_view a, std::string_view b) {
-    FailAt(index_ < tokens_->size() ? (*tokens_)[index_].get() : nullptr, a, b);
+void TParser::Fail(TCompileFault fault, std::string_view a, std::string_view b) {
+    FailAt(index_ < tokens_->size() ? (*tokens_)[index_].get() : nullptr, fault, a, b);
 }
 
-void TParser::FailAt(const TToken* at, std::string_view a, std::string_view b) {
+void TParser::FailAt(const TToken* at, TCompileFault fault, std::string_view a,
+                     std::string_view b) {
     ok_ = false;
     failure_.Text.assign(a).append(b);
+    failure_.Fault = fault;
+    failure_.Word.assign(b);
     failure_.AtEnd = at == nullptr;
     failure_.Offset = at != nullptr ? at->Offset : 0;
     Trace(a, b);
@@ -81,7 +84,7 @@ void TParser::Expression() {
     while (ok_ && index_ < tokens_->size()) {
         t = Fetch(index_);
         if (AsOperator(t) == nullptr) {
-            Fail("Unclassifiable statement, expected operator");
+            Fail(TCompileFault::MissingOperator, "Unclassifiable statement, expected operator");
             return;
         }
         if (IsOperator(t, kOpClose) || IsOperator(t, kOpSemicolon)) {
@@ -115,7 +118,7 @@ void TParser::Operator() {
     TOperatorToken* op = currentOperator_;
     const TOperatorEntry& entry = EntryOf(*op);
     if (!entry.Binary) {
-        Fail("Unclassifiable statement, missing or wrong operator");
+        Fail(TCompileFault::MissingOperator, "Unclassifiable statement, missing or wrong operator");
         return;
     }
     ++index_;
@@ -123,7 +126,7 @@ void TParser::Operator() {
     while (ok_ && index_ < tokens_->size()) {
         TToken* t = Fetch(index_);
         if (AsOperator(t) == nullptr) {
-            Fail("Unclassifiable statement, expected operator");
+            Fail(TCompileFault::MissingOperator, "Unclassifiable statement, expected operator");
             return;
         }
         if (EntryOf(*currentOperator_).Precedence <= entry.Precedence) {
@@ -158,7 +161,7 @@ void TParser::Operand() {
         BracketL();
         return;
     }
-    Fail("Unclassifiable statement, expected operand");
+    Fail(TCompileFault::MissingOperand, "Unclassifiable statement, expected operand");
 }
 
 void TParser::BracketL() {
@@ -170,7 +173,7 @@ void TParser::BracketL() {
     if (index_ < tokens_->size() && IsOperator(Fetch(index_), kOpClose)) {
         ++index_;
     } else {
-        Fail("Closing bracket expected");
+        Fail(TCompileFault::MissingClosingBracket, "Closing bracket expected");
     }
 }
 
@@ -190,7 +193,8 @@ void TParser::Function() {
         return;
     }
     if (!IsOperator(t, kOpOpen)) {
-        Fail("Parser: Expected '(' ");
+        Fail(TCompileFault::MissingOpeningBracket, "Parser: Expected '(' ");
+        failure_.Word = entry.Name;
         return;
     }
     ++index_;
@@ -200,7 +204,8 @@ void TParser::Function() {
     }
     ++index_;  // past ")"
     if (!ArgCountFits(entry, n)) {
-        FailAt(function, "Parser: Wrong number of arguments!");
+        FailAt(function, TCompileFault::WrongArgumentCount, "Parser: Wrong number of arguments!");
+        failure_.Word = entry.Name;
         return;
     }
     function->ArgCount = n;
@@ -229,9 +234,11 @@ int TParser::Arguments() {
             continue;
         }
         if (const TOperatorToken* op = AsOperator(t)) {
-            Fail("Parser: expected ')' or ';' found ", EntryOf(*op).Name);
+            Fail(TCompileFault::ExpectedSeparator, "Parser: expected ')' or ';' found ",
+                 EntryOf(*op).Name);
         } else {
-            Fail("Parser: Expected ')' or ';' found ", CurrentOperatorName());
+            Fail(TCompileFault::ExpectedSeparator, "Parser: Expected ')' or ';' found ",
+                 CurrentOperatorName());
         }
         return n;
     }

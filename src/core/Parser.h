@@ -26,10 +26,11 @@ class TParser {
     int Arguments();
     TToken* Fetch(size_t i);
     void Emit(TToken* t);
-    // Fails at the token at index_ (or at the end of the input).
-    void Fail(std::string_view a, std::string_view b = {});
+    // Fails at the token at index_ (or at the end of the input). The trace gets `a` and `b`;
+    // `b` is also the failure's word.
+    void Fail(TCompileFault fault, std::string_view a, std::string_view b = {});
     // Fails at `at`; null means at the end of the input.
-    void FailAt(const TToken* at, std::string_view a, std::string_view b = {});
+    void FailAt(const TToken* at, TCompileFault fault, std::string_view a, std::string_view b = {});
     std::string_view CurrentOperatorName() const;
 
     TTokenList* tokens_ = nullptr;

@@ -10,8 +10,10 @@
 #include "core/CompilePass.h"
 #include "core/FileLoad.h"
 #include "core/InputTranslator.h"
+#include "elements/CompileMessage.h"
 #include "elements/EditMode.h"
 #include "elements/ElementClass.h"
+#include "elements/ErrorCorner.h"
 #include "elements/Sheet.h"
 #include "elements/Workspace.h"
 #include "properties/EntryKinds.h"
@@ -179,7 +181,10 @@ void TKXElement::SetDenom(const std::string& name) {
 void TKXElement::SetSource(const std::string& source) {
     Source = CutToChars(source, MaxSourceLength);
     // Checked as typed: the compile pass runs only when the panel is run.
-    CompileError = CheckInput(Source, InputKind);
+    CompileFailure = CheckInputFailure(Source, InputKind);
+    CompileError = CompileFailure.Fault == TCompileFault::None
+                       ? std::string()
+                       : DescribeCompileFailure(CompileFailure);
     UpdateErrorTip();
     SourceChanged();
     RefreshEditComp();
@@ -271,6 +276,10 @@ void TKXElement::RefreshEditComp() {
     }
 }
 
+std::string TKXElement::DescribeCompileFailure(const TCompileFailure& failure) const {
+    return CompileMessage(Source, failure);
+}
+
 void TKXElement::UpdateErrorTip() {
     if (IsSubElement) {
         if (FMain != nullptr) {
@@ -298,6 +307,19 @@ void TKXElement::UpdateErrorTip() {
     setToolTip(tip);
     if (FEditComp != nullptr) {
         FEditComp->setToolTip(tip);
+    }
+    ShowErrorCorner(!tip.isEmpty());
+}
+
+void TKXElement::ShowErrorCorner(bool show) {
+    if (show && FErrorCorner == nullptr) {
+        FErrorCorner = new TErrorCorner(this);
+    }
+    if (FErrorCorner != nullptr) {
+        FErrorCorner->setVisible(show);
+        if (show) {
+            FErrorCorner->raise();  // above the element's own controls
+        }
     }
 }
 

@@ -50,6 +50,9 @@ class TKXElement : public QWidget, public TKXElementCore, public TFileObject {
     // Frees the sub-elements and the image and leaves the sheet's element list.
     ~TKXElement() override;
 
+    // Why the input does not compile, in a German sentence with the place.
+    std::string DescribeCompileFailure(const TCompileFailure& failure) const override;
+
     // Virtual operations after the destructor and the value operations of the core class.
     virtual void ResetValue();
     virtual void StreamStart() {}
@@ -141,6 +144,9 @@ class TKXElement : public QWidget, public TKXElementCore, public TFileObject {
     // the tooltip of the element and of its image, one line an input; the tooltip goes when
     // all compile. A sub-element passes this on to its main element.
     void UpdateErrorTip();
+    // The red corner while an input does not compile (see TErrorCorner).
+    void ShowErrorCorner(bool show);
+    QWidget* ErrorCorner() const { return FErrorCorner; }
 
   protected:
     // For the instrument constructors, in their order: the class (gives the file set), then
@@ -167,6 +173,7 @@ class TKXElement : public QWidget, public TKXElementCore, public TFileObject {
     TSheet* FSheet = nullptr;
     TKXElement* FMain = nullptr;
     TEditComp* FEditComp = nullptr;
+    QWidget* FErrorCorner = nullptr;  // the red corner of an input that does not compile
     std::string FDenom;
     int32_t FFrameWidth = DefaultFrameWidth;
     TColor FFrameColor = DefaultFrameColor;

@@ -135,6 +135,48 @@ TEST_F(CompilePassTest, FailingInputsSayWhyAndWhere) {
     }
 }
 
+// Each failure also carries its kind and the piece of input it is about, from which the user
+// interface makes its own sentence.
+TEST_F(CompilePassTest, FailuresCarryTheirFaultAndWord) {
+    using F = TCompileFault;
+    const struct Case {
+        const char* source;
+        int kind;
+        TCompileFault fault;
+        const char* word;
+        size_t offset;
+        bool atEnd;
+    } cases[] = {
+        {"#5+", kNumericInput, F::Incomplete, "", 0, true},
+        {"foo+1", kNumericInput, F::UnknownName, "foo", 0, false},
+        {"1+ab3c*2", kNumericInput, F::UnknownName, "ab3c", 2, false},
+        {"grün", kNumericInput, F::UnknownName, "grün", 0, false},
+        {"#5 $", kNumericInput, F::UnknownCharacter, "$", 3, false},
+        {"1+€", kNumericInput, F::UnknownCharacter, "€", 2, false},
+        {"1.2.3", kNumericInput, F::BadNumber, "1.2.3", 0, false},
+        {"#x", kNumericInput, F::ChannelWithoutNumber, "#", 0, false},
+        {"#12+#1000", kNumericInput, F::ChannelTooHigh, "1000", 4, false},
+        {"#99999999999", kNumericInput, F::ChannelTooHigh, "99999999999", 0, false},
+        {"1+'abc", kNumericInput, F::StringNotEnded, "'", 2, false},
+        {"#5 #6", kNumericInput, F::MissingOperator, "", 3, false},
+        {"#5+*2", kNumericInput, F::MissingOperand, "", 3, false},
+        {"(#5+1", kNumericInput, F::MissingClosingBracket, "", 0, true},
+        {"sin 2", kNumericInput, F::MissingOpeningBracket, "sin", 4, false},
+        {"sqrt(1;2)", kNumericInput, F::WrongArgumentCount, "sqrt", 0, false},
+        {"#4+1", kStringInput, F::NotASingleChannel, "", 0, false},
+        {"#5+1", kNumericInput, F::None, "", 0, false},
+        {"", kNumericInput, F::None, "", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        const TCompileFailure f = CheckInputFailure(c.source, c.kind);
+        EXPECT_EQ(f.Fault, c.fault);
+        EXPECT_EQ(f.Word, c.word);
+        EXPECT_EQ(f.Offset, c.offset);
+        EXPECT_EQ(f.AtEnd, c.atEnd);
+    }
+}
+
 TEST_F(CompilePassTest, CompilingAgainClearsTheError) {
     FakeElement& e = sheets.Add(0, "#4+");
     pass.CompileAll();

@@ -5,6 +5,9 @@
 #include <QToolTip>
 
 #include "ControlsFixture.h"
+#include "core/InputTranslator.h"
+#include "elements/CompileMessage.h"
+#include "elements/ErrorCorner.h"
 #include "elements/InOut.h"
 #include "elements/MultiTimeChart.h"
 #include "properties/EntryControls.h"
@@ -51,13 +54,13 @@ TEST_F(ErrorTip, BadInputsSayWhyAndWhereInTheTooltip) {
         const char* source;
         const char* tip;
     } cases[] = {
-        {"#5+", "Eingang fehlerhaft: Parser: Statement incomplete (am Ende)"},
-        {"#5 ? 2", "Eingang fehlerhaft: Lexer: Unclassifiable statement (Stelle 4)"},
-        {"#1200", "Eingang fehlerhaft: Lexer: Highest allowed Channel number #999 (Stelle 1)"},
-        {"'Grüße", "Eingang fehlerhaft: Lexer: Character string started but not ended (Stelle 1)"},
-        {"max(#1;#2", "Eingang fehlerhaft: Parser: Statement incomplete (am Ende)"},
-        {"(#1*2 #3)", "Eingang fehlerhaft: Unclassifiable statement, expected operator (Stelle 7)"},
-        {"sqrt(1;2)", "Eingang fehlerhaft: Parser: Wrong number of arguments! (Stelle 1)"},
+        {"#5+", "Eingang fehlerhaft: Der Ausdruck endet zu früh"},
+        {"#5 ? 2", "Eingang fehlerhaft: Unbekanntes Zeichen „?“, Stelle 4"},
+        {"#1200", "Eingang fehlerhaft: Kanal #1200 gibt es nicht (höchstens #999), Stelle 1"},
+        {"'Grüße", "Eingang fehlerhaft: Der Text in Hochkommas wird nicht mit ' beendet, Stelle 1"},
+        {"max(#1;#2", "Eingang fehlerhaft: Der Ausdruck endet zu früh"},
+        {"(#1*2 #3)", "Eingang fehlerhaft: Hier fehlt ein Rechenzeichen, Stelle 7"},
+        {"sqrt(1;2)", "Eingang fehlerhaft: Falsche Anzahl von Werten für „sqrt“, Stelle 1"},
         {"#5+1", ""},
         {"", ""},
     };
@@ -69,6 +72,83 @@ TEST_F(ErrorTip, BadInputsSayWhyAndWhereInTheTooltip) {
         // In edit mode the image lies over the element and must say the same.
         EXPECT_EQ(d->EditComp()->toolTip(), QString::fromUtf8(c.tip));
     }
+}
+
+// Every kind of fault in its German sentence, with the place in characters from 1; the
+// trace keeps the lexer's and parser's own texts.
+TEST_F(ErrorTip, EachFaultHasItsGermanSentence) {
+    const struct Case {
+        const char* source;
+        int kind;
+        const char* message;
+    } cases[] = {
+        {"#1500", kNumericInput, "Kanal #1500 gibt es nicht (höchstens #999), Stelle 1"},
+        {"2*#99999999999", kNumericInput,
+         "Kanal #99999999999 gibt es nicht (höchstens #999), Stelle 3"},
+        {"#5+", kNumericInput, "Der Ausdruck endet zu früh"},
+        {"foo", kNumericInput, "Unbekannter Name „foo“, Stelle 1"},
+        {"2*foo_2+1", kNumericInput, "Unbekannter Name „foo_2“, Stelle 3"},
+        {"ä+#", kNumericInput, "Unbekannter Name „ä“, Stelle 1"},
+        {"#5 #6", kNumericInput, "Hier fehlt ein Rechenzeichen, Stelle 4"},
+        {"#5 $", kNumericInput, "Unbekanntes Zeichen „$“, Stelle 4"},
+        {"1+€", kNumericInput, "Unbekanntes Zeichen „€“, Stelle 3"},
+        {"1.2.3", kNumericInput, "Keine gültige Zahl: „1.2.3“, Stelle 1"},
+        {"#+1", kNumericInput, "Nach # fehlt die Kanalnummer, Stelle 1"},
+        {"1+'abc", kNumericInput, "Der Text in Hochkommas wird nicht mit ' beendet, Stelle 3"},
+        {"#5+*2", kNumericInput, "Hier fehlt eine Zahl, ein Kanal oder eine Klammer, Stelle 4"},
+        {"(#5+1", kNumericInput, "Am Ende fehlt eine schließende Klammer „)“"},
+        {"sin 2", kNumericInput, "Nach „sin“ fehlt die öffnende Klammer „(“, Stelle 5"},
+        {"  sin(1;2)", kNumericInput, "Falsche Anzahl von Werten für „sin“, Stelle 3"},
+        {"max(1 2)", kNumericInput, "Hier fehlt ein Rechenzeichen, Stelle 7"},
+        {"#4+1", kStringInput, "Hier ist nur ein einzelner Kanal erlaubt, zum Beispiel #12"},
+        {"#12*2", kOutput, "Hier ist nur ein einzelner Kanal erlaubt, zum Beispiel #12"},
+        {"#1000", kOutput, "Kanal #1000 gibt es nicht (höchstens #999), Stelle 1"},
+        {"#7 + ", kInputOutput, "Der Ausdruck endet zu früh"},
+        {"#5+1", kNumericInput, ""},
+        {"", kNumericInput, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        const TCompileFailure failure = CheckInputFailure(c.source, c.kind);
+        EXPECT_EQ(failure.Fault == TCompileFault::None ? std::string()
+                                                       : CompileMessage(c.source, failure),
+                  c.message);
+        // The element says the same when the input is typed and after the compile pass.
+        TKXNumericDisp* d = AddDisplay();
+        d->InputKind = c.kind;
+        d->SetSource(c.source);
+        EXPECT_EQ(d->CompileError, c.message);
+        Pass->CompileAll();
+        EXPECT_EQ(d->CompileError, c.message);
+        delete d;
+    }
+}
+
+// While connected the compile state frames are hidden; a broken input still shows its red
+// corner, painted over the element's own controls, until the input compiles.
+TEST_F(ErrorTip, ABrokenInputKeepsItsRedCornerWhileConnected) {
+    TKXNumericDisp* bad = AddDisplay(20, 20);
+    bad->SetSource("#5+");
+    TKXNumericDisp* good = AddDisplay(20, 120);
+    good->SetSource("#5");
+    auto* chart = Create<TKXMultiTimeChart>();
+    chart->SetInput(2, "#7 #8");
+    StartRun(true);
+    HideCompileStateAll();
+    QApplication::processEvents();
+    for (TKXElement* e : {static_cast<TKXElement*>(bad), static_cast<TKXElement*>(chart)}) {
+        ASSERT_NE(e->ErrorCorner(), nullptr);
+        EXPECT_TRUE(e->ErrorCorner()->isVisible());
+        EXPECT_EQ(e->ErrorCorner()->pos(), QPoint(0, 0));
+        const QImage picture = e->grab().toImage();
+        EXPECT_EQ(picture.pixel(1, 1), TErrorCorner::kColor);
+        EXPECT_NE(picture.pixel(TErrorCorner::kSide - 2, TErrorCorner::kSide - 2),
+                  TErrorCorner::kColor);  // only the triangle
+        EXPECT_FALSE(e->toolTip().isEmpty());
+    }
+    EXPECT_TRUE(good->ErrorCorner() == nullptr || !good->ErrorCorner()->isVisible());
+    bad->SetSource("#5+1");
+    EXPECT_FALSE(bad->ErrorCorner()->isVisible());
 }
 
 TEST_F(ErrorTip, FixingTheInputTakesTheTooltipAway) {
@@ -88,7 +168,7 @@ TEST_F(ErrorTip, RunModeShowsTheTooltipOnHover) {
     d->SetSource("#5+");
     const QString tip = d->toolTip();
     StartRun(false);
-    EXPECT_EQ(d->CompileError, "Parser: Statement incomplete (am Ende)");
+    EXPECT_EQ(d->CompileError, "Der Ausdruck endet zu früh");
     EXPECT_EQ(d->toolTip(), tip);
     QHelpEvent hover(QEvent::ToolTip, QPoint(10, 10), d->mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(d, &hover);
@@ -102,7 +182,7 @@ TEST_F(ErrorTip, EachFailingInputHasItsLine) {
     io->SetSource("#3*");
     io->SetOutSource("#7+1");
     EXPECT_EQ(io->toolTip(),
-              "Eingang fehlerhaft: Parser: Statement incomplete (am Ende)\n"
+              "Eingang fehlerhaft: Der Ausdruck endet zu früh\n"
               "Ausgang fehlerhaft: Hier ist nur ein einzelner Kanal erlaubt, zum "
               "Beispiel #12");
     io->SetSource("#3");
@@ -115,8 +195,7 @@ TEST_F(ErrorTip, EachFailingInputHasItsLine) {
 
     auto* chart = Create<TKXMultiTimeChart>();
     chart->SetInput(3, "#5+");
-    EXPECT_EQ(chart->toolTip(),
-              "Eingang Kanal 3 fehlerhaft: Parser: Statement incomplete (am Ende)");
+    EXPECT_EQ(chart->toolTip(), "Eingang Kanal 3 fehlerhaft: Der Ausdruck endet zu früh");
 }
 
 TEST_F(ErrorTip, TheInputRowSaysWhyUnderneath) {
@@ -133,7 +212,7 @@ TEST_F(ErrorTip, TheInputRowSaysWhyUnderneath) {
 
     Type(input, "#5 ?");
     EXPECT_EQ(d->GetSource(), "#5 ?");
-    EXPECT_EQ(NoteOf(input), "Fehler: Lexer: Unclassifiable statement (Stelle 4)");
+    EXPECT_EQ(NoteOf(input), "Fehler: Unbekanntes Zeichen „?“, Stelle 4");
     const QLabel* note = input->NoteLabel();
     EXPECT_GE(note->y(), input->findChild<TEEEdit*>()->geometry().bottom());
     EXPECT_LE(note->geometry().right(), input->width());
@@ -158,7 +237,7 @@ TEST_F(ErrorTip, TheNoteFollowsTheSelectedElement) {
     ShowPanel(bad);
     TEEEintrag* input = RowEditing("#1000");
     ASSERT_NE(input, nullptr);
-    EXPECT_EQ(NoteOf(input), "Fehler: Lexer: Highest allowed Channel number #999 (Stelle 1)");
+    EXPECT_EQ(NoteOf(input), "Fehler: Kanal #1000 gibt es nicht (höchstens #999), Stelle 1");
     ShowPanel(good);
     EXPECT_EQ(NoteOf(input), "");
 }
@@ -177,8 +256,7 @@ TEST_F(ErrorTip, OutputRowsAndFurtherInputsHaveTheirOwnNote) {
     chart->SetInput(4, "#5+6 7");
     ShowPanel(chart);
     EXPECT_EQ(NoteOf(RowEditing("#5")), "");
-    EXPECT_EQ(NoteOf(RowEditing("#5+6 7")),
-              "Fehler: Unclassifiable statement, expected operator (Stelle 6)");
+    EXPECT_EQ(NoteOf(RowEditing("#5+6 7")), "Fehler: Hier fehlt ein Rechenzeichen, Stelle 6");
 }
 
 }  // namespace
