@@ -132,6 +132,8 @@ void TConnection::Watch() {
     const bool lost = ports_.AnyLost();
     if (lost && !autoReconnect_) {
         const QString failures = PortFailures(ports_);
+        // The recorder's file says why it ends here.
+        TellStreaming(true);
         Disconnect();
         status_.ShowFailure(failures);
     } else if (lost != waiting_) {
@@ -147,7 +149,11 @@ void TConnection::ShowWaiting(bool lost) {
     waiting_ = lost;
     status_.ShowFailure(lost ? PortFailures(ports_) : QString());
     status_.Show(lost ? TConnectionStatus::State::Waiting : TConnectionStatus::State::Connected);
-    // The charts and the recorder mark the time in which no data could come.
+    TellStreaming(lost);
+}
+
+// The charts and the recorder mark the time in which no data could come.
+void TConnection::TellStreaming(bool lost) {
     workspace_.ForEachKXElement([lost](TKXElement& element) {
         if (element.Streaming) {
             if (lost) {

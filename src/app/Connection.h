@@ -71,6 +71,8 @@ class TConnection : public QObject {
     void ListenForLosses();
     // User-interface thread: the status, the console and each running recorder say it.
     void ShowLoss(const QString& text, uint64_t newly);
+    // DeviceLost or DeviceBack of every streaming element.
+    void TellStreaming(bool lost);
     void StreamAll(bool start);
 
     TTerminal& terminal_;

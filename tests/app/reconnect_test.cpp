@@ -145,6 +145,26 @@ TEST_F(ReconnectTest, ChartAndRecorderMarkTheTimeWithoutDevice) {
     EXPECT_LT(back, after) << text;
 }
 
+// Without reconnecting the loss ends the connection; the recorder's file says so last.
+TEST_F(ReconnectTest, WithoutReconnectingTheRecorderEndsWithTheLoss) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto* recorder = dynamic_cast<TKXFileRec*>(WS().Classes.Find("KXFILEREC")->ElemCreate());
+    recorder->SetSource("#5");
+    recorder->SetFileName(dir.filePath("rec.dat").toStdString());
+    form->RecorderPermission().AskWriteOutside = [](const QString&, const QString&) {
+        return true;
+    };
+    form->Band->autoReconnect->setChecked(false);
+    ConnectAndReceive();
+    device.Remove();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return StatusText() == "Getrennt"; }, 5000));
+    QFile file(dir.filePath("rec.dat"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::string text = file.readAll().toStdString();
+    EXPECT_TRUE(text.ends_with(" 12,5\r\n--- Verbindung verloren ---\r\n")) << text;
+}
+
 // "Trennen", and switching reconnecting off, while the panel waits: both disconnect, and a
 // device that comes back afterwards is not taken up.
 TEST_F(ReconnectTest, WaitingEndsWithTrennenOrTheCheckBoxOff) {
