@@ -215,11 +215,19 @@ QString TChartPlot::HoverText(const THoverPoint& point) const {
 }
 
 void TChartPlot::ShowHover(const QPointF& pixel) {
+    if (PlaceHover(pixel)) {
+        layer(QStringLiteral("hover"))->replot();
+    } else {
+        HideHover();
+    }
+}
+
+bool TChartPlot::PlaceHover(const QPointF& pixel) {
+    hoverPixel_ = pixel;
     const std::optional<THoverPoint> point =
         axisRect()->rect().contains(pixel.toPoint()) ? NearestPoint(pixel) : std::nullopt;
     if (!point) {
-        HideHover();
-        return;
+        return false;
     }
     const QColor color = graph(point->Curve)->pen().color();
     hoverRing_->setPen(QPen(color, 1.5));
@@ -235,7 +243,7 @@ void TChartPlot::ShowHover(const QPointF& pixel) {
     hoverLabel_->position->setPixelPosition(ring + QPointF(left ? -7 : 7, below ? 7 : -7));
     hoverRing_->setVisible(true);
     hoverLabel_->setVisible(true);
-    layer(QStringLiteral("hover"))->replot();
+    return true;
 }
 
 void TChartPlot::HideHover() {
@@ -330,6 +338,11 @@ void TChartPlot::TakeRows() {
         const std::vector<double>& values = view_.Values[static_cast<size_t>(c)];
         graph(c)->setData(keys, QVector<double>(values.begin(), values.end()), true);
         pointsDrawn_ += values.size();
+    }
+    // A resting mouse: the marker follows the points under it as they come and page.
+    if (hoverRing_->visible() && !PlaceHover(hoverPixel_)) {
+        hoverRing_->setVisible(false);
+        hoverLabel_->setVisible(false);
     }
 }
 

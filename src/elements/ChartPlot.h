@@ -84,6 +84,8 @@ class TChartPlot : public QCustomPlot {
     void WrapLegend();
     void SetUpHover();
     QString HoverText(const THoverPoint& point) const;
+    // Puts the marker at the point nearest to `pixel`; false when there is none.
+    bool PlaceHover(const QPointF& pixel);
     void TakeRows();
 
     const TPointStore& store_;
@@ -97,6 +99,7 @@ class TChartPlot : public QCustomPlot {
     QCPItemText* pausedMark_ = nullptr;
     QCPItemTracer* hoverRing_ = nullptr;
     QCPItemText* hoverLabel_ = nullptr;
+    QPointF hoverPixel_;
 };
 
 }  // namespace melvort

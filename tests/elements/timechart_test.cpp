@@ -413,11 +413,13 @@ TEST_F(TimeChart, HoverMarkerShowsTheNearestPoint) {
     EXPECT_TRUE(m->Plot()->HoverRing()->visible());
     EXPECT_EQ(m->Plot()->HoverLabel()->text(), "2,00 s\n5 V");
     EXPECT_EQ(m->Plot()->HoverRing()->position->coords(), QPointF(2, 5));
+    // New points under the resting mouse are taken at the next replot.
+    MoveMouse(m->Plot(), PixelOf(m, 5, 0.3));
+    EXPECT_EQ(m->Plot()->HoverLabel()->text(), "4,00 s\n0 V");
     m->SetValue(1.0 / 3);
     m->Sample(5000);
     m->Flush();
     m->Plot()->replot();
-    MoveMouse(m->Plot(), PixelOf(m, 5, 0.3));
     EXPECT_EQ(m->Plot()->HoverLabel()->text(), "5,00 s\n0,333333 V");
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(m->Plot(), &leave);
