@@ -70,14 +70,14 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${MELVORT_CONTACT})
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${MELVORT_HOMEPAGE})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "panel of displays and controls for a serial or UDP device")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "panel of displays and controls for a serial, UDP or TCP device")
 # The summary is the package's first line, this its long description.
 set(CPACK_PACKAGE_DESCRIPTION
     "Melvort is for makers, students and lab engineers who build a device, usually
 a microcontroller board, and want a panel for it without writing a PC program.
 The panel is composed on screen from instruments (numeric displays, gauges,
 time charts, LEDs, buttons, switches and more), connected to the device over
-serial ports or UDP, and saved as a project file. The user interface is in
+serial ports, UDP or TCP, and saved as a project file. The user interface is in
 German.
 
 The package also holds melvort-sim, a device simulator to try a panel

@@ -42,7 +42,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Melvort: ein Bedienpanel aus Anzeigen und Bedienelementen für ein Gerät "
-                       "an einer seriellen Schnittstelle oder über UDP."));
+                       "an einer seriellen Schnittstelle, über UDP oder TCP."));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Zeigt diese Hilfe an."));
