@@ -22,17 +22,7 @@ TChartPlot::TChartPlot(QWidget* parent, const TPointStore& store)
         graph->setLineStyle(QCPGraph::lsLine);
     }
     SetUpLegend();
-    pausedMark_ = new QCPItemText(this);
-    pausedMark_->setClipToAxisRect(false);
-    pausedMark_->position->setType(QCPItemPosition::ptAxisRectRatio);
-    pausedMark_->position->setCoords(1, 0);
-    pausedMark_->setPositionAlignment(Qt::AlignTop | Qt::AlignRight);
-    pausedMark_->setText(QStringLiteral("Angehalten"));
-    pausedMark_->setFont(QFont(QStringLiteral("Arial"), 8, QFont::Bold));
-    pausedMark_->setColor(QColor(80, 80, 80));
-    pausedMark_->setBrush(QBrush(QColor(255, 255, 200, 220)));
-    pausedMark_->setPadding(QMargins(4, 1, 4, 1));
-    pausedMark_->setVisible(false);
+    SetUpPausedMark();
     SetUpHover();
     setInteractions(QCP::iRangeZoom);
     setSelectionRectMode(QCP::srmZoom);
@@ -48,6 +38,21 @@ void TChartPlot::SetUpAxis(QCPAxis* axis) {
     axis->setLabelPadding(2);
     axis->grid()->setPen(QPen(QColor(128, 128, 128), 0, Qt::SolidLine));
     axis->ticker()->setTickCount(5);
+}
+
+// In the top right corner, where the legend is not.
+void TChartPlot::SetUpPausedMark() {
+    pausedMark_ = new QCPItemText(this);
+    pausedMark_->setClipToAxisRect(false);
+    pausedMark_->position->setType(QCPItemPosition::ptAxisRectRatio);
+    pausedMark_->position->setCoords(1, 0);
+    pausedMark_->setPositionAlignment(Qt::AlignTop | Qt::AlignRight);
+    pausedMark_->setText(QStringLiteral("Angehalten"));
+    pausedMark_->setFont(QFont(QStringLiteral("Arial"), 8, QFont::Bold));
+    pausedMark_->setColor(QColor(80, 80, 80));
+    pausedMark_->setBrush(QBrush(QColor(255, 255, 200, 220)));
+    pausedMark_->setPadding(QMargins(4, 1, 4, 1));
+    pausedMark_->setVisible(false);
 }
 
 // Small and see-through, so the curves it lies over stay visible.
@@ -73,6 +78,8 @@ void TChartPlot::FillLegend() {
             graph(c)->addToLegend();
         }
     }
+    // With every curve hidden there is nothing to name, and an empty box would remain.
+    legend->setVisible(legendShown_ && legend->itemCount() > 0);
 }
 
 // As many names in a row as fit into the plot's width.
@@ -100,7 +107,8 @@ void TChartPlot::SetCurveName(int curve, const QString& name) {
 }
 
 void TChartPlot::SetLegendShown(bool shown) {
-    legend->setVisible(shown);
+    legendShown_ = shown;
+    FillLegend();
 }
 
 void TChartPlot::ShowSpan(double xMin, double xMax, double yMin, double yMax) {

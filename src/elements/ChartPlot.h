@@ -40,7 +40,7 @@ class TChartPlot : public QCustomPlot {
     // The legend in the plot's top left corner: the names of the shown curves.
     void SetCurveName(int curve, const QString& name);
     void SetLegendShown(bool shown);
-    bool LegendShown() const { return legend->visible(); }
+    bool LegendShown() const { return legendShown_; }
     void SetPlotBackground(TColor color);
     void SetCurveBackground(TColor color);
     void SetTickCounts(int timeCount, int valueCount);
@@ -80,6 +80,7 @@ class TChartPlot : public QCustomPlot {
   private:
     void SetUpAxis(QCPAxis* axis);
     void SetUpLegend();
+    void SetUpPausedMark();
     void FillLegend();
     void WrapLegend();
     void SetUpHover();
@@ -97,6 +98,7 @@ class TChartPlot : public QCustomPlot {
     size_t pointsDrawn_ = 0;
     double shownUntil_ = std::numeric_limits<double>::infinity();
     QCPItemText* pausedMark_ = nullptr;
+    bool legendShown_ = false;
     QCPItemTracer* hoverRing_ = nullptr;
     QCPItemText* hoverLabel_ = nullptr;
     QPointF hoverPixel_;

@@ -849,6 +849,15 @@ TEST_F(MultiTimeChart, LegendNamesTheShownCurves) {
     EXPECT_EQ(LegendNames(m), (QStringList{"#5", "Eingang 2", "#7*2"}));
     m->SetActive(4, true);
     EXPECT_EQ(LegendNames(m).last(), "#5+6");  // back in its place
+    for (int k = 1; k <= 4; ++k) {
+        m->SetActive(k, false);
+    }
+    EXPECT_FALSE(m->Plot()->legend->visible());  // no empty box
+    EXPECT_TRUE(m->GetShowLegend());
+    for (int k = 1; k <= 4; ++k) {
+        m->SetActive(k, true);
+    }
+    EXPECT_TRUE(m->Plot()->legend->visible());
     m->SetShowLegend(false);
     EXPECT_FALSE(m->Plot()->legend->visible());
 
