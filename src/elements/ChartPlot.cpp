@@ -80,18 +80,24 @@ void TChartPlot::FillLegend() {
     }
     // With every curve hidden there is nothing to name, and an empty box would remain.
     legend->setVisible(legendShown_ && legend->itemCount() > 0);
+    legendChanged_ = true;
 }
 
 // As many names in a row as fit into the plot's width.
 void TChartPlot::WrapLegend() {
-    if (!legend->visible() || legend->itemCount() == 0) {
+    // Measured again only when the names or the room changed, not at every replot.
+    const int plotWidth = axisRect()->width();
+    if (!legend->visible() || legend->itemCount() == 0 ||
+        (!legendChanged_ && plotWidth == legendWidth_)) {
         return;
     }
+    legendChanged_ = false;
+    legendWidth_ = plotWidth;
     int widest = 0;
     for (int i = 0; i < legend->itemCount(); ++i) {
         widest = std::max(widest, legend->item(i)->minimumOuterSizeHint().width());
     }
-    const int room = axisRect()->width() - legend->margins().left() - legend->margins().right();
+    const int room = plotWidth - legend->margins().left() - legend->margins().right();
     const int perRow = std::max(
         1, (room + legend->columnSpacing()) / std::max(1, widest + legend->columnSpacing()));
     const int wrap = std::min(perRow, legend->itemCount());
@@ -103,6 +109,7 @@ void TChartPlot::WrapLegend() {
 void TChartPlot::SetCurveName(int curve, const QString& name) {
     if (QCPGraph* g = graph(curve)) {
         g->setName(name);
+        legendChanged_ = true;
     }
 }
 

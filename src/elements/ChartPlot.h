@@ -99,6 +99,8 @@ class TChartPlot : public QCustomPlot {
     double shownUntil_ = std::numeric_limits<double>::infinity();
     QCPItemText* pausedMark_ = nullptr;
     bool legendShown_ = false;
+    bool legendChanged_ = true;  // names or shown curves changed since the last wrap
+    int legendWidth_ = -1;       // plot width at the last wrap
     QCPItemTracer* hoverRing_ = nullptr;
     QCPItemText* hoverLabel_ = nullptr;
     QPointF hoverPixel_;

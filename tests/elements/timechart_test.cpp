@@ -875,6 +875,25 @@ TEST_F(MultiTimeChart, LegendNamesTheShownCurves) {
     EXPECT_TRUE(m->GetShowLegend());
 }
 
+// The names stand in one row while they fit beside each other, else in as many columns as
+// fit; a change of the names or of the width is measured again.
+TEST_F(MultiTimeChart, LegendWrapsToThePlotsWidth) {
+    auto* m = Add<TKXMultiTimeChart>();
+    m->SetWidth(700);
+    m->Plot()->replot();
+    EXPECT_EQ(m->Plot()->legend->wrap(), 4);
+    for (int k = 1; k <= 4; ++k) {
+        m->SetInput(k, "#1" + std::to_string(k) + "*#20+#30*#40+#50+#60*#70+#80-#90/#99");
+    }
+    m->Plot()->replot();
+    const int wide = m->Plot()->legend->wrap();
+    EXPECT_LT(wide, 4);
+    m->SetWidth(200);
+    m->Plot()->replot();
+    EXPECT_LT(m->Plot()->legend->wrap(), wide);
+    EXPECT_GE(m->Plot()->legend->wrap(), 1);
+}
+
 // New charts show the legend; files from before it have no key and load without one, and a
 // chart without legend saves exactly as such a file did.
 TEST_F(MultiTimeChart, LegendKeyRoundTrip) {
