@@ -607,6 +607,10 @@ void TInterfaceSheet::RowsEditingDone(const TPortClass& portClass) {
     for (size_t i = 0; i < portClass.Rows.size(); ++i) {
         portClass.Rows[i].Value.set(*port, U8(panel->second.Fields[i]->text()));
     }
+    // What the port took: a value it refused ("Max. Clients" of "abc") shows as before.
+    for (size_t i = 0; i < portClass.Rows.size(); ++i) {
+        panel->second.Fields[i]->setText(Q(portClass.Rows[i].Value.get(*port)));
+    }
     selected_->UpdateSummary();
     Edited();
 }

@@ -25,6 +25,7 @@ constexpr int kListenBacklog = 16;
 // How long a send waits for a client that takes nothing before it is cut off.
 constexpr auto kClientStall = std::chrono::milliseconds(20);
 constexpr auto kLookupTime = std::chrono::milliseconds(3000);
+constexpr int kAcceptRetryMs = 100;
 
 // A server with three lines to stations around it.
 void DrawTcpServerIcon(TIconCanvas& c) {
@@ -183,7 +184,13 @@ void TTcpServerThread::AcceptAll() {
         const int fd = ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&peer), &length,
                                  SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
-            return;  // none left (or the system refuses one; the next wake tries again)
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                // The waiting connection stays queued and poll would report it at once
+                // again: give the system a moment instead of spinning.
+                Trace("TcpServer: Verbindung nicht angenommen; ", TcpErrorReason(errno));
+                PauseUnlessStopped(kAcceptRetryMs);
+            }
+            return;  // none left
         }
         Admit(fd, peer);
     }

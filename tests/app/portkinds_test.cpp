@@ -129,6 +129,15 @@ TEST_P(PortKindEdits, BoxPanelFileAndHistory) {
         EXPECT_EQ(portClass.Rows[i].Value.get(*box->Port()), c.typed[i].toStdString());
     }
     EXPECT_EQ(box->Summary->text().toStdString(), c.summaryAfter);
+    // A value the port refuses is not kept in the field.
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const std::string before = portClass.Rows[i].Value.get(*box->Port());
+        if (c.kind == TPortKind::TcpServer && portClass.Rows[i].Caption == "Max. Clients") {
+            Type(fields[i], "viele");
+            EXPECT_EQ(fields[i]->text().toStdString(), before);
+            EXPECT_EQ(portClass.Rows[i].Value.get(*box->Port()), before);
+        }
+    }
     Page().FilterOf(c.kind)->Active->click();
     EXPECT_EQ(panel->height(), TInterfaceSheet::kPanelHeightFilterOn);
     EXPECT_EQ(box->FilterText->text(), "50 - 999");
