@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <condition_variable>
@@ -84,6 +85,18 @@ std::optional<TSocketAddress> NumericAddress(const std::string& host, uint16_t p
         return a;
     }
     return std::nullopt;
+}
+
+// Names under "invalid" never exist (RFC 6761); a resolver that cannot reach its name server
+// would only let the user wait for the time-out to learn it.
+bool IsReservedInvalidName(std::string host) {
+    while (!host.empty() && host.back() == '.') {
+        host.pop_back();
+    }
+    std::transform(host.begin(), host.end(), host.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string_view name(host);
+    return name == "invalid" || (name.size() > 8 && name.substr(name.size() - 8) == ".invalid");
 }
 
 }  // namespace
@@ -169,6 +182,10 @@ std::optional<TSocketAddress> ResolveHost(const std::string& host, uint16_t port
     }
     if (auto numeric = NumericAddress(host, port)) {
         return numeric;
+    }
+    if (IsReservedInvalidName(host)) {
+        reason = "Rechner nicht gefunden";
+        return std::nullopt;
     }
     auto lookup = std::make_shared<TLookup>();
     lookup->WakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);

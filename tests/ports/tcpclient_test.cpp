@@ -70,6 +70,7 @@ TEST_F(TcpClientTest, FailedConnectNamesAddressAndReason) {
     const std::vector<Case> cases{
         {"127.0.0.1", closed, "TCP 127.0.0.1:" + closed + ": Verbindung abgelehnt"},
         {"nohost.invalid", "23", "TCP nohost.invalid:23: Rechner nicht gefunden"},
+        {"Geraet.INVALID.", "23", "TCP Geraet.INVALID.:23: Rechner nicht gefunden"},
         {"", "23", "TCP :23: Rechner nicht gefunden"},
         {"127.0.0.1", "0", "TCP 127.0.0.1:0: Port ungültig"},
         {"127.0.0.1", "23x", "TCP 127.0.0.1:23x: Port ungültig"},
