@@ -121,6 +121,23 @@ TEST_F(ScreenFitTest, AddButtonsInTwoRowsAtLeastTheirFormerWidth) {
     }
 }
 
+// On every page that is wider than a narrow window the right arrow shows, whatever page was
+// shown when the window became narrow.
+TEST_F(ScreenFitTest, EveryPageTooWideForTheWindowShowsItsArrow) {
+    TPageBand& band = *form->Band;
+    form->ModeBar->SelectTab(TPageBand::kEdit);
+    form->resize(700, 509);
+    QApplication::processEvents();
+    for (int page = 0; page < band.count(); ++page) {
+        SCOPED_TRACE(page);
+        form->ModeBar->SelectTab(page);
+        QApplication::processEvents();
+        const bool wide = TPageBand::ContentWidth(band.currentWidget()) > band.width();
+        EXPECT_EQ(band.scrollRight->isVisible(), wide)
+            << TPageBand::ContentWidth(band.currentWidget()) << " in " << band.width();
+    }
+}
+
 // A narrow window scrolls the band: the arrows appear, and scrolled to its end the page shows
 // its last control whole; back at the start the first one.
 TEST_F(ScreenFitTest, ANarrowWindowScrollsTheBand) {

@@ -166,6 +166,32 @@ TEST_F(TimeChart, FlushWaitsForTheFirstValueAtTheRefreshTick) {
     EXPECT_EQ(c->Store().RowCount(), 7u);
 }
 
+// However short the tick, a chart draws itself at most once per tick, and not at all in a
+// tick that brought no sample.
+TEST_F(TimeChart, ReplotsAtMostOnceATick) {
+    auto* c = Add<TKXTimeChart>();
+    c->SetSource("#5");
+    LeaveEditMode();
+    Pass->CompileAll();
+    Receive("#5F7;");
+    QApplication::processEvents();
+    int replots = 0;
+    QObject::connect(c->Plot(), &QCustomPlot::afterReplot, [&replots] { ++replots; });
+    struct Case {
+        uint64_t fromMs, toMs;  // the samples that arrive before the tick
+        int expected;
+    } cases[] = {{200, 200, 1}, {400, 4000, 1}, {1, 0, 0}, {4200, 4200, 1}};
+    for (const Case& tick : cases) {
+        SCOPED_TRACE(tick.fromMs);
+        replots = 0;
+        SampleRange(c, tick.fromMs, tick.toMs);  // none when from > to
+        Pass->RefreshTick();
+        c->Flush();  // a second hand-over in the same turn of the event loop
+        QApplication::processEvents();
+        EXPECT_EQ(replots, tick.expected);
+    }
+}
+
 TEST_F(TimeChart, WhileZoomedPagingWaitsUntilTheZoomIsUndone) {
     auto* c = Add<TKXTimeChart>();
     c->Plot()->resize(288, 188);
