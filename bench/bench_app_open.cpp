@@ -1,4 +1,4 @@
-// Opening large panels: 1,000, 10,000 and 20,000 numeric displays, as many on a sheet as it holds,
+// Opening large panels: 1,000, 4,000 and 10,000 numeric displays, as many on a sheet as it holds,
 // in edit mode as after "Öffnen", until the window is usable (laid out and painted once); then one
 // repaint of the edit page with all of them, as every drag or mark causes.
 #include <benchmark/benchmark.h>
@@ -53,8 +53,8 @@ void BM_OpenProject(benchmark::State& state) {
 // Each round after the first also closes the project before.
 BENCHMARK(BM_OpenProject)
     ->Arg(1000)
+    ->Arg(4000)
     ->Arg(10000)
-    ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 

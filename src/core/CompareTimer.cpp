@@ -20,15 +20,14 @@ TCompareTimer::TCompareTimer(uint32_t intervalMs, TickHandler handler,
                              std::shared_ptr<TTickClock> clock)
     : clock_(clock ? std::move(clock) : std::make_shared<TSteadyTickClock>()),
       handler_(std::move(handler)),
-      interval_(std::max<uint32_t>(1, intervalMs)) {
-    thread_ = std::thread([this] { Run(); });
-}
+      interval_(std::max<uint32_t>(1, intervalMs)) {}
 
 TCompareTimer::TCompareTimer(TManual, uint32_t intervalMs, TickHandler handler,
                              std::shared_ptr<TTickClock> clock)
     : clock_(clock ? std::move(clock) : std::make_shared<TSteadyTickClock>()),
       handler_(std::move(handler)),
-      interval_(std::max<uint32_t>(1, intervalMs)) {}
+      interval_(std::max<uint32_t>(1, intervalMs)),
+      manual_(true) {}
 
 TCompareTimer::~TCompareTimer() {
     Terminate();
@@ -56,9 +55,15 @@ uint32_t TCompareTimer::Interval() const {
 }
 
 void TCompareTimer::SetActive(bool active) {
+    bool start = false;
     {
         std::lock_guard<std::mutex> guard(lock_);
         active_ = active;
+        start = active && !manual_ && !terminate_ && !thread_.joinable();
+    }
+    // Only the owner's thread starts, ends and joins the sampling thread.
+    if (start) {
+        thread_ = std::thread([this] { Run(); });
     }
     wake_.notify_all();
 }

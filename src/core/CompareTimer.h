@@ -45,7 +45,8 @@ class TCompareTimer {
     static constexpr uint32_t kIdlePollMs = 100;
     static constexpr uint32_t kActivePollMs = 5;
 
-    // Starts the thread at once, inactive. A null clock means the steady clock.
+    // Inactive; the thread starts when the timer is first made active, so a chart that never
+    // records costs no thread. A null clock means the steady clock.
     TCompareTimer(uint32_t intervalMs, TickHandler handler,
                   std::shared_ptr<TTickClock> clock = nullptr);
     // Without a thread: the owner drives the passes with PollOnce (tests step the clock).
@@ -62,6 +63,8 @@ class TCompareTimer {
     uint32_t Interval() const;
     void SetActive(bool active);
     bool Active() const;
+    // Whether the sampling thread has been started.
+    bool HasThread() const { return thread_.joinable(); }
     // Time 0 is now; the time kept from earlier active spells is dropped. `whileHeld` runs
     // under the timer's lock, so no tick runs in between.
     void Reset(const std::function<void()>& whileHeld = nullptr);
@@ -83,6 +86,7 @@ class TCompareTimer {
     bool active_ = false;
     bool running_ = false;  // the thread's own view of active_
     bool terminate_ = false;
+    bool manual_ = false;
     uint64_t base_ = 0;
     uint64_t next_ = 0;
     uint64_t paused_ = 0;

@@ -5,8 +5,11 @@
 namespace melvort {
 
 TSampleExchange::TSampleExchange(size_t width, size_t capacity)
-    : width_(std::max<size_t>(1, width)), capacity_(std::max<size_t>(1, capacity)) {
-    // Both buffers are reserved once, so the sampling thread never allocates.
+    : width_(std::max<size_t>(1, width)), capacity_(std::max<size_t>(1, capacity)) {}
+
+void TSampleExchange::Reserve() {
+    // Take swaps the two buffers, so both need the whole room.
+    std::lock_guard<std::mutex> guard(lock_);
     filling_.reserve(width_ * capacity_);
     taken_.reserve(width_ * capacity_);
 }
@@ -14,6 +17,9 @@ TSampleExchange::TSampleExchange(size_t width, size_t capacity)
 void TSampleExchange::Push(const double* row, double period) {
     std::lock_guard<std::mutex> guard(lock_);
     recordedTime_ += period;
+    if (filling_.capacity() < width_ * capacity_) {
+        filling_.reserve(width_ * capacity_);
+    }
     if (filling_.size() >= width_ * capacity_) {
         ++dropped_;
         return;
@@ -31,6 +37,11 @@ const std::vector<double>& TSampleExchange::Take() {
     std::lock_guard<std::mutex> guard(lock_);
     filling_.swap(taken_);
     return taken_;
+}
+
+size_t TSampleExchange::MemoryBytes() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return (filling_.capacity() + taken_.capacity()) * sizeof(double);
 }
 
 double TSampleExchange::RecordedTime() const {

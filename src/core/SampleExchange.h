@@ -20,13 +20,18 @@ class TSampleExchange {
     // ten seconds of samples at the shortest period before rows are dropped.
     static constexpr size_t kDefaultCapacity = 1000;
 
+    // Holds no buffers yet: a chart that never records costs no room for samples.
     explicit TSampleExchange(size_t width, size_t capacity = kDefaultCapacity);
 
     size_t Width() const { return width_; }
     size_t Capacity() const { return capacity_; }
 
+    // User-interface thread, before the sampling thread first pushes: takes the room for both
+    // buffers, so that pushing never allocates. Does nothing the second time.
+    void Reserve();
     // Sampling thread: adds `period` to the recorded time and stores a row of Width()
-    // doubles. A row beyond the capacity is dropped and counted.
+    // doubles. A row beyond the capacity is dropped and counted. Without Reserve the first
+    // pushes take the room themselves.
     void Push(const double* row, double period);
     // Sampling thread: adds `period` to the recorded time without a row, for the periods
     // in which there is nothing to record (the device is lost), so the window pages on.
@@ -36,6 +41,8 @@ class TSampleExchange {
     // array of Width() doubles per row. Valid until the next Take or Clear.
     const std::vector<double>& Take();
 
+    // Bytes held for rows, both buffers together.
+    size_t MemoryBytes() const;
     double RecordedTime() const;
     uint64_t Dropped() const;
     // Drops the waiting rows and sets the recorded time to 0.

@@ -50,6 +50,9 @@ TChartElement::TChartElement(const std::vector<TColor>& curveColors)
       FBreakRow(curveColors.size() + 1, std::numeric_limits<double>::quiet_NaN()),
       FCurveColors(curveColors) {
     InputKind = kNumericInput;
+    // The frame and the plot cover every pixel. Saying so lets Qt skip the charts that lie
+    // wholly under it, which would otherwise each paint and take their plot's pictures.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     SetSize(300, 200);
     FCaption = CreateCaptionLabel(this);
     FPlot = new TChartPlot(this, FStore);
@@ -136,7 +139,7 @@ void TChartElement::Flush() {
         ApplyView();
     }
     FPlot->MarkDirty();
-    FPlot->replot(QCustomPlot::rpQueuedReplot);
+    FPlot->RequestReplot();
 }
 
 void TChartElement::Pause() {
@@ -146,7 +149,7 @@ void TChartElement::Pause() {
     Flush();
     FPaused = true;
     FPlot->ShowUntil(FStore.Empty() ? -std::numeric_limits<double>::infinity() : FStore.LastTime());
-    FPlot->replot(QCustomPlot::rpQueuedReplot);
+    FPlot->RequestReplot();
 }
 
 void TChartElement::Resume() {
@@ -161,7 +164,7 @@ void TChartElement::Resume() {
     }
     Flush();
     FPlot->MarkDirty();
-    FPlot->replot(QCustomPlot::rpQueuedReplot);
+    FPlot->RequestReplot();
 }
 
 // Runs at every refresh tick once a value has arrived; Changed stays set, so the samples of
@@ -185,10 +188,12 @@ void TChartElement::ResetValue() {
     FPlot->SetZoomed(false);
     ApplyView();
     FPlot->MarkDirty();
-    FPlot->replot(QCustomPlot::rpQueuedReplot);
+    FPlot->RequestReplot();
 }
 
 void TChartElement::StreamStart() {
+    // The room for samples is taken when the chart first records, not when it is created.
+    FExchange.Reserve();
     FRunningPeriod.store(FPeriod, std::memory_order_relaxed);
     FTimer->SetInterval(static_cast<uint32_t>(std::lround(FPeriod * 1000)));
     FDeviceLost.store(false, std::memory_order_release);
@@ -216,7 +221,7 @@ void TChartElement::Unzoom() {
         FPaging.ApplyPending();
     }
     ApplyView();
-    FPlot->replot(QCustomPlot::rpQueuedReplot);
+    FPlot->RequestReplot();
 }
 
 void TChartElement::ApplyView() {
@@ -303,7 +308,7 @@ void TChartElement::PanelResize() {
 
 void TChartElement::SetBckGndColor(TColor color) {
     FPlot->SetPlotBackground(color);
-    FPlot->replot(QCustomPlot::rpQueuedReplot);
+    FPlot->RequestReplot();
     TKXElement::SetBckGndColor(color);
 }
 
@@ -321,49 +326,49 @@ void TChartElement::SetPeriod(double seconds) {
 void TChartElement::SetTMin(double v) {
     FPaging.SetTMin(v);
     ApplyView();
-    FPlot->replot(QCustomPlot::rpQueuedReplot);
+    FPlot->RequestReplot();
     RefreshEditComp();
 }
 
 void TChartElement::SetTMax(double v) {
     FPaging.SetTMax(v);
     ApplyView();
-    FPlot->replot(QCustomPlot::rpQueuedReplot);
+    FPlot->RequestReplot();
     RefreshEditComp();
 }
 
 void TChartElement::SetYMin(double v) {
     FPaging.SetYMin(v);
     ApplyView();
-    FPlot->replot(QCustomPlot::rpQueuedReplot);
+    FPlot->RequestReplot();
     RefreshEditComp();
 }
 
 void TChartElement::SetYMax(double v) {
     FPaging.SetYMax(v);
     ApplyView();
-    FPlot->replot(QCustomPlot::rpQueuedReplot);
+    FPlot->RequestReplot();
     RefreshEditComp();
 }
 
 void TChartElement::SetTimeDivisions(int32_t count) {
     FTimeDivisions = std::clamp(count, 1, kMaxDivisions);
     FPlot->SetTickCounts(FTimeDivisions, FValueDivisions);
-    FPlot->replot(QCustomPlot::rpQueuedReplot);
+    FPlot->RequestReplot();
     RefreshEditComp();
 }
 
 void TChartElement::SetValueDivisions(int32_t count) {
     FValueDivisions = std::clamp(count, 1, kMaxDivisions);
     FPlot->SetTickCounts(FTimeDivisions, FValueDivisions);
-    FPlot->replot(QCustomPlot::rpQueuedReplot);
+    FPlot->RequestReplot();
     RefreshEditComp();
 }
 
 void TChartElement::SetCurveBackColor(TColor color) {
     FCurveBackColor = color;
     FPlot->SetCurveBackground(color);
-    FPlot->replot(QCustomPlot::rpQueuedReplot);
+    FPlot->RequestReplot();
     RefreshEditComp();
 }
 
@@ -380,19 +385,19 @@ void TChartElement::SetCurveColor(int curve, TColor color) {
     }
     FCurveColors[static_cast<size_t>(curve)] = color;
     FPlot->SetCurveColor(curve, color);
-    FPlot->replot(QCustomPlot::rpQueuedReplot);
+    FPlot->RequestReplot();
     RefreshEditComp();
 }
 
 void TChartElement::SetCurveVisible(int curve, bool visible) {
     FPlot->SetCurveVisible(curve, visible);
-    FPlot->replot(QCustomPlot::rpQueuedReplot);
+    FPlot->RequestReplot();
 }
 
 void TChartElement::SetUnit(const std::string& unit) {
     FUnit = CutToChars(unit, MaxUnitLength);
     FPlot->SetValueUnit(Q(FUnit));
-    FPlot->replot(QCustomPlot::rpQueuedReplot);
+    FPlot->RequestReplot();
     UpdateCaption();
     RefreshEditComp();
 }

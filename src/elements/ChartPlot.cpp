@@ -29,7 +29,19 @@ TChartPlot::TChartPlot(QWidget* parent, const TPointStore& store)
     setNoAntialiasingOnDrag(true);
     setPlottingHints(QCP::phFastPolylines | QCP::phCacheLabels);
     setContextMenuPolicy(Qt::DefaultContextMenu);
-    connect(this, &QCustomPlot::beforeReplot, this, [this] { TakeRows(); });
+    connect(this, &QCustomPlot::beforeReplot, this, [this] {
+        // The pictures of the tick labels are kept only for a plot that is seen.
+        setPlottingHint(QCP::phCacheLabels, !visibleRegion().isEmpty());
+        TakeRows();
+    });
+    // QCustomPlot replots once after it is made, and Qt's own calls replot whatever is seen.
+    // A plot that nobody sees lets its pictures go again and draws at its next paint.
+    connect(this, &QCustomPlot::afterReplot, this, [this] {
+        if (visibleRegion().isEmpty()) {
+            mPaintBuffers.clear();
+            replotAtPaint_ = true;
+        }
+    });
 }
 
 void TChartPlot::SetUpAxis(QCPAxis* axis) {
@@ -293,6 +305,31 @@ void TChartPlot::ShowUntil(double time) {
 
 void TChartPlot::SetValueUnit(const QString& unit) {
     yAxis->setLabel(unit);
+}
+
+void TChartPlot::RequestReplot() {
+    if (visibleRegion().isEmpty()) {
+        replotAtPaint_ = true;
+        return;
+    }
+    replot(rpQueuedReplot);
+}
+
+void TChartPlot::resizeEvent(QResizeEvent* /*event*/) {
+    setViewport(rect());
+    // The axes take their new place at once: a wheel or a drag over the plot zooms by it.
+    setPlottingHint(QCP::phCacheLabels, !visibleRegion().isEmpty());
+    updateLayout();
+    replotAtPaint_ = true;
+}
+
+void TChartPlot::paintEvent(QPaintEvent* event) {
+    if (replotAtPaint_) {
+        replotAtPaint_ = false;
+        // Draws the buffers now and asks for one more paint, which finds them drawn.
+        replot(rpQueuedRefresh);
+    }
+    QCustomPlot::paintEvent(event);
 }
 
 void TChartPlot::wheelEvent(QWheelEvent* event) {

@@ -33,6 +33,9 @@ class TChartPlot : public QCustomPlot {
     // plot says "Angehalten" meanwhile.
     void ShowUntil(double time);
     double ShownUntil() const { return shownUntil_; }
+    // Something shown changed: a plot that is seen replots at the next turn of the event
+    // loop, one that is not at its next paint.
+    void RequestReplot();
 
     void SetCurveColor(int curve, TColor color);
     // A hidden curve also leaves the legend.
@@ -68,8 +71,16 @@ class TChartPlot : public QCustomPlot {
     // Set by the element: a double-click, and a context menu asked for at a screen point.
     std::function<void()> OnUnzoom;
     std::function<void(const QPoint& globalPos)> OnContextMenu;
+    // Whether the plot holds the pictures it paints from (QCustomPlot's paint buffers).
+    bool HasPaintBuffers() const { return !mPaintBuffers.isEmpty(); }
 
   protected:
+    // QCustomPlot draws into pictures of its size at every resize, two per plot, even when
+    // the plot is not seen (on another sheet, or scrolled away). Here a resize leaves the
+    // drawing to the next paint, so a panel of many charts takes that room only for the ones
+    // shown.
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void processRectZoom(QRect rect, QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -93,6 +104,7 @@ class TChartPlot : public QCustomPlot {
     TPointStore::TView view_;
     bool zoomed_ = false;
     bool dirty_ = true;
+    bool replotAtPaint_ = false;
     QCPRange lastRange_;
     int lastWidth_ = -1;
     size_t pointsDrawn_ = 0;

@@ -63,7 +63,7 @@ bool TKXMultiTimeChart::GetShowLegend() const {
 
 void TKXMultiTimeChart::SetShowLegend(bool show) {
     Plot()->SetLegendShown(show);
-    Plot()->replot(QCustomPlot::rpQueuedReplot);
+    Plot()->RequestReplot();
     RefreshEditComp();
 }
 
@@ -73,7 +73,7 @@ void TKXMultiTimeChart::NameCurves() {
     for (size_t c = 0; c < names.size(); ++c) {
         Plot()->SetCurveName(static_cast<int>(c), Q(names[c]));
     }
-    Plot()->replot(QCustomPlot::rpQueuedReplot);
+    Plot()->RequestReplot();
 }
 
 TKXElement* TKXMultiTimeChart::SubInput(int k) const {

@@ -22,7 +22,7 @@ class TPanelBounds {
   public:
     static constexpr size_t kMaxElementsPerSheet = 4000;
     static constexpr size_t kMaxSheets = 500;
-    static constexpr size_t kMaxElements = 20000;
+    static constexpr size_t kMaxElements = 10000;
 
     // The bounds in force; tests lower them to show their effect on small panels.
     struct TLimits {

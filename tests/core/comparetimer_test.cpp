@@ -169,6 +169,38 @@ TEST(CompareTimerThread, EndsPromptlyWhenDeletedWhileActiveOrIdle) {
     }
 }
 
+// A chart that never records costs neither a thread nor room for samples.
+TEST(CompareTimerThread, StartsItsThreadWhenFirstActive) {
+    TCompareTimer timer(10, [](uint64_t) {});
+    EXPECT_FALSE(timer.HasThread());
+    timer.SetActive(false);
+    EXPECT_FALSE(timer.HasThread());
+    timer.SetActive(true);
+    EXPECT_TRUE(timer.HasThread());
+    timer.Terminate();
+    timer.SetActive(true);  // an ended timer stays ended
+    EXPECT_FALSE(timer.HasThread());
+}
+
+TEST(SampleExchange, TakesItsRoomWhenReservedOrAtTheFirstRow) {
+    constexpr size_t kRoom = 2 * 2 * 50 * sizeof(double);  // two buffers of 50 rows of 2
+    TSampleExchange reserved(2, 50);
+    EXPECT_EQ(reserved.MemoryBytes(), 0u);
+    reserved.Reserve();
+    EXPECT_EQ(reserved.MemoryBytes(), kRoom);
+    reserved.Reserve();
+    EXPECT_EQ(reserved.MemoryBytes(), kRoom);
+
+    TSampleExchange unreserved(2, 50);
+    const double row[2] = {0.2, 7};
+    unreserved.Push(row, 0.2);
+    EXPECT_EQ(unreserved.Take(), (std::vector<double>{0.2, 7}));
+    unreserved.Push(row, 0.2);
+    EXPECT_EQ(unreserved.Take(), (std::vector<double>{0.2, 7}));
+    EXPECT_EQ(unreserved.MemoryBytes(), kRoom);
+    EXPECT_EQ(unreserved.Dropped(), 0u);
+}
+
 TEST(SampleExchange, KeepsRowsInOrderAndDropsBeyondCapacity) {
     TSampleExchange exchange(2, 3);
     for (int i = 0; i < 5; ++i) {

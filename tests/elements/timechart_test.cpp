@@ -96,6 +96,40 @@ TEST_F(TimeChart, NewChartIsIdleWithItsDefaults) {
     EXPECT_EQ(c->Plot()->geometry(), QRect(6, 6, 288, 188));
 }
 
+// A chart takes its sampling thread and the room for its samples when it first records, and
+// the pictures of its plot only where it is seen: not on a hidden sheet, not under another
+// chart.
+TEST_F(TimeChart, TakesItsMemoryWhenItRecordsOrIsSeen) {
+    auto* below = Add<TKXTimeChart>();
+    auto* above = Add<TKXTimeChart>();
+    TSheet* other = AddSheet();
+    Ws->CurrentSheet = other;
+    auto* hidden = Add<TKXMultiTimeChart>();
+    Ws->CurrentSheet = First;
+    QApplication::processEvents();
+    Window->grab();
+    for (TChartElement* c : std::initializer_list<TChartElement*>{below, above, hidden}) {
+        EXPECT_EQ(c->Exchange().MemoryBytes(), 0u);
+        EXPECT_FALSE(c->Timer().HasThread());
+    }
+    EXPECT_TRUE(above->Plot()->HasPaintBuffers());
+    EXPECT_FALSE(below->Plot()->HasPaintBuffers());
+    EXPECT_FALSE(hidden->Plot()->HasPaintBuffers());
+
+    below->StreamStart();
+    EXPECT_GT(below->Exchange().MemoryBytes(), 0u);
+    EXPECT_TRUE(below->Timer().HasThread());
+    below->StreamStop();
+
+    // Brought into view, the plots draw at their first paint.
+    below->raise();
+    Window->grab();
+    EXPECT_TRUE(below->Plot()->HasPaintBuffers());
+    SheetChange(1);
+    Window->grab();
+    EXPECT_TRUE(hidden->Plot()->HasPaintBuffers());
+}
+
 TEST_F(TimeChart, PeriodIsClampedAndTakenAtStreamStart) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const struct {
