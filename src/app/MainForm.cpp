@@ -701,6 +701,20 @@ void TMainForm::WriteProject(TFileLoad& fileLoad) {
     sections_->WriteProject(fileLoad);
 }
 
+void TMainForm::SetProjectAside() {
+    aside_ = TAside{snapshot_->Capture(), snapshot_->Context(), ModeBar->ActiveIndex()};
+}
+
+void TMainForm::PutProjectBack() {
+    if (!aside_) {
+        return;
+    }
+    const TAside aside = std::move(*aside_);
+    aside_.reset();
+    undo_->PutBack(aside.State, aside.Context);
+    ModeBar->SelectTab(aside.Mode);
+}
+
 QString TMainForm::SheetCaption(size_t index) const {
     return TabStrip->GetCaption(static_cast<int>(index));
 }

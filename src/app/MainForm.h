@@ -4,8 +4,10 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/CompilePass.h"
+#include "core/EditHistory.h"
 #include "core/FileLoad.h"
 #include "core/PortList.h"
 #include "core/Terminal.h"
@@ -146,6 +148,9 @@ class TMainForm : public QWidget, private TProjectHost {
     void WriteProject(TFileLoad& fileLoad) override;
     void ShowError(const QString& message) override;
     QString SheetCaption(size_t index) const override;
+    void SetProjectAside() override;
+    void PutProjectBack() override;
+    void DropProjectAside() override { aside_.reset(); }
 
     TTerminal terminal_;
     TPortList ports_;
@@ -164,6 +169,13 @@ class TMainForm : public QWidget, private TProjectHost {
     QStringList pendingFileRefusals_;  // shown together once the current work is done
     std::unique_ptr<TProjectSnapshot> snapshot_;
     std::unique_ptr<TUndoControl> undo_;
+    // The project an open cleared, until the new one is read whole.
+    struct TAside {
+        TProjectState State;
+        TEditContext Context;
+        int Mode = 0;
+    };
+    std::optional<TAside> aside_;
 };
 
 }  // namespace melvort

@@ -92,6 +92,17 @@ void TUndoControl::Absorb() {
     }
 }
 
+void TUndoControl::PutBack(const TProjectState& state, const TEditContext& context) {
+    {
+        RestoringScope scope(restoring_);
+        pendingBefore_.reset();
+        UnmarkAll();
+        snapshot_.Restore(state, snapshot_.Capture());
+        snapshot_.ShowContext(context, !OnEditPage || OnEditPage());
+    }
+    Notify();
+}
+
 void TUndoControl::Reset() {
     pendingBefore_.reset();
     history_.Reset(snapshot_.Capture());

@@ -30,6 +30,9 @@ class TUndoControl {
     void Absorb();
     // A project was created or opened: no steps, and it counts as saved.
     void Reset();
+    // Makes the project `state` again, showing `context`, without a step: a cancelled open
+    // gives back the project it had cleared.
+    void PutBack(const TProjectState& state, const TEditContext& context);
     // The project was saved as it is now.
     void Saved();
 

@@ -187,12 +187,18 @@ bool TFileLoad::ReadProject(const std::string& path, std::string& text) {
     return true;
 }
 
-bool TFileLoad::ApplyProject(std::string_view text) {
+bool TFileLoad::ApplyProject(std::string_view text, const ProgressFn& progress) {
     if (beforeLoad_) {
         beforeLoad_();
     }
     loadError_.clear();
-    return ParseCatching(text);
+    cancelled_ = false;
+    struct ProgressScope {
+        const ProgressFn*& slot;
+        ~ProgressScope() { slot = nullptr; }
+    } scope{progress_};
+    progress_ = progress ? &progress : nullptr;
+    return ParseCatching(text) && !cancelled_;
 }
 
 bool TFileLoad::ParseCatching(std::string_view text) {
@@ -270,6 +276,7 @@ void TFileLoad::Parse(std::string_view text) {
     input_ = text;
     inputPos_ = 0;
     hasPushedBack_ = false;
+    linesRead_ = 0;
     std::string_view line;
     while (ReadLine(line)) {
         // Anything before the first known section, and every line of an unknown one, is
@@ -321,6 +328,13 @@ bool TFileLoad::ReadLine(std::string_view& line) {
         return true;
     }
     if (inputPos_ >= input_.size()) {
+        return false;
+    }
+    // A stopped read ends as if the text ended here.
+    if (progress_ != nullptr && ++linesRead_ % kProgressLines == 0 &&
+        !(*progress_)(inputPos_, input_.size())) {
+        cancelled_ = true;
+        inputPos_ = input_.size();
         return false;
     }
     size_t end = input_.find('\n', inputPos_);

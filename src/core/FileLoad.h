@@ -88,9 +88,15 @@ class TFileLoad {
     // proved readable. ReadProject reads `path` into `text` and applies nothing; it refuses a
     // file that cannot be read and one that is no project (see IsProjectText).
     bool ReadProject(const std::string& path, std::string& text);
+    // How far a read got: the bytes read and all bytes. Returns false to stop the read.
+    using ProgressFn = std::function<bool(size_t done, size_t total)>;
     // Runs the before-load hook and applies the sections of a text ReadProject returned.
-    // False if an accessor threw part-way.
-    bool ApplyProject(std::string_view text);
+    // False if an accessor threw part-way, or if `progress` (asked every kProgressLines
+    // lines) said to stop; then LoadCancelled() is true.
+    bool ApplyProject(std::string_view text, const ProgressFn& progress = nullptr);
+    static constexpr size_t kProgressLines = 1024;
+    // Whether the last ApplyProject was stopped by its progress.
+    bool LoadCancelled() const { return cancelled_; }
     // Why the last LoadFile, ReadProject or ApplyProject failed, in words for the user; empty
     // after a success.
     const std::string& LoadError() const { return loadError_; }
@@ -130,6 +136,9 @@ class TFileLoad {
     size_t inputPos_ = 0;
     std::string_view pushedBack_;
     bool hasPushedBack_ = false;
+    const ProgressFn* progress_ = nullptr;
+    size_t linesRead_ = 0;
+    bool cancelled_ = false;
 
     // Writing: the file's bytes so far, and a line buffer reused for every key.
     std::string output_;

@@ -50,6 +50,9 @@ TFileHandling::TFileHandling(TFileLoad& fileLoad, TProjectHost& host, QWidget* d
     AskSaveFile = [this] { return RunSaveDialog(); };
     AskSaveChanges = [this](const QString& name) { return RunSaveChangesQuestion(name); };
     AskOverwrite = [this](const QString& name) { return RunOverwriteQuestion(name); };
+    ShowOpenProgress = [this](const QString& name) -> std::unique_ptr<TOpenProgress> {
+        return std::make_unique<TOpenProgressDialog>(dialogParent_, name);
+    };
 }
 
 QString TFileHandling::RunOpenDialog() {
@@ -201,15 +204,34 @@ void TFileHandling::OpenFile(const QString& fileName) {
         host_.ShowError(OpenErrorText(fileName, fileLoad_.LoadError()));
         return;
     }
-    ClearToNewProject();
+    // The former project is kept until the new one is read whole, so that cancelling the read
+    // gives it back as it was, its name, its title and its edit history included.
+    const QString formerName = paths_.FileName();
+    const bool formerTitle = titleWithFile_;
+    host_.SetProjectAside();
+    host_.SelectEditPage();
+    host_.DisconnectPorts();
+    host_.ClearProject();
     paths_.SetFileName(fileName);
     host_.ShowBusy(true);
     bool ok = false;
     {
         SheetsHiddenWhileLoading hidden;
-        ok = fileLoad_.ApplyProject(text);
+        std::unique_ptr<TOpenProgress> progress =
+            ShowOpenProgress ? ShowOpenProgress(fileName) : nullptr;
+        const TFileLoad::ProgressFn step = [&progress](size_t done, size_t total) {
+            return progress == nullptr || progress->Step(done, total);
+        };
+        ok = fileLoad_.ApplyProject(text, step);
     }
     host_.ShowBusy(false);
+    if (fileLoad_.LoadCancelled()) {
+        host_.PutProjectBack();
+        paths_.SetFileName(formerName);
+        UpdateTitle(formerTitle);
+        return;
+    }
+    host_.DropProjectAside();
     host_.SelectEditPage();
     host_.SelectFirstSheet();
     const TPanelBounds& bounds = WS().Bounds;

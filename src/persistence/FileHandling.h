@@ -3,8 +3,10 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "persistence/OpenProgress.h"
 #include "persistence/ProjectPaths.h"
 
 class QWidget;
@@ -32,6 +34,12 @@ class TProjectHost {
     virtual void ShowError(const QString& message) = 0;
     // The caption of the sheet at `index` in the sheet list.
     virtual QString SheetCaption(size_t index) const = 0;
+    // Before an open clears the project: keeps what it is, with the page, the sheet and the
+    // marks shown. After a cancelled open: makes the project that again.
+    virtual void SetProjectAside() = 0;
+    virtual void PutProjectBack() = 0;
+    // The open went on to its end: what was kept is let go.
+    virtual void DropProjectAside() = 0;
 };
 
 // The answer to the question whether unsaved changes are to be saved.
@@ -51,7 +59,8 @@ class TFileHandling {
     // Opens `fileName` after that question (a recently used project).
     void OpenRecent(const QString& fileName);
     // Opens `fileName` without asking (the command line). A file that cannot be read or is no
-    // project is refused with a message; the current project and its name then stay.
+    // project is refused with a message; the current project and its name then stay. While
+    // the file is read its progress is shown; cancelling it gives the former project back.
     void OpenFile(const QString& fileName);
     // The project named on the command line. A file that does not exist yet gives an empty
     // project carrying its name, so that saving creates it, and a message saying so.
@@ -102,6 +111,8 @@ class TFileHandling {
     std::function<TSaveChoice(const QString& projectName)> AskSaveChanges;
     // Whether the existing file `fileName` may be replaced.
     std::function<bool(const QString& fileName)> AskOverwrite;
+    // What shows the progress of reading `fileName` and may cancel it (TOpenProgressDialog).
+    std::function<std::unique_ptr<TOpenProgress>(const QString& fileName)> ShowOpenProgress;
 
   private:
     bool Save();

@@ -11,6 +11,7 @@
 #include "app/Connection.h"
 #include "app/InterfaceSheet.h"
 #include "app/PortBox.h"
+#include "app/ProjectSnapshot.h"
 #include "app/UndoControl.h"
 #include "elements/RunSheet.h"
 #include "elements/StringSend.h"
@@ -596,6 +597,84 @@ TEST_F(UndoTest, TitleCarriesAStarWhileTheFileIsNotTheSavedOne) {
     form->Files().SaveProject();
     form->Band->consoleActive->click();
     EXPECT_TRUE(starred());
+}
+
+// What an open shows while it reads; this one cancels at a chosen step.
+class CancellingProgress : public TOpenProgress {
+  public:
+    CancellingProgress(std::vector<std::pair<size_t, size_t>>& steps, size_t cancelAt)
+        : steps_(steps), cancelAt_(cancelAt) {}
+    bool Step(size_t done, size_t total) override {
+        steps_.emplace_back(done, total);
+        return steps_.size() < cancelAt_;
+    }
+
+  private:
+    std::vector<std::pair<size_t, size_t>>& steps_;
+    size_t cancelAt_;
+};
+
+// A large project is read with progress; cancelling it leaves the project that was there, with
+// its elements' numbers, its name, its unsaved edit and its history.
+TEST_F(UndoTest, ACancelledOpenGivesTheFormerProjectBackAsItWas) {
+    TKXElement* d = Sheet(1).Elements.at(0);
+    d->SetLeft(300);
+    WS().CommitEdit();
+    form->TabStrip->SelectTab(0);
+    TProjectSnapshot snapshot(form->FileLoad(), form->Settings(), form->Ports(), *form->TabStrip,
+                              WS());
+    const std::string before = snapshot.Capture().FileText();
+    const auto ids = Identities();
+    const QString title = form->windowTitle();
+    ASSERT_TRUE(title.contains('*'));
+
+    std::string large;
+    for (int sheet = 0; sheet < 3; ++sheet) {
+        large += "KXSHEET\r\nname \"Gross\"\r\n";
+        for (int i = 0; i < 700; ++i) {
+            large += "KXLED\r\nsource \"#1\"\r\n";
+        }
+    }
+    const QString path = Path("gross.melv");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(large.data(), static_cast<qint64>(large.size()));
+    file.close();
+
+    std::vector<std::pair<size_t, size_t>> steps;
+    form->Files().ShowOpenProgress = [&steps](const QString&) {
+        return std::make_unique<CancellingProgress>(steps, 3);
+    };
+    Open(path);
+    ASSERT_EQ(steps.size(), 3u);
+    for (size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(steps[i].second, large.size());
+        EXPECT_LT(steps[i].first, large.size());
+        EXPECT_TRUE(i == 0 || steps[i].first > steps[i - 1].first);
+    }
+    EXPECT_EQ(snapshot.Capture().FileText(), before);
+    EXPECT_EQ(Identities(), ids);
+    EXPECT_TRUE(StackedAsListed());
+    EXPECT_EQ(form->windowTitle(), title);
+    EXPECT_EQ(form->Files().Paths().FileName(), Path("start.melv"));
+    EXPECT_EQ(WS().CurrentSheet, &Sheet(0));
+    EXPECT_TRUE(messages.isEmpty());
+
+    // The edit before the open is still the step to undo.
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(Sheet(1).Elements.at(0)->GetLeft(), 100);
+    EXPECT_FALSE(form->windowTitle().contains('*'));
+
+    // Not cancelled, the same file opens whole.
+    steps.clear();
+    form->Files().ShowOpenProgress = [&steps](const QString&) {
+        return std::make_unique<CancellingProgress>(steps, SIZE_MAX);
+    };
+    Open(path);
+    EXPECT_GE(steps.size(), 4u);
+    EXPECT_EQ(WS().SheetList.size(), 3u);
+    EXPECT_EQ(Sheet(2).Elements.size(), 700u);
+    EXPECT_EQ(form->Files().Paths().FileName(), path);
 }
 
 }  // namespace
