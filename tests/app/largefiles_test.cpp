@@ -72,6 +72,9 @@ class LargeFilesTest : public MainFormTest {
 };
 
 TEST_F(LargeFilesTest, TenMegabyteFilesOpenWithinTheBoundsAndAGigabyte) {
+    if (kSanitized) {
+        GTEST_SKIP() << "the sanitizers multiply memory and time; the plain build checks both";
+    }
     const std::string fullChartSheet = "KXSHEET\r\n" + [] {
         std::string charts;
         for (size_t i = 0; i < TPanelBounds::kMaxElementsPerSheet; ++i) {
@@ -109,7 +112,7 @@ TEST_F(LargeFilesTest, TenMegabyteFilesOpenWithinTheBoundsAndAGigabyte) {
         EXPECT_EQ(ElementCount(), c.elements);
         // Each either opened whole or said what it left out.
         EXPECT_LE(messages.size(), 1);
-        if (measured && !kSanitized) {
+        if (measured) {
             EXPECT_LT(PeakMemory(), size_t{1} << 30);
         }
     }
