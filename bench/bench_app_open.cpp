@@ -1,16 +1,22 @@
 // Opening large panels: 1,000, 4,000 and 10,000 numeric displays, as many on a sheet as it holds,
 // in edit mode as after "Öffnen", until the window is usable (laid out and painted once); then one
-// repaint of the edit page with all of them, as every drag or mark causes.
+// repaint of the edit page with all of them, as every drag or mark causes. Last, files of 10 MB
+// of sheets, LEDs and time charts, which a panel's bounds cut down: aim 10 s and 1 GB each.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
+#include <fstream>
 #include <string>
 
 #include "BenchSummary.h"
 #include "DisplayGridFile.h"
 #include "app/MainForm.h"
 #include "core/NumberText.h"
+#include "elements/PanelBounds.h"
 #include "elements/Sheet.h"
 #include "elements/Workspace.h"
 #include "persistence/ScratchSettings.h"
@@ -73,6 +79,88 @@ void BM_EditPageRepaint(benchmark::State& state) {
     state.counters["elements"] = count;
 }
 BENCHMARK(BM_EditPageRepaint)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The process's peak resident memory since the last reset, in MB.
+double PeakMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            double kb = 0;
+            status >> kb;
+            return kb / 1024;
+        }
+        status.ignore(4096, '\n');
+    }
+    return 0;
+}
+
+void ResetPeakMemory() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+struct LargeFile {
+    const char* name;
+    std::string unit;
+};
+
+std::string FullSheetOfCharts() {
+    std::string text = "KXSHEET\r\n";
+    for (size_t i = 0; i < TPanelBounds::kMaxElementsPerSheet; ++i) {
+        text += "KXTIMECHART\r\n";
+    }
+    return text;
+}
+
+const LargeFile kLargeFiles[] = {
+    {"sheets", "KXSHEET\r\n"},
+    {"LEDs", "KXLED\r\n"},
+    {"time charts", "KXTIMECHART\r\n"},
+    {"sheets of 4000 time charts", FullSheetOfCharts()},
+};
+
+// Opening the file until the window has painted once, in wall seconds (what the user waits
+// for), and the peak memory of the process meanwhile.
+void BM_OpenTenMegabytes(benchmark::State& state) {
+    const LargeFile& file = kLargeFiles[state.range(0)];
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath("gross.melv");
+    {
+        std::string text;
+        while (text.size() + file.unit.size() <= 10u * 1024 * 1024) {
+            text += file.unit;
+        }
+        QFile out(path);
+        if (out.open(QIODevice::WriteOnly)) {
+            out.write(text.data(), static_cast<qint64>(text.size()));
+        }
+    }
+    TMainForm form;
+    form.ShowMessage = [](const QString&) {};
+    form.resize(1200, 800);
+    form.show();
+    QApplication::processEvents();
+    double wall = 0;
+    double peak = 0;
+    for (auto _ : state) {
+        form.Files().NewProject();
+        QApplication::processEvents();
+        ResetPeakMemory();
+        QElapsedTimer clock;
+        clock.start();
+        form.Files().OpenFile(path);
+        QApplication::processEvents();
+        form.repaint();
+        wall = std::max(wall, clock.elapsed() / 1000.0);
+        peak = std::max(peak, PeakMegabytes());
+    }
+    state.counters["wall_s"] = wall;
+    state.counters["peak_MB"] = peak;
+    bench::SummaryLine(std::string("Open 10 MB of ") + file.name,
+                       bench::Format("%.2f s", wall) + bench::Format(", %.0f MB", peak), "-", "-",
+                       "<= 10 s, <= 1024 MB", wall <= 10 && peak <= 1024);
+}
+BENCHMARK(BM_OpenTenMegabytes)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace melvort
