@@ -270,7 +270,12 @@ void BM_TcpClientStream(benchmark::State& state) {
                        bench::Format("%.2f", Median(ratios)), "all decoded, ratio <= 1.2",
                        allDecoded && Median(ratios) <= 1.2);
 }
-BENCHMARK(BM_TcpClientStream)->Arg(2000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TcpClientStream)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->Arg(400000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace melvort

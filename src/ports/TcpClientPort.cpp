@@ -6,11 +6,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <memory>
 #include <utility>
 
+#include "GatherWindow.h"
 #include "PortClass.h"
 #include "core/FileLoad.h"
 #include "core/Framing.h"
@@ -22,6 +24,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr size_t kReadChunk = 4096;
+// A read that brought less than this waits for the gathering window before it decodes.
+constexpr size_t kGatherBelow = 512;
 // A write that makes no progress for this long (the device reads nothing) is given up.
 constexpr auto kWriteStall = std::chrono::milliseconds(100);
 
@@ -183,7 +187,16 @@ bool TTcpClientThread::ReadSome(TSerialFramer& framer) {
         return true;  // woken to stop
     }
     char buffer[kReadChunk];
-    const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+    ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+    if (n > 0 && static_cast<size_t>(n) < kGatherBelow) {
+        // A few commands: take what the device sends within the window along, so a steady
+        // stream costs one wake-up per window instead of one per segment.
+        gather_.Wait();
+        const ssize_t more =
+            ::recv(fd_, buffer + n, sizeof buffer - static_cast<size_t>(n), MSG_DONTWAIT);
+        n += std::max<ssize_t>(more, 0);
+        gather_.Gathered(static_cast<size_t>(n) == sizeof buffer);
+    }
     if (n > 0) {
         framer.Feed(buffer, static_cast<size_t>(n));
         return true;

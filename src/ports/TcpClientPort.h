@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "DevicePort.h"
+#include "GatherWindow.h"
 #include "TcpSupport.h"
 
 namespace melvort {
@@ -54,6 +55,7 @@ class TTcpClientThread : public TReceiveThread {
     TTerminalEcho* echo_;
     const TTcpClientSettings settings_;
     TWakeSignal wake_;
+    TGatherWindow gather_;  // receive thread only
     // One sender at a time; the socket is closed only under it, so no write meets a closed
     // (or reused) descriptor.
     std::mutex sendLock_;
