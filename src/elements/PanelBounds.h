@@ -13,11 +13,12 @@ class TSheet;
 // How large a panel may grow, and what a project read from a file left out to stay within.
 //
 // Elements of one sheet are sibling widgets, and Qt paints overlapping siblings by recursing
-// once per sibling. Thousands of elements stacked at one place (the default position) went
-// through the 8 MB main stack at about 29 000 displays in the release build and at about
-// 17 000 under AddressSanitizer, whose frames are larger; the bound per sheet stays far below
-// both. The bounds of the project keep any file the reader accepts within about 1 GB and a
-// few seconds of reading.
+// once per sibling (QWidgetPrivate::paintSiblingsRecursive). Numeric displays stacked at one
+// place (the default position) on the edit page, with the default 8 MB main stack: the
+// release build painted 28 000 and crashed at 30 000; under AddressSanitizer 26 000 held and
+// 30 000 overflowed the stack. The bound per sheet stays about seven times below. The bounds of
+// the project keep a file of 10 MB within about half a gigabyte and two seconds of reading
+// (10 000 time charts, the heaviest elements, on three sheets).
 class TPanelBounds {
   public:
     static constexpr size_t kMaxElementsPerSheet = 4000;
