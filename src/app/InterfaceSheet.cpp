@@ -200,14 +200,22 @@ void TInterfaceSheet::BuildPanels() {
 TInterfaceSheet::TPanel TInterfaceSheet::BuildRowPanel(const TPortClass& portClass) {
     TPanel panel;
     panel.Frame = NewPanel(Q(portClass.PanelHeading));
-    int y = 36;
-    for (const TPortRow& row : portClass.Rows) {
-        Caption(panel.Frame, Q(row.Caption), kLabelLeft, y);
-        QLineEdit* field = Field(panel.Frame, kFieldLeft, y, row.Width);
+    // Five rows stand above the channel filter; more go on in the right column, which is
+    // free down to the panel's foot.
+    constexpr int kLeftRows = 5;
+    constexpr int kRightField = kRightColumn + 80;
+    for (size_t i = 0; i < portClass.Rows.size(); ++i) {
+        const TPortRow& row = portClass.Rows[i];
+        const bool left = i < kLeftRows;
+        const int y = 36 + 30 * static_cast<int>(left ? i : i - kLeftRows);
+        Caption(panel.Frame, Q(row.Caption), left ? kLabelLeft : kRightColumn, y);
+        QLineEdit* field = left
+                               ? Field(panel.Frame, kFieldLeft, y, row.Width)
+                               : Field(panel.Frame, kRightField, y,
+                                       std::min(row.Width, kPanelWidth - kRightField - kLabelLeft));
         connect(field, &QLineEdit::editingFinished, this,
                 [this, &portClass] { RowsEditingDone(portClass); });
         panel.Fields.push_back(field);
-        y += 30;
     }
     panel.Filter = &rowFilters_.emplace_back(BuildFilter(panel.Frame));
     panel.Fill = [this, &portClass] { FillRows(portClass); };

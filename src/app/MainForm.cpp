@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QIcon>
 #include <QImage>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -51,6 +52,7 @@
 #include "persistence/DesktopSettings.h"
 #include "persistence/RecorderPermission.h"
 #include "ports/DevicePort.h"
+#include "ports/MqttPort.h"
 #include "ports/PortClass.h"
 #include "properties/PropertyEditor.h"
 #include "properties/QtConvert.h"
@@ -119,6 +121,16 @@ TMainForm::TMainForm() {
         PostToUserInterface(this, [this, message = QString::fromStdString(text), closed] {
             ShowMessageAndWait(message, closed);
         });
+    });
+    // An MQTT broker's password is never saved: it is asked at "Verbinden" and kept for the
+    // run.
+    TMqttPort::SetAskPassword([this](const std::string& broker, const std::string& user) {
+        bool ok = false;
+        const QString password =
+            QInputDialog::getText(this, QStringLiteral("MQTT-Anmeldung"),
+                                  QStringLiteral("Passwort für %1 bei %2:").arg(Q(user), Q(broker)),
+                                  QLineEdit::Password, QString(), &ok);
+        return ok ? std::optional<std::string>(U8(password)) : std::nullopt;
     });
     resize(kDefaultWidth, kDefaultHeight);
     FitIntoScreen();
@@ -222,6 +234,7 @@ TMainForm::~TMainForm() {
     workspace_->EditStarting = nullptr;
     workspace_->EditCommitted = nullptr;
     SetReadErrorHook(nullptr);
+    TMqttPort::SetAskPassword(nullptr);
     connection_->Disconnect();
     TKXFileRec::MayWriteOutside = nullptr;
     TKXFileRec::ProjectFile = nullptr;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "ComPort.h"
+#include "MqttPort.h"
 #include "TcpClientPort.h"
 #include "TcpServerPort.h"
 #include "UdpPort.h"
@@ -26,12 +27,14 @@ const TPortClass* TPortClasses::Find(TPortKind kind) const {
     return nullptr;
 }
 
-// Serial, UDP, TCP client, TCP server; each port kind registers itself at its place in this list.
+// Serial, UDP, TCP client, TCP server, MQTT; each port kind registers itself at its place in
+// this list.
 void RegisterPortClasses(TPortClasses& classes) {
     TComPort::Register(classes);
     TUDPPort::Register(classes);
     TTcpClientPort::Register(classes);
     TTcpServerPort::Register(classes);
+    TMqttPort::Register(classes);
 }
 
 const TPortClasses& PortClasses() {

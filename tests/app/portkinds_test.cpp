@@ -14,6 +14,7 @@
 #include "app/InterfaceSheet.h"
 #include "app/PortBox.h"
 #include "app/UndoControl.h"
+#include "ports/MqttPort.h"
 #include "ports/PortClass.h"
 
 namespace melvort {
@@ -173,6 +174,29 @@ TEST_P(PortKindEdits, BoxPanelFileAndHistory) {
     EXPECT_EQ(Page().Box(before + 1)->Summary->text().toStdString(), c.summary);
 }
 
+// The broker's password lives only in memory: neither the file nor the edit history keeps it,
+// and a reopened project has none.
+TEST_F(PortKindsTest, MqttPasswordIsNeverSaved) {
+    SelectMode(TPageBand::kInterface);
+    const int before = Page().BoxCount();
+    AddButton(TPortKind::Mqtt)->click();
+    auto* port = static_cast<TMqttPort*>(Page().Box(before)->Port());
+    port->SetUser("labor");
+    port->SetPassword("Sehr-Geheim-17");
+    Type(Page().RowFieldsOf(TPortKind::Mqtt)[0], "broker.local");  // an edit: a history step
+    SaveAs(Path("mqtt.melv"));
+    const QByteArray file = ReadAll(Path("mqtt.melv"));
+    EXPECT_TRUE(file.contains("user \"labor\"")) << file.toStdString();
+    EXPECT_FALSE(file.contains("Sehr-Geheim-17"));
+    EXPECT_EQ(form->Undo().History().Current().FileText().find("Sehr-Geheim-17"),
+              std::string::npos);
+    Open(Path("mqtt.melv"));
+    SelectMode(TPageBand::kInterface);
+    port = static_cast<TMqttPort*>(Page().Box(before)->Port());
+    EXPECT_EQ(port->GetUser(), "labor");
+    EXPECT_EQ(port->GetPassword(), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     TcpKinds, PortKindEdits,
     ::testing::Values(KindCase{TPortKind::TcpClient,
@@ -186,7 +210,16 @@ INSTANTIATE_TEST_SUITE_P(
                                "127.0.0.1 /15010 | max. 4 |",
                                {"0.0.0.0", "15020", "8", "192.168.1.0/24"},
                                "0.0.0.0 /15020 | max. 8 | nur von 192.168.1.0/24 |",
-                               "ip \"0.0.0.0\""}),
+                               "ip \"0.0.0.0\""},
+                      KindCase{
+                          TPortKind::Mqtt,
+                          "MQTT",
+                          "localhost /1883 |",
+                          {"broker.local", "8883", "labor", "melvort/+/out", "melvort/panel/in",
+                           "tele/plug/SENSOR 12 ENERGY.Power; lab/lamp 10 retain", "melvort-test",
+                           "ein", "/etc/ca.crt", "/etc/panel.crt", "/etc/panel.key", "45", "1"},
+                          "broker.local /8883 TLS |",
+                          "broker \"broker.local\""}),
     [](const auto& info) { return std::to_string(static_cast<int>(info.param.kind)); });
 
 }  // namespace
