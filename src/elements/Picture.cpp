@@ -43,6 +43,10 @@ const std::vector<std::string>& TKXPicture::ViewModeNames() {
 
 TKXPicture::TKXPicture() {
     InputKind = kNumericInput;
+    // Frame and background fill every pixel with opaque colours. Saying so lets Qt skip the
+    // pictures that lie wholly under it; each would otherwise paint and keep a picture of its
+    // size.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     SetClass(WS().Classes.Find(SectionName));
     SetSize(200, 200);
     FFont = FromQFont(font(), CaptionColor);

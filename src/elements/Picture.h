@@ -69,6 +69,8 @@ class TKXPicture : public TKXElement {
     QRect ContainerRect() const;
     // Where picture `slot` is drawn, relative to the container; empty without a picture.
     QRect PictureRect(int slot) const;
+    // Whether the frame and background have been drawn into their picture (at a paint).
+    bool LayersDrawn() const { return !FBackLayer.isNull(); }
 
   protected:
     void paintEvent(QPaintEvent* event) override;

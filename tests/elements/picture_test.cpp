@@ -100,6 +100,18 @@ struct SlotCase {
     int slot;  // 0: hidden
 };
 
+// Pictures stacked at one place: only the one on top paints and keeps the picture of its frame.
+TEST_F(Picture, APictureWhollyUnderAnotherIsNotPainted) {
+    TKXPicture* below = AddPicture();
+    TKXPicture* above = AddPicture();
+    Window->grab();
+    EXPECT_TRUE(above->LayersDrawn());
+    EXPECT_FALSE(below->LayersDrawn());
+    above->SetLeft(50);
+    Window->grab();
+    EXPECT_TRUE(below->LayersDrawn());
+}
+
 TEST_F(Picture, ValueSelectsTheSlotThatIsPainted) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const SlotCase cases[] = {{1, 1}, {1.5, 2}, {2, 2},   {2.2, 3},       {50, 3},       {0, 0},
