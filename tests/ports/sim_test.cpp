@@ -4,9 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "MqttTestSupport.h"
 #include "PortTestSupport.h"
 #include "TcpTestSupport.h"
 #include "ports/ComPort.h"
+#include "ports/MqttPort.h"
 #include "ports/TcpClientPort.h"
 #include "ports/TcpServerPort.h"
 #include "ports/UdpPort.h"
@@ -271,6 +273,37 @@ TEST(Simulator, PlaysADeviceThatConnectsToTheTcpServer) {
     TDecodeLockGuard lock(panel.terminal.DecodeLock());
     ASSERT_FALSE(console.texts.empty());
     EXPECT_EQ(console.texts.front(), "SHallo");
+}
+
+// A device on a broker: its commands reach the panel through the command topics and the
+// panel's reach it; with value topics its signals arrive as plain values and the panel's
+// values on a mapped channel reach it on their topic.
+TEST(Simulator, PlaysADeviceOnAnMqttBroker) {
+    MqttBroker broker;
+    ASSERT_TRUE(broker.Ok());
+    const QString at = "127.0.0.1:" + QString::number(broker.OpenPort());
+    Simulator commands({"--mqtt", at, "--signal", "5:counter", "--rate", "50"});
+    ASSERT_TRUE(commands.Started());
+    Simulator values({"--mqtt", at, "--value-topics", "--signal", "6:counter", "--rate", "50"});
+    ASSERT_TRUE(values.Started());
+    EXPECT_EQ(values.NextLine(), "mqtt " + at.toStdString() +
+                                     " values melvort/sim/<channel> receives melvort/device/rx");
+
+    Panel panel({5, 6, 7});
+    auto& port = panel.AddPort(std::make_unique<TMqttPort>(panel.terminal));
+    port.SetHost("127.0.0.1");
+    port.SetPortText(std::to_string(broker.OpenPort()));
+    port.SetValueTopicsText("melvort/sim/6 6; melvort/sim/7 7");
+    ASSERT_TRUE(panel.Connect()) << port.FailureText();
+    ASSERT_TRUE(WaitUntil([&] { return panel.Values(5).size() >= 2; }, 10000ms));
+    ASSERT_TRUE(WaitUntil([&] { return panel.Values(6).size() >= 2; }, 10000ms));
+    EXPECT_EQ(panel.Values(5)[1], panel.Values(5)[0] + 1);
+    EXPECT_EQ(panel.Values(6)[1], panel.Values(6)[0] + 1);
+    port.Send("#25SAntwort;");
+    EXPECT_TRUE(commands.Prints("#25SAntwort;"));
+    port.Send("#7F2,5;");
+    EXPECT_TRUE(values.Prints("melvort/sim/7 2.5"));
+    panel.Disconnect();
 }
 
 #endif

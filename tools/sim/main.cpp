@@ -1,5 +1,5 @@
-// melvort-sim: plays a device for the Melvort panel, over UDP, over TCP or on a
-// pseudo-terminal.
+// melvort-sim: plays a device for the Melvort panel, over UDP, over TCP, through an MQTT
+// broker or on a pseudo-terminal.
 // Sends signals, strings and console text at a fixed rate, prints every command it
 // receives, and can flood the panel for benchmarks.
 
@@ -19,6 +19,7 @@
 
 #include "Flood.h"
 #include "Link.h"
+#include "MqttLink.h"
 #include "Signals.h"
 
 namespace {
@@ -48,12 +49,22 @@ With --tcp-connect HOST:PORT it is a device that connects to a TCP server port o
 (for example 127.0.0.1:15010); it tries once a second until the panel listens, and again
 when the panel closes the connection. Flooding over TCP waits for the connection first.
 
+With --mqtt HOST:PORT it is a device on an MQTT broker: it publishes its commands on --topic
+(default melvort/sim/tx, which the panel's default command topics melvort/+/tx take in) and
+prints the commands the panel publishes on --rx-topic (default melvort/device/rx). With
+--value-topics it publishes each signal and string as a plain value on a topic of its own,
+--value-prefix and the channel (melvort/sim/5), as a Tasmota-like device does; map them in
+the panel's "Werte-Themen" ("melvort/sim/5 5"), and it prints "TOPIC VALUE" for each value the
+panel publishes under that prefix.
+
 Examples:
   melvort-sim --signal 5:sine:2 --signal 6:counter --rate 20
   melvort-sim --pty --string 25:Hallo --console "Hallo\nWelt" --rate 1
   melvort-sim --pty-link /tmp/melvort-device --signal 5:sine:2 --rate 20
   melvort-sim --tcp-listen 2323 --signal 5:sine:2 --console "Hallo\n"
   melvort-sim --tcp-connect 127.0.0.1:15010 --signal 6:counter --timestamps
+  melvort-sim --mqtt localhost:1883 --signal 5:sine:2 --string 7:Hallo
+  melvort-sim --mqtt localhost:1883 --value-topics --signal 5:sine:2 --signal 6:ramp:5
   melvort-sim --flood 1000000 --signal 100:counter --batch 10
   melvort-sim --rate-cmds 100000 --flood 6000000 --signal 100:counter
   melvort-sim --rate-cmds 500000 --flood 30000000 --signal 100:counter --threads 2)";
@@ -64,6 +75,13 @@ struct Options {
     int tcpListen = -1;  // the port, or -1: none
     QString tcpHost;     // of --tcp-connect; empty: none
     quint16 tcpPort = 0;
+    QString mqttHost;  // of --mqtt; empty: none
+    quint16 mqttPort = 1883;
+    QString topic;
+    QString rxTopic;
+    bool valueTopics = false;
+    QString valuePrefix;
+    QString user;
     QHostAddress localIp;
     quint16 localPort = 15006;
     QHostAddress remoteIp;
@@ -121,6 +139,19 @@ Options Parse(const QCoreApplication& app) {
         {"tcp-listen",
          "Play a device that listens for the panel's TCP client on PORT (at --local-ip).", "PORT"},
         {"tcp-connect", "Play a device that connects to the panel's TCP server.", "HOST:PORT"},
+        {"mqtt", "Play a device on the MQTT broker at HOST:PORT.", "HOST:PORT"},
+        {"topic", "Topic the simulator publishes its commands on (MQTT).", "topic",
+         "melvort/sim/tx"},
+        {"rx-topic", "Topic of the panel's commands, which the simulator prints (MQTT).", "topic",
+         "melvort/device/rx"},
+        {"value-topics",
+         "Publish each signal and string as a plain value on its own topic, the prefix and "
+         "the channel (MQTT)."},
+        {"value-prefix", "Prefix of the value topics (MQTT).", "prefix", "melvort/sim/"},
+        {"user",
+         "User name at the broker (MQTT); the password is read from the environment "
+         "variable MELVORT_SIM_PASSWORD.",
+         "name"},
         {"local-ip", "Address the simulator binds (UDP, --tcp-listen).", "addr", "127.0.0.1"},
         {"local-port", "Port the simulator binds (UDP).", "port", "15006"},
         {"remote-ip", "Address of the panel (UDP).", "addr", "127.0.0.1"},
@@ -171,8 +202,27 @@ Options Parse(const QCoreApplication& app) {
         o.tcpHost = target.left(colon);
         o.tcpPort = PortNumber(target.mid(colon + 1));
     }
-    if (int(o.pty) + int(o.tcpListen >= 0) + int(!o.tcpHost.isEmpty()) > 1) {
-        Fail("--pty, --tcp-listen and --tcp-connect exclude each other");
+    if (p.isSet("mqtt")) {
+        const QString target = p.value("mqtt");
+        const qsizetype colon = target.lastIndexOf(u':');
+        if (colon <= 0) {
+            Fail("--mqtt needs HOST:PORT");
+        }
+        o.mqttHost = target.left(colon);
+        o.mqttPort = PortNumber(target.mid(colon + 1));
+    }
+    o.topic = p.value("topic");
+    o.rxTopic = p.value("rx-topic");
+    o.valueTopics = p.isSet("value-topics");
+    o.valuePrefix = p.value("value-prefix");
+    o.user = p.value("user");
+    if (int(o.pty) + int(o.tcpListen >= 0) + int(!o.tcpHost.isEmpty()) +
+            int(!o.mqttHost.isEmpty()) >
+        1) {
+        Fail("--pty, --tcp-listen, --tcp-connect and --mqtt exclude each other");
+    }
+    if (o.valueTopics && o.mqttHost.isEmpty()) {
+        Fail("--value-topics needs --mqtt");
     }
     o.localIp = Address(p.value("local-ip"));
     o.localPort = PortNumber(p.value("local-port"));
@@ -225,7 +275,8 @@ Options Parse(const QCoreApplication& app) {
     if (!ok || o.threads < 1 || o.threads > 64) {
         Fail("--threads must be 1 to 64");
     }
-    if (o.threads > 1 && (o.pty || o.tcpListen >= 0 || !o.tcpHost.isEmpty())) {
+    if (o.threads > 1 &&
+        (o.pty || o.tcpListen >= 0 || !o.tcpHost.isEmpty() || !o.mqttHost.isEmpty())) {
         Fail("--threads works over UDP only: a serial line or TCP carries one byte stream");
     }
     o.quiet = p.isSet("quiet");
@@ -281,6 +332,17 @@ int main(int argc, char** argv) {
         link = std::make_unique<sim::TcpListenLink>(o.localIp, static_cast<quint16>(o.tcpListen));
     } else if (!o.tcpHost.isEmpty()) {
         link = std::make_unique<sim::TcpConnectLink>(o.tcpHost, o.tcpPort);
+    } else if (!o.mqttHost.isEmpty()) {
+        sim::MqttLink::Settings m;
+        m.Host = o.mqttHost;
+        m.Port = o.mqttPort;
+        m.Topic = o.topic;
+        m.ReceiveTopic = o.rxTopic;
+        m.ValueTopics = o.valueTopics;
+        m.ValuePrefix = o.valuePrefix;
+        m.User = o.user;
+        m.Password = qEnvironmentVariable("MELVORT_SIM_PASSWORD");
+        link = std::make_unique<sim::MqttLink>(m);
     } else {
         link = std::make_unique<sim::UdpLink>(o.localIp, o.localPort, o.remoteIp, o.remotePort);
     }
@@ -325,17 +387,40 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     };
 
+    auto* mqtt = dynamic_cast<sim::MqttLink*>(link.get());
+    if (mqtt != nullptr) {
+        mqtt->OnValue = [&](const QByteArray& topic, const QByteArray& value) {
+            if (!o.quiet) {
+                std::printf("%s %s\n", topic.constData(), value.constData());
+                std::fflush(stdout);
+            }
+        };
+    }
+    const bool plainValues = mqtt != nullptr && mqtt->ValueTopics();
+
     std::mt19937 random(12345);
     long tick = 0;
     QTimer timer;
     timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (plainValues) {
+            for (const auto& s : o.channels) {
+                mqtt->SendValue(
+                    s.channel,
+                    QString::number(sim::SignalValue(s, tick, o.rate, random), 'g', 15).toLatin1());
+            }
+            for (const auto& [channel, text] : o.strings) {
+                mqtt->SendValue(channel, text.toUtf8());
+            }
+        }
         QByteArray out;
-        for (const auto& s : o.channels) {
+        for (const auto& s : plainValues ? std::vector<sim::Signal>() : o.channels) {
             out += sim::NumberCommand(s.channel, sim::SignalValue(s, tick, o.rate, random));
         }
         for (const auto& [channel, text] : o.strings) {
-            out += sim::StringCommand(channel, text);
+            if (!plainValues) {
+                out += sim::StringCommand(channel, text);
+            }
         }
         if (o.hasConsole) {
             out += sim::StringCommand(0, o.console);

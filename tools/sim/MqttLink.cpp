@@ -1,0 +1,130 @@
+#include "MqttLink.h"
+
+#include <mosquitto.h>
+#include <mqtt_protocol.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMetaObject>
+#include <QThread>
+
+#include <utility>
+
+namespace sim {
+
+MqttLink::MqttLink(Settings settings) : settings_(std::move(settings)) {}
+
+MqttLink::~MqttLink() {
+    if (client_ != nullptr) {
+        mosquitto_disconnect(client_);
+        mosquitto_loop_stop(client_, false);
+        mosquitto_destroy(client_);
+    }
+}
+
+bool MqttLink::Open(QString& error) {
+    mosquitto_lib_init();
+    const QByteArray id =
+        QStringLiteral("melvort-sim-%1").arg(QCoreApplication::applicationPid()).toUtf8();
+    client_ = mosquitto_new(id.constData(), true, this);
+    if (client_ == nullptr) {
+        error = QStringLiteral("cannot create an MQTT client");
+        return false;
+    }
+    mosquitto_int_option(client_, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
+    if (!settings_.User.isEmpty()) {
+        mosquitto_username_pw_set(client_, settings_.User.toUtf8().constData(),
+                                  settings_.Password.toUtf8().constData());
+    }
+    mosquitto_connect_v5_callback_set(client_, [](mosquitto* client, void* self, int rc, int,
+                                                  const mosquitto_property*) {
+        auto* link = static_cast<MqttLink*>(self);
+        if (rc != 0) {
+            return;
+        }
+        // Subscribed again after every connect; no-local, so its own values stay away.
+        mosquitto_subscribe_v5(client, nullptr, link->settings_.ReceiveTopic.toUtf8().constData(),
+                               1, MQTT_SUB_OPT_NO_LOCAL, nullptr);
+        if (link->settings_.ValueTopics) {
+            mosquitto_subscribe_v5(client, nullptr,
+                                   (link->settings_.ValuePrefix + u'#').toUtf8().constData(), 1,
+                                   MQTT_SUB_OPT_NO_LOCAL, nullptr);
+        }
+        link->connected_ = true;
+    });
+    mosquitto_disconnect_callback_set(client_, [](mosquitto*, void* self, int) {
+        static_cast<MqttLink*>(self)->connected_ = false;
+    });
+    mosquitto_message_callback_set(client_, [](mosquitto*, void* self, const mosquitto_message* m) {
+        auto* link = static_cast<MqttLink*>(self);
+        const QByteArray topic(m->topic);
+        const QByteArray payload(static_cast<const char*>(m->payload), m->payloadlen);
+        // Into the simulator's own thread, where it prints.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [link, topic, payload] {
+                if (link->settings_.ValueTopics &&
+                    topic.startsWith(link->settings_.ValuePrefix.toUtf8())) {
+                    if (link->OnValue) {
+                        link->OnValue(topic, payload);
+                    }
+                } else if (link->OnReceive) {
+                    link->OnReceive(payload, true);
+                }
+            },
+            Qt::QueuedConnection);
+    });
+    // Comes back by itself after the broker restarted.
+    mosquitto_reconnect_delay_set(client_, 1, 8, true);
+    const int rc =
+        mosquitto_connect(client_, settings_.Host.toUtf8().constData(), settings_.Port, 30);
+    if (rc != MOSQ_ERR_SUCCESS) {
+        error = QStringLiteral("cannot reach the MQTT broker %1:%2: %3")
+                    .arg(settings_.Host)
+                    .arg(settings_.Port)
+                    .arg(QString::fromUtf8(mosquitto_strerror(rc)));
+        return false;
+    }
+    if (mosquitto_loop_start(client_) != MOSQ_ERR_SUCCESS) {
+        error = QStringLiteral("cannot start the MQTT client");
+        return false;
+    }
+    return true;
+}
+
+bool MqttLink::WaitConnected(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!connected_.load() && t.elapsed() < ms) {
+        QThread::msleep(5);
+    }
+    return connected_.load();
+}
+
+void MqttLink::Publish(const QByteArray& topic, const QByteArray& payload) {
+    mosquitto_publish(client_, nullptr, topic.constData(), static_cast<int>(payload.size()),
+                      payload.constData(), 0, false);
+}
+
+void MqttLink::Send(const QByteArray& data) {
+    Publish(settings_.Topic.toUtf8(), data);
+}
+
+void MqttLink::SendValue(int channel, const QByteArray& value) {
+    Publish((settings_.ValuePrefix + QString::number(channel)).toUtf8(), value);
+}
+
+QString MqttLink::Describe() const {
+    if (settings_.ValueTopics) {
+        return QStringLiteral("mqtt %1:%2 values %3<channel> receives %4")
+            .arg(settings_.Host)
+            .arg(settings_.Port)
+            .arg(settings_.ValuePrefix, settings_.ReceiveTopic);
+    }
+    return QStringLiteral("mqtt %1:%2 sends %3 receives %4")
+        .arg(settings_.Host)
+        .arg(settings_.Port)
+        .arg(settings_.Topic, settings_.ReceiveTopic);
+}
+
+}  // namespace sim

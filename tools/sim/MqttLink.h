@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+
+#include "Link.h"
+
+struct mosquitto;
+
+namespace sim {
+
+// The simulator as a device on an MQTT broker: what it sends is published on its command
+// topic, or with value topics each value on a topic of its own ("<prefix><channel>"); what the
+// panel publishes on its send topic (and, with value topics, on those topics) is received.
+// libmosquitto's network thread carries the traffic; received messages are handed to the
+// simulator's event loop.
+class MqttLink : public Link {
+  public:
+    struct Settings {
+        QString Host;
+        quint16 Port = 1883;
+        QString Topic = QStringLiteral("melvort/sim/tx");
+        QString ReceiveTopic = QStringLiteral("melvort/device/rx");
+        bool ValueTopics = false;
+        QString ValuePrefix = QStringLiteral("melvort/sim/");
+        QString User;
+        QString Password;
+    };
+
+    explicit MqttLink(Settings settings);
+    ~MqttLink() override;
+    bool Open(QString& error) override;
+    void Send(const QByteArray& data) override;
+    QString Describe() const override;
+    bool WaitConnected(int ms) override;
+
+    bool ValueTopics() const { return settings_.ValueTopics; }
+    // A value the panel published on one of the value topics.
+    std::function<void(const QByteArray& topic, const QByteArray& value)> OnValue;
+    // Publishes one plain value on the channel's value topic.
+    void SendValue(int channel, const QByteArray& value);
+
+  private:
+    void Publish(const QByteArray& topic, const QByteArray& payload);
+
+    Settings settings_;
+    mosquitto* client_ = nullptr;
+    std::atomic<bool> connected_{false};
+};
+
+}  // namespace sim
