@@ -1233,5 +1233,43 @@ TEST(ProjectText, ApplyReportsAFailurePartWay) {
     EXPECT_EQ(project.engine.LoadError(), "");
 }
 
+// A read asks its progress every kProgressLines lines how far it got; when told to stop, it
+// ends there as if the text ended: no later section is applied, and the stop is told apart
+// from a failure. The next read is whole again.
+TEST(FileLoadProgress, AReadStopsWhereItsProgressSaysSo) {
+    std::string text;
+    for (int i = 0; i < 2000; ++i) {
+        text += "KXSHEET\r\nname \"B" + std::to_string(i) + "\"\r\n";
+    }
+    FakeProject project;
+    std::vector<size_t> done;
+    auto stopAtSecond = [&](size_t at, size_t total) {
+        EXPECT_EQ(total, text.size());
+        done.push_back(at);
+        return done.size() < 2;
+    };
+    EXPECT_FALSE(project.engine.ApplyProject(text, stopAtSecond));
+    EXPECT_TRUE(project.engine.LoadCancelled());
+    EXPECT_TRUE(project.engine.LoadError().empty());
+    ASSERT_EQ(done.size(), 2u);
+    EXPECT_LT(done[0], done[1]);
+    // The second question came at line 2048, within the 1024th sheet.
+    EXPECT_EQ(project.items.size(), TFileLoad::kProgressLines);
+
+    project.items.clear();
+    done.clear();
+    EXPECT_TRUE(project.engine.ApplyProject(text, [&](size_t at, size_t) {
+        done.push_back(at);
+        return true;
+    }));
+    EXPECT_FALSE(project.engine.LoadCancelled());
+    EXPECT_EQ(project.items.size(), 2000u);
+    EXPECT_EQ(done.size(), 4000 / TFileLoad::kProgressLines);
+    // Without a progress nothing is asked.
+    project.items.clear();
+    EXPECT_TRUE(project.engine.ApplyProject(text));
+    EXPECT_EQ(project.items.size(), 2000u);
+}
+
 }  // namespace
 }  // namespace melvort
