@@ -11,6 +11,7 @@
 #include <thread>
 #include <utility>
 
+#include "PendingInput.h"
 #include "PortFailure.h"
 #include "core/Framing.h"
 #include "core/Trace.h"
@@ -175,6 +176,8 @@ bool TComThread::Open() {
         return fail(SerialErrorReason(serial_->error(), settings_.Port,
                                       serial_->errorString().toStdString()));
     }
+    // What the device sent while no one listened is old: the panel starts from its present.
+    DropPendingInput(fd_);
     return true;
 }
 

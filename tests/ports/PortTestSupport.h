@@ -147,9 +147,11 @@ class LinkedPty {
             ::unlink(link_.c_str());
         }
     }
-    void Restore() {
+    // `pending` is what the device has sent before the port can find it again.
+    void Restore(std::string_view pending = {}) {
         Remove();
         pty_ = std::make_unique<Pty>();
+        pty_->Write(pending);
         if (!link_.empty() && ::symlink(pty_->Path().c_str(), link_.c_str()) != 0) {
             link_.clear();
         }

@@ -96,6 +96,24 @@ TEST_F(ComPortTest, MalformedInputIsDropped) {
     }
 }
 
+// What the device sent while the port was closed waits in the system; the panel starts from
+// what comes after the connect, the first one and every later one.
+TEST_F(ComPortTest, InputHeldWhileClosedIsDroppedOnConnect) {
+    AddPort(pty.Path());
+    pty.Write("#5F1;#6F1;");
+    ASSERT_TRUE(panel.Connect());
+    pty.Write("#7F1;");
+    ASSERT_TRUE(WaitUntil([&] { return panel.Values(7).size() == 1; }));
+
+    panel.Disconnect();
+    pty.Write("#5F2;#6F2;");
+    ASSERT_TRUE(panel.Connect());
+    pty.Write("#7F2;");
+    ASSERT_TRUE(WaitUntil([&] { return panel.Values(7).size() == 2; }));
+    EXPECT_TRUE(panel.Values(5).empty());
+    EXPECT_TRUE(panel.Values(6).empty());
+}
+
 TEST_F(ComPortTest, HalfCommandAtDisconnectIsNeverDecoded) {
     ConnectedPort();
     pty.Write("#6F1;#5F12");

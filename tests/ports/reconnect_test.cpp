@@ -68,6 +68,17 @@ TEST_F(ReconnectTest, ResumesWhenTheDeviceIsBackUnderItsName) {
     EXPECT_TRUE(WaitUntil([&] { return panel.Values(5).size() == 3; }));
 }
 
+// What the device sent before the port found it again is as old as the loss: dropped.
+TEST_F(ReconnectTest, InputHeldByTheReturningDeviceIsDropped) {
+    ConnectAndReceive(true);
+    Unplug();
+    device.Restore("#5F8;#5F9;");
+    ASSERT_TRUE(WaitUntil([&] { return !port.ConnectionLost(); }));
+    device.Device().Write("#5F2;");
+    ASSERT_TRUE(WaitUntil([&] { return panel.Values(5).size() >= 2; }));
+    EXPECT_EQ(panel.Values(5), (std::vector<double>{1, 2}));
+}
+
 TEST_F(ReconnectTest, DisconnectWhileWaitingEndsTheSearch) {
     ConnectAndReceive(true);
     Unplug();
