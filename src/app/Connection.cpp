@@ -1,6 +1,7 @@
 #include "Connection.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QStringList>
 #include <cstdlib>
 
@@ -39,9 +40,16 @@ TConnection::TConnection(TTerminal& terminal, TPortList& ports, TCompilePass& co
       workspace_(workspace),
       status_(status) {
     refreshTimer_.setInterval(kRefreshInterval);
-    connect(&refreshTimer_, &QTimer::timeout, this, [this] { compilePass_.RefreshTick(); });
+    connect(&refreshTimer_, &QTimer::timeout, this, [this] {
+        compilePass_.RefreshTick();
+        CheckPorts();
+    });
     watchTimer_.setInterval(kWatchInterval);
-    connect(&watchTimer_, &QTimer::timeout, this, &TConnection::Watch);
+    connect(&watchTimer_, &QTimer::timeout, this, [this] {
+        if (OnWatch) {
+            OnWatch();
+        }
+    });
 }
 
 int TConnection::NearestRefreshChoice(int ms) {
@@ -76,8 +84,10 @@ bool TConnection::Connect() {
     status_.Show(TConnectionStatus::State::Connecting);
     status_.repaint();
     waiting_ = false;
+    shownFailures_.clear();
     ports_.SetRetryWhenLost(autoReconnect_);
     ListenForLosses();
+    ListenToPorts();
     const bool ok = ports_.ConnectAll();
     terminal_.Connected = ok;
     if (ok) {
@@ -88,7 +98,8 @@ bool TConnection::Connect() {
         refreshTimer_.start();
         StreamAll(true);
         status_.Show(TConnectionStatus::State::Connected);
-        watchTimer_.start();
+        UpdateWatch();
+        CheckPorts();  // a device that went while the panel connected
         return true;
     }
     if (OnStateChanged) {
@@ -108,10 +119,10 @@ void TConnection::Disconnect() {
     if (!Connected()) {
         return;
     }
-    watchTimer_.stop();
     waiting_ = false;
     ports_.DisconnectAll();  // also ends the search for a lost device
     terminal_.Connected = false;
+    UpdateWatch();
     refreshTimer_.stop();
     StreamAll(false);
     compilePass_.RefreshTick();  // show the values that arrived last
@@ -121,13 +132,9 @@ void TConnection::Disconnect() {
     }
 }
 
-void TConnection::Watch() {
+void TConnection::CheckPorts() {
     if (!Connected()) {
-        watchTimer_.stop();
         return;
-    }
-    if (OnWatch) {
-        OnWatch();
     }
     const bool lost = ports_.AnyLost();
     if (lost && !autoReconnect_) {
@@ -136,8 +143,48 @@ void TConnection::Watch() {
         TellStreaming(true);
         Disconnect();
         status_.ShowFailure(failures);
-    } else if (lost != waiting_) {
+        return;
+    }
+    if (lost != waiting_) {
         ShowWaiting(lost);
+    }
+    ShowPortFailures(PortFailures(ports_));
+}
+
+// Only a change of what the ports say is shown: a note shown meanwhile (ShowLoss) stays.
+void TConnection::ShowPortFailures(const QString& text) {
+    if (text != shownFailures_) {
+        shownFailures_ = text;
+        status_.ShowFailure(text);
+    }
+}
+
+void TConnection::ListenToPorts() {
+    for (int i = 0; i < ports_.Count(); ++i) {
+        if (auto* port = dynamic_cast<TDevicePort*>(ports_.At(i))) {
+            // Queued by the port and run by the event loop; a connection that is gone by
+            // then is not called.
+            port->OnDeviceChange = [self = QPointer<TConnection>(this)] {
+                if (self) {
+                    self->CheckPorts();
+                }
+            };
+        }
+    }
+}
+
+void TConnection::SetTerminalWatch(bool on) {
+    terminalWatch_ = on;
+    UpdateWatch();
+}
+
+void TConnection::UpdateWatch() {
+    if (Connected() && terminalWatch_) {
+        if (!watchTimer_.isActive()) {
+            watchTimer_.start();
+        }
+    } else {
+        watchTimer_.stop();
     }
 }
 

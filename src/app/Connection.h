@@ -16,9 +16,12 @@ class Workspace;
 
 // Connecting and disconnecting the panel: all ports connect or none stays connected; while
 // connected the refresh tick repaints changed elements every 400 ms (or at the shorter interval
-// chosen under "Aktualisierung") and a 10 ms watch
-// refreshes the terminal view and notices a vanished device. Qt's event loop keeps running
-// throughout, so everything the user does while connected is handled as usual.
+// chosen under "Aktualisierung"), and while the terminal view is on a 10 ms watch refreshes
+// it. Qt's event loop keeps running throughout, so everything the user does while connected
+// is handled as usual, and a panel at rest wakes for nothing else.
+// A port's receive thread tells of a vanished device at once, by a call queued to the event
+// loop (TDevicePort::OnDeviceChange); the refresh tick asks every port as well, for ports
+// that only answer when asked and for counts that grow (commands a device did not take).
 // A vanished device disconnects the panel, unless reconnecting is on: then the panel stays
 // connected and says that it waits, while the port looks for its device in its own thread
 // and receives again when it is back.
@@ -47,9 +50,12 @@ class TConnection : public QObject {
     // Connected, and waiting for a lost device to come back.
     bool WaitingForDevice() const { return waiting_; }
 
+    // The terminal view wants OnWatch every watch interval while connected.
+    void SetTerminalWatch(bool on);
+
     // Called after connect and disconnect (terminal and console status frames), when the
     // connection failed (the main window shows the interface page), and every watch tick
-    // while connected (the terminal view refreshes itself).
+    // while connected and the terminal watch is on (the terminal view refreshes itself).
     std::function<void()> OnStateChanged;
     std::function<void()> OnConnectFailed;
     std::function<void()> OnWatch;
@@ -63,7 +69,8 @@ class TConnection : public QObject {
     int RefreshInterval() const { return refreshTimer_.interval(); }
 
   private:
-    void Watch();
+    // What the ports say now: a lost device, one that is back, dropped commands.
+    void CheckPorts();
     // A device went away (lost) or came back while the panel stays connected: the status
     // and the streaming elements learn of it once per change.
     void ShowWaiting(bool lost);
@@ -73,6 +80,9 @@ class TConnection : public QObject {
     void ShowLoss(const QString& text, uint64_t newly);
     // DeviceLost or DeviceBack of every streaming element.
     void TellStreaming(bool lost);
+    void ListenToPorts();
+    void UpdateWatch();
+    void ShowPortFailures(const QString& text);
     void StreamAll(bool start);
 
     TTerminal& terminal_;
@@ -84,6 +94,8 @@ class TConnection : public QObject {
     QTimer watchTimer_;
     bool autoReconnect_ = true;
     bool waiting_ = false;
+    bool terminalWatch_ = false;
+    QString shownFailures_;  // what the status says of the ports while connected
 };
 
 }  // namespace melvort

@@ -417,6 +417,7 @@ void TMainForm::WireTerminalAndConsole() {
     connect(Band->terminalActive, &QCheckBox::toggled, this, [this](bool on) {
         Term->SetActive(on);
         ports_.SetTerminalPort(on ? 1 : 0);
+        connection_->SetTerminalWatch(on);
         UpdateStatusFrames();
     });
     connect(Band->consoleActive, &QCheckBox::toggled, this, [this](bool on) {
@@ -431,11 +432,8 @@ void TMainForm::WireTerminalAndConsole() {
         }
         UpdateStatusFrames();
     };
-    connection_->OnWatch = [this] {
-        if (Term->Active()) {
-            Term->Refresh();
-        }
-    };
+    connection_->OnWatch = [this] { Term->Refresh(); };
+    connection_->SetTerminalWatch(Term->Active());
     sheetSelect_->ScrollConsoleToEnd = [this] { Cons->ScrollToEnd(); };
     connect(Band->testConnections, &QPushButton::clicked, this,
             [this] { Interface->TestConnections(connection_->Connected()); });

@@ -13,7 +13,10 @@
 
 #include "PendingInput.h"
 #include "PortFailure.h"
+#include "SendQueue.h"
+#include "core/Console.h"
 #include "core/Framing.h"
+#include "core/Terminal.h"
 #include "core/Trace.h"
 
 namespace melvort {
@@ -21,7 +24,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kReadTimeoutMs = 10;
+// How long a writer waits for room in a full output buffer before it looks again, and how
+// long a thread whose device is gone waits between looks at whether it may search for it.
+constexpr int kWaitStepMs = 10;
 // A write that makes no progress for this long (output buffer full, line stalled) is given up.
 constexpr auto kWriteStall = 100ms;
 constexpr size_t kReadChunk = 4096;
@@ -52,19 +57,25 @@ QSerialPort::StopBits ToQtStopBits(int32_t stopbit) {
     }
 }
 
-// Waits up to the read time-out for data and reads what is there. A sender waiting for the
-// device (`wakeFd` readable) ends the wait early, as a time-out with `woken` set.
-TReadOutcome ReadDevice(int fd, int wakeFd, char* buffer, size_t size, long& count, int& err,
-                        bool& woken) {
-    pollfd p[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
-    const int ready = ::poll(p, 2, kReadTimeoutMs);
-    woken = ready > 0 && (p[1].revents & POLLIN) != 0;
-    if (ready == 0 || (woken && p[0].revents == 0)) {
-        return TReadOutcome::Timeout;
-    }
+// Waits without a time-out until the device has data or hangs up, or until `wakeFd` is
+// readable (a sender waits for the device, or the thread is to stop: `woken`). While commands
+// of the receive thread wait in `queue`, it also wakes when the device takes writes, and
+// writes what it takes.
+TReadOutcome ReadDevice(int fd, int wakeFd, TSendQueue& queue, char* buffer, size_t size,
+                        long& count, int& err, bool& woken) {
+    const short events = queue.Empty() ? POLLIN : POLLIN | POLLOUT;
+    pollfd p[2] = {{fd, events, 0}, {wakeFd, POLLIN, 0}};
+    const int ready = ::poll(p, 2, -1);
     if (ready < 0) {
         err = errno;
         return err == EINTR ? TReadOutcome::Timeout : TReadOutcome::Error;
+    }
+    woken = (p[1].revents & POLLIN) != 0;
+    if ((p[0].revents & POLLOUT) != 0 && !queue.WriteSome(fd)) {
+        Trace("ComPort: Schreiben fehlgeschlagen; ", std::to_string(errno));
+    }
+    if ((p[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0) {
+        return TReadOutcome::Timeout;
     }
     count = ::read(fd, buffer, size);
     err = count < 0 ? errno : 0;
@@ -93,7 +104,7 @@ void WriteAll(int fd, std::string_view text) {
             return;
         }
         pollfd p{fd, POLLOUT, 0};
-        ::poll(&p, 1, kReadTimeoutMs);
+        ::poll(&p, 1, kWaitStepMs);
     }
 }
 
@@ -192,7 +203,7 @@ void TComThread::Receive() {
         int err = 0;
         bool woken = false;
         const TReadOutcome outcome =
-            ReadDevice(fd_, WakeFd(), buffer, sizeof buffer, count, err, woken);
+            ReadDevice(fd_, WakeFd(), queue_, buffer, sizeof buffer, count, err, woken);
         if (woken) {
             ClearWake();
         }
@@ -200,16 +211,20 @@ void TComThread::Receive() {
         switch (outcome) {
             case TReadOutcome::Data:
                 framer.Feed(buffer, static_cast<size_t>(count));
+                NoticeDrops();
                 break;
             case TReadOutcome::Timeout:
                 break;
             case TReadOutcome::Lost:
                 Trace("ComPort: Gerät entfernt; ", settings_.Port);
                 framer.Abandon();  // the rest of that command will never come
+                queue_.Clear();
                 lost_ = true;
+                NoticeChange();
                 if (AwaitDevice()) {
                     Trace("ComPort: Gerät wieder verbunden; ", settings_.Port);
                     lost_ = false;
+                    NoticeChange();
                 }
                 break;
             case TReadOutcome::Error:
@@ -224,7 +239,7 @@ bool TComThread::AwaitDevice() {
     ReleaseDevice();
     while (!StopRequested()) {
         if (!port_.RetryWhenLost.load()) {
-            PauseUnlessStopped(kReadTimeoutMs);  // the panel disconnects soon
+            PauseUnlessStopped(kWaitStepMs);  // the panel disconnects soon
             continue;
         }
         PauseUnlessStopped(kRetryIntervalMs);
@@ -244,7 +259,27 @@ void TComThread::Close() {
 }
 
 void TComThread::Transmit(std::string_view text) {
+    // A command of the receive thread that left in part is finished first: the device must
+    // see whole commands.
+    std::string rest;
+    queue_.FinishHead(rest);
+    if (!rest.empty()) {
+        WriteAll(fd_, rest);
+    }
     WriteAll(fd_, text);
+}
+
+void TComThread::SendFromReceiver(std::string_view text) {
+    queue_.Push(text);  // leaves at the next pass of the receive loop
+}
+
+void TComThread::NoticeDrops() {
+    // The first drop is told at once; how many follow, the user-interface thread reads when
+    // it next looks at the port.
+    if (!dropsNoticed_ && queue_.Dropped() > 0) {
+        dropsNoticed_ = true;
+        NoticeChange();
+    }
 }
 
 // --- TComPort
@@ -263,10 +298,13 @@ bool TComPort::Connect() {
     }
     DropThread();  // left over from a connect that failed
     auto thread = std::make_unique<TComThread>(terminal_, *this, echo_, settings_);
+    thread->SetChangeNotice([this] { PostDeviceChange(); });
     const bool ok = thread->OpenDevice();
     std::this_thread::sleep_for(100ms);  // let the device settle
     SetFailureText(ok ? std::string() : SerialFailureText(settings_.Port, thread->OpenFailure()));
     lossShown_ = false;
+    dropsShown_ = 0;
+    dropsSaid_ = false;
     InstallThread(std::move(thread));
     Connected = ok;
     Trace(ok ? "ComPort: Verbindung erfolgreich"
@@ -282,6 +320,7 @@ bool TComPort::ConnectionLost() {
     if (lost && !lossShown_) {
         // Once per loss: the box says which device went.
         lossShown_ = true;
+        dropsShown_ = 0;
         SetFailureText(SerialFailureText(thread->Settings().Port, kDeviceLostReason));
         ReportStatus(false);
     } else if (!lost && lossShown_ && Connected.load()) {
@@ -290,7 +329,30 @@ bool TComPort::ConnectionLost() {
         SetFailureText({});
         ReportStatus(true);
     }
+    if (!lost && Connected.load() && thread != nullptr) {
+        ShowDrops(*thread);
+    }
     return lost;
+}
+
+void TComPort::ShowDrops(const TComThread& thread) {
+    const uint64_t dropped = thread.Dropped();
+    if (dropped == 0 || dropped == dropsShown_) {
+        return;
+    }
+    dropsShown_ = dropped;
+    const std::string text = SerialFailureText(
+        thread.Settings().Port,
+        "Gerät nimmt nichts an, " + std::to_string(dropped) + " Befehle verworfen");
+    SetFailureText(text);
+    if (dropsSaid_) {
+        return;  // the status counts on; the console was told once
+    }
+    dropsSaid_ = true;
+    Trace("ComPort: ", text);
+    if (TConsoleSink* console = terminal_.Console()) {
+        console->AddText("S\\n" + text + "\\n");
+    }
 }
 
 }  // namespace melvort

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "DevicePort.h"
+#include "SendQueue.h"
 
 class QSerialPort;
 
@@ -30,8 +31,9 @@ struct TComSettings {
     int32_t Stopbit = 0;  // 0 one stop bit, 2 two
 };
 
-// The receive thread of a serial port. It opens and configures the device itself, reads
-// whatever is available with a 10 ms wait, and frames the bytes into commands.
+// The receive thread of a serial port. It opens and configures the device itself, waits for
+// data without a time-out (a sender or a stop wakes it), and frames the bytes into commands.
+// What it sends itself waits in a bounded queue and leaves when the device takes it.
 class TComThread : public TReceiveThread {
   public:
     TComThread(TTerminal& terminal, const TKXPort& port, TTerminalEcho* echo,
@@ -40,6 +42,8 @@ class TComThread : public TReceiveThread {
 
     // The device reported that it is gone, and it has not come back.
     bool Lost() const { return lost_.load(); }
+    // Commands the thread sent itself that the device did not take in time; any thread.
+    uint64_t Dropped() const { return queue_.Dropped(); }
     // What the thread was started with.
     const TComSettings& Settings() const { return settings_; }
     // How often a lost device is looked for while the port retries.
@@ -50,8 +54,11 @@ class TComThread : public TReceiveThread {
     void Receive() override;
     void Close() override;
     void Transmit(std::string_view text) override;
+    void SendFromReceiver(std::string_view text) override;
 
   private:
+    // After a decode: tells the port when the queue began to drop commands.
+    void NoticeDrops();
     // The device has gone: releases it and, while the port retries, opens it again every
     // second until it is back. False when asked to stop first.
     bool AwaitDevice();
@@ -63,6 +70,8 @@ class TComThread : public TReceiveThread {
     std::unique_ptr<QSerialPort> serial_;  // receive thread only
     int fd_ = -1;                          // set before the open result is published
     std::atomic<bool> lost_{false};
+    TSendQueue queue_;
+    bool dropsNoticed_ = false;  // receive thread
 };
 
 // A serial interface of the panel ("KXCOMPORT").
@@ -76,6 +85,9 @@ class TComPort : public TDevicePort {
 
     // Opens and configures the device (no flow control) and waits 100 ms.
     bool Connect() override;
+    // Also brings FailureText up to date when the thread dropped commands of its own
+    // ("<Port>: Gerät nimmt nichts an, N Befehle verworfen"), and says that once per
+    // connection in the console.
     bool ConnectionLost() override;
 
     // Settings (user-interface thread); they take effect at the next Connect.
@@ -92,9 +104,13 @@ class TComPort : public TDevicePort {
 
   private:
     TComThread* ComThread() const { return static_cast<TComThread*>(Thread()); }
+    void ShowDrops(const TComThread& thread);
 
     TComSettings settings_;
-    bool lossShown_ = false;  // the box says the device is gone (user-interface thread)
+    // User-interface thread.
+    bool lossShown_ = false;   // the box says the device is gone
+    uint64_t dropsShown_ = 0;  // the count of dropped commands in FailureText
+    bool dropsSaid_ = false;   // the console was told of dropped commands
 };
 
 }  // namespace melvort

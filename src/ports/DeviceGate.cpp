@@ -41,14 +41,18 @@ void TDeviceGate::ClearWake() {
     }
 }
 
+void TDeviceGate::Wake() {
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(wakeFd_, &one, sizeof one);
+}
+
 void TDeviceGate::AcquireSend() {
     std::unique_lock lock(lock_);
     ++waitingSenders_;
     changed_.wait(lock, [this] { return !sending_; });  // another sender holds the device
     sending_ = true;
     if (reading_) {
-        const uint64_t one = 1;
-        [[maybe_unused]] const ssize_t n = ::write(wakeFd_, &one, sizeof one);
+        Wake();
         changed_.wait(lock, [this] { return !reading_; });
     }
     --waitingSenders_;

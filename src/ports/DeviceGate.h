@@ -29,6 +29,8 @@ class TDeviceGate {
     // together with the device and calls ClearWake when it fired.
     int WakeFd() const { return wakeFd_; }
     void ClearWake();
+    // Makes WakeFd readable, so a reader blocked on it returns (to see that it is to stop).
+    void Wake();
 
     // Senders, any thread.
     void AcquireSend();

@@ -5,6 +5,7 @@
 #include <thread>
 #include <utility>
 
+#include "core/ThreadHandoff.h"
 #include "core/Trace.h"
 
 namespace melvort {
@@ -80,6 +81,7 @@ void TReceiveThread::RequestStop() {
         wake_.notify_all();
     }
     WakeForStop();
+    gate_.Wake();  // a serial receive loop waits for data and this descriptor only
 }
 
 void TReceiveThread::Finish() {
@@ -138,6 +140,18 @@ void TReceiveThread::Send(std::string_view text) {
         freeSenders_.fetch_sub(1);
         return;
     }
+    if (QThread::currentThread() == this) {
+        SendFromReceiver(text);
+        return;
+    }
+    SendUnderGate(text);
+}
+
+void TReceiveThread::SendFromReceiver(std::string_view text) {
+    SendUnderGate(text);
+}
+
+void TReceiveThread::SendUnderGate(std::string_view text) {
     gate_.AcquireSend();
     if (!closed_.load()) {
         Transmit(text);
@@ -191,6 +205,25 @@ void TDevicePort::DropThread() {
         std::unique_lock lock(threadLock_);
         old = std::move(thread_);
     }
+}
+
+void TDevicePort::PostDeviceChange() {
+    if (changePosted_.exchange(true)) {
+        return;
+    }
+    handoff::Released();
+    handoff::QueueWorkBegins();
+    QMetaObject::invokeMethod(
+        &notifier_,
+        [this] {
+            handoff::Acquired();
+            changePosted_ = false;  // a change after this point posts again
+            if (OnDeviceChange) {
+                OnDeviceChange();
+            }
+        },
+        Qt::QueuedConnection);
+    handoff::QueueWorkEnds();
 }
 
 void TDevicePort::StartReceiving() {

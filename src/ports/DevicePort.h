@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QThread>
 
 #include <atomic>
@@ -68,6 +69,10 @@ class TReceiveThread : public QThread {
     // thread that decodes a received UDP batch: then when that batch's decode ends.
     void Send(std::string_view text);
 
+    // Any thread: the device is gone, is back, or refused commands; the port tells the
+    // user-interface thread (TDevicePort::OnDeviceChange).
+    void SetChangeNotice(std::function<void()> notice) { changeNotice_ = std::move(notice); }
+
     // A sender that keeps a command to write it later (a UDP port collecting the sends of a
     // batch decode) holds the device: the thread does not close it while holds are out.
     // HoldDevice only from inside Transmit, where the device is known to be open.
@@ -90,6 +95,16 @@ class TReceiveThread : public QThread {
     // Any thread, from RequestStop after the stop flag is set: a receive loop that waits in
     // its device without a time-out is woken here.
     virtual void WakeForStop() {}
+    // A command the receive thread sends itself, while it decodes (an in/out channel). By
+    // default it goes out like any other; a port whose device may stop taking writes keeps
+    // it for later, so the thread never waits for its own sends.
+    virtual void SendFromReceiver(std::string_view text);
+    // The receive thread, to its port: something the user should learn of has changed.
+    void NoticeChange() {
+        if (changeNotice_) {
+            changeNotice_();
+        }
+    }
 
     // Receive thread: waits for the gate; false when asked to stop meanwhile.
     bool EnterRead() { return gate_.EnterRead(stop_); }
@@ -113,8 +128,10 @@ class TReceiveThread : public QThread {
 
   private:
     void run() final;
+    void SendUnderGate(std::string_view text);
 
     TDeviceGate gate_;
+    std::function<void()> changeNotice_;  // set before the thread starts
     std::mutex lock_;
     std::condition_variable wake_;
     bool opened_ = false;  // under lock_: Open has returned
@@ -145,6 +162,10 @@ class TDevicePort : public TKXPort, public TFileObject {
     // Called by Connect with its result, so the port box can paint its status mark
     // (kStatusConnectedColor / kStatusFailedColor). User-interface thread.
     std::function<void(bool connected)> OnStatus;
+    // Called in the user-interface thread, from its event loop, when the receive thread saw
+    // the device go or come back, or drop commands: ConnectionLost and FailureText tell
+    // what it is now. Several changes may come as one call.
+    std::function<void()> OnDeviceChange;
 
     // Called by the receive thread when the system dropped data for this port before it
     // could be read (datagrams lost in a full socket buffer): `text` says so for the user
@@ -177,6 +198,10 @@ class TDevicePort : public TKXPort, public TFileObject {
         }
     }
     void SetFailureText(std::string text) { failureText_ = std::move(text); }
+    // Any thread: has OnDeviceChange called soon in the user-interface thread; calls that
+    // come while one is on its way are folded into it. Hand it to the receive thread with
+    // SetChangeNotice.
+    void PostDeviceChange();
 
     TTerminal& terminal_;
     TTerminalEcho* echo_;
@@ -186,6 +211,10 @@ class TDevicePort : public TKXPort, public TFileObject {
     std::unique_ptr<TReceiveThread> thread_;
     std::shared_mutex threadLock_;
     std::string failureText_;
+    // Lives in the user-interface thread; posted calls die with it, so none reaches a port
+    // that is gone.
+    QObject notifier_;
+    std::atomic<bool> changePosted_{false};
 };
 
 }  // namespace melvort

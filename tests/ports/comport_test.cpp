@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <termios.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -307,6 +308,77 @@ TEST_F(ComPortTest, ReceiveThreadSendsOnItsOwnPort) {
     ConnectedPort();
     pty.Write("#5F1;#5F2;#5F3;");
     EXPECT_EQ(pty.Read(15), "#8F1;#8F2;#8F3;");
+}
+
+// An in/out channel forwards every value, but the device reads nothing: reception goes on
+// in full, the forwarded commands that do not fit are dropped and counted, the port says so
+// once in the console, and what the device reads later are whole commands.
+TEST_F(ComPortTest, DeviceThatDoesNotReadLeavesReceptionRunning) {
+    constexpr int kValues = 50'000;
+    panel.sheets.sheets[0].push_back(std::make_unique<Forwarder>(panel.terminal, 5, 6));
+    TCompilePass(panel.terminal, panel.sheets).CompileAll();
+    FakeConsole console;
+    panel.terminal.SetConsole(&console);
+    TComPort& port = ConnectedPort();
+    int changes = 0;
+    port.OnDeviceChange = [&] { ++changes; };
+    auto flood = [&](int from, int to) {
+        std::string stream;
+        for (int i = from; i < to; ++i) {
+            stream += "#5F" + std::to_string(i) + ";";
+        }
+        pty.Write(stream);
+        return WaitUntil([&] { return panel.Values(5).size() == size_t(to); });
+    };
+    const std::string prefix = pty.Path() + ": Gerät nimmt nichts an, ";
+    auto droppedInText = [&] {
+        const std::string& text = port.FailureText();
+        if (text.rfind(prefix, 0) != 0) {
+            return -1L;
+        }
+        return std::stol(text.substr(prefix.size()));
+    };
+
+    ASSERT_TRUE(flood(0, kValues / 2));
+    QCoreApplication::processEvents();
+    EXPECT_GE(changes, 1);
+    EXPECT_FALSE(port.ConnectionLost());
+    const long firstDropped = droppedInText();
+    EXPECT_GT(firstDropped, 0);
+    ASSERT_TRUE(flood(kValues / 2, kValues));
+    EXPECT_FALSE(port.ConnectionLost());
+    const long dropped = droppedInText();
+    EXPECT_GT(dropped, firstDropped);
+    EXPECT_EQ(port.FailureText(), prefix + std::to_string(dropped) + " Befehle verworfen");
+    EXPECT_EQ(console.texts,
+              std::vector<std::string>{"S\\n" + pty.Path() + ": Gerät nimmt nichts an, " +
+                                       std::to_string(firstDropped) + " Befehle verworfen\\n"});
+
+    // Every forwarded command either reaches the device whole, in order, or was counted.
+    const size_t kept = size_t(kValues - dropped);
+    std::string read;
+    int commands = 0;
+    WaitUntil([&] {
+        read += pty.Read(1 << 20, 20ms);
+        commands = int(std::count(read.begin(), read.end(), ';'));
+        return size_t(commands) >= kept;
+    });
+    EXPECT_EQ(size_t(commands), kept);
+    long last = -1;
+    size_t at = 0;
+    for (int i = 0; i < commands; ++i) {
+        const size_t end = read.find(';', at);
+        const std::string command = read.substr(at, end - at + 1);
+        ASSERT_EQ(command.rfind("#6F", 0), 0u) << command;
+        const long value = std::stol(command.substr(3));
+        EXPECT_GT(value, last);
+        last = value;
+        at = end + 1;
+    }
+    // Sends of the user-interface thread go out as before.
+    port.Send("#7F1;");
+    EXPECT_EQ(pty.Read(5), "#7F1;");
+    panel.terminal.SetConsole(nullptr);
 }
 
 // --- Read errors

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <atomic>
 #include <string>
 #include <thread>
@@ -77,6 +79,25 @@ TEST_F(ReconnectTest, InputHeldByTheReturningDeviceIsDropped) {
     device.Device().Write("#5F2;");
     ASSERT_TRUE(WaitUntil([&] { return panel.Values(5).size() >= 2; }));
     EXPECT_EQ(panel.Values(5), (std::vector<double>{1, 2}));
+}
+
+// The receive thread tells the user-interface thread of the loss and of the return through
+// its event loop; nobody has to ask the port.
+TEST_F(ReconnectTest, LossAndReturnAreToldWithoutBeingAskedFor) {
+    std::vector<bool> told;
+    port.OnDeviceChange = [&] { told.push_back(port.ConnectionLost()); };
+    auto toldNow = [&](bool lost) {
+        return WaitUntil([&] {
+            QCoreApplication::processEvents();
+            return !told.empty() && told.back() == lost;
+        });
+    };
+    ConnectAndReceive(true);
+    EXPECT_TRUE(told.empty());
+    device.Remove();
+    EXPECT_TRUE(toldNow(true));
+    device.Restore();
+    EXPECT_TRUE(toldNow(false));
 }
 
 TEST_F(ReconnectTest, DisconnectWhileWaitingEndsTheSearch) {
