@@ -45,8 +45,11 @@ void TCompareTimer::Terminate() {
 }
 
 void TCompareTimer::SetInterval(uint32_t intervalMs) {
-    std::lock_guard<std::mutex> guard(lock_);
-    interval_ = std::max<uint32_t>(1, intervalMs);
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        interval_ = std::max<uint32_t>(1, intervalMs);
+    }
+    wake_.notify_all();  // the thread rests until a tick of the old interval
 }
 
 uint32_t TCompareTimer::Interval() const {
@@ -128,9 +131,8 @@ uint32_t TCompareTimer::Pass(uint64_t now) {
         }
         return 0;
     }
-    // Rest until the next tick is due, but never longer than the active poll.
-    const uint64_t due = next_ + interval_ - now;
-    return static_cast<uint32_t>(std::min<uint64_t>(due, kActivePollMs));
+    // Rest until the next tick is due: a sampler wakes once per sample and for nothing else.
+    return static_cast<uint32_t>(next_ + interval_ - now);
 }
 
 }  // namespace melvort

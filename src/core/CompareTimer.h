@@ -42,8 +42,9 @@ class TCompareTimer {
   public:
     using TickHandler = std::function<void(uint64_t elapsedMs)>;
 
+    // How long the thread rests at most while inactive; active, it rests until the next
+    // tick is due, and SetActive and SetInterval wake it.
     static constexpr uint32_t kIdlePollMs = 100;
-    static constexpr uint32_t kActivePollMs = 5;
 
     // Inactive; the thread starts when the timer is first made active, so a chart that never
     // records costs no thread. A null clock means the steady clock.

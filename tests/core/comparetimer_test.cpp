@@ -119,6 +119,45 @@ TEST_F(ManualTimer, NewIntervalTakesEffectAtTheNextTick) {
     EXPECT_EQ(PollUntilIdle(), std::vector<uint64_t>{500});
 }
 
+// Between two ticks the thread rests until the next one is due, so a sampler wakes once per
+// sample; inactive it looks now and then.
+TEST_F(ManualTimer, RestsUntilTheNextTickIsDue) {
+    EXPECT_EQ(timer.PollOnce(), TCompareTimer::kIdlePollMs);
+    timer.SetActive(true);
+    PollUntilIdle();
+    EXPECT_EQ(timer.PollOnce(), 200u);
+    Advance(150);
+    EXPECT_EQ(timer.PollOnce(), 50u);
+    Advance(50);
+    EXPECT_EQ(PollUntilIdle(), std::vector<uint64_t>{200});
+    EXPECT_EQ(timer.PollOnce(), 200u);
+    timer.SetInterval(30);
+    EXPECT_EQ(timer.PollOnce(), 30u);
+}
+
+// The thread itself: a clock that counts how often the thread rests sees one rest per tick.
+TEST(CompareTimerThread, WakesOncePerTick) {
+    struct CountingClock : StepClock {
+        void Wait(std::unique_lock<std::mutex>& lock, std::condition_variable& wake,
+                  uint32_t ms) override {
+            ++waits;
+            StepClock::Wait(lock, wake, ms);
+        }
+        std::atomic<int> waits{0};
+    };
+    auto clock = std::make_shared<CountingClock>();
+    std::atomic<int> ticks{0};
+    TCompareTimer timer(
+        50, [&](uint64_t) { ++ticks; }, clock);
+    timer.SetActive(true);
+    while (ticks.load() < 1000) {
+        std::this_thread::yield();
+    }
+    timer.Terminate();
+    // A few more for the start while inactive and for the last rest.
+    EXPECT_LE(clock->waits.load(), ticks.load() + 3);
+}
+
 // The sampling thread fills the exchange while this thread flushes it into a point store,
 // switches the timer off and on and resets it: every tick arrives exactly once, in order.
 TEST(CompareTimerThread, SamplerAndFlushHandOverEveryRowOnce) {
