@@ -303,6 +303,9 @@ void TKXElement::UpdateErrorTip() {
     for (const TKXElement* sub : findChildren<TKXElement*>(Qt::FindDirectChildrenOnly)) {
         add(*sub);
     }
+    if (const QString note = TipNote(); !note.isEmpty()) {
+        lines << note;
+    }
     const QString tip = lines.join(QLatin1Char('\n'));
     setToolTip(tip);
     if (FEditComp != nullptr) {

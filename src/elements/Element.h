@@ -63,6 +63,8 @@ class TKXElement : public QWidget, public TKXElementCore, public TFileObject {
     virtual void UpdateCaption() {}
     virtual void SourceChanged() {}
     virtual void PanelResize() {}
+    // A remark of the element's own below the compile errors in its tooltip; empty for none.
+    virtual QString TipNote() const { return {}; }
     // A copy of this element on the current sheet at 0, 0; base: none.
     virtual TKXElement* Clone() { return nullptr; }
     // The listing of the element's class; none for an element without a class.

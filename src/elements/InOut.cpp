@@ -4,9 +4,11 @@
 #include <QPixmap>
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <string>
 
 #include "core/FileLoad.h"
+#include "core/ForwardLoop.h"
 #include "core/NumberText.h"
 #include "core/Terminal.h"
 #include "elements/ElementClass.h"
@@ -126,6 +128,17 @@ void TKXInOut::PanelResize() {
     for (QLabel* label : {FNameLabel, FInputLabel, FOutputLabel}) {
         label->resize(width() - 3, kLabelHeight);
     }
+}
+
+QString TKXInOut::TipNote() const {
+    const std::optional<int32_t> loop = ForwardLoopChannel(Source, FOutput->Source);
+    if (!loop) {
+        return {};
+    }
+    return QStringLiteral(
+               "Der Ausgang #%1 ist auch ein Eingang: Schickt das Gerät zurück, was es "
+               "empfängt, entsteht eine Schleife.")
+        .arg(*loop);
 }
 
 void TKXInOut::ShowCompileState() {

@@ -34,6 +34,9 @@ class TKXInOut : public TKXElement {
     void UpdateCaption() override;
     void SourceChanged() override;
     void PanelResize() override;
+    // Marks an output that is also read by the input: a loop with a device that returns
+    // what it receives.
+    QString TipNote() const override;
     void ShowCompileState() override;
     void HideCompileState() override;
     TKXElement* Clone() override;

@@ -115,6 +115,37 @@ TEST_F(InOutTest, FrameShowsTheStateOfInputAndOutput) {
     }
 }
 
+// An output that the input reads too is a loop when the device returns what it receives;
+// the tooltip says so, and says nothing of outputs that go elsewhere.
+TEST_F(InOutTest, TooltipMarksAnOutputThatItsInputReads) {
+    const QString loopOn42 = QStringLiteral(
+        "Der Ausgang #42 ist auch ein Eingang: Schickt das Gerät zurück, was es empfängt, "
+        "entsteht eine Schleife.");
+    struct Case {
+        const char* in;
+        const char* out;
+        bool loop;
+    };
+    const Case cases[] = {
+        {"#42", "#42", true},    {"#42 * 2", "#42", true}, {"#41 + #42", "#42", true},
+        {"#41", "#42", false},   {"#42", "", false},       {"#42", "#43", false},
+        {"#42 +", "#42", false},  // the input does not compile: its error is the tip
+        {"", "#42", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.in) + " -> " + c.out);
+        TKXInOut* e = AddInOut(c.in, c.out);
+        EXPECT_EQ(e->toolTip().contains(loopOn42), c.loop) << e->toolTip().toStdString();
+        EXPECT_EQ(e->EditComp()->toolTip(), e->toolTip());
+    }
+    // The mark follows edits of either input.
+    TKXInOut* e = AddInOut("#42", "#43");
+    e->SetOutSource("#42");
+    EXPECT_EQ(e->toolTip(), loopOn42);
+    e->SetSource("#41");
+    EXPECT_TRUE(e->toolTip().isEmpty());
+}
+
 TEST_F(InOutTest, HidingTheNameShrinksAndMovesUp) {
     TKXInOut* e = AddInOut("#3*2", "#7");
     EXPECT_EQ(e->InputLabel()->text(), "#3*2");
