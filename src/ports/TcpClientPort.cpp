@@ -169,9 +169,11 @@ void TTcpClientThread::Receive() {
         Trace("TcpClient: Verbindung verloren; ", settings_.Host + ":" + settings_.Port);
         framer.Abandon();  // the rest of that command will never come
         lost_ = true;
+        NoticeChange();
         if (AwaitServer()) {
             Trace("TcpClient: wieder verbunden; ", settings_.Host + ":" + settings_.Port);
             lost_ = false;
+            NoticeChange();
         }
     }
     framer.Abandon();
@@ -257,6 +259,7 @@ bool TTcpClientPort::Connect() {
     }
     StopThread();  // left over from a connect that failed
     auto thread = std::make_unique<TTcpClientThread>(terminal_, *this, echo_, settings_);
+    thread->SetChangeNotice([this] { PostDeviceChange(); });
     const bool ok = thread->OpenDevice();
     SetFailureText(
         ok ? std::string()

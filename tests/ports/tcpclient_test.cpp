@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <string>
 #include <thread>
 #include <vector>
@@ -123,6 +125,26 @@ TEST_F(TcpClientTest, ReconnectsAfterTheServerRestartsWithoutAClick) {
     EXPECT_EQ(panel.Values(5), (std::vector<double>{1, 2}));  // no "#5F92;" from the halves
     port.Send("#8F3;");
     EXPECT_EQ(again.Read(5), "#8F3;");
+}
+
+// The receive thread tells the user-interface thread of the loss and of the return through
+// its event loop; nobody has to ask the port.
+TEST_F(TcpClientTest, LossAndReturnAreToldWithoutBeingAskedFor) {
+    std::vector<bool> told;
+    port.OnDeviceChange = [&] { told.push_back(port.ConnectionLost()); };
+    auto toldNow = [&](bool lost) {
+        return WaitUntil([&] {
+            QCoreApplication::processEvents();
+            return !told.empty() && told.back() == lost;
+        });
+    };
+    TcpStream stream = ConnectPanel(true);
+    EXPECT_TRUE(told.empty());
+    stream.Close();
+    EXPECT_TRUE(toldNow(true));
+    TcpStream again = device.Accept();
+    ASSERT_TRUE(again.Ok());
+    EXPECT_TRUE(toldNow(false));
 }
 
 TEST_F(TcpClientTest, WithoutRetryingALostServerStaysLostUntilDisconnect) {
