@@ -375,8 +375,8 @@ void BM_SerialStreamCpu(benchmark::State& state) {
 }
 BENCHMARK(BM_SerialStreamCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// A send on an idle serial port: its receive thread sits in its read call (a 10 ms wait for
-// data) and has to leave it first. Wall time from Send to the bytes at the device, over 200
+// A send on an idle serial port: its receive thread waits for data (without a time-out) and
+// has to leave that wait first. Wall time from Send to the bytes at the device, over 200
 // sends a few milliseconds apart.
 void BM_SerialSendLatency(benchmark::State& state) {
     constexpr int kSends = 200;
