@@ -169,6 +169,12 @@ void TConnection::ListenToPorts() {
                     self->CheckPorts();
                 }
             };
+            // Called while this connection asks the port (CheckPorts).
+            port->OnNote = [this](const std::string& text) {
+                if (OnPortNote) {
+                    OnPortNote(QString::fromStdString(text));
+                }
+            };
         }
     }
 }

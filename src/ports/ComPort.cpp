@@ -350,7 +350,9 @@ void TComPort::ShowDrops(const TComThread& thread) {
     }
     dropsSaid_ = true;
     Trace("ComPort: ", text);
-    if (TConsoleSink* console = terminal_.Console()) {
+    if (OnNote) {
+        OnNote(text);
+    } else if (TConsoleSink* console = terminal_.Console()) {
         console->AddText("S\\n" + text + "\\n");
     }
 }

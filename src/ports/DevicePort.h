@@ -166,6 +166,9 @@ class TDevicePort : public TKXPort, public TFileObject {
     // the device go or come back, or drop commands: ConnectionLost and FailureText tell
     // what it is now. Several changes may come as one call.
     std::function<void()> OnDeviceChange;
+    // A note for the console, said once (user-interface thread); without it the note goes to
+    // the terminal's console sink.
+    std::function<void(const std::string& text)> OnNote;
 
     // Called by the receive thread when the system dropped data for this port before it
     // could be read (datagrams lost in a full socket buffer): `text` says so for the user

@@ -14,6 +14,7 @@
 #include "elements/Button.h"
 #include "elements/FileRec.h"
 #include "elements/IconButton.h"
+#include "elements/InOut.h"
 #include "elements/NumericDisp.h"
 #include "elements/TabBar.h"
 #include "ports/ComPort.h"
@@ -81,6 +82,40 @@ TEST_F(ConnectionTest, SerialDeviceOnAPseudoTerminal) {
 
 // A port that cannot open or bind is named with the system's reason in its box and in the
 // status; the next connect that works clears the status text.
+// An in/out channel forwards every value to a device that reads nothing: the panel goes on
+// receiving, and the status and the console name the port and the commands it dropped.
+TEST_F(ConnectionTest, DeviceThatTakesNothingIsNamed) {
+    melvort::testing::Pty device;
+    ASSERT_TRUE(device.Ok());
+    auto* serial = dynamic_cast<TComPort*>(form->Ports().At(0));
+    ASSERT_NE(serial, nullptr);
+    serial->SetPort(device.Path());
+    auto* inOut = dynamic_cast<TKXInOut*>(WS().Classes.Find("KXINOUT")->ElemCreate());
+    inOut->SetSource("#5");
+    inOut->SetOutSource("#6");
+    inOut->SetTop(200);
+    Connect();
+    ASSERT_EQ(StatusText(), "Verbunden");
+    std::string flood;
+    for (int i = 0; i < 40000; ++i) {
+        flood += "#5F" + std::to_string(i) + ";";
+    }
+    device.Write(flood);
+    EXPECT_TRUE(Shows("39999", 10000));
+    const QString prefix = QString::fromStdString(device.Path()) + ": Gerät nimmt nichts an, ";
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return form->Status->FailureText().startsWith(prefix); }, 5000))
+        << form->Status->FailureText().toStdString();
+    EXPECT_EQ(StatusText(), "Verbunden");
+    const QRegularExpression shape("^" + QRegularExpression::escape(prefix) +
+                                   "(\\d+) Befehle verworfen$");
+    EXPECT_TRUE(shape.match(form->Status->FailureText()).hasMatch());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !form->Cons->Lines().filter(QRegularExpression(shape.pattern())).isEmpty(); },
+        5000));
+    EXPECT_EQ(form->Cons->Lines().filter(QRegularExpression(shape.pattern())).size(), 1);
+}
+
 TEST_F(ConnectionTest, FailedPortIsNamedWithItsReason) {
     melvort::testing::UdpPeer occupant;  // holds 127.0.0.1 and a port
     struct Case {
