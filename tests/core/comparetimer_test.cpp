@@ -135,7 +135,8 @@ TEST_F(ManualTimer, RestsUntilTheNextTickIsDue) {
     EXPECT_EQ(timer.PollOnce(), 30u);
 }
 
-// The thread itself: a clock that counts how often the thread rests sees one rest per tick.
+// The thread itself: a clock that counts how often the thread rests sees one rest per tick
+// from the first tick on (before it, the thread may rest any number of times while inactive).
 TEST(CompareTimerThread, WakesOncePerTick) {
     struct CountingClock : StepClock {
         void Wait(std::unique_lock<std::mutex>& lock, std::condition_variable& wake,
@@ -147,15 +148,22 @@ TEST(CompareTimerThread, WakesOncePerTick) {
     };
     auto clock = std::make_shared<CountingClock>();
     std::atomic<int> ticks{0};
+    std::atomic<int> waitsBeforeFirstTick{-1};
     TCompareTimer timer(
-        50, [&](uint64_t) { ++ticks; }, clock);
+        50,
+        [&](uint64_t) {
+            if (ticks.fetch_add(1) == 0) {
+                waitsBeforeFirstTick = clock->waits.load();
+            }
+        },
+        clock);
     timer.SetActive(true);
     while (ticks.load() < 1000) {
         std::this_thread::yield();
     }
     timer.Terminate();
-    // A few more for the start while inactive and for the last rest.
-    EXPECT_LE(clock->waits.load(), ticks.load() + 3);
+    // One rest between two ticks, and one after the last.
+    EXPECT_LE(clock->waits.load() - waitsBeforeFirstTick.load(), ticks.load());
 }
 
 // The sampling thread fills the exchange while this thread flushes it into a point store,
