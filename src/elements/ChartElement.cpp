@@ -135,11 +135,18 @@ void TChartElement::Flush() {
     if (FPaused) {
         return;
     }
+    const QCPRange time = FPlot->xAxis->range();
+    const QCPRange values = FPlot->yAxis->range();
     if (!FPlot->Zoomed()) {
         ApplyView();
     }
     FPlot->MarkDirty();
-    FPlot->RequestReplot();
+    // Within a page only the curves change; at a page's edge the axes move too.
+    if (FPlot->xAxis->range() == time && FPlot->yAxis->range() == values) {
+        FPlot->RequestCurvesReplot();
+    } else {
+        FPlot->RequestReplot();
+    }
 }
 
 void TChartElement::Pause() {

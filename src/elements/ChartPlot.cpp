@@ -28,6 +28,8 @@ TChartPlot::TChartPlot(QWidget* parent, const TPointStore& store)
     setSelectionRectMode(QCP::srmZoom);
     setNoAntialiasingOnDrag(true);
     setPlottingHints(QCP::phFastPolylines | QCP::phCacheLabels);
+    // The curves have a picture of their own, so new points redraw only them.
+    layer(QStringLiteral("main"))->setMode(QCPLayer::lmBuffered);
     setContextMenuPolicy(Qt::DefaultContextMenu);
     connect(this, &QCustomPlot::beforeReplot, this, [this] {
         // The pictures of the tick labels are kept only for a plot that is seen.
@@ -37,6 +39,7 @@ TChartPlot::TChartPlot(QWidget* parent, const TPointStore& store)
     // QCustomPlot replots once after it is made, and Qt's own calls replot whatever is seen.
     // A plot that nobody sees lets its pictures go again and draws at its next paint.
     connect(this, &QCustomPlot::afterReplot, this, [this] {
+        ++draws_;
         if (visibleRegion().isEmpty()) {
             mPaintBuffers.clear();
             replotAtPaint_ = true;
@@ -313,6 +316,22 @@ void TChartPlot::RequestReplot() {
         return;
     }
     replot(rpQueuedReplot);
+}
+
+void TChartPlot::RequestCurvesReplot() {
+    // A legend to wrap again, or pictures that are missing or due to be drawn, want it all.
+    const bool legendToWrap =
+        legend->visible() && (legendChanged_ || axisRect()->width() != legendWidth_);
+    if (visibleRegion().isEmpty() || replotAtPaint_ || legendToWrap || !HasPaintBuffers()) {
+        RequestReplot();
+        return;
+    }
+    TakeRows();
+    layer(QStringLiteral("main"))->replot();
+    if (hoverRing_->visible()) {
+        layer(QStringLiteral("hover"))->replot();
+    }
+    ++draws_;
 }
 
 void TChartPlot::resizeEvent(QResizeEvent* /*event*/) {

@@ -36,6 +36,12 @@ class TChartPlot : public QCustomPlot {
     // Something shown changed: a plot that is seen replots at the next turn of the event
     // loop, one that is not at its next paint.
     void RequestReplot();
+    // Only the curves drew new points, the view stayed: a plot that is seen draws its curves'
+    // layer again at once and leaves the axes, the grid and their texts as they are, which
+    // costs a fraction of a whole replot; otherwise as RequestReplot.
+    void RequestCurvesReplot();
+    // Whole replots and curve-layer draws so far.
+    int Draws() const { return draws_; }
 
     void SetCurveColor(int curve, TColor color);
     // A hidden curve also leaves the legend.
@@ -108,6 +114,7 @@ class TChartPlot : public QCustomPlot {
     QCPRange lastRange_;
     int lastWidth_ = -1;
     size_t pointsDrawn_ = 0;
+    int draws_ = 0;
     double shownUntil_ = std::numeric_limits<double>::infinity();
     QCPItemText* pausedMark_ = nullptr;
     bool legendShown_ = false;

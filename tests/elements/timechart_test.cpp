@@ -210,19 +210,56 @@ TEST_F(TimeChart, ReplotsAtMostOnceATick) {
     Receive("#5F7;");
     QApplication::processEvents();
     int replots = 0;
-    QObject::connect(c->Plot(), &QCustomPlot::afterReplot, [&replots] { ++replots; });
     struct Case {
         uint64_t fromMs, toMs;  // the samples that arrive before the tick
         int expected;
     } cases[] = {{200, 200, 1}, {400, 4000, 1}, {1, 0, 0}, {4200, 4200, 1}};
     for (const Case& tick : cases) {
         SCOPED_TRACE(tick.fromMs);
-        replots = 0;
+        const int before = c->Plot()->Draws();
         SampleRange(c, tick.fromMs, tick.toMs);  // none when from > to
         Pass->RefreshTick();
         c->Flush();  // a second hand-over in the same turn of the event loop
         QApplication::processEvents();
+        replots = c->Plot()->Draws() - before;
         EXPECT_EQ(replots, tick.expected);
+    }
+}
+
+// New points within the page redraw only the curves' layer; the picture is the one a whole
+// replot draws, also with the hover marker resting on the curve.
+TEST_F(TimeChart, NewPointsWithinThePageLookAsAfterAWholeReplot) {
+    auto* c = Add<TKXTimeChart>();
+    c->SetSource("#5");
+    LeaveEditMode();
+    Pass->CompileAll();
+    QApplication::processEvents();
+    double v = 0;
+    auto sampleUpTo = [&](uint64_t toMs) {
+        for (uint64_t ms = c->Store().RowCount() * 200 + 200; ms <= toMs; ms += 200) {
+            v += 0.7;
+            c->SetValue(std::sin(v) * 5);
+            c->Sample(ms);
+        }
+    };
+    sampleUpTo(3000);
+    Pass->RefreshTick();
+    QApplication::processEvents();
+    for (bool hover : {false, true}) {
+        SCOPED_TRACE(hover);
+        if (hover) {
+            c->Plot()->ShowHover(QPointF(c->Plot()->width() / 3.0, c->Plot()->height() / 2.0));
+        }
+        const QCPRange time = c->Plot()->xAxis->range();
+        sampleUpTo(hover ? 9000 : 6000);
+        const int draws = c->Plot()->Draws();
+        Pass->RefreshTick();
+        QApplication::processEvents();
+        ASSERT_EQ(c->Plot()->xAxis->range(), time);  // still the same page
+        ASSERT_EQ(c->Plot()->Draws(), draws + 1);
+        const QImage curvesOnly = c->Plot()->grab().toImage();
+        c->Plot()->replot();
+        EXPECT_EQ(curvesOnly, c->Plot()->grab().toImage());
     }
 }
 
