@@ -26,6 +26,8 @@ using Clock = std::chrono::steady_clock;
 constexpr size_t kReadChunk = 4096;
 // A read that brought less than this waits for the gathering window before it decodes.
 constexpr size_t kGatherBelow = 512;
+// Wake-ups closer together than this make a busy stream, worth gathering.
+constexpr auto kBusySpacing = std::chrono::microseconds(200);
 // A write that makes no progress for this long (the device reads nothing) is given up.
 constexpr auto kWriteStall = std::chrono::milliseconds(100);
 
@@ -190,14 +192,20 @@ bool TTcpClientThread::ReadSome(TSerialFramer& framer) {
     }
     char buffer[kReadChunk];
     ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
-    if (n > 0 && static_cast<size_t>(n) < kGatherBelow) {
-        // A few commands: take what the device sends within the window along, so a steady
-        // stream costs one wake-up per window instead of one per segment.
+    // A few commands of a busy stream: take what the device sends within the window along,
+    // so it costs one wake-up per window instead of one per segment. A slow stream (wake-ups
+    // further apart than kBusySpacing) would only pay the window's own wake-up.
+    const Clock::time_point now = Clock::now();
+    const bool busy = now - lastRead_ < kBusySpacing;
+    if (n > 0 && static_cast<size_t>(n) < kGatherBelow && busy) {
         gather_.Wait();
         const ssize_t more =
             ::recv(fd_, buffer + n, sizeof buffer - static_cast<size_t>(n), MSG_DONTWAIT);
         n += std::max<ssize_t>(more, 0);
         gather_.Gathered(static_cast<size_t>(n) == sizeof buffer);
+        lastRead_ = Clock::now();
+    } else {
+        lastRead_ = now;
     }
     if (n > 0) {
         framer.Feed(buffer, static_cast<size_t>(n));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -56,6 +57,7 @@ class TTcpClientThread : public TReceiveThread {
     const TTcpClientSettings settings_;
     TWakeSignal wake_;
     TGatherWindow gather_;  // receive thread only
+    std::chrono::steady_clock::time_point lastRead_;
     // One sender at a time; the socket is closed only under it, so no write meets a closed
     // (or reused) descriptor.
     std::mutex sendLock_;
