@@ -209,6 +209,7 @@ void BM_MultiChart1kHzAt16msShownAgainstHidden(benchmark::State& state) {
     tick.start();
     bench::Samples shown;
     bench::Samples hidden;
+    bench::Samples shownAt400;
     {
         Feeder feeder(form.Terminal());
         RunLoopFor(500);  // settle
@@ -218,6 +219,11 @@ void BM_MultiChart1kHzAt16msShownAgainstHidden(benchmark::State& state) {
                 shown.seconds.push_back(RunLoopFor(2000));
                 form.TabStrip->SelectTab(1);
                 hidden.seconds.push_back(RunLoopFor(2000));
+                // For comparison: the same chart shown at the default tick.
+                form.TabStrip->SelectTab(0);
+                tick.setInterval(TConnection::kRefreshInterval);
+                shownAt400.seconds.push_back(RunLoopFor(2000));
+                tick.setInterval(kFastMs);
             }
         }
     }
@@ -226,7 +232,9 @@ void BM_MultiChart1kHzAt16msShownAgainstHidden(benchmark::State& state) {
     const double ratio = shown.Median() / hidden.Median();
     state.counters["shown_cpu_per_s"] = shown.Median() / 2.0;
     state.counters["hidden_cpu_per_s"] = hidden.Median() / 2.0;
+    state.counters["shown_at_400ms_cpu_per_s"] = shownAt400.Median() / 2.0;
     state.counters["ratio"] = ratio;
+    std::printf("multi chart shown at 400 ms: %.1f %% CPU\n", shownAt400.Median() / 2.0 * 100);
     bench::SummaryLine("Multi chart 4 x 1 kHz at 16 ms, shown",
                        bench::Format("%.1f %% CPU", shown.Median() / 2.0 * 100),
                        bench::Format("hidden %.1f %%", hidden.Median() / 2.0 * 100),
