@@ -191,6 +191,7 @@ TMainForm::TMainForm() {
         TPropertyEditor::HidePanel();
         workspace_->Bounds.BeginLoad();
     });
+    fileLoad_.SetAfterLoad([this] { workspace_->Bounds.EndLoad(); });
 
     TProjectHost& host = *this;
     files_ = std::make_unique<TFileHandling>(fileLoad_, host, this);

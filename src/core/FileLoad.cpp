@@ -164,10 +164,27 @@ void TFileLoad::WriteLine(std::string_view line) {
 
 // --- TFileLoad: reading
 
-bool TFileLoad::LoadFile(const std::string& path) {
-    if (beforeLoad_) {
-        beforeLoad_();
+class TFileLoad::LoadScope {
+  public:
+    explicit LoadScope(TFileLoad& engine) : engine_(engine) {
+        if (engine_.beforeLoad_) {
+            engine_.beforeLoad_();
+        }
     }
+    ~LoadScope() {
+        if (engine_.afterLoad_) {
+            engine_.afterLoad_();
+        }
+    }
+    LoadScope(const LoadScope&) = delete;
+    LoadScope& operator=(const LoadScope&) = delete;
+
+  private:
+    TFileLoad& engine_;
+};
+
+bool TFileLoad::LoadFile(const std::string& path) {
+    LoadScope load(*this);
     std::string text;
     return ReadProject(path, text) && ParseCatching(text);
 }
@@ -188,9 +205,7 @@ bool TFileLoad::ReadProject(const std::string& path, std::string& text) {
 }
 
 bool TFileLoad::ApplyProject(std::string_view text, const ProgressFn& progress) {
-    if (beforeLoad_) {
-        beforeLoad_();
-    }
+    LoadScope load(*this);
     loadError_.clear();
     cancelled_ = false;
     struct ProgressScope {
@@ -245,9 +260,7 @@ bool TFileLoad::IsProjectText(std::string_view text) const {
 }
 
 void TFileLoad::LoadText(std::string_view text) {
-    if (beforeLoad_) {
-        beforeLoad_();
-    }
+    LoadScope load(*this);
     Parse(text);
 }
 

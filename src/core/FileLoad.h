@@ -69,8 +69,10 @@ class TFileLoad {
     // The first registered section whose name starts `line`, or nullptr.
     const TFLSet* MatchSet(std::string_view line) const;
 
-    // Called at the start of every load (the application closes its property panel there).
+    // Called at the start of every load (the application closes its property panel there),
+    // and at its end, however it ends. LoadSections is no load.
     void SetBeforeLoad(std::function<void()> hook) { beforeLoad_ = std::move(hook); }
+    void SetAfterLoad(std::function<void()> hook) { afterLoad_ = std::move(hook); }
 
     // Writes the project to `path`: `writeProject` calls WriteSet for each object in file
     // order. The old file is replaced only once the new one is completely on disk. False if
@@ -127,6 +129,9 @@ class TFileLoad {
 
     std::vector<std::unique_ptr<TFLSet>> sets_;
     std::function<void()> beforeLoad_;
+    std::function<void()> afterLoad_;
+    // Runs the before-load hook now and the after-load hook when it goes out of scope.
+    class LoadScope;
     TFileObject* currentItem_ = nullptr;
     std::string loadError_;
     const ItemForFn* itemFor_ = nullptr;

@@ -70,6 +70,7 @@ bool TPanelBounds::MayAddSheet(QString* refusal) const {
 }
 
 void TPanelBounds::BeginLoad() {
+    loading_ = true;
     leftOut_.clear();
     inLeftOutSheet_ = false;
     sheetsLeftOut_ = 0;
@@ -77,7 +78,16 @@ void TPanelBounds::BeginLoad() {
     projectFull_ = false;
 }
 
+void TPanelBounds::EndLoad() {
+    loading_ = false;
+    inLeftOutSheet_ = false;
+    projectFull_ = false;
+}
+
 bool TPanelBounds::AdmitSheet() {
+    if (!loading_) {
+        return true;
+    }
     // The first sheet section of a file fills the sheet that is there already.
     inLeftOutSheet_ = !WS().ReuseFirstSheet && !MayAddSheet();
     if (inLeftOutSheet_) {
@@ -87,6 +97,9 @@ bool TPanelBounds::AdmitSheet() {
 }
 
 bool TPanelBounds::AdmitElement() {
+    if (!loading_) {
+        return true;
+    }
     if (inLeftOutSheet_) {
         ++elementsOfLeftOutSheets_;
         return false;

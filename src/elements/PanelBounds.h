@@ -38,8 +38,12 @@ class TPanelBounds {
     bool MayAddSheet(QString* refusal = nullptr) const;
 
     // Reading a project: the sections GetItem gives no object to are left out and counted
-    // here, per sheet. A left-out sheet takes the elements that follow it along.
+    // here, per sheet. A left-out sheet takes the elements that follow it along. Outside a
+    // load (undo rebuilding elements through GetItem) everything is admitted: what it brings
+    // back was within the bounds.
     void BeginLoad();
+    // The counts stay for LeftOutLines.
+    void EndLoad();
     // Whether the sheet section being read gets a sheet.
     bool AdmitSheet();
     // Whether the element section being read gets an element on the current sheet.
@@ -56,6 +60,7 @@ class TPanelBounds {
     };
     // Indexes in the sheet list, which a load only appends to, with what each lost.
     std::map<size_t, TLeftOut> leftOut_;
+    bool loading_ = false;
     bool inLeftOutSheet_ = false;
     size_t sheetsLeftOut_ = 0;
     size_t elementsOfLeftOutSheets_ = 0;

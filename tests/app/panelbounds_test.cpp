@@ -3,6 +3,7 @@
 #include <string>
 
 #include "MainFormFixture.h"
+#include "app/UndoControl.h"
 #include "elements/CopyPaste.h"
 #include "elements/PanelBounds.h"
 
@@ -63,15 +64,16 @@ TEST_F(PanelBoundsTest, AFileBeyondTheBoundsLoadsUpToThemAndSaysWhatWasLeftOut) 
         QStringList leftOut;
     };
     const std::vector<Case> cases = {
-        {"one sheet too full", SheetSection("Kessel") + Leds(5),
+        {"one sheet too full",
+         SheetSection("Kessel") + Leds(5),
          {3},
          {"Blatt „Kessel“: 2 Elemente weggelassen (ein Blatt fasst höchstens 3 Elemente)."}},
         {"elements before the first sheet section count on the first sheet",
          Leds(2) + SheetSection("Kessel") + Leds(2),
          {3},
          {"Blatt „Kessel“: 1 Elemente weggelassen (ein Blatt fasst höchstens 3 Elemente)."}},
-        {"the project full", SheetSection("A") + Leds(3) + SheetSection("B") + Leds(3) +
-                                 SheetSection("C") + Leds(3),
+        {"the project full",
+         SheetSection("A") + Leds(3) + SheetSection("B") + Leds(3) + SheetSection("C") + Leds(3),
          {3, 3, 1},
          {"Blatt „C“: 2 Elemente weggelassen (ein Projekt fasst höchstens 7 Elemente)."}},
         {"too many sheets: the rest go with their elements",
@@ -107,6 +109,20 @@ TEST_F(PanelBoundsTest, AFileWithinTheBoundsKeepsItsNameAndSaysNothing) {
     EXPECT_EQ(ElementsPerSheet(), (std::vector<size_t>{3, 3}));
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(form->Files().Paths().FileName(), path);
+}
+
+// The bounds hold for reading a file only: undo and redo bring back what they took away
+// through the sections' create routines, also after a file whose last sheet was left out.
+TEST_F(PanelBoundsTest, UndoAndRedoAfterALoadThatLeftSheetsOut) {
+    Open(WriteProject(SheetSection("A") + SheetSection("B") + SheetSection("C") +
+                      SheetSection("D") + Leds(2)));
+    ASSERT_EQ(ElementsPerSheet(), (std::vector<size_t>{0, 0, 0}));
+    form->Band->addButtons.at(1)->click();
+    ASSERT_EQ(Sheet(0).Elements.size(), 1u);
+    ASSERT_TRUE(form->Undo().Undo());
+    EXPECT_EQ(Sheet(0).Elements.size(), 0u);
+    ASSERT_TRUE(form->Undo().Redo());
+    EXPECT_EQ(Sheet(0).Elements.size(), 1u);
 }
 
 TEST_F(PanelBoundsTest, AddingPastingAndNewSheetsStopAtTheBoundsWithAMessage) {
