@@ -5,8 +5,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QMetaObject>
-#include <QThread>
+#include <QTimer>
 
 #include <utility>
 
@@ -17,7 +16,6 @@ MqttLink::MqttLink(Settings settings) : settings_(std::move(settings)) {}
 MqttLink::~MqttLink() {
     if (client_ != nullptr) {
         mosquitto_disconnect(client_);
-        mosquitto_loop_stop(client_, false);
         mosquitto_destroy(client_);
     }
 }
@@ -56,26 +54,18 @@ bool MqttLink::Open(QString& error) {
         static_cast<MqttLink*>(self)->connected_ = false;
     });
     mosquitto_message_callback_set(client_, [](mosquitto*, void* self, const mosquitto_message* m) {
+        // Runs in the simulator's own thread, inside Service(), where it prints.
         auto* link = static_cast<MqttLink*>(self);
         const QByteArray topic(m->topic);
         const QByteArray payload(static_cast<const char*>(m->payload), m->payloadlen);
-        // Into the simulator's own thread, where it prints.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [link, topic, payload] {
-                if (link->settings_.ValueTopics &&
-                    topic.startsWith(link->settings_.ValuePrefix.toUtf8())) {
-                    if (link->OnValue) {
-                        link->OnValue(topic, payload);
-                    }
-                } else if (link->OnReceive) {
-                    link->OnReceive(payload, true);
-                }
-            },
-            Qt::QueuedConnection);
+        if (link->settings_.ValueTopics && topic.startsWith(link->settings_.ValuePrefix.toUtf8())) {
+            if (link->OnValue) {
+                link->OnValue(topic, payload);
+            }
+        } else if (link->OnReceive) {
+            link->OnReceive(payload, true);
+        }
     });
-    // Comes back by itself after the broker restarted.
-    mosquitto_reconnect_delay_set(client_, 1, 8, true);
     const int rc =
         mosquitto_connect(client_, settings_.Host.toUtf8().constData(), settings_.Port, 30);
     if (rc != MOSQ_ERR_SUCCESS) {
@@ -85,25 +75,44 @@ bool MqttLink::Open(QString& error) {
                     .arg(QString::fromUtf8(mosquitto_strerror(rc)));
         return false;
     }
-    if (mosquitto_loop_start(client_) != MOSQ_ERR_SUCCESS) {
-        error = QStringLiteral("cannot start the MQTT client");
-        return false;
-    }
+    // The client is driven from the simulator's event loop, not from a network thread of its
+    // own, so that its callbacks and the signals' publishing never meet across threads.
+    service_ = std::make_unique<QTimer>();
+    service_->setInterval(kServiceMs);
+    QObject::connect(service_.get(), &QTimer::timeout, [this] { Service(0); });
+    service_->start();
     return true;
+}
+
+void MqttLink::Service(int waitMs) {
+    if (mosquitto_loop(client_, waitMs, 1) == MOSQ_ERR_SUCCESS) {
+        return;
+    }
+    // Lost the broker: try again once a second, so that a restarted broker is found again.
+    connected_ = false;
+    if (!reconnectClock_.isValid() || reconnectClock_.elapsed() >= kReconnectMs) {
+        reconnectClock_.start();
+        mosquitto_reconnect(client_);
+    }
 }
 
 bool MqttLink::WaitConnected(int ms) {
     QElapsedTimer t;
     t.start();
-    while (!connected_.load() && t.elapsed() < ms) {
-        QThread::msleep(5);
+    while (!connected_ && t.elapsed() < ms) {
+        Service(kServiceMs);
     }
-    return connected_.load();
+    return connected_;
 }
 
 void MqttLink::Publish(const QByteArray& topic, const QByteArray& payload) {
     mosquitto_publish(client_, nullptr, topic.constData(), static_cast<int>(payload.size()),
                       payload.constData(), 0, false);
+    // What the socket did not take at once is written before the next value, which paces a
+    // flood to what the broker takes.
+    while (connected_ && mosquitto_want_write(client_)) {
+        Service(kServiceMs);
+    }
 }
 
 void MqttLink::Send(const QByteArray& data) {

@@ -1,22 +1,23 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
 
-#include <atomic>
 #include <functional>
+#include <memory>
 
 #include "Link.h"
 
 struct mosquitto;
+class QTimer;
 
 namespace sim {
 
 // The simulator as a device on an MQTT broker: what it sends is published on its command
 // topic, or with value topics each value on a topic of its own ("<prefix><channel>"); what the
 // panel publishes on its send topic (and, with value topics, on those topics) is received.
-// libmosquitto's network thread carries the traffic; received messages are handed to the
-// simulator's event loop.
+// The simulator's event loop drives the client; there is no network thread.
 class MqttLink : public Link {
   public:
     struct Settings {
@@ -44,11 +45,18 @@ class MqttLink : public Link {
     void SendValue(int channel, const QByteArray& value);
 
   private:
+    static constexpr int kServiceMs = 2;
+    static constexpr int kReconnectMs = 1000;
+
     void Publish(const QByteArray& topic, const QByteArray& payload);
+    // Reads, writes and keeps the connection alive, waiting at most waitMs for the socket.
+    void Service(int waitMs);
 
     Settings settings_;
     mosquitto* client_ = nullptr;
-    std::atomic<bool> connected_{false};
+    bool connected_ = false;
+    std::unique_ptr<QTimer> service_;
+    QElapsedTimer reconnectClock_;
 };
 
 }  // namespace sim
