@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
@@ -24,6 +26,7 @@
 #include "app/ChannelTable.h"
 #include "app/Connection.h"
 #include "app/ConnectionStatus.h"
+#include "app/RunRecording.h"
 #include "app/ConsoleSheet.h"
 #include "app/InterfaceSheet.h"
 #include "app/ManualCommands.h"
@@ -209,6 +212,21 @@ TMainForm::TMainForm() {
     compilePass_->OnTickStart = [] { TTickPaint::Begin(); };
     compilePass_->OnTickEnd = [] { TTickPaint::End(); };
     manual_ = std::make_unique<TManualCommands>(terminal_, *compilePass_, *Band);
+    recording_ = std::make_unique<TRunRecording>(terminal_, ports_, *Status);
+    recording_->ProjectFolder = [this] {
+        const QString dir = files_->Paths().ProjectDir();
+        return dir.isEmpty() ? QDir::currentPath() : dir;
+    };
+    recording_->ProjectName = [this] { return files_->ProjectName(); };
+    recording_->AskFileName = [this](const QString& suggested) {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Mitschnitt"), suggested,
+                                            QStringLiteral("Mitschnitte (*.melvrec)"));
+    };
+    recording_->ShowMessage = [this](const QString& text) { ShowMessage(text); };
+    recording_->OnStopped = [this] {
+        const QSignalBlocker quiet(Band->recordToggle);
+        Band->recordToggle->setChecked(false);
+    };
 
     Band->receiveButton->setIcon(ButtonGlyph("eingang", Band->receiveButton->width()));
     Band->sendButton->setIcon(ButtonGlyph("ausgang4", Band->sendButton->width()));
@@ -237,6 +255,7 @@ TMainForm::~TMainForm() {
     SetReadErrorHook(nullptr);
     TMqttPort::SetAskPassword(nullptr);
     connection_->Disconnect();
+    recording_.reset();
     TKXFileRec::MayWriteOutside = nullptr;
     TKXFileRec::ProjectFile = nullptr;
     PictureFileRefused = nullptr;
@@ -355,6 +374,13 @@ void TMainForm::WireBand() {
         connect(b.disconnect, &QPushButton::clicked, this, [this] { connection_->Disconnect(); });
     }
     connect(Band->resetValues, &QPushButton::clicked, this, [] { ResetAllValues(); });
+    connect(Band->recordToggle, &QPushButton::toggled, this, [this](bool on) {
+        const bool running = recording_->SetOn(on);
+        if (running != on) {
+            const QSignalBlocker quiet(Band->recordToggle);
+            Band->recordToggle->setChecked(running);
+        }
+    });
     connect(Band->receiveButton, &QPushButton::clicked, this, [this] { manual_->Receive(); });
     connect(Band->receiveField, &QLineEdit::returnPressed, this, [this] { manual_->Receive(); });
     connect(Band->sendButton, &QPushButton::clicked, this, [this] { manual_->Send(); });

@@ -27,6 +27,7 @@ class TPortClass;
 class TInterfaceSheet;
 class TTerm;
 class TConnection;
+class TRunRecording;
 class TDesktopSettings;
 class TRecorderPermission;
 class TConnectionStatus;
@@ -81,6 +82,8 @@ class TMainForm : public QWidget, private TProjectHost {
     // Whether file recorders may write outside the project's folder (asked, remembered).
     TRecorderPermission& RecorderPermission() { return *recorderPermission_; }
     TUndoControl& Undo() { return *undo_; }
+    // "Mitschnitt" on the run page's band.
+    TRunRecording& Recording() { return *recording_; }
 
     // Message boxes go through here; tests replace it.
     std::function<void(const QString&)> ShowMessage;
@@ -160,6 +163,7 @@ class TMainForm : public QWidget, private TProjectHost {
     std::unique_ptr<TCompilePass> compilePass_;
     std::unique_ptr<TFileHandling> files_;
     std::unique_ptr<TConnection> connection_;
+    std::unique_ptr<TRunRecording> recording_;
     std::unique_ptr<TSheetSelect> sheetSelect_;
     std::unique_ptr<TManualCommands> manual_;
     std::unique_ptr<TProjectSections> sections_;

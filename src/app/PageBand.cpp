@@ -283,6 +283,9 @@ QWidget* TPageBand::BuildRunPage() {
 
     Group* values = new Group(page, QStringLiteral("Instrumente"), x, 100);
     resetValues = Button(values, QStringLiteral("Werte löschen"), 6, 8, 88, 28);
+    recordToggle = Button(values, QStringLiteral("Mitschnitt"), 6, 40, 88, 28);
+    recordToggle->setCheckable(true);
+    recordToggle->setObjectName(QStringLiteral("recordToggle"));
 
     Group* manual = new Group(page, QStringLiteral("Manuelle Befehle"), x, 420);
     auto addField = [manual](const QString& caption, const QString& text, int left,

@@ -43,6 +43,8 @@ class TPageBand : public QStackedWidget {
     QCheckBox* compileState = nullptr;  // "Kompilierstatus"
     // "Aktualisierung": the refresh tick's interval; each item's data is its ms.
     QComboBox* refreshInterval = nullptr;
+    // "Mitschnitt": a toggle that records every received command into a file while it is on.
+    QPushButton* recordToggle = nullptr;
 
     // "Bearbeiten"
     QPushButton* editRemove = nullptr;     // "Entfernen"

@@ -30,6 +30,8 @@ std::string OpenFailure(int error) {
         case ENOSPC:
         case EDQUOT:
             return "Datenträger voll";
+        case EFBIG:
+            return "Datei zu groß";
         case ENXIO:  // a FIFO without a reader, or a device that is not there
             return KindRefused(S_IFIFO);
         case EISDIR:
@@ -42,6 +44,8 @@ std::string OpenFailure(int error) {
 }
 
 }  // namespace
+
+std::string FileErrorText(int error) { return OpenFailure(error); }
 
 int OpenRegularFile(const std::string& path, bool forWriting, bool append, std::string& reason) {
     // A name that is there already is checked before it is opened, so that not even opening

@@ -17,4 +17,7 @@ namespace melvort {
 // Socket)").
 int OpenRegularFile(const std::string& path, bool forWriting, bool append, std::string& reason);
 
+// The German words for an errno of opening or writing a file ("Datenträger voll").
+std::string FileErrorText(int error);
+
 }  // namespace melvort

@@ -89,6 +89,9 @@ void TTerminal::ClearWriters() {
 
 void TTerminal::Decode(std::string_view command, const TKXPort* port, bool& forwarded) {
     forwarded = false;
+    if (tap_ != nullptr && port != nullptr) {
+        tap_->Received(port, command);
+    }
     const size_t n = command.size();
     if (n < 2 || command.front() != '#' || command.back() != ';') {
         return;

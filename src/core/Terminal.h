@@ -16,6 +16,14 @@ class TKXElementCore;
 class TKXPort;
 class TPortList;
 
+// Sees every command a port framed, before it is decoded (the recording). Called by the
+// receive threads under the decode lock; must neither wait nor allocate.
+class TCommandTap {
+  public:
+    virtual ~TCommandTap() = default;
+    virtual void Received(const TKXPort* port, std::string_view command) = 0;
+};
+
 // The channel core: the table of 1000 channels, the decoder of received commands, the
 // sender, and the decode lock under which every decode and every evaluation runs.
 class TTerminal {
@@ -64,6 +72,9 @@ class TTerminal {
     TConsoleSink* Console() const { return console_; }
     void SetPortList(TPortList* ports) { ports_ = ports; }
     TPortList* PortList() const { return ports_; }
+    // Set and cleared under the decode lock; nullptr: no tap.
+    void SetCommandTap(TCommandTap* tap) { tap_ = tap; }
+    TCommandTap* CommandTap() const { return tap_; }
 
   private:
     void DecodeNumber(int channel, std::string_view payload, bool& forwarded);
@@ -75,6 +86,7 @@ class TTerminal {
     uint64_t writerPass_;
     TConsoleSink* console_ = nullptr;
     TPortList* ports_ = nullptr;
+    TCommandTap* tap_ = nullptr;
 };
 
 // Holds the decode lock for a scope.
