@@ -54,6 +54,7 @@
 #include "elements/Workspace.h"
 #include "persistence/DesktopSettings.h"
 #include "persistence/RecorderPermission.h"
+#include "persistence/SecretStore.h"
 #include "ports/DevicePort.h"
 #include "ports/MqttPort.h"
 #include "ports/PortClass.h"
@@ -125,15 +126,22 @@ TMainForm::TMainForm() {
             ShowMessageAndWait(message, closed);
         });
     });
-    // An MQTT broker's password is never saved: it is asked at "Verbinden" and kept for the
-    // run.
-    TMqttPort::SetAskPassword([this](const std::string& broker, const std::string& user) {
-        bool ok = false;
-        const QString password =
-            QInputDialog::getText(this, QStringLiteral("MQTT-Anmeldung"),
-                                  QStringLiteral("Passwort für %1 bei %2:").arg(Q(user), Q(broker)),
-                                  QLineEdit::Password, QString(), &ok);
-        return ok ? std::optional<std::string>(U8(password)) : std::nullopt;
+    // An MQTT broker's password is never saved in the project: it comes from the system's
+    // secret store, or is asked at "Verbinden" (and then kept there, or for the run).
+    secrets_ = std::make_unique<TKeychainStore>();
+    mqttPasswords_ = std::make_unique<TMqttPasswords>(
+        *secrets_, [this](const std::string& broker, const std::string& user, bool refused) {
+            bool ok = false;
+            const QString question =
+                (refused ? QStringLiteral("Anmeldung abgelehnt. ") : QString()) +
+                QStringLiteral("Passwort für %1 bei %2:").arg(Q(user), Q(broker));
+            const QString password =
+                QInputDialog::getText(this, QStringLiteral("MQTT-Anmeldung"), question,
+                                      QLineEdit::Password, QString(), &ok);
+            return ok ? std::optional<std::string>(U8(password)) : std::nullopt;
+        });
+    TMqttPort::SetAskPassword([this](const TMqttPort::TPasswordRequest& r) {
+        return mqttPasswords_->Find(r.Broker, r.User, r.Refused);
     });
     resize(kDefaultWidth, kDefaultHeight);
     FitIntoScreen();

@@ -30,6 +30,8 @@ class TConnection;
 class TRunRecording;
 class TDesktopSettings;
 class TRecorderPermission;
+class TMqttPasswords;
+class TSecretStore;
 class TConnectionStatus;
 class TIconButton;
 class TManualCommands;
@@ -170,6 +172,9 @@ class TMainForm : public QWidget, private TProjectHost {
     std::unique_ptr<TSheetSwitcher> sheetSwitcher_;
     std::unique_ptr<TDesktopSettings> desktop_;
     std::unique_ptr<TRecorderPermission> recorderPermission_;
+    // MQTT passwords: the system's secret store, else asked at "Verbinden".
+    std::unique_ptr<TSecretStore> secrets_;
+    std::unique_ptr<TMqttPasswords> mqttPasswords_;
     QStringList pendingFileRefusals_;  // shown together once the current work is done
     std::unique_ptr<TProjectSnapshot> snapshot_;
     std::unique_ptr<TUndoControl> undo_;

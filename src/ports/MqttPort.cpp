@@ -25,6 +25,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr const char* kLoginRefused = "Anmeldung abgelehnt";
+
 // The largest packet the broker is asked to send: a command message or value with room to
 // spare. Larger ones the broker drops for this client instead of sending them.
 constexpr uint32_t kMaxPacket = TMqttThread::kMaxPayload + 4096;
@@ -228,7 +230,7 @@ std::string TMqttThread::AwaitConnack() {
         return {};
     }
     if (IsRefusedLogin(connack_)) {
-        return "Anmeldung abgelehnt";
+        return kLoginRefused;
     }
     return std::string("Verbindung abgelehnt: ") + mosquitto_reason_string(connack_);
 }
@@ -555,11 +557,12 @@ bool TMqttPort::FindPassword() {
         return true;  // nobody to ask: try without one
     }
     const std::optional<std::string> answer =
-        ask(settings_.Host + ":" + settings_.Port, settings_.User);
+        ask({settings_.Host + ":" + settings_.Port, settings_.User, passwordRefused_});
     if (!answer) {
         return false;
     }
     settings_.Password = *answer;  // for this run only
+    passwordAsked_ = true;
     return true;
 }
 
@@ -579,6 +582,11 @@ bool TMqttPort::Connect() {
     const bool ok = thread->OpenDevice();
     SetFailureText(ok ? std::string()
                       : MqttFailureText(settings_.Host, settings_.Port, thread->OpenFailure()));
+    passwordRefused_ = !ok && passwordAsked_ && thread->OpenFailure() == kLoginRefused;
+    if (passwordRefused_) {
+        settings_.Password.clear();  // asked again at the next Connect
+        passwordAsked_ = false;
+    }
     lossShown_ = false;
     InstallThread(std::move(thread));
     Connected = ok;

@@ -143,11 +143,16 @@ class TMqttPort : public TDevicePort {
     void Disconnect() override;
     bool ConnectionLost() override;
 
-    // Asked at Connect when a user name is set and no password is known: the broker
-    // ("broker.local:1883") and the user name; nothing when the user cancelled. Replaced by
-    // the application (a dialog) and by tests.
-    using TAskPassword = std::function<std::optional<std::string>(const std::string& broker,
-                                                                  const std::string& user)>;
+    // Asked at Connect when a user name is set and no password is known: for the broker
+    // ("broker.local:1883") and the user name, `Refused` when the broker turned the last one
+    // down. Nothing when the user cancelled. Replaced by the application (the secret store,
+    // then a dialog) and by tests.
+    struct TPasswordRequest {
+        std::string Broker;
+        std::string User;
+        bool Refused = false;
+    };
+    using TAskPassword = std::function<std::optional<std::string>(const TPasswordRequest&)>;
     static void SetAskPassword(TAskPassword ask);
 
     // The settings as typed; they take effect at the next Connect.
@@ -200,6 +205,10 @@ class TMqttPort : public TDevicePort {
 
     TMqttSettings settings_;
     bool lossShown_ = false;  // user-interface thread
+    // The password came from the question (not typed into the port), and the broker refused
+    // it: the next Connect asks again.
+    bool passwordAsked_ = false;
+    bool passwordRefused_ = false;
 };
 
 // "MQTT broker.local:1883: Anmeldung abgelehnt".

@@ -145,25 +145,34 @@ TEST_F(MqttTest, FailedConnectSaysWhy) {
 
 TEST_F(MqttTest, LoginAndTlsWithTheRightSecrets) {
     // The right password, asked at Connect because none is known.
+    // The first answer is wrong: the broker refuses it, and the next Connect asks again,
+    // saying so.
     std::vector<std::string> asked;
-    TMqttPort::SetAskPassword([&](const std::string& broker, const std::string& user) {
-        asked.push_back(broker + " " + user);
-        return std::optional<std::string>(MqttBroker::kPassword);
+    std::vector<std::string> answers{"falsch", MqttBroker::kPassword};
+    TMqttPort::SetAskPassword([&](const TMqttPort::TPasswordRequest& r) {
+        asked.push_back(r.Broker + " " + r.User + (r.Refused ? " abgelehnt" : ""));
+        const std::string answer = answers.front();
+        answers.erase(answers.begin());
+        return std::optional<std::string>(answer);
     });
     port.SetUser(MqttBroker::kUser);
     port.SetPortText(std::to_string(broker.LoginPort()));
+    const std::string at = "127.0.0.1:" + std::to_string(broker.LoginPort());
+    EXPECT_FALSE(port.Connect());
+    EXPECT_EQ(port.FailureText(), "MQTT " + at + ": Anmeldung abgelehnt");
+    port.Disconnect();
     ConnectPanel();
-    EXPECT_EQ(asked, (std::vector<std::string>{"127.0.0.1:" + std::to_string(broker.LoginPort()) +
-                                               " " + MqttBroker::kUser}));
+    EXPECT_EQ(asked, (std::vector<std::string>{at + " " + MqttBroker::kUser,
+                                               at + " " + MqttBroker::kUser + " abgelehnt"}));
     panel.Disconnect();
     ConnectPanel();  // kept for the run: not asked again
-    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked.size(), 2u);
     panel.Disconnect();
 
     // A cancelled question connects nothing.
     port.SetPassword("");
     TMqttPort::SetAskPassword(
-        [](const std::string&, const std::string&) { return std::optional<std::string>(); });
+        [](const TMqttPort::TPasswordRequest&) { return std::optional<std::string>(); });
     EXPECT_FALSE(port.Connect());
     EXPECT_EQ(port.FailureText(),
               "MQTT 127.0.0.1:" + std::to_string(broker.LoginPort()) + ": kein Passwort");
