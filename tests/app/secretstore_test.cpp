@@ -88,6 +88,10 @@ TEST(MqttPasswords, StoreFirstThenTheQuestionAndWhatIsKept) {
 // No session bus to reach a secret service, as on CI or a machine without a desktop login:
 // the store says so instead of waiting for a long D-Bus time-out, and is not asked again.
 TEST(KeychainStore, WithoutASecretServiceItSaysSo) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "Qt's D-Bus thread hands its events over through futexes the thread "
+                    "sanitizer cannot see";
+#endif
     const QByteArray before = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/melvort-test-bus");
     TKeychainStore store;

@@ -284,6 +284,9 @@ TEST(Simulator, PlaysADeviceOnAnMqttBroker) {
     const QString at = "127.0.0.1:" + QString::number(broker.OpenPort());
     Simulator commands({"--mqtt", at, "--signal", "5:counter", "--rate", "50"});
     ASSERT_TRUE(commands.Started());
+    // Its first line comes once it is subscribed.
+    EXPECT_EQ(commands.NextLine(),
+              "mqtt " + at.toStdString() + " sends melvort/sim/tx receives melvort/device/rx");
     Simulator values({"--mqtt", at, "--value-topics", "--signal", "6:counter", "--rate", "50"});
     ASSERT_TRUE(values.Started());
     EXPECT_EQ(values.NextLine(), "mqtt " + at.toStdString() +

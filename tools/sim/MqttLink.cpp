@@ -48,7 +48,14 @@ bool MqttLink::Open(QString& error) {
                                    (link->settings_.ValuePrefix + u'#').toUtf8().constData(), 1,
                                    MQTT_SUB_OPT_NO_LOCAL, nullptr);
         }
-        link->connected_ = true;
+        link->subscribed_ = 0;
+    });
+    // Ready once the broker confirmed every subscription: nothing the panel sends is missed.
+    mosquitto_subscribe_callback_set(client_, [](mosquitto*, void* self, int, int, const int*) {
+        auto* link = static_cast<MqttLink*>(self);
+        if (++link->subscribed_ >= (link->settings_.ValueTopics ? 2 : 1)) {
+            link->connected_ = true;
+        }
     });
     mosquitto_disconnect_callback_set(client_, [](mosquitto*, void* self, int) {
         static_cast<MqttLink*>(self)->connected_ = false;
@@ -81,6 +88,13 @@ bool MqttLink::Open(QString& error) {
     service_->setInterval(kServiceMs);
     QObject::connect(service_.get(), &QTimer::timeout, [this] { Service(0); });
     service_->start();
+    constexpr int kSubscribeWaitMs = 10000;
+    if (!WaitConnected(kSubscribeWaitMs)) {
+        error = QStringLiteral("the MQTT broker %1:%2 did not answer")
+                    .arg(settings_.Host)
+                    .arg(settings_.Port);
+        return false;
+    }
     return true;
 }
 

@@ -55,6 +55,7 @@ class MqttLink : public Link {
     Settings settings_;
     mosquitto* client_ = nullptr;
     bool connected_ = false;
+    int subscribed_ = 0;  // confirmed since the last connect
     std::unique_ptr<QTimer> service_;
     QElapsedTimer reconnectClock_;
 };
