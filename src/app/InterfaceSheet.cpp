@@ -203,7 +203,7 @@ TInterfaceSheet::TPanel TInterfaceSheet::BuildRowPanel(const TPortClass& portCla
     // Five rows stand above the channel filter; more go on in the right column, which is
     // free down to the panel's foot.
     constexpr int kLeftRows = 5;
-    constexpr int kRightField = kRightColumn + 80;
+    constexpr int kRightField = kRightColumn + 92;
     for (size_t i = 0; i < portClass.Rows.size(); ++i) {
         const TPortRow& row = portClass.Rows[i];
         const bool left = i < kLeftRows;

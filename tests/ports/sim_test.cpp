@@ -289,14 +289,15 @@ TEST(Simulator, PlaysADeviceOnAnMqttBroker) {
               "mqtt " + at.toStdString() + " sends melvort/sim/tx receives melvort/device/rx");
     Simulator values({"--mqtt", at, "--value-topics", "--signal", "6:counter", "--rate", "50"});
     ASSERT_TRUE(values.Started());
-    EXPECT_EQ(values.NextLine(), "mqtt " + at.toStdString() +
-                                     " values melvort/sim/<channel> receives melvort/device/rx");
+    EXPECT_EQ(values.NextLine(),
+              "mqtt " + at.toStdString() +
+                  " values melvort/sim/value/<channel> receives melvort/device/rx");
 
     Panel panel({5, 6, 7});
     auto& port = panel.AddPort(std::make_unique<TMqttPort>(panel.terminal));
     port.SetHost("127.0.0.1");
     port.SetPortText(std::to_string(broker.OpenPort()));
-    port.SetValueTopicsText("melvort/sim/6 6; melvort/sim/7 7");
+    port.SetValueTopicsText("melvort/sim/value/6 6; melvort/sim/value/7 7");
     ASSERT_TRUE(panel.Connect()) << port.FailureText();
     ASSERT_TRUE(WaitUntil([&] { return panel.Values(5).size() >= 2; }, 10000ms));
     ASSERT_TRUE(WaitUntil([&] { return panel.Values(6).size() >= 2; }, 10000ms));
@@ -305,7 +306,7 @@ TEST(Simulator, PlaysADeviceOnAnMqttBroker) {
     port.Send("#25SAntwort;");
     EXPECT_TRUE(commands.Prints("#25SAntwort;"));
     port.Send("#7F2,5;");
-    EXPECT_TRUE(values.Prints("melvort/sim/7 2.5"));
+    EXPECT_TRUE(values.Prints("melvort/sim/value/7 2.5"));
     panel.Disconnect();
 }
 

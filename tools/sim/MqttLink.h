@@ -26,7 +26,7 @@ class MqttLink : public Link {
         QString Topic = QStringLiteral("melvort/sim/tx");
         QString ReceiveTopic = QStringLiteral("melvort/device/rx");
         bool ValueTopics = false;
-        QString ValuePrefix = QStringLiteral("melvort/sim/");
+        QString ValuePrefix = QStringLiteral("melvort/sim/value/");
         QString User;
         QString Password;
     };

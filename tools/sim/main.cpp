@@ -53,8 +53,8 @@ With --mqtt HOST:PORT it is a device on an MQTT broker: it publishes its command
 (default melvort/sim/tx, which the panel's default command topics melvort/+/tx take in) and
 prints the commands the panel publishes on --rx-topic (default melvort/device/rx). With
 --value-topics it publishes each signal and string as a plain value on a topic of its own,
---value-prefix and the channel (melvort/sim/5), as a Tasmota-like device does; map them in
-the panel's "Werte-Themen" ("melvort/sim/5 5"), and it prints "TOPIC VALUE" for each value the
+--value-prefix and the channel (melvort/sim/value/5), as a Tasmota-like device does; map them in
+the panel's "Werte-Themen" ("melvort/sim/value/5 5"), and it prints "TOPIC VALUE" for each value the
 panel publishes under that prefix.
 
 Examples:
@@ -147,7 +147,7 @@ Options Parse(const QCoreApplication& app) {
         {"value-topics",
          "Publish each signal and string as a plain value on its own topic, the prefix and "
          "the channel (MQTT)."},
-        {"value-prefix", "Prefix of the value topics (MQTT).", "prefix", "melvort/sim/"},
+        {"value-prefix", "Prefix of the value topics (MQTT).", "prefix", "melvort/sim/value/"},
         {"user",
          "User name at the broker (MQTT); the password is read from the environment "
          "variable MELVORT_SIM_PASSWORD.",
