@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "BenchSummary.h"
@@ -47,9 +48,9 @@ constexpr double kNeededWakeups = 1000.0 / TConnection::kRefreshInterval + 20 + 
 constexpr double kSpareWakeups = 50;
 
 struct Usage {
-    double cpu = 0;       // seconds of the whole process
-    double switches = 0;  // voluntary context switches of all its threads
-    double wall = 0;      // seconds
+    double cpu = 0;                          // seconds of the whole process
+    std::map<std::string, double> switches;  // voluntary context switches per thread
+    double wall = 0;                         // seconds
 };
 
 double Wall() {
@@ -58,11 +59,12 @@ double Wall() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-double VoluntarySwitches() {
-    double sum = 0;
+// Voluntary context switches of each thread of the process, by thread id.
+std::map<std::string, double> VoluntarySwitches() {
+    std::map<std::string, double> counts;
     DIR* tasks = ::opendir("/proc/self/task");
     if (tasks == nullptr) {
-        return 0;
+        return counts;
     }
     while (const dirent* task = ::readdir(tasks)) {
         if (task->d_name[0] == '.') {
@@ -72,22 +74,48 @@ double VoluntarySwitches() {
         std::string line;
         while (std::getline(status, line)) {
             if (line.rfind("voluntary_ctxt_switches:", 0) == 0) {
-                sum += std::atof(line.c_str() + line.find(':') + 1);
+                counts[task->d_name] = std::atof(line.c_str() + line.find(':') + 1);
             }
         }
     }
     ::closedir(tasks);
+    return counts;
+}
+
+// The switches between two readings; a thread that ended meanwhile took its count along and
+// is left out, one that began counts from zero.
+double SwitchesBetween(const std::map<std::string, double>& before,
+                       const std::map<std::string, double>& after) {
+    double sum = 0;
+    for (const auto& [tid, count] : after) {
+        const auto earlier = before.find(tid);
+        sum += count - (earlier != before.end() ? earlier->second : 0);
+    }
     return sum;
 }
 
-Usage Now() {
+double ProcessCpuSeconds() {
     rusage ru{};
     ::getrusage(RUSAGE_SELF, &ru);
+    return static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+           static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+}
+
+// Reading the threads' counts takes a millisecond or so: the CPU time is taken inside them,
+// so that the window's CPU does not include the reading.
+Usage Start() {
     Usage u;
-    u.cpu = static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
-            static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
     u.switches = VoluntarySwitches();
     u.wall = Wall();
+    u.cpu = ProcessCpuSeconds();
+    return u;
+}
+
+Usage End() {
+    Usage u;
+    u.cpu = ProcessCpuSeconds();
+    u.wall = Wall();
+    u.switches = VoluntarySwitches();
     return u;
 }
 
@@ -105,11 +133,12 @@ struct Rate {
 
 Rate Measure(double seconds) {
     RunEventLoop(300);  // let what connecting or disconnecting started settle
-    const Usage before = Now();
+    const Usage before = Start();
     RunEventLoop(static_cast<int>(seconds * 1000));
-    const Usage after = Now();
+    const Usage after = End();
     const double wall = after.wall - before.wall;
-    return {100 * (after.cpu - before.cpu) / wall, (after.switches - before.switches) / wall};
+    return {100 * (after.cpu - before.cpu) / wall,
+            SwitchesBetween(before.switches, after.switches) / wall};
 }
 
 int EnvInt(const char* name, int fallback) {
