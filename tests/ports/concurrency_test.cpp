@@ -27,8 +27,11 @@ constexpr int kSends = 600;
 
 // While the device floods the port and the receive thread decodes (and forwards from inside
 // the decode), another thread sends, and this thread recompiles and refreshes the panel.
-// Returns once all sends are done; `flood(i)` sends one round to the port.
-void Exercise(Panel& panel, const std::function<void(int)>& flood) {
+// Returns once all sends are done and `seenEnough` holds; `flood(i)` sends one round to the
+// port.
+void Exercise(
+    Panel& panel, const std::function<void(int)>& flood,
+    const std::function<bool()>& seenEnough = [] { return true; }) {
     std::atomic<bool> stop{false};
     std::thread device([&] {
         for (int i = 0; !stop.load(); ++i) {
@@ -49,8 +52,8 @@ void Exercise(Panel& panel, const std::function<void(int)>& flood) {
     // busy machine the sender can be through before the receive thread ran at all.
     TCompilePass pass(panel.terminal, panel.sheets);
     const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!done.load() ||
-           (panel.Values(100).empty() && std::chrono::steady_clock::now() < deadline)) {
+    while (!done.load() || ((panel.Values(100).empty() || !seenEnough()) &&
+                            std::chrono::steady_clock::now() < deadline)) {
         pass.CompileAll();
         pass.RefreshTick();
         std::this_thread::sleep_for(1ms);
@@ -145,21 +148,31 @@ TEST(PortConcurrency, UdpFloodWhileSendingAndRecompiling) {
     const uint16_t bound = port.BoundPort();
 
     std::atomic<bool> reading{true};
+    std::atomic<bool> forwardSeen{false};
     std::vector<std::string> datagrams;
     std::thread reader([&] {
+        const auto take = [&](std::string d) {
+            forwardSeen = forwardSeen || d.rfind("#8F", 0) == 0;
+            datagrams.push_back(std::move(d));
+        };
         while (reading.load()) {
             if (auto d = device.Receive(20ms)) {
-                datagrams.push_back(std::move(*d));
+                take(std::move(*d));
             }
         }
         while (auto d = device.Receive(50ms)) {
-            datagrams.push_back(std::move(*d));
+            take(std::move(*d));
         }
     });
-    Exercise(panel, [&](int i) {
-        const std::string n = std::to_string(i);
-        device.SendTo(bound, "#100F" + n + ";#5F" + n + ";");
-    });
+    // The device's own buffer may drop datagrams on a busy machine, the forwards among them:
+    // the flood goes on until one forward has come through.
+    Exercise(
+        panel,
+        [&](int i) {
+            const std::string n = std::to_string(i);
+            device.SendTo(bound, "#100F" + n + ";#5F" + n + ";");
+        },
+        [&] { return forwardSeen.load(); });
     panel.Disconnect();
     reading = false;
     reader.join();
