@@ -27,6 +27,9 @@ public:
     // Transmits the command text unchanged (when connected). May be called from the
     // user-interface thread and from receive threads at once; the port serialises them.
     virtual void Send(std::string_view text) { (void)text; }
+    // False for a port that plays input only (a recording): a command sent to it finds
+    // nothing connected.
+    virtual bool TakesCommands() const { return true; }
 
     // Channels 0 to 49 always pass; others only inside the range when the filter is on.
     bool PassesFilter(int channel) const {

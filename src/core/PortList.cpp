@@ -85,7 +85,7 @@ void TPortList::SendAll(int channel, std::string_view text, bool& sent) {
     sent = false;
     std::shared_lock lock(lock_);
     for (auto& port : ports_) {
-        if (port->PassesFilter(channel)) {
+        if (port->TakesCommands() && port->PassesFilter(channel)) {
             port->Send(text);
             sent = true;
         }

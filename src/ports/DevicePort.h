@@ -27,7 +27,7 @@ class TTerminalEcho;
 constexpr uint32_t kStatusConnectedColor = 0x00008000;
 constexpr uint32_t kStatusFailedColor = 0x000000FF;
 
-enum class TPortKind { Serial = 1, Udp = 2, TcpClient = 3, TcpServer = 4, Mqtt = 5 };
+enum class TPortKind { Serial = 1, Udp = 2, TcpClient = 3, TcpServer = 4, Mqtt = 5, Replay = 6 };
 
 // A read error other than a time-out is shown to the user as "LastError:" and the number.
 // The receive thread calls the hook with the text and a `closed` callback; the hook hands

@@ -4,6 +4,7 @@
 
 #include "ComPort.h"
 #include "MqttPort.h"
+#include "ReplayPort.h"
 #include "TcpClientPort.h"
 #include "TcpServerPort.h"
 #include "UdpPort.h"
@@ -27,7 +28,7 @@ const TPortClass* TPortClasses::Find(TPortKind kind) const {
     return nullptr;
 }
 
-// Serial, UDP, TCP client, TCP server, MQTT; each port kind registers itself at its place in
+// Serial, UDP, TCP client, TCP server, MQTT, replay; each port kind registers itself at its place in
 // this list.
 void RegisterPortClasses(TPortClasses& classes) {
     TComPort::Register(classes);
@@ -35,6 +36,7 @@ void RegisterPortClasses(TPortClasses& classes) {
     TTcpClientPort::Register(classes);
     TTcpServerPort::Register(classes);
     TMqttPort::Register(classes);
+    TReplayPort::Register(classes);
 }
 
 const TPortClasses& PortClasses() {

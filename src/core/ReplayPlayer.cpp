@@ -1,0 +1,169 @@
+#include "ReplayPlayer.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace melvort {
+namespace {
+
+// A block of commands handed on at once: at full speed, many; never more than this.
+constexpr size_t kBlockSize = 64 * 1024;
+
+}  // namespace
+
+int64_t TSteadyReplayClock::NowMicros() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void TSteadyReplayClock::WaitUntil(std::condition_variable& wake,
+                                   std::unique_lock<std::mutex>& lock, int64_t micros) {
+    wake.wait_until(lock, std::chrono::steady_clock::time_point(std::chrono::microseconds(micros)));
+}
+
+TReplayPlayer::TReplayPlayer(TRecordingReader& reader, TReplayClock& clock)
+    : reader_(reader), clock_(clock) {}
+
+void TReplayPlayer::Anchor(int64_t micros) {
+    anchorClock_ = clock_.NowMicros();
+    anchorRecording_ = micros;
+}
+
+int64_t TReplayPlayer::DueAt(int64_t micros) const {
+    return anchorClock_ + static_cast<int64_t>(std::llround(
+                              static_cast<double>(micros - anchorRecording_) / speed_));
+}
+
+void TReplayPlayer::Stop() {
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+}
+
+void TReplayPlayer::SetPaused(bool paused) {
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        paused_.store(paused);
+        reanchor_ = true;
+    }
+    wake_.notify_all();
+}
+
+void TReplayPlayer::SetSpeed(double speed) {
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        speed_ = speed;
+        reanchor_ = true;
+    }
+    wake_.notify_all();
+}
+
+double TReplayPlayer::Speed() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return speed_;
+}
+
+void TReplayPlayer::SetLoop(bool loop) {
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        loop_.store(loop);
+    }
+    wake_.notify_all();
+}
+
+void TReplayPlayer::JumpTo(int64_t micros) {
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        jumpTo_ = std::max<int64_t>(0, micros);
+    }
+    wake_.notify_all();
+}
+
+void TReplayPlayer::Run(const TDeliver& deliver) {
+    std::string block;
+    block.reserve(kBlockSize + kMaxCommandLength);
+    TRecordedCommand next;
+    bool pending = false;  // `next` is read, not yet handed on
+    std::string pendingText;
+    pendingText.reserve(kMaxCommandLength);
+    std::unique_lock<std::mutex> lock(lock_);
+    Anchor(0);
+    position_.store(0);
+    while (!stop_) {
+        if (jumpTo_ >= 0) {
+            const int64_t to = jumpTo_;
+            jumpTo_ = -1;
+            reader_.Seek(to);
+            pending = false;
+            ended_.store(false);
+            position_.store(to);
+            Anchor(to);
+            jumps_.fetch_add(1);
+            continue;
+        }
+        if (reanchor_) {
+            reanchor_ = false;
+            Anchor(position_.load());
+        }
+        if (ended_.load() && loop_.load() && !paused_.load()) {
+            ended_.store(false);
+            reader_.Rewind();
+            position_.store(0);
+            Anchor(0);
+            jumps_.fetch_add(1);
+            continue;
+        }
+        if (paused_.load() || ended_.load()) {
+            wake_.wait(lock);
+            continue;
+        }
+        if (!pending) {
+            if (!reader_.Next(next)) {
+                if (loop_.load()) {
+                    reader_.Rewind();
+                    position_.store(0);
+                    Anchor(0);
+                    jumps_.fetch_add(1);
+                } else {
+                    ended_.store(true);
+                }
+                continue;
+            }
+            pendingText.assign(next.Text);
+            next.Text = pendingText;
+            pending = true;
+        }
+        const bool fastest = speed_ <= 0;
+        if (!fastest) {
+            const int64_t due = DueAt(next.Micros);
+            if (clock_.NowMicros() < due) {
+                clock_.WaitUntil(wake_, lock, due);
+                continue;  // the transport may have changed meanwhile
+            }
+        }
+        // Gather what is due now, up to a block, and hand it on outside the lock.
+        block.assign(next.Text);
+        int64_t reached = next.Micros;
+        pending = false;
+        const int64_t now = fastest ? 0 : clock_.NowMicros();
+        while (block.size() < kBlockSize && reader_.Next(next)) {
+            if (!fastest && DueAt(next.Micros) > now) {
+                pendingText.assign(next.Text);
+                next.Text = pendingText;
+                pending = true;
+                break;
+            }
+            block.append(next.Text);
+            reached = next.Micros;
+        }
+        position_.store(reached);
+        lock.unlock();
+        deliver(block);
+        lock.lock();
+    }
+}
+
+}  // namespace melvort
