@@ -26,6 +26,7 @@
 #include "app/ChannelTable.h"
 #include "app/Connection.h"
 #include "app/ConnectionStatus.h"
+#include "app/ReplayTransport.h"
 #include "app/RunRecording.h"
 #include "app/ConsoleSheet.h"
 #include "app/InterfaceSheet.h"
@@ -221,6 +222,7 @@ TMainForm::TMainForm() {
     compilePass_->OnTickEnd = [] { TTickPaint::End(); };
     manual_ = std::make_unique<TManualCommands>(terminal_, *compilePass_, *Band);
     recording_ = std::make_unique<TRunRecording>(terminal_, ports_, *Status);
+    transport_ = std::make_unique<TReplayTransport>(*Band, ports_);
     recording_->ProjectFolder = [this] {
         const QString dir = files_->Paths().ProjectDir();
         return dir.isEmpty() ? QDir::currentPath() : dir;
@@ -466,6 +468,7 @@ void TMainForm::WireTerminalAndConsole() {
             Interface->HideStatusAll();
         }
         UpdateStatusFrames();
+        transport_->Update();
     };
     connection_->OnWatch = [this] { Term->Refresh(); };
     connection_->SetTerminalWatch(Term->Active());

@@ -28,6 +28,7 @@ class TInterfaceSheet;
 class TTerm;
 class TConnection;
 class TRunRecording;
+class TReplayTransport;
 class TDesktopSettings;
 class TRecorderPermission;
 class TMqttPasswords;
@@ -86,6 +87,8 @@ class TMainForm : public QWidget, private TProjectHost {
     TUndoControl& Undo() { return *undo_; }
     // "Mitschnitt" on the run page's band.
     TRunRecording& Recording() { return *recording_; }
+    // "Wiedergabe" on the run page's band.
+    TReplayTransport& Transport() { return *transport_; }
 
     // Message boxes go through here; tests replace it.
     std::function<void(const QString&)> ShowMessage;
@@ -166,6 +169,7 @@ class TMainForm : public QWidget, private TProjectHost {
     std::unique_ptr<TFileHandling> files_;
     std::unique_ptr<TConnection> connection_;
     std::unique_ptr<TRunRecording> recording_;
+    std::unique_ptr<TReplayTransport> transport_;
     std::unique_ptr<TSheetSelect> sheetSelect_;
     std::unique_ptr<TManualCommands> manual_;
     std::unique_ptr<TProjectSections> sections_;

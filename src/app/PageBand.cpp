@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QToolButton>
+#include <QVariant>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -41,6 +42,7 @@ class Group : public QWidget {
         line_->setFrameShadow(QFrame::Sunken);
         line_->setGeometry(x + width + kGroupGap / 2 - 1, 6, 2, TPageBand::kHeight - 12);
         x += width + kGroupGap;
+        setProperty("line", QVariant::fromValue<QObject*>(line_));
     }
 
     // Moves the group right by `shift`, then widens it to hold its controls with the margin
@@ -324,7 +326,53 @@ QWidget* TPageBand::BuildRunPage() {
     refreshLabel->move(
         refreshLabel->x(),
         refreshInterval->y() + (refreshInterval->height() - refreshLabel->height()) / 2);
+
+    BuildTransport(new Group(page, QStringLiteral("Wiedergabe"), x, 420));
     return page;
+}
+
+void TPageBand::BuildTransport(QWidget* group) {
+    replayGroup = group;
+    replayPlay = Button(group, QStringLiteral("Pause"), 6, 8, 76, 28);
+    replayPlay->setCheckable(true);  // checked: paused
+    replayPlay->setObjectName(QStringLiteral("replayPlay"));
+    replaySpeed = new QComboBox(group);
+    const std::pair<const char*, double> speeds[] = {{"0,1×", 0.1},
+                                                     {"0,5×", 0.5},
+                                                     {"1×", 1},
+                                                     {"2×", 2},
+                                                     {"10×", 10},
+                                                     {"100×", 100},
+                                                     {"so schnell wie möglich", 0}};
+    for (const auto& [caption, speed] : speeds) {
+        replaySpeed->addItem(QString::fromUtf8(caption), speed);
+    }
+    replaySpeed->setCurrentIndex(2);
+    replaySpeed->adjustSize();
+    replaySpeed->move(88, 9);
+    replaySpeed->setFocusPolicy(Qt::NoFocus);
+    replayLoop = new QCheckBox(QStringLiteral("Schleife"), group);
+    replayLoop->adjustSize();
+    replayLoop->move(replaySpeed->x() + replaySpeed->width() + 8, 13);
+    replayLoop->setFocusPolicy(Qt::NoFocus);
+    replaySlider = new QSlider(Qt::Horizontal, group);
+    replaySlider->setGeometry(6, 44, 300, 22);
+    replaySlider->setTracking(false);  // jumps when let go, not at every pixel of a drag
+    replaySlider->setFocusPolicy(Qt::NoFocus);
+    replayTime = new QLabel(QStringLiteral("00:00.0 / 00:00"), group);
+    replayTime->setObjectName(QStringLiteral("replayTime"));
+    replayTime->setMinimumWidth(
+        replayTime->fontMetrics().horizontalAdvance(QStringLiteral("000:00.0 / 000:00")) + 4);
+    replayTime->adjustSize();
+    replayTime->move(312, 47);
+    ShowTransport(false);
+}
+
+void TPageBand::ShowTransport(bool shown) {
+    replayGroup->setVisible(shown);
+    if (auto* line = qobject_cast<QWidget*>(replayGroup->property("line").value<QObject*>())) {
+        line->setVisible(shown);
+    }
 }
 
 QWidget* TPageBand::BuildEditPage() {

@@ -3,8 +3,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <vector>
@@ -43,6 +45,14 @@ class TPageBand : public QStackedWidget {
     QCheckBox* compileState = nullptr;  // "Kompilierstatus"
     // "Aktualisierung": the refresh tick's interval; each item's data is its ms.
     QComboBox* refreshInterval = nullptr;
+    // "Wiedergabe": the transport of a replay port, shown while one is connected.
+    QWidget* replayGroup = nullptr;
+    QPushButton* replayPlay = nullptr;  // checked: paused
+    QComboBox* replaySpeed = nullptr;   // each item's data is its speed, 0 as fast as possible
+    QCheckBox* replayLoop = nullptr;    // "Schleife"
+    QSlider* replaySlider = nullptr;    // the recording's time in tenths of a second
+    QLabel* replayTime = nullptr;       // "01:23.4 / 05:00"
+    void ShowTransport(bool shown);
     // "Mitschnitt": a toggle that records every received command into a file while it is on.
     QPushButton* recordToggle = nullptr;
 
@@ -101,6 +111,7 @@ class TPageBand : public QStackedWidget {
     void UpdateScroll();
     void UpdateArrows();
     QWidget* BuildRunPage();
+    void BuildTransport(QWidget* group);
     QWidget* BuildEditPage();
     QWidget* BuildViewPage(const QString& activeCaption, ConnectButtons& connectButtons,
                            QCheckBox*& active, QFrame*& status, QPushButton*& clear,
