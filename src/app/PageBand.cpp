@@ -211,7 +211,8 @@ void TPageBand::FitContent(QWidget* page) {
     const int offset = page->property("scrollOffset").toInt();
     int right = 0;
     for (QObject* child : page->children()) {
-        if (auto* w = qobject_cast<QWidget*>(child)) {
+        // A group hidden for now (the replay's transport) takes no room.
+        if (auto* w = qobject_cast<QWidget*>(child); w != nullptr && !w->isHidden()) {
             right = std::max(right, w->geometry().right() + 1 + offset);
         }
     }
@@ -372,6 +373,10 @@ void TPageBand::ShowTransport(bool shown) {
     replayGroup->setVisible(shown);
     if (auto* line = qobject_cast<QWidget*>(replayGroup->property("line").value<QObject*>())) {
         line->setVisible(shown);
+    }
+    FitContent(replayGroup->parentWidget());
+    if (scrollLeft != nullptr) {
+        UpdateScroll();
     }
 }
 
