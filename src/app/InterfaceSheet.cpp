@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "app/PortBox.h"
+#include "app/TableDialog.h"
 #include "core/PortList.h"
 #include "ports/ComPort.h"
 #include "ports/PortClass.h"
@@ -49,6 +50,7 @@ constexpr int kFieldLeft = 100;
 constexpr int kRightColumn = 260;
 constexpr int kFilterTop = 196;
 constexpr int kFieldHeight = 24;
+constexpr int kTableButtonWidth = 24;
 
 QLabel* Caption(QWidget* parent, const QString& text, int x, int y, bool bold = false) {
     auto* label = new QLabel(text, parent);
@@ -209,13 +211,23 @@ TInterfaceSheet::TPanel TInterfaceSheet::BuildRowPanel(const TPortClass& portCla
         const bool left = i < kLeftRows;
         const int y = 36 + 30 * static_cast<int>(left ? i : i - kLeftRows);
         Caption(panel.Frame, Q(row.Caption), left ? kLabelLeft : kRightColumn, y);
-        QLineEdit* field = left
-                               ? Field(panel.Frame, kFieldLeft, y, row.Width)
-                               : Field(panel.Frame, kRightField, y,
-                                       std::min(row.Width, kPanelWidth - kRightField - kLabelLeft));
+        const int x = left ? kFieldLeft : kRightField;
+        int width = left ? row.Width : std::min(row.Width, kPanelWidth - kRightField - kLabelLeft);
+        if (row.Table) {
+            width -= kTableButtonWidth + 2;
+        }
+        QLineEdit* field = Field(panel.Frame, x, y, width);
         connect(field, &QLineEdit::editingFinished, this,
                 [this, &portClass] { RowsEditingDone(portClass); });
         panel.Fields.push_back(field);
+        if (row.Table) {
+            auto* button = new QPushButton(QStringLiteral("…"), panel.Frame);
+            button->setToolTip(QStringLiteral("Als Tabelle bearbeiten"));
+            button->setGeometry(x + width + 2, y, kTableButtonWidth, kFieldHeight);
+            connect(button, &QPushButton::clicked, this,
+                    [this, &portClass, i, field] { EditRowTable(portClass, i, field); });
+            panel.TableButtons.push_back(button);
+        }
     }
     panel.Filter = &rowFilters_.emplace_back(BuildFilter(panel.Frame));
     panel.Fill = [this, &portClass] { FillRows(portClass); };
@@ -231,6 +243,25 @@ const std::vector<QLineEdit*>& TInterfaceSheet::RowFieldsOf(TPortKind kind) cons
     static const std::vector<QLineEdit*> none;
     auto it = panels_.find(kind);
     return it == panels_.end() ? none : it->second.Fields;
+}
+
+const std::vector<QPushButton*>& TInterfaceSheet::RowTableButtonsOf(TPortKind kind) const {
+    static const std::vector<QPushButton*> none;
+    auto it = panels_.find(kind);
+    return it == panels_.end() ? none : it->second.TableButtons;
+}
+
+void TInterfaceSheet::EditRowTable(const TPortClass& portClass, size_t row, QLineEdit* field) {
+    const TPortRow::TTable& table = *portClass.Rows[row].Table;
+    const std::string& caption = portClass.Rows[row].Caption;
+    const TTableCells cells = table.Split(U8(field->text()));
+    const std::optional<TTableCells> edited =
+        EditTable ? EditTable(caption, table.Columns, cells)
+                  : EditTableInDialog(this, caption, table.Columns, cells);
+    if (edited) {
+        field->setText(Q(table.Join(*edited)));
+        RowsEditingDone(portClass);
+    }
 }
 
 const TInterfaceSheet::TFilterControls* TInterfaceSheet::FilterOf(TPortKind kind) const {

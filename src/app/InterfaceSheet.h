@@ -5,6 +5,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,12 @@ class TInterfaceSheet : public QWidget {
     std::function<std::vector<TSerialPortInfo>()> SystemPorts;
     // Run after the user changed a port's settings or removed a port (the edit history).
     std::function<void()> OnEdited;
+    // Edits a row's table (a port row with `Table`): the column captions and the cells, the
+    // new cells or nothing when cancelled. A dialog; tests replace it.
+    std::function<std::optional<std::vector<std::vector<std::string>>>(
+        const std::string& caption, const std::vector<std::string>& columns,
+        const std::vector<std::vector<std::string>>& cells)>
+        EditTable;
 
     // The channel filter of a settings panel.
     struct TFilterControls {
@@ -121,6 +128,8 @@ class TInterfaceSheet : public QWidget {
     QFrame* PanelOf(TPortKind kind) const;
     const std::vector<QLineEdit*>& RowFieldsOf(TPortKind kind) const;
     const TFilterControls* FilterOf(TPortKind kind) const;
+    // The "…" buttons of a class's table rows, in row order.
+    const std::vector<QPushButton*>& RowTableButtonsOf(TPortKind kind) const;
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -142,6 +151,7 @@ class TInterfaceSheet : public QWidget {
         TFilterControls* Filter = nullptr;
         std::vector<QLineEdit*> Fields;
         std::function<void()> Fill;
+        std::vector<QPushButton*> TableButtons = {};  // beside the fields of table rows
     };
 
     void BuildPanels();
@@ -149,6 +159,7 @@ class TInterfaceSheet : public QWidget {
     TPanel BuildUdpPanel();
     TPanel BuildRowPanel(const TPortClass& portClass);
     void FillRows(const TPortClass& portClass);
+    void EditRowTable(const TPortClass& portClass, size_t row, QLineEdit* field);
     void RowsEditingDone(const TPortClass& portClass);
     QFrame* NewPanel(const QString& heading);
     TFilterControls BuildFilter(QFrame* panel);

@@ -635,7 +635,14 @@ void TMqttPort::Register(TPortClasses& classes) {
          150},
         {"Befehle an", Bind<TMqttPort>(&TMqttPort::GetSendTopic, &TMqttPort::SetSendTopic), 150},
         {"Werte-Themen",
-         Bind<TMqttPort>(&TMqttPort::GetValueTopicsText, &TMqttPort::SetValueTopicsText), 130},
+         Bind<TMqttPort>(&TMqttPort::GetValueTopicsText, &TMqttPort::SetValueTopicsText), 130,
+         TPortRow::TTable{{"Thema", "Kanal", "JSON-Feld", "retain"},
+                          [](const std::string& text) {
+                              return MqttValueTopicCells(ParseMqttValueTopics(text));
+                          },
+                          [](const TPortRow::TCells& cells) {
+                              return MqttValueTopicsText(MqttValueTopicsFromCells(cells));
+                          }}},
         {"Client-ID", Bind<TMqttPort>(&TMqttPort::GetClientId, &TMqttPort::SetClientId), 130},
         {"TLS (ein/aus)", Bind<TMqttPort>(&TMqttPort::GetTlsText, &TMqttPort::SetTlsText), 50},
         {"CA-Datei", Bind<TMqttPort>(&TMqttPort::GetCaFile, &TMqttPort::SetCaFile), 130},

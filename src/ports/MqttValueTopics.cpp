@@ -171,6 +171,35 @@ std::string MqttValueTopicsText(const std::vector<TMqttValueTopic>& rows) {
     return out;
 }
 
+std::vector<std::vector<std::string>> MqttValueTopicCells(
+    const std::vector<TMqttValueTopic>& rows) {
+    std::vector<std::vector<std::string>> cells;
+    for (const TMqttValueTopic& t : rows) {
+        cells.push_back({t.Topic, std::to_string(t.Channel), t.Field, t.Retain ? "ja" : ""});
+    }
+    return cells;
+}
+
+std::vector<TMqttValueTopic> MqttValueTopicsFromCells(
+    const std::vector<std::vector<std::string>>& cells) {
+    std::vector<TMqttValueTopic> rows;
+    for (const auto& row : cells) {
+        auto cell = [&](size_t i) {
+            return i < row.size() ? std::string(Trimmed(row[i])) : std::string();
+        };
+        const std::string topic = cell(0);
+        const std::optional<int> channel = ChannelNumber(cell(1));
+        // Blanks would split the row in the text form; a topic or field never has them.
+        if (topic.empty() || topic.find_first_of(" \t;") != std::string::npos || !channel ||
+            cell(2).find_first_of(" \t;") != std::string::npos) {
+            continue;
+        }
+        const std::string retain = cell(3);
+        rows.push_back({topic, *channel, cell(2), !retain.empty() && retain != "nein"});
+    }
+    return rows;
+}
+
 std::optional<TMqttValue> ReadMqttValue(std::string_view payload, const std::string& field,
                                         std::string& why) {
     return field.empty() ? FromText(payload, why) : FromJson(payload, field, why);

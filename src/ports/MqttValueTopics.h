@@ -27,6 +27,13 @@ struct TMqttValueTopic {
 std::vector<TMqttValueTopic> ParseMqttValueTopics(std::string_view text);
 std::string MqttValueTopicsText(const std::vector<TMqttValueTopic>& rows);
 
+// The table as cells for editing, a row per value topic: topic, channel, field, and "ja" where
+// it is retained. Back from cells, a row without topic or with a channel outside 0..999 is
+// left out, and any text in the last cell but "nein" retains.
+std::vector<std::vector<std::string>> MqttValueTopicCells(const std::vector<TMqttValueTopic>& rows);
+std::vector<TMqttValueTopic> MqttValueTopicsFromCells(
+    const std::vector<std::vector<std::string>>& cells);
+
 // What a value topic's payload sets its channel to.
 struct TMqttValue {
     bool IsNumber = false;

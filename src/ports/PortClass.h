@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,9 +35,25 @@ class TIconCanvas {
 // One setting of a port's settings panel: a caption and a text field of `Width` pixels that
 // shows and takes the value through the accessor, as typed.
 struct TPortRow {
+    using TCells = std::vector<std::vector<std::string>>;
+    // A row whose text holds a table: the panel offers to edit it as one, column by column.
+    struct TTable {
+        std::vector<std::string> Columns;
+        std::function<TCells(const std::string& text)> Split;
+        std::function<std::string(const TCells& cells)> Join;
+    };
+
+    TPortRow(std::string caption, TAccessor<std::string> value, int width = 140,
+             std::optional<TTable> table = std::nullopt)
+        : Caption(std::move(caption)),
+          Value(std::move(value)),
+          Width(width),
+          Table(std::move(table)) {}
+
     std::string Caption;
     TAccessor<std::string> Value;
     int Width = 140;
+    std::optional<TTable> Table;  // none: a plain text row
 };
 
 // One port kind: its project-file section, its add button on the interface page's ribbon,

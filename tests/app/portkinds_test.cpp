@@ -197,6 +197,47 @@ TEST_F(PortKindsTest, MqttPasswordIsNeverSaved) {
     EXPECT_EQ(port->GetPassword(), "");
 }
 
+// The value topics are edited as a table: the button hands the rows over as cells and takes
+// the edited cells back as one edit.
+TEST_F(PortKindsTest, MqttValueTopicsEditAsATable) {
+    SelectMode(TPageBand::kInterface);
+    const int before = Page().BoxCount();
+    AddButton(TPortKind::Mqtt)->click();
+    TPortBox* box = Page().Box(before);
+    auto* port = static_cast<TMqttPort*>(box->Port());
+    port->SetValueTopicsText("lab/temp 5");
+    QTest::mouseClick(box, Qt::LeftButton);
+    const std::vector<QPushButton*>& buttons = Page().RowTableButtonsOf(TPortKind::Mqtt);
+    ASSERT_EQ(buttons.size(), 1u);
+    std::vector<std::vector<std::string>> shown;
+    std::vector<std::string> columns;
+    Page().EditTable = [&](const std::string& caption, const std::vector<std::string>& cols,
+                           const std::vector<std::vector<std::string>>& cells) {
+        EXPECT_EQ(caption, "Werte-Themen");
+        columns = cols;
+        shown = cells;
+        return std::optional<std::vector<std::vector<std::string>>>(
+            {{"lab/temp", "5", "", ""}, {"lab/lamp", "10", "", "ja"}});
+    };
+    const size_t steps = form->Undo().History().UndoCount();
+    buttons[0]->click();
+    EXPECT_EQ(columns, (std::vector<std::string>{"Thema", "Kanal", "JSON-Feld", "retain"}));
+    EXPECT_EQ(shown, (std::vector<std::vector<std::string>>{{"lab/temp", "5", "", ""}}));
+    EXPECT_EQ(port->GetValueTopicsText(), "lab/temp 5; lab/lamp 10 retain");
+    EXPECT_EQ(Page().RowFieldsOf(TPortKind::Mqtt)[5]->text(), "lab/temp 5; lab/lamp 10 retain");
+    EXPECT_EQ(form->Undo().History().UndoCount(), steps + 1);
+
+    // Cancelled: nothing changes.
+    Page().EditTable = [](const std::string&, const std::vector<std::string>&,
+                          const std::vector<std::vector<std::string>>&) {
+        return std::optional<std::vector<std::vector<std::string>>>();
+    };
+    buttons[0]->click();
+    EXPECT_EQ(port->GetValueTopicsText(), "lab/temp 5; lab/lamp 10 retain");
+    EXPECT_EQ(form->Undo().History().UndoCount(), steps + 1);
+    Page().EditTable = nullptr;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     TcpKinds, PortKindEdits,
     ::testing::Values(KindCase{TPortKind::TcpClient,

@@ -313,6 +313,28 @@ TEST(MqttValueTopics, TableTextReadsAndWritesRows) {
     EXPECT_EQ(ParseMqttValueTopics(MqttValueTopicsText(rows)), rows);
 }
 
+TEST(MqttValueTopics, TableCellsAndBack) {
+    const std::vector<TMqttValueTopic> rows{{"tele/plug/SENSOR", 12, "ENERGY.Power", false},
+                                            {"cmnd/plug/POWER", 13, "", true}};
+    const std::vector<std::vector<std::string>> cells = MqttValueTopicCells(rows);
+    EXPECT_EQ(cells,
+              (std::vector<std::vector<std::string>>{{"tele/plug/SENSOR", "12", "ENERGY.Power", ""},
+                                                     {"cmnd/plug/POWER", "13", "", "ja"}}));
+    EXPECT_EQ(MqttValueTopicsFromCells(cells), rows);
+    // Rows the text form could not hold are left out; short rows and blanks around cells are
+    // taken; any text but "nein" retains.
+    EXPECT_EQ(MqttValueTopicsFromCells({{"", "5"},
+                                        {"a b", "5"},
+                                        {"lab/x", "1000"},
+                                        {"lab/x", "5", "a b"},
+                                        {"lab/t;x", "5"},
+                                        {" lab/y ", " 7 "},
+                                        {"lab/z", "8", "", "nein"},
+                                        {"lab/w", "9", "", "x"}}),
+              (std::vector<TMqttValueTopic>{
+                  {"lab/y", 7, "", false}, {"lab/z", 8, "", false}, {"lab/w", 9, "", true}}));
+}
+
 TEST(MqttValueTopics, Utf8Check) {
     struct Case {
         std::string text;
