@@ -77,10 +77,21 @@ class MqttBroker {
             return;
         }
         dir_ = dir;
-        open_ = FreeTcpPort();
-        login_ = FreeTcpPort();
-        tls_ = FreeTcpPort();
-        ok_ = MakeCertificates() && MakePasswordFile() && WriteConfig() && Start();
+        if (!MakeCertificates() || !MakePasswordFile()) {
+            return;
+        }
+        // A port found free may be taken by another test's connection before the broker binds
+        // it, when tests run side by side: then the broker ends at once, and new ports are
+        // tried.
+        for (int attempt = 0; attempt < kStartAttempts && !ok_; ++attempt) {
+            open_ = FreeTcpPort();
+            login_ = FreeTcpPort();
+            tls_ = FreeTcpPort();
+            ok_ = WriteConfig() && Start();
+            if (!ok_) {
+                Stop();
+            }
+        }
     }
     ~MqttBroker() {
         Stop();
@@ -103,12 +114,17 @@ class MqttBroker {
                            {QStringLiteral("-c"), QString::fromStdString(dir_ + "/broker.conf")})) {
             return false;
         }
-        return WaitUntil([&] { return AcceptsConnections(open_) && AcceptsConnections(tls_); },
-                         10000ms);
+        WaitUntil([&] { return !broker_.Running() || Listening(); }, 10000ms);
+        return broker_.Running() && Listening();
     }
     void Stop() { broker_.Kill(); }
 
   private:
+    static constexpr int kStartAttempts = 5;
+
+    bool Listening() const {
+        return AcceptsConnections(open_) && AcceptsConnections(login_) && AcceptsConnections(tls_);
+    }
     bool Openssl(const QStringList& arguments) {
         return RunToEnd(QStringLiteral("/usr/bin/openssl"), arguments);
     }
