@@ -8,11 +8,15 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <cstdlib>
+#include <string>
 
 #include "MainFormFixture.h"
+#include "ports/PortClass.h"
 #include "support/ChildProgram.h"
 
 namespace melvort::testing {
@@ -104,6 +108,49 @@ TEST_F(ScreenFitTest, AtTheDefaultSizeEveryButtonShowsWhole) {
         multi = multi || b->text() == QStringLiteral("Mehrfachzeitdiagramm");
     }
     EXPECT_TRUE(multi);
+}
+
+// Six port kinds, the registered ones and test-only ones up to six with captions as long as
+// those planned: at the default size every add button is on the band, clear of the others,
+// and its caption fits the room the button's style leaves for the label.
+TEST_F(ScreenFitTest, SixPortKindsShowWholeAtTheDefaultSize) {
+    TPortClasses six;
+    RegisterPortClasses(six);
+    const char* planned[] = {"Wiedergabe", "TCP-Verbindung", "Weitere Schnittstelle"};
+    for (int i = 0; six.All().size() < 6; ++i) {
+        six.Register(static_cast<TPortKind>(100 + i), "KXTEST" + std::to_string(i)).AddCaption =
+            planned[i];
+    }
+    QStringList captions;
+    for (const auto& portClass : six.All()) {
+        captions << QString::fromStdString(portClass->AddCaption);
+    }
+    ASSERT_EQ(captions.size(), 6);
+    form->resize(954, 509);
+    form->Band->SetPortCaptions(captions);
+    form->ModeBar->SelectTab(TPageBand::kInterface);
+    QApplication::processEvents();
+    EXPECT_FALSE(form->Band->scrollLeft->isVisible());
+    EXPECT_FALSE(form->Band->scrollRight->isVisible());
+    const QRect band = form->Band->rect();
+    const std::vector<QPushButton*>& buttons = form->Band->portAddButtons;
+    ASSERT_EQ(buttons.size(), 6u);
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        QPushButton* b = buttons[i];
+        SCOPED_TRACE(b->text().toStdString());
+        EXPECT_TRUE(b->isVisible());
+        EXPECT_TRUE(band.contains(InBand(b))) << InBand(b).x() << "+" << b->width();
+        EXPECT_TRUE(b->parentWidget()->rect().contains(b->geometry()));
+        QStyleOptionButton option;
+        option.initFrom(b);
+        option.text = b->text();
+        const QRect label = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+        EXPECT_GE(label.width(), b->fontMetrics().horizontalAdvance(b->text()));
+        EXPECT_GE(label.height(), b->fontMetrics().height());
+        for (size_t j = i + 1; j < buttons.size(); ++j) {
+            EXPECT_FALSE(b->geometry().intersects(buttons[j]->geometry())) << j;
+        }
+    }
 }
 
 // The add buttons keep today's least width and lie in two rows that do not overlap.
