@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 #include <algorithm>
 #include <map>
 #include <utility>
@@ -181,11 +182,29 @@ void TPortBox::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+bool TPortBox::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) {
+        return QWidget::event(event);
+    }
+    const auto* help = static_cast<QHelpEvent*>(event);
+    for (const QLabel* line : {Summary, Failure}) {
+        if (line->isVisible() && line->geometry().contains(help->pos()) &&
+            !line->toolTip().isEmpty()) {
+            QToolTip::showText(help->globalPos(), line->toolTip(), this, line->geometry());
+            return true;
+        }
+    }
+    QToolTip::hideText();
+    event->ignore();
+    return true;
+}
+
 void TPortBox::resizeEvent(QResizeEvent*) {
     const int textWidth = std::max(0, width() - kTextLeft - kStatusWidth - 6);
     for (QLabel* l : {Title, Summary, FilterText}) {
         l->resize(textWidth, 16);
     }
+    LayoutSummary();
     LayoutThirdLine();
     StatusMark->setGeometry(width() - kStatusWidth - 2, 2, kStatusWidth, height() - 4);
 }
@@ -193,8 +212,15 @@ void TPortBox::resizeEvent(QResizeEvent*) {
 void TPortBox::UpdateSummaryLine() {
     const TPortClass& portClass = PortClassOf(kind_);
     if (port_ != nullptr && portClass.Summary) {
-        Summary->setText(Q(portClass.Summary(*port_)));
+        summary_ = Q(portClass.Summary(*port_));
+        Summary->setToolTip(summary_);
+        LayoutSummary();
     }
+}
+
+void TPortBox::LayoutSummary() {
+    // Cut at the end with a mark, so the user sees that more follows, as the tooltip shows.
+    Summary->setText(Summary->fontMetrics().elidedText(summary_, Qt::ElideRight, Summary->width()));
 }
 
 void TPortBox::UpdateSummary() {

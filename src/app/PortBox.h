@@ -55,7 +55,7 @@ class TPortBox : public QWidget {
 
     QLabel* Icon = nullptr;
     QLabel* Title = nullptr;
-    QLabel* Summary = nullptr;
+    QLabel* Summary = nullptr;  // cut at the end to the box's width; whole text as tooltip
     QLabel* FilterText = nullptr;
     QLabel* Failure = nullptr;  // cut at the front to the room left; whole text as tooltip
     QWidget* StatusMark = nullptr;
@@ -64,6 +64,9 @@ class TPortBox : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The lines let the mouse through to the box, so the box shows the tooltip of the line
+    // under the mouse.
+    bool event(QEvent* event) override;
 
     static QString FilterLine(const TDevicePort& port);
 
@@ -73,12 +76,14 @@ class TPortBox : public QWidget {
   private:
     void Paint(QWidget* widget, TColor color);
     void UpdateSummaryLine();
+    void LayoutSummary();
 
     TPortKind kind_;
     TDevicePort* port_;
     bool selected_ = false;
     TColor statusColor_ = 0;
     QString failure_;
+    QString summary_;
 };
 
 }  // namespace melvort

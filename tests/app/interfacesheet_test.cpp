@@ -115,10 +115,10 @@ TEST_F(InterfaceSheetTest, BoxesShowTheirPortsAndStackFromTheTop) {
     TPortBox* u = BoxOf(udp);
     EXPECT_EQ(c->Kind(), TPortKind::Serial);
     EXPECT_EQ(c->Title->text(), "Serielle Schnittstelle");
-    EXPECT_EQ(c->Summary->text(), "COM5 | 115200 |");
+    EXPECT_EQ(c->Summary->toolTip(), "COM5 | 115200 |");
     EXPECT_EQ(u->Kind(), TPortKind::Udp);
     EXPECT_EQ(u->Title->text(), "IP/UDP Socket");
-    EXPECT_EQ(u->Summary->text(), "192.168.1.10 /15005 | 192.168.1.20 /15005 |");
+    EXPECT_EQ(u->Summary->toolTip(), "192.168.1.10 /15005 | 192.168.1.20 /15005 |");
     for (TPortBox* box : {c, u}) {
         // The filter is off: no range shows, as after the page was shown again.
         EXPECT_EQ(box->FilterText->text(), "");
@@ -263,7 +263,7 @@ TEST_F(InterfaceSheetTest, SerialSettingsAreStoredWhenEditingIsDone) {
                                                          {"Stoppbit", page->StopbitCombo}};
         Enter(controls.at(c.control), QString::fromUtf8(c.text));
         EXPECT_TRUE(c.stored(*port));
-        EXPECT_EQ(BoxOf(port)->Summary->text(), QString::fromUtf8(c.summary));
+        EXPECT_EQ(BoxOf(port)->Summary->toolTip(), QString::fromUtf8(c.summary));
         // The other settings are untouched.
         if (std::string(c.control) != "Port") {
             EXPECT_EQ(port->GetPort(), "COM5");
@@ -293,7 +293,7 @@ TEST_F(InterfaceSheetTest, UdpSettingsAreStoredAsTyped) {
     EXPECT_EQ(port->GetLocalPort(), "7000");
     EXPECT_EQ(port->GetRemoteIP(), "device.local");
     EXPECT_EQ(port->GetRemotePort(), "x1");
-    EXPECT_EQ(BoxOf(port)->Summary->text(), "10.1.1.1 /7000 | device.local /x1 |");
+    EXPECT_EQ(BoxOf(port)->Summary->toolTip(), "10.1.1.1 /7000 | device.local /x1 |");
 
     // Leaving a field applies it as well.
     page->LocalIp->setFocus();
@@ -501,7 +501,7 @@ TEST_F(InterfaceSheetTest, ShowPageDeselectsAndCatchesUpWithThePorts) {
     page->ShowPage();
     EXPECT_EQ(page->SelectedBox(), nullptr);
     EXPECT_FALSE(page->ComPanel->isVisible());
-    EXPECT_EQ(BoxOf(com)->Summary->text(), "COM5 | 9600 |");
+    EXPECT_EQ(BoxOf(com)->Summary->toolTip(), "COM5 | 9600 |");
     EXPECT_EQ(BoxOf(com)->FilterText->text(), "50 - 999");
     EXPECT_EQ(BoxOf(com2)->FilterText->text(), "");
     ASSERT_EQ(page->BoxCount(), 3);
@@ -601,7 +601,7 @@ TEST_F(InterfaceSheetTest, PortFieldOffersTheDetectedPortsAndStoresThePathOnly) 
     emit page->PortCombo->activated(0);
     EXPECT_EQ(port->GetPort(), "/dev/ttyACM0");
     EXPECT_EQ(page->PortCombo->currentText(), "/dev/ttyACM0");
-    EXPECT_EQ(BoxOf(port)->Summary->text(), "/dev/ttyACM0 | 115200 |");
+    EXPECT_EQ(BoxOf(port)->Summary->toolTip(), "/dev/ttyACM0 | 115200 |");
 
     // Shown again later: the path, on its item.
     page->BackgroundClick();
@@ -632,7 +632,7 @@ TEST_F(InterfaceSheetTest, ClickOnAnAvailablePortPutsItIntoTheSelectedSerialBox)
     EXPECT_EQ(second->GetPort(), "/dev/ttyUSB1");
     EXPECT_EQ(first->GetPort(), "COM5");
     EXPECT_EQ(page->PortCombo->currentText(), "/dev/ttyUSB1");
-    EXPECT_EQ(BoxOf(second)->Summary->text(), "/dev/ttyUSB1 | 115200 |");
+    EXPECT_EQ(BoxOf(second)->Summary->toolTip(), "/dev/ttyUSB1 | 115200 |");
 
     // The line that says there is no port is no port.
     systemPorts.clear();
@@ -667,7 +667,7 @@ TEST_F(InterfaceSheetTest, NewSerialPortOpensTheFirstDetectedPortNoOtherPortUses
         TComPort* port = AddSerial();
         page->OfferDetectedPort(port);
         EXPECT_EQ(port->GetPort(), c.expected);
-        EXPECT_EQ(BoxOf(port)->Summary->text(), Q(c.expected + " | 115200 |"));
+        EXPECT_EQ(BoxOf(port)->Summary->toolTip(), Q(c.expected + " | 115200 |"));
     }
     // A UDP port has no device name to offer.
     TUDPPort* udp = AddUdp();

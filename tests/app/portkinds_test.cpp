@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolTip>
 
 #include <map>
 #include <string>
@@ -105,7 +106,7 @@ TEST_P(PortKindEdits, BoxPanelFileAndHistory) {
     TPortBox* box = Page().Box(before);
     EXPECT_EQ(box->Kind(), c.kind);
     EXPECT_EQ(box->Title->text().toStdString(), c.title);
-    EXPECT_EQ(box->Summary->text().toStdString(), c.summary);
+    EXPECT_EQ(box->Summary->toolTip().toStdString(), c.summary);
     EXPECT_EQ(box->Icon->pixmap().size(), QSize(44, 12));
 
     // Its panel alone shows, drawn from its rows, with the port's values.
@@ -129,7 +130,7 @@ TEST_P(PortKindEdits, BoxPanelFileAndHistory) {
         EXPECT_EQ(fields[i]->text(), c.typed[i]);
         EXPECT_EQ(portClass.Rows[i].Value.get(*box->Port()), c.typed[i].toStdString());
     }
-    EXPECT_EQ(box->Summary->text().toStdString(), c.summaryAfter);
+    EXPECT_EQ(box->Summary->toolTip().toStdString(), c.summaryAfter);
     // A value the port refuses is not kept in the field.
     for (size_t i = 0; i < fields.size(); ++i) {
         const std::string before = portClass.Rows[i].Value.get(*box->Port());
@@ -155,7 +156,7 @@ TEST_P(PortKindEdits, BoxPanelFileAndHistory) {
     ASSERT_EQ(Page().BoxCount(), before + 1);
     box = Page().Box(before);
     EXPECT_EQ(box->Kind(), c.kind);
-    EXPECT_EQ(box->Summary->text().toStdString(), c.summaryAfter);
+    EXPECT_EQ(box->Summary->toolTip().toStdString(), c.summaryAfter);
     EXPECT_TRUE(box->Port()->FilterActive);
     SaveAs(Path("again.melv"));
     EXPECT_EQ(ReadAll(Path("again.melv")), file);
@@ -167,11 +168,11 @@ TEST_P(PortKindEdits, BoxPanelFileAndHistory) {
     ASSERT_TRUE(form->Undo().Undo());
     EXPECT_EQ(Page().BoxCount(), before + 1);
     box = Page().Box(before);
-    EXPECT_EQ(box->Summary->text().toStdString(), c.summaryAfter);
+    EXPECT_EQ(box->Summary->toolTip().toStdString(), c.summaryAfter);
     ASSERT_TRUE(form->Undo().Redo());
     EXPECT_EQ(Page().BoxCount(), before + 2);
     EXPECT_EQ(Page().Box(before + 1)->Kind(), c.kind);
-    EXPECT_EQ(Page().Box(before + 1)->Summary->text().toStdString(), c.summary);
+    EXPECT_EQ(Page().Box(before + 1)->Summary->toolTip().toStdString(), c.summary);
 }
 
 // The broker's password lives only in memory: neither the file nor the edit history keeps it,
@@ -236,6 +237,66 @@ TEST_F(PortKindsTest, MqttValueTopicsEditAsATable) {
     EXPECT_EQ(port->GetValueTopicsText(), "lab/temp 5; lab/lamp 10 retain");
     EXPECT_EQ(form->Undo().History().UndoCount(), steps + 1);
     Page().EditTable = nullptr;
+}
+
+// Shows the box's tooltip at the middle of `line`, as a resting mouse would.
+QString ToolTipOver(TPortBox* box, const QLabel* line) {
+    const QPoint at = line->geometry().center();
+    QHelpEvent help(QEvent::ToolTip, at, box->mapToGlobal(at));
+    QApplication::sendEvent(box, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+// The summary line is cut at the box's edge with a mark, and its tooltip shows it whole,
+// for every kind: a box made narrow cuts any summary.
+TEST_F(PortKindsTest, ACutSummaryEndsInAMarkAndItsTooltipShowsItWhole) {
+    SelectMode(TPageBand::kInterface);
+    for (const auto& portClass : PortClasses().All()) {
+        SCOPED_TRACE(portClass->SectionName);
+        const int before = Page().BoxCount();
+        AddButton(portClass->Kind)->click();
+        ASSERT_EQ(Page().BoxCount(), before + 1);
+        TPortBox* box = Page().Box(before);
+        // A kind whose new port says little ("Wiedergabe" without a file) gets a long first
+        // setting, which its summary names.
+        if (!portClass->Rows.empty() &&
+            portClass->Summary(*box->Port()).size() < std::string("a.b.c.d /1234 |").size()) {
+            portClass->Rows.front().Value.set(*box->Port(), "/daten/mitschnitt-vom-abend.txt");
+            box->UpdateSummary();
+        }
+        const QString whole = QString::fromStdString(portClass->Summary(*box->Port()));
+        ASSERT_GT(whole.size(), 10);
+        box->resize(110, box->height());
+        const QString shown = box->Summary->text();
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        EXPECT_TRUE(whole.startsWith(shown.chopped(1))) << shown.toStdString();
+        EXPECT_LE(box->Summary->fontMetrics().horizontalAdvance(shown), box->Summary->width());
+        EXPECT_EQ(ToolTipOver(box, box->Summary), whole);
+        // Wide again, the whole text shows.
+        box->resize(600, box->height());
+        EXPECT_EQ(box->Summary->text(), whole);
+    }
+}
+
+// A TCP server listening on a network card for a network, at the default window size: the
+// box was cut at "nur von 127.0" with no way to read the rest.
+TEST_F(PortKindsTest, ALongServerSummaryIsCutWithAMarkAtTheDefaultSize) {
+    SelectMode(TPageBand::kInterface);
+    const int before = Page().BoxCount();
+    AddButton(TPortKind::TcpServer)->click();
+    TPortBox* box = Page().Box(before);
+    QTest::mouseClick(box, Qt::LeftButton);
+    const std::vector<QLineEdit*>& fields = Page().RowFieldsOf(TPortKind::TcpServer);
+    ASSERT_EQ(fields.size(), 4u);
+    Type(fields[0], "192.168.178.254");
+    Type(fields[3], "192.168.178.0/24");
+    const QString whole = "192.168.178.254 /15010 | max. 4 | nur von 192.168.178.0/24 |";
+    ASSERT_EQ(box->Summary->toolTip(), whole);
+    ASSERT_LT(box->Summary->width(), box->Summary->fontMetrics().horizontalAdvance(whole));
+    const QString shown = box->Summary->text();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(box->Summary->fontMetrics().horizontalAdvance(shown), box->Summary->width());
+    EXPECT_EQ(ToolTipOver(box, box->Summary), whole);
 }
 
 INSTANTIATE_TEST_SUITE_P(
