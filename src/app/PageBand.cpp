@@ -374,9 +374,15 @@ void TPageBand::ShowTransport(bool shown) {
     if (auto* line = qobject_cast<QWidget*>(replayGroup->property("line").value<QObject*>())) {
         line->setVisible(shown);
     }
-    FitContent(replayGroup->parentWidget());
-    if (scrollLeft != nullptr) {
-        UpdateScroll();
+    QWidget* page = replayGroup->parentWidget();
+    FitContent(page);
+    if (scrollLeft == nullptr) {
+        return;  // still building
+    }
+    UpdateScroll();
+    // The transport lies at the page's end: it comes into view when a replay starts.
+    if (shown && currentWidget() == page) {
+        ScrollBy(replayGroup->geometry().right() + 1 + kArrowWidth - width());
     }
 }
 

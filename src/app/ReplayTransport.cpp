@@ -26,9 +26,9 @@ QString MinutesSeconds(int64_t tenths, bool withTenths) {
 }  // namespace
 
 QString ReplayTimeText(int64_t positionMicros, int64_t durationMicros) {
-    // The length is rounded up, so the position never shows more than it.
+    // Both cut, not rounded: the last tenth of a replay lies within the length's last second.
     const int64_t position = std::max<int64_t>(positionMicros, 0) / kSliderStep;
-    const int64_t duration = (std::max<int64_t>(durationMicros, 0) + 999'999) / 1'000'000 * 10;
+    const int64_t duration = std::max<int64_t>(durationMicros, 0) / 1'000'000 * 10;
     return MinutesSeconds(position, true) + QStringLiteral(" / ") + MinutesSeconds(duration, false);
 }
 

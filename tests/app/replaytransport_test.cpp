@@ -27,7 +27,7 @@ TEST(ReplayTimeText, MinutesSecondsAndTenthsOfTheLength) {
     };
     for (const Case& c :
          {Case{0, 0, "00:00.0 / 00:00"}, Case{83'456'000, 300'000'000, "01:23.4 / 05:00"},
-          Case{59'999'999, 60'000'001, "00:59.9 / 01:01"},
+          Case{59'999'999, 60'999'999, "00:59.9 / 01:00"},
           Case{6'000'000'000, 6'000'000'000, "100:00.0 / 100:00"}}) {
         EXPECT_EQ(ReplayTimeText(c.Position, c.Duration), QString::fromUtf8(c.Text));
     }
@@ -71,6 +71,13 @@ TEST_F(ReplayTransportTest, ShownWhileTheReplayPlaysAndSteersIt) {
     QTest::mouseClick(band.runConnect.connect, Qt::LeftButton);
     ASSERT_TRUE(form->Connection().Connected()) << messages.join("\n").toStdString();
     EXPECT_TRUE(band.replayGroup->isVisible());
+    // It lies at the page's end, scrolled into view on a window too narrow for the page.
+    form->resize(900, form->height());
+    QTest::mouseClick(band.runConnect.disconnect, Qt::LeftButton);
+    QTest::mouseClick(band.runConnect.connect, Qt::LeftButton);
+    const QRect inBand(band.replayGroup->mapTo(&band, QPoint(0, 0)), band.replayGroup->size());
+    EXPECT_GE(inBand.left(), 0);
+    EXPECT_LE(inBand.right(), band.width()) << band.width();
     EXPECT_EQ(band.replaySlider->maximum(), 900);
     EXPECT_EQ(port->Player()->Speed(), 10);
 
