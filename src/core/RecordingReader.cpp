@@ -219,17 +219,31 @@ bool TRecordingReader::Next(TRecordedCommand& command) {
 }
 
 int64_t TRecordingReader::TimeAfter(uint64_t offset) {
-    Reposition(offset);
-    std::string_view line;
-    uint64_t at = 0;
-    if (offset > dataStart_ && !ReadLine(line, at)) {
-        return -1;  // skip the rest of the line `offset` falls into
+    // A small read of its own: the halving steps read a few lines each, not a whole block.
+    char window[2 * kLongestLine];
+    const size_t got = ReadAt(
+        offset, window,
+        static_cast<size_t>(std::min<uint64_t>(sizeof window, end_ > offset ? end_ - offset : 0)));
+    const std::string_view text(window, got);
+    size_t from = 0;
+    if (offset > dataStart_) {
+        // Skip the rest of the line `offset` falls into.
+        from = text.find('\n');
+        if (from == std::string_view::npos) {
+            return -1;
+        }
+        ++from;
     }
-    for (int tries = 0; tries < 16 && ReadLine(line, at); ++tries) {
+    while (from < text.size()) {
+        const size_t feed = text.find('\n', from);
+        if (feed == std::string_view::npos) {
+            return -1;
+        }
         TRecordedCommand command;
-        if (Parse(line, command) == TLine::Command) {
+        if (Parse(text.substr(from, feed - from), command) == TLine::Command) {
             return command.Micros;
         }
+        from = feed + 1;
     }
     return -1;
 }
