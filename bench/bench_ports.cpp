@@ -32,6 +32,7 @@
 #include "core/CompilePass.h"
 #include "core/ElementCore.h"
 #include "core/PortList.h"
+#include "core/Recording.h"
 #include "core/Terminal.h"
 #include "ports/ComPort.h"
 #include "ports/UdpPort.h"
@@ -680,6 +681,101 @@ BENCHMARK(BM_UdpFloodExactRate)
     ->Args({200000, 100})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// The UDP receive thread's CPU per datagram with "Mitschnitt" on against off, at 500 000
+// datagrams/s into 500 elements from melvort-sim, rounds of each in alternation on the same
+// connected port, so both see the same machine. The recording goes to a temporary file and
+// must drop nothing.
+void BM_UdpFloodRecording(benchmark::State& state) {
+    const long rate = state.range(0);
+    const int displays = static_cast<int>(state.range(1));
+    const long seconds = EnvLong("MELVORT_RECORDING_SECONDS", 5);
+    const long rounds = std::max(1L, EnvLong("MELVORT_RECORDING_ROUNDS", 3));
+    const int threads = static_cast<int>(EnvLong("MELVORT_FLOOD_THREADS", 2));
+    const long commands = rate * seconds;
+    Panel panel(displays);
+    const uint16_t simPort = FreeUdpPort();
+    auto& port =
+        *static_cast<TUDPPort*>(panel.ports.Add(std::make_unique<TUDPPort>(panel.terminal)));
+    port.SetLocalIP("127.0.0.1");
+    port.SetLocalPort("0");
+    port.SetRemoteIP("127.0.0.1");
+    port.SetRemotePort(std::to_string(simPort));
+    if (!panel.Connect()) {
+        state.SkipWithError("connect failed");
+        return;
+    }
+    const std::string tid = ThreadId("UdpRecv");
+    char folder[] = "/tmp/melvort-bench-recording-XXXXXX";
+    if (::mkdtemp(folder) == nullptr) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string file = std::string(folder) + "/flut.melvrec";
+    TSteadyRecordClock clock;
+    std::vector<double> onNs;
+    std::vector<double> offNs;
+    std::vector<double> ratios;
+    uint64_t dropped = 0;
+    uint64_t written = 0;
+    long lost = 0;
+    // One run: CPU ns per decoded datagram; counts what did not arrive.
+    auto run = [&](bool recording) {
+        TRecording recorder(clock);
+        if (recording) {
+            recorder.Start(file, TRecordingHeader{"bench", "-", "bench", {"UDP"}}, {&port});
+            TDecodeLockGuard lock(panel.terminal.DecodeLock());
+            panel.terminal.SetCommandTap(&recorder);
+        }
+        const long decodedBefore = panel.Received();
+        const long cpuBefore = ThreadCpuNs(tid);
+        const SimReport report =
+            RunSimulator(commands, rate, simPort, port.BoundPort(), displays, threads);
+        WaitForArrivals(panel, decodedBefore + report.sent);
+        const long decoded = panel.Received() - decodedBefore;
+        const double cpu = static_cast<double>(ThreadCpuNs(tid) - cpuBefore);
+        lost += commands - decoded;
+        if (recording) {
+            {
+                TDecodeLockGuard lock(panel.terminal.DecodeLock());
+                panel.terminal.SetCommandTap(nullptr);
+            }
+            recorder.Stop();
+            dropped += recorder.Dropped();
+            written += recorder.Written();
+        }
+        return cpu / static_cast<double>(std::max(decoded, 1L));
+    };
+    for (auto _ : state) {
+        for (long r = 0; r < rounds; ++r) {
+            const double off1 = run(false);
+            const double on = run(true);
+            const double off2 = run(false);
+            const double off = (off1 + off2) / 2;
+            onNs.push_back(on);
+            offNs.push_back(off);
+            ratios.push_back(off > 0 ? on / off : 0);
+            std::printf("round %ld: recording on %.0f ns/datagram, off %.0f ns; ratio %.2f\n",
+                        r + 1, on, off, ratios.back());
+            std::fflush(stdout);
+        }
+    }
+    std::remove(file.c_str());
+    ::rmdir(folder);
+    state.counters["cpu_ns_on"] = Median(onNs);
+    state.counters["cpu_ns_off"] = Median(offNs);
+    state.counters["cpu_ratio_median"] = Median(ratios);
+    state.counters["recording_dropped"] = static_cast<double>(dropped);
+    state.counters["recording_written"] = static_cast<double>(written);
+    state.counters["lost"] = static_cast<double>(lost);
+    bench::SummaryLine("UDP " + std::to_string(rate / 1000) + " k/s, Mitschnitt on vs off",
+                       bench::Format("%.0f ns", Median(onNs)) +
+                           bench::Format(", %.0f dropped", static_cast<double>(dropped)),
+                       bench::Format("off %.0f ns", Median(offNs)),
+                       bench::Format("%.2f", Median(ratios)), "ratio <= 1.15, 0 dropped",
+                       Median(ratios) <= 1.15 && dropped == 0 && lost == 0);
+}
+BENCHMARK(BM_UdpFloodRecording)->Args({500000, 500})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // What melvort-sim reaches alone against the bare recvmmsg loop, without a rate: shows
 // whether a missed 500 k/s is the sender's or the panel's.
