@@ -1,14 +1,74 @@
 #include "ChartPlot.h"
 
 #include <QContextMenuEvent>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "core/ChartCsv.h"
 #include "core/NumberText.h"
 #include "properties/QtConvert.h"
 
 namespace melvort {
+
+namespace {
+
+// QCustomPlot keeps a layer's drawing and its picture to itself; a plot that draws part of a
+// layer needs both.
+struct TLayerAccess : QCPLayer {
+    static void Draw(QCPLayer* layer, QCPPainter* painter) {
+        (layer->*&TLayerAccess::draw)(painter);
+    }
+    static QSharedPointer<QCPAbstractPaintBuffer> Picture(QCPLayer* layer) {
+        return (layer->*&TLayerAccess::mPaintBuffer).toStrongRef();
+    }
+};
+
+// A line's smoothed edge and a point's square reach this many pixels beyond their points.
+constexpr int kInkReach = 4;
+
+bool SameValue(double a, double b) {
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+// The rows both views share from their start.
+size_t SharedRows(const TPointStore::TView& a, const TPointStore::TView& b) {
+    const size_t rows = std::min(a.Keys.size(), b.Keys.size());
+    if (a.Values.size() != b.Values.size()) {
+        return 0;
+    }
+    size_t same = 0;
+    while (same < rows && a.Keys[same] == b.Keys[same]) {
+        ++same;
+    }
+    for (size_t c = 0; c < a.Values.size(); ++c) {
+        size_t i = 0;
+        while (i < same && SameValue(a.Values[c][i], b.Values[c][i])) {
+            ++i;
+        }
+        same = i;
+    }
+    return same;
+}
+
+// Whether QCustomPlot thins a curve's points out before it draws them, the line or the
+// squares: it does from about two points per pixel in view on. Its groups of points then
+// depend on where the drawn rows begin, so only a whole draw gives the same picture.
+bool Thinned(const QCPGraphDataContainer& data, const QCPAxis& time) {
+    const auto begin = data.findBegin(time.range().lower);
+    const auto end = data.findEnd(time.range().upper);
+    if (begin == end) {
+        return false;
+    }
+    const int count = static_cast<int>(end - begin);
+    const double span = std::abs(time.coordToPixel(begin->key) - time.coordToPixel((end - 1)->key));
+    // The squares' threshold is the lower one (it rounds the span down first).
+    return count >= 2 * static_cast<int>(span) + 2;
+}
+
+}  // namespace
 
 TChartPlot::TChartPlot(QWidget* parent, const TPointStore& store)
     : QCustomPlot(parent), store_(store) {
@@ -40,8 +100,10 @@ TChartPlot::TChartPlot(QWidget* parent, const TPointStore& store)
     // A plot that nobody sees lets its pictures go again and draws at its next paint.
     connect(this, &QCustomPlot::afterReplot, this, [this] {
         ++draws_;
+        NoteCurvesDrawn();
         if (visibleRegion().isEmpty()) {
             mPaintBuffers.clear();
+            drawnValid_ = false;
             replotAtPaint_ = true;
         }
     });
@@ -327,11 +389,140 @@ void TChartPlot::RequestCurvesReplot() {
         return;
     }
     TakeRows();
-    layer(QStringLiteral("main"))->replot();
+    if (!DrawChangedColumns()) {
+        layer(QStringLiteral("main"))->replot();
+    }
+    NoteCurvesDrawn();
     if (hoverRing_->visible()) {
         layer(QStringLiteral("hover"))->replot();
     }
     ++draws_;
+}
+
+void TChartPlot::NoteCurvesDrawn() {
+    drawnView_.Keys = view_.Keys;
+    drawnView_.Values = view_.Values;
+    drawnTime_ = xAxis->range();
+    drawnValues_ = yAxis->range();
+    drawnArea_ = axisRect()->rect();
+    drawnValid_ = !mPaintBuffers.isEmpty();
+    drawnThinned_ = false;
+    for (int c = 0; c < graphCount(); ++c) {
+        drawnThinned_ =
+            drawnThinned_ || (graph(c)->visible() && Thinned(*graph(c)->data(), *xAxis));
+    }
+}
+
+// New points within a page change the last few columns of the curves: only these are drawn
+// again, from the rows that reach into them, and only they are painted on the screen. Each
+// pixel then sees the same strokes in the same order as in a whole draw, so the picture is
+// the same.
+bool TChartPlot::DrawChangedColumns() {
+    QCPLayer* curves = layer(QStringLiteral("main"));
+    if (!drawnValid_ || hasInvalidatedPaintBuffers() || xAxis->range() != drawnTime_ ||
+        yAxis->range() != drawnValues_ || axisRect()->rect() != drawnArea_ ||
+        xAxis->rangeReversed() || TLayerAccess::Picture(curves).isNull()) {
+        return false;
+    }
+    // Anything on the layer but the curves (the paused mark) is drawn whole. The plot's layout
+    // lies there too but draws nothing itself.
+    for (QCPLayerable* child : curves->children()) {
+        const bool drawsNothing = child->metaObject() == &QCPLayoutGrid::staticMetaObject;
+        if (child->realVisibility() && qobject_cast<QCPGraph*>(child) == nullptr && !drawsNothing) {
+            return false;
+        }
+    }
+    const size_t same = SharedRows(drawnView_, view_);
+    if (same == view_.Keys.size() && same == drawnView_.Keys.size()) {
+        return true;  // nothing changed
+    }
+    if (same == 0) {
+        return false;
+    }
+    auto pixel = [this](double key) { return xAxis->coordToPixel(key); };
+    const double lastX = std::max(drawnView_.Keys.empty() ? 0.0 : pixel(drawnView_.Keys.back()),
+                                  view_.Keys.empty() ? 0.0 : pixel(view_.Keys.back()));
+    // The line into the first changed row starts at the last shared one.
+    const int left = static_cast<int>(std::floor(pixel(view_.Keys[same - 1]))) - kInkReach;
+    const int right = static_cast<int>(std::ceil(lastX)) + kInkReach;
+    // The rows drawn start two pixels' worth of ink before the columns. QCustomPlot, where it
+    // thins points out, does it per pixel from the first row on, and finds the same groups as
+    // in a whole draw from the second pixel on: the first row lies in a pixel before that of
+    // the last row left of the columns.
+    const double before = xAxis->pixelToCoord(left - 2 * kInkReach - 2);
+    const auto& keys = view_.Keys;
+    size_t first =
+        static_cast<size_t>(std::lower_bound(keys.begin(), keys.end(), before) - keys.begin());
+    if (first > 0) {
+        const size_t outside = first - 1;
+        const double outsidePixel = std::floor(pixel(keys[outside]));
+        first = outside;
+        while (first > 0 && std::floor(pixel(keys[first])) >= outsidePixel) {
+            --first;
+        }
+    }
+    return DrawColumns(left, right, first);
+}
+
+bool TChartPlot::DrawColumns(int left, int right, size_t first) {
+    QCPLayer* curves = layer(QStringLiteral("main"));
+    const QSharedPointer<QCPAbstractPaintBuffer> picture = TLayerAccess::Picture(curves);
+    const double ratio = picture->devicePixelRatio();
+    if (ratio != std::round(ratio)) {
+        return false;
+    }
+    const QRect columns = QRect(QPoint(left, 0), QPoint(right, picture->size().height() - 1))
+                              .intersected(QRect(QPoint(0, 0), picture->size()));
+    if (columns.isEmpty()) {
+        return true;
+    }
+    const int count = graphCount();
+    std::vector<QSharedPointer<QCPGraphDataContainer>> whole(static_cast<size_t>(count));
+    bool thinned = drawnThinned_;
+    for (int c = 0; c < count; ++c) {
+        const size_t i = static_cast<size_t>(c);
+        if (tails_.size() <= i) {
+            tails_.push_back(QSharedPointer<QCPGraphDataContainer>::create());
+        }
+        whole[i] = graph(c)->data();
+        const int from = std::min(static_cast<int>(first), whole[i]->size());
+        tails_[i]->set(QVector<QCPGraphData>(whole[i]->constBegin() + from, whole[i]->constEnd()),
+                       true);
+        if (graph(c)->visible() && (Thinned(*whole[i], *xAxis) || Thinned(*tails_[i], *xAxis))) {
+            thinned = true;
+        }
+    }
+    if (thinned) {
+        return false;
+    }
+    const QSize pixels = picture->size() * ratio;
+    if (scratch_.size() != pixels || scratch_.devicePixelRatio() != ratio) {
+        scratch_ = QPixmap(pixels);
+        scratch_.setDevicePixelRatio(ratio);
+        scratch_.fill(Qt::transparent);  // gives the picture its transparency, as the layer's
+    }
+    for (int c = 0; c < count; ++c) {
+        graph(c)->setData(tails_[static_cast<size_t>(c)]);
+    }
+    {
+        QCPPainter painter(&scratch_);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(columns, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        TLayerAccess::Draw(curves, &painter);
+    }
+    for (int c = 0; c < count; ++c) {
+        graph(c)->setData(whole[static_cast<size_t>(c)]);
+    }
+    QCPPainter* painter = picture->startPainting();
+    painter->setCompositionMode(QPainter::CompositionMode_Source);
+    painter->drawPixmap(QRectF(columns), scratch_,
+                        QRectF(QPointF(columns.topLeft()) * ratio, QSizeF(columns.size()) * ratio));
+    picture->donePainting();
+    delete painter;
+    update(columns);
+    ++partialDraws_;
+    return true;
 }
 
 void TChartPlot::resizeEvent(QResizeEvent* /*event*/) {

@@ -42,6 +42,8 @@ class TChartPlot : public QCustomPlot {
     void RequestCurvesReplot();
     // Whole replots and curve-layer draws so far.
     int Draws() const { return draws_; }
+    // Curve-layer draws that drew only the columns the new points changed.
+    int PartialDraws() const { return partialDraws_; }
 
     void SetCurveColor(int curve, TColor color);
     // A hidden curve also leaves the legend.
@@ -105,6 +107,14 @@ class TChartPlot : public QCustomPlot {
     // Puts the marker at the point nearest to `pixel`; false when there is none.
     bool PlaceHover(const QPointF& pixel);
     void TakeRows();
+    // The curves' picture now shows view_ at the present axes.
+    void NoteCurvesDrawn();
+    // Draws only the columns of the curves' picture where view_ differs from what it shows;
+    // false when that cannot give the picture a whole draw gives.
+    bool DrawChangedColumns();
+    // The columns [left, right] of the curves' picture, drawn from the rows from `first` on;
+    // false when QCustomPlot would thin those rows out otherwise than the whole curve.
+    bool DrawColumns(int left, int right, size_t first);
 
     const TPointStore& store_;
     TPointStore::TView view_;
@@ -115,6 +125,16 @@ class TChartPlot : public QCustomPlot {
     int lastWidth_ = -1;
     size_t pointsDrawn_ = 0;
     int draws_ = 0;
+    int partialDraws_ = 0;
+    // What the curves' picture shows, and at which axes; valid while the picture exists.
+    TPointStore::TView drawnView_;
+    QCPRange drawnTime_;
+    QCPRange drawnValues_;
+    QRect drawnArea_;
+    bool drawnValid_ = false;
+    bool drawnThinned_ = false;  // QCustomPlot thinned a curve out in that picture
+    QPixmap scratch_;  // the changed columns are drawn here first
+    std::vector<QSharedPointer<QCPGraphDataContainer>> tails_;  // the rows drawn, per curve
     double shownUntil_ = std::numeric_limits<double>::infinity();
     QCPItemText* pausedMark_ = nullptr;
     bool legendShown_ = false;

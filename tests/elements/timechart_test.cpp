@@ -812,6 +812,79 @@ TEST_F(MultiTimeChart, RecordsFourInputsWithTheirDefaults) {
     EXPECT_EQ(rows, (std::vector<double>{0.1, 1, 3, 5, 7, 0.2, 1, 3, 5, 7}));
 }
 
+// New points within the page draw only the columns they change. After many such draws the
+// picture is still the one a whole replot draws: with a few rows per pixel, with many that
+// the store reduces, with breaks in a line, the legend and the hover marker.
+TEST_F(MultiTimeChart, ChangedColumnsLookAsAfterAWholeReplot) {
+    // A row every 200 ms on a plot about 270 pixels wide. Where QCustomPlot thins the points
+    // out itself, its groups depend on where the drawn rows begin: the whole layer is drawn.
+    const struct {
+        const char* name;
+        double pageSeconds;
+        bool gaps;
+        bool legend;
+        bool hover;
+        bool onlyChangedColumns;
+    } cases[] = {
+        // clang-format off
+        {"sparse",                    20,   false, false, false, true},
+        {"thinned out by the plot",   200,  false, false, false, false},
+        {"reduced by the store",      1000, false, true,  false, true},
+        {"with breaks",               20,   true,  false, false, true},
+        {"hover resting, legend",     20,   false, true,  true,  true},
+        // clang-format on
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        auto* m = Add<TKXMultiTimeChart>();
+        m->SetWidth(300);
+        m->SetHeight(200);
+        m->SetShowLegend(tc.legend);
+        m->SetTMax(tc.pageSeconds);
+        LeaveEditMode();
+        Pass->CompileAll();
+        QApplication::processEvents();
+        uint64_t ms = 0;
+        double v = 0;
+        auto sample = [&](int rows) {
+            for (int row = 0; row < rows; ++row) {
+                ms += 200;
+                v += 0.37;
+                const bool gap = tc.gaps && (ms / 200) % 7 == 0;
+                m->SetValue(gap ? std::numeric_limits<double>::quiet_NaN() : std::sin(v) * 5);
+                for (int k = 2; k <= 4; ++k) {
+                    m->SubInput(k)->SetValue(std::cos(v * k) * 4);
+                }
+                m->Sample(ms);
+            }
+        };
+        sample(static_cast<int>(tc.pageSeconds * 5 / 4));  // a quarter of the page
+        Pass->RefreshTick();
+        QApplication::processEvents();
+        if (tc.hover) {
+            m->Plot()->ShowHover(QPointF(m->Plot()->width() / 3.0, m->Plot()->height() / 2.0));
+        }
+        const QCPRange time = m->Plot()->xAxis->range();
+        const int partial = m->Plot()->PartialDraws();
+        for (int tick = 0; tick < 30; ++tick) {
+            sample(1 + tick % 3);
+            Pass->RefreshTick();
+            QApplication::processEvents();
+        }
+        ASSERT_EQ(m->Plot()->xAxis->range(), time);  // still the same page
+        if (tc.onlyChangedColumns) {
+            EXPECT_GE(m->Plot()->PartialDraws(), partial + 20);
+        } else {
+            EXPECT_EQ(m->Plot()->PartialDraws(), partial);
+        }
+        const QImage changedColumns = m->Plot()->grab().toImage();
+        m->Plot()->replot();
+        EXPECT_EQ(changedColumns, m->Plot()->grab().toImage());
+        delete m;
+        EnterEditMode();
+    }
+}
+
 TEST_F(MultiTimeChart, InactiveCurveIsHiddenButStillRecorded) {
     auto* m = Add<TKXMultiTimeChart>();
     m->SetActive(3, false);
