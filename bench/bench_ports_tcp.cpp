@@ -30,6 +30,7 @@
 #include "core/PortList.h"
 #include "core/Terminal.h"
 #include "ports/TcpClientPort.h"
+#include "ports/TcpServerPort.h"
 
 namespace melvort {
 namespace {
@@ -111,6 +112,18 @@ std::string ThreadId(const std::string& name) {
     return found;
 }
 
+uint16_t FreeTcpPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t length = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
 // The device: listens on loopback and, once a reader has connected, writes `count` commands
 // at `rate` per second, each command its own send (and, without Nagle's delay, its own
 // segment).
@@ -134,7 +147,11 @@ class Device {
 
     // Accepts the next reader and streams to it; returns when all is written.
     void Stream(long count, long rate) {
-        const int fd = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
+        StreamOn(::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC), count, rate);
+    }
+
+    // Writes `count` commands at `rate` per second to the connected `fd`, then closes it.
+    static void StreamOn(int fd, long count, long rate) {
         const int on = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         const auto start = Clock::now();
@@ -225,6 +242,47 @@ double PortRead(Device& device, long count, long rate, bool& complete) {
     return cpu / static_cast<double>(count);
 }
 
+// The TCP server port: listens on a free loopback port, a device connects to it and streams
+// `count` commands into the panel. CPU seconds of its receive thread per command.
+double ServerPortRead(long count, long rate, bool& complete) {
+    Panel panel;
+    auto& port = *static_cast<TTcpServerPort*>(
+        panel.ports.Add(std::make_unique<TTcpServerPort>(panel.terminal)));
+    port.SetLocalIP("127.0.0.1");
+    port.SetLocalPort(std::to_string(FreeTcpPort()));
+    complete = false;
+    for (int attempt = 0; attempt < 20 && !panel.ports.ConnectAll(); ++attempt) {
+        // Someone took the port between finding it free and listening on it: another one.
+        port.SetLocalPort(std::to_string(FreeTcpPort()));
+    }
+    if (!port.Connected.load()) {
+        return 0;
+    }
+    panel.terminal.Connected = true;
+    const std::string tid = ThreadId("TcpServer");
+    const long before = ThreadCpuNs(tid);
+    panel.ports.StartAll();
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(std::atoi(port.GetLocalPort().c_str())));
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        ::close(fd);
+        panel.ports.DisconnectAll();
+        return 0;
+    }
+    Device::StreamOn(fd, count, rate);
+    const auto deadline = Clock::now() + 2s;
+    while (panel.received.load() < count * kReaders && Clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
+    }
+    const double cpu = static_cast<double>(ThreadCpuNs(tid) - before) / 1e9;
+    complete = panel.received.load() == count * kReaders;
+    panel.ports.DisconnectAll();
+    return cpu / static_cast<double>(count);
+}
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -271,6 +329,50 @@ void BM_TcpClientStream(benchmark::State& state) {
                        allDecoded && Median(ratios) <= 1.2);
 }
 BENCHMARK(BM_TcpClientStream)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->Arg(400000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The same stream into the TCP server port from a device that connects to it; the bare loop
+// reads the same kind of loopback connection.
+void BM_TcpServerStream(benchmark::State& state) {
+    const long rate = state.range(0);
+    const long count = rate * EnvLong("MELVORT_TCP_SECONDS", 2);
+    const long rounds = std::max(1L, EnvLong("MELVORT_TCP_ROUNDS", 3));
+    Device device;
+    std::vector<double> ratios;
+    std::vector<double> portNs;
+    std::vector<double> bareNs;
+    bool allDecoded = true;
+    for (auto _ : state) {
+        for (long r = 0; r < rounds; ++r) {
+            const double bareBefore = BareRead(device, count, rate);
+            bool complete = false;
+            const double port = ServerPortRead(count, rate, complete);
+            const double bareAfter = BareRead(device, count, rate);
+            const double bare = (bareBefore + bareAfter) / 2;
+            allDecoded = allDecoded && complete;
+            portNs.push_back(port * 1e9);
+            bareNs.push_back(bare * 1e9);
+            ratios.push_back(bare > 0 ? port / bare : 0);
+            std::printf("round %ld: server port %.0f ns/command%s, bare loop %.0f ns; ratio %.2f\n",
+                        r + 1, portNs.back(), complete ? "" : " (not all decoded)", bareNs.back(),
+                        ratios.back());
+            std::fflush(stdout);
+        }
+    }
+    state.counters["cpu_ns_per_command"] = Median(portNs);
+    state.counters["bare_cpu_ns_per_command"] = Median(bareNs);
+    state.counters["cpu_ratio_median"] = Median(ratios);
+    bench::SummaryLine("TCP server " + std::to_string(rate / 1000) + " k/s, 100 readers: CPU/cmd",
+                       bench::Format("%.0f ns", Median(portNs)),
+                       bench::Format("bare %.0f ns", Median(bareNs)),
+                       bench::Format("%.2f", Median(ratios)), "all decoded, ratio <= 1.2",
+                       allDecoded && Median(ratios) <= 1.2);
+}
+BENCHMARK(BM_TcpServerStream)
     ->Arg(2000)
     ->Arg(20000)
     ->Arg(400000)

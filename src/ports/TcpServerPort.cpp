@@ -26,6 +26,8 @@ constexpr int kListenBacklog = 16;
 constexpr auto kClientStall = std::chrono::milliseconds(20);
 constexpr auto kLookupTime = std::chrono::milliseconds(3000);
 constexpr int kAcceptRetryMs = 100;
+// Wake-ups closer together than this make a busy stream, worth gathering.
+constexpr auto kBusySpacing = std::chrono::microseconds(200);
 
 // A server with three lines to stations around it.
 void DrawTcpServerIcon(TIconCanvas& c) {
@@ -165,12 +167,26 @@ void TTcpServerThread::Receive() {
         if ((polled[1].revents & POLLIN) != 0) {
             continue;  // woken to stop
         }
+        // Busy streams: take what the clients send within the window along, so they cost one
+        // wake-up per window instead of one per segment, whatever the number of clients. A
+        // slow stream (wake-ups further apart than kBusySpacing) is read at once, where the
+        // window's own wake-up would cost more than it saves.
+        const auto now = std::chrono::steady_clock::now();
+        const bool busy = now - lastWake_ < kBusySpacing;
+        if (busy) {
+            gather_.Wait();
+        }
+        bool filled = false;
         // From the last, so that dropping one leaves the others' places as polled.
         for (size_t i = clients_.size(); i-- > 0;) {
-            if (polled[i + 2].revents != 0 && !ReadClient(clients_[i])) {
+            if (polled[i + 2].revents != 0 && !ReadClient(clients_[i], filled)) {
                 DropClient(i);
             }
         }
+        if (busy) {
+            gather_.Gathered(filled);
+        }
+        lastWake_ = busy ? std::chrono::steady_clock::now() : now;
         if ((polled[0].revents & POLLIN) != 0) {
             AcceptAll();
         }
@@ -224,10 +240,11 @@ void TTcpServerThread::Admit(int fd, const sockaddr_storage& peer) {
     Trace("TcpServer: Client verbunden; ", who);
 }
 
-bool TTcpServerThread::ReadClient(TClient& client) {
+bool TTcpServerThread::ReadClient(TClient& client, bool& filled) {
     char buffer[kReadChunk];
     const ssize_t n = ::recv(client.Fd, buffer, sizeof buffer, 0);
     if (n > 0) {
+        filled = filled || static_cast<size_t>(n) == sizeof buffer;
         client.Framer->Feed(buffer, static_cast<size_t>(n));
         return true;
     }

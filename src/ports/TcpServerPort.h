@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "DevicePort.h"
+#include "GatherWindow.h"
 #include "TcpSupport.h"
 
 namespace melvort {
@@ -56,8 +58,8 @@ class TTcpServerThread : public TReceiveThread {
 
     void AcceptAll();
     void Admit(int fd, const sockaddr_storage& peer);
-    // False when the client has gone.
-    bool ReadClient(TClient& client);
+    // False when the client has gone; `filled` is set when the read filled the buffer.
+    bool ReadClient(TClient& client, bool& filled);
     void DropClient(size_t index);
 
     TTerminal& terminal_;
@@ -66,6 +68,8 @@ class TTcpServerThread : public TReceiveThread {
     const TTcpServerSettings settings_;
     TAddressFilter allowed_;
     TWakeSignal wake_;
+    TGatherWindow gather_;                              // receive thread only
+    std::chrono::steady_clock::time_point lastWake_{};  // receive thread only
     int listenFd_ = -1;
     std::atomic<uint16_t> boundPort_{0};
     // Changed by the receive thread only, under clientsLock_, which senders hold while they
