@@ -107,7 +107,60 @@ void TCompareTimer::Run() {
     }
 }
 
+void TCompareTimer::Drive(uint64_t fromMs, const TDriveStart& whileHeld) {
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (running_) {
+            paused_ = clock_->NowMs() - base_;  // the clock's time waits for the replay's end
+            running_ = false;
+        }
+        driven_.store(true, std::memory_order_release);
+        // As on the clock, the first tick comes one interval after the start.
+        drivenNext_ = (fromMs / interval_ + 1) * interval_;
+        if (whileHeld) {
+            whileHeld(drivenNext_ - interval_);
+        }
+    }
+    wake_.notify_all();
+}
+
+void TCompareTimer::Undrive() {
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        driven_.store(false, std::memory_order_release);
+    }
+    wake_.notify_all();
+}
+
+void TCompareTimer::DriveTo(uint64_t ms) {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (!driven_.load(std::memory_order_relaxed)) {
+        return;
+    }
+    if (!active_) {
+        // Inactive time does not count: the ticks it would have had are not taken.
+        while (drivenNext_ <= ms) {
+            drivenNext_ += interval_;
+        }
+        return;
+    }
+    while (drivenNext_ <= ms) {
+        if (handler_) {
+            handler_(drivenNext_);
+        }
+        drivenNext_ += interval_;
+    }
+}
+
+uint64_t TCompareTimer::NextDriven() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return drivenNext_;
+}
+
 uint32_t TCompareTimer::Pass(uint64_t now) {
+    if (driven_.load(std::memory_order_relaxed)) {
+        return kIdlePollMs;
+    }
     if (!active_) {
         if (running_) {
             paused_ = now - base_;

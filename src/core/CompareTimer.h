@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -74,6 +75,27 @@ class TCompareTimer {
     // One pass of the thread's loop at the clock's time; returns the rest it would take.
     uint32_t PollOnce();
 
+    // While a replay plays, the ticks follow the recording's time in place of the clock: the
+    // replay's thread hands that time in with DriveTo, so the samples keep their period in
+    // recording time at any speed, and stop while the replay pauses. The thread rests.
+    // The ticks fall on whole intervals after `fromMs`, the recording's time they start at;
+    // `whileHeld` runs under the lock with the time of the tick before the first one.
+    using TDriveStart = std::function<void(uint64_t startMs)>;
+    void Drive(uint64_t fromMs, const TDriveStart& whileHeld = nullptr);
+    // Back to the clock: the time goes on from where the clock stood before.
+    void Undrive();
+    bool Driven() const { return driven_.load(std::memory_order_acquire); }
+    // Replay thread: takes every tick due at or before `ms`, each with its own time.
+    void DriveTo(uint64_t ms);
+    // The recording's time of the next driven tick.
+    uint64_t NextDriven() const;
+    // Runs `f` under the timer's lock, where no tick runs.
+    template <class F>
+    void WithLock(F&& f) {
+        std::lock_guard<std::mutex> guard(lock_);
+        f();
+    }
+
   private:
     void Run();
     // One pass of the thread with the lock held: the time it may rest afterwards.
@@ -88,6 +110,8 @@ class TCompareTimer {
     bool running_ = false;  // the thread's own view of active_
     bool terminate_ = false;
     bool manual_ = false;
+    std::atomic<bool> driven_{false};
+    uint64_t drivenNext_ = 0;
     uint64_t base_ = 0;
     uint64_t next_ = 0;
     uint64_t paused_ = 0;

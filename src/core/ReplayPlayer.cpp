@@ -1,5 +1,6 @@
 #include "ReplayPlayer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -33,6 +34,37 @@ void TReplayPlayer::Anchor(int64_t micros) {
 int64_t TReplayPlayer::DueAt(int64_t micros) const {
     return anchorClock_ + static_cast<int64_t>(std::llround(
                               static_cast<double>(micros - anchorRecording_) / speed_));
+}
+
+void TReplayPlayer::Restart(int64_t micros) {
+    position_.store(micros);
+    Anchor(micros);
+    refillUntil_ = -1;
+    if (timeline_ != nullptr) {
+        timeline_->Begin(micros);
+    }
+}
+
+bool TReplayPlayer::WaitFor(int64_t commandMicros, std::unique_lock<std::mutex>& lock) {
+    const int64_t now = clock_.NowMicros();
+    int64_t until = DueAt(commandMicros);
+    if (timeline_ != nullptr) {
+        // The recording's time runs on between two commands: the samples due meanwhile are
+        // taken at their time.
+        const int64_t sample = timeline_->NextDueMicros();
+        if (sample < commandMicros) {
+            if (now >= DueAt(sample)) {
+                timeline_->AdvanceTo(sample);
+                return true;
+            }
+            until = std::min(until, DueAt(sample));
+        }
+    }
+    if (now >= until) {
+        return false;
+    }
+    clock_.WaitUntil(wake_, lock, until);
+    return true;
 }
 
 void TReplayPlayer::Stop() {
@@ -90,17 +122,23 @@ void TReplayPlayer::Run(const TDeliver& deliver) {
     std::string pendingText;
     pendingText.reserve(kMaxCommandLength);
     std::unique_lock<std::mutex> lock(lock_);
-    Anchor(0);
-    position_.store(0);
+    Restart(0);
     while (!stop_) {
         if (jumpTo_ >= 0) {
             const int64_t to = jumpTo_;
             jumpTo_ = -1;
-            reader_.Seek(to);
+            // The charts show their window again: what comes before the place plays at once.
+            const int64_t from =
+                timeline_ != nullptr ? std::max<int64_t>(0, to - timeline_->RefillMicros()) : to;
+            reader_.Seek(from);
             pending = false;
             ended_.store(false);
+            Restart(from);
             position_.store(to);
             Anchor(to);
+            if (from < to) {
+                refillUntil_ = to;
+            }
             jumps_.fetch_add(1);
             continue;
         }
@@ -111,8 +149,7 @@ void TReplayPlayer::Run(const TDeliver& deliver) {
         if (ended_.load() && loop_.load() && !paused_.load()) {
             ended_.store(false);
             reader_.Rewind();
-            position_.store(0);
-            Anchor(0);
+            Restart(0);
             jumps_.fetch_add(1);
             continue;
         }
@@ -124,8 +161,7 @@ void TReplayPlayer::Run(const TDeliver& deliver) {
             if (!reader_.Next(next)) {
                 if (loop_.load()) {
                     reader_.Rewind();
-                    position_.store(0);
-                    Anchor(0);
+                    Restart(0);
                     jumps_.fetch_add(1);
                 } else {
                     ended_.store(true);
@@ -136,13 +172,22 @@ void TReplayPlayer::Run(const TDeliver& deliver) {
             next.Text = pendingText;
             pending = true;
         }
-        const bool fastest = speed_ <= 0;
-        if (!fastest) {
-            const int64_t due = DueAt(next.Micros);
-            if (clock_.NowMicros() < due) {
-                clock_.WaitUntil(wake_, lock, due);
-                continue;  // the transport may have changed meanwhile
+        const bool refilling = refillUntil_ >= 0 && next.Micros < refillUntil_;
+        if (refillUntil_ >= 0 && !refilling) {
+            // The place of the jump is reached: from here the replay is paced again.
+            if (timeline_ != nullptr) {
+                timeline_->AdvanceTo(refillUntil_);
             }
+            Anchor(refillUntil_);
+            refillUntil_ = -1;
+        }
+        const bool fastest = speed_ <= 0 || refilling;
+        if (!fastest && WaitFor(next.Micros, lock)) {
+            continue;  // the transport may have changed meanwhile
+        }
+        // Samples due at or before a command are taken before it.
+        if (timeline_ != nullptr) {
+            timeline_->AdvanceTo(next.Micros);
         }
         // Gather what is due now, up to a block, and hand it on outside the lock.
         block.assign(next.Text);
@@ -150,7 +195,10 @@ void TReplayPlayer::Run(const TDeliver& deliver) {
         pending = false;
         const int64_t now = fastest ? 0 : clock_.NowMicros();
         while (block.size() < kBlockSize && reader_.Next(next)) {
-            if (!fastest && DueAt(next.Micros) > now) {
+            const bool sampleFirst =
+                timeline_ != nullptr && next.Micros >= timeline_->NextDueMicros();
+            const bool pastRefill = refilling && next.Micros >= refillUntil_;
+            if ((!fastest && DueAt(next.Micros) > now) || sampleFirst || pastRefill) {
                 pendingText.assign(next.Text);
                 next.Text = pendingText;
                 pending = true;
@@ -159,10 +207,15 @@ void TReplayPlayer::Run(const TDeliver& deliver) {
             block.append(next.Text);
             reached = next.Micros;
         }
-        position_.store(reached);
+        if (!refilling) {
+            position_.store(reached);
+        }
         lock.unlock();
         deliver(block);
         lock.lock();
+    }
+    if (timeline_ != nullptr) {
+        timeline_->End();
     }
 }
 

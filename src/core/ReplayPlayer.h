@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "RecordingReader.h"
+#include "ReplayTimeline.h"
 
 namespace melvort {
 
@@ -41,6 +42,10 @@ class TReplayPlayer {
 
     TReplayPlayer(TRecordingReader& reader, TReplayClock& clock);
 
+    // The timeline the replay moves on, so the samplers follow the recording's time; set
+    // before Run. Without one only the commands are played.
+    void SetTimeline(TReplayTimeline* timeline) { timeline_ = timeline; }
+
     // Receive thread: plays until Stop. At the end (without loop) it waits for a jump.
     void Run(const TDeliver& deliver);
     void Stop();
@@ -65,6 +70,11 @@ class TReplayPlayer {
     // Under lock_: the recording's time `micros` stands at the clock's now.
     void Anchor(int64_t micros);
     int64_t DueAt(int64_t micros) const;
+    // Under lock_: the recording starts again at `micros` (a jump, a loop, the start).
+    void Restart(int64_t micros);
+    // Under lock_, paced: waits for the next command or the next sample due before it;
+    // false when the next command is due now.
+    bool WaitFor(int64_t commandMicros, std::unique_lock<std::mutex>& lock);
 
     TRecordingReader& reader_;
     TReplayClock& clock_;
@@ -76,6 +86,9 @@ class TReplayPlayer {
     int64_t anchorClock_ = 0;
     int64_t anchorRecording_ = 0;
     bool reanchor_ = false;
+    // After a jump, the commands before this time play at once to fill the charts again.
+    int64_t refillUntil_ = -1;
+    TReplayTimeline* timeline_ = nullptr;
     std::atomic<bool> paused_{false};
     std::atomic<bool> loop_{false};
     std::atomic<bool> ended_{false};

@@ -32,6 +32,11 @@ void TSampleExchange::AddTime(double period) {
     recordedTime_ += period;
 }
 
+void TSampleExchange::SetRecordedTime(double time) {
+    std::lock_guard<std::mutex> guard(lock_);
+    recordedTime_ = time;
+}
+
 const std::vector<double>& TSampleExchange::Take() {
     taken_.clear();
     std::lock_guard<std::mutex> guard(lock_);

@@ -36,6 +36,9 @@ class TSampleExchange {
     // Sampling thread: adds `period` to the recorded time without a row, for the periods
     // in which there is nothing to record (the device is lost), so the window pages on.
     void AddTime(double period);
+    // Sampling thread: the recorded time is `time`, where a replay gives it exactly, so no
+    // sum of periods drifts past a window's edge.
+    void SetRecordedTime(double time);
 
     // User-interface thread: the rows stored since the last Take, in order, as one flat
     // array of Width() doubles per row. Valid until the next Take or Clear.

@@ -14,6 +14,7 @@
 #include "core/ChartCsv.h"
 #include "core/FileLoad.h"
 #include "core/NumberText.h"
+#include "core/ReplayTimeline.h"
 #include "elements/ChartPlot.h"
 #include "elements/ElementClass.h"
 #include "elements/Workspace.h"
@@ -75,11 +76,30 @@ TChartElement::TChartElement(const std::vector<TColor>& curveColors)
     InDisplayList = true;
     FTimer = std::make_unique<TCompareTimer>(static_cast<uint32_t>(std::lround(FPeriod * 1000)),
                                              [this](uint64_t elapsed) { Sample(elapsed); });
+    UpdateReplayWindow();
+    TReplayTimeline::Instance().Attach(*FTimer, FReplayWindowMs,
+                                       [this](uint64_t startMs) { ClearForReplay(startMs); });
     InstallResizeHandler();
 }
 
 TChartElement::~TChartElement() {
+    TReplayTimeline::Instance().Detach(*FTimer);
     FTimer.reset();
+}
+
+void TChartElement::ClearForReplay(uint64_t startMs) {
+    FExchange.Clear();
+    // The recorded time is the recording's, so the window pages to the replay's place.
+    FLastSampleTime = static_cast<double>(startMs) / 1000.0;
+    FExchange.AddTime(FLastSampleTime);
+    FSampled = false;
+    FInGap = false;
+    FClearPending.store(true, std::memory_order_release);
+}
+
+void TChartElement::UpdateReplayWindow() {
+    FReplayWindowMs.store(static_cast<uint64_t>(std::llround(FPaging.TimeRange() * 1000)),
+                          std::memory_order_relaxed);
 }
 
 void TChartElement::SetInputs(std::vector<const TKXElementCore*> inputs) {
@@ -89,6 +109,7 @@ void TChartElement::SetInputs(std::vector<const TKXElementCore*> inputs) {
 // Sampling thread. Every input's value is read whole (an atomic double).
 void TChartElement::Sample(uint64_t elapsedMs) {
     const double time = static_cast<double>(elapsedMs) / 1000.0;
+    FLastSampleTime = time;
     const double period = FRunningPeriod.load(std::memory_order_relaxed);
     const bool reconnected = FBreakNext.exchange(false, std::memory_order_acquire);
     if (FDeviceLost.load(std::memory_order_acquire)) {
@@ -110,6 +131,9 @@ void TChartElement::Sample(uint64_t elapsedMs) {
         FRow[i + 1] = i < FInputs.size() ? FInputs[i]->Value() : 0.0;
     }
     FExchange.Push(FRow.data(), period);
+    if (FTimer->Driven()) {
+        FExchange.SetRecordedTime(time);
+    }
     FSampled = true;
 }
 
@@ -120,8 +144,19 @@ void TChartElement::PushBreak(double time, double period) {
 }
 
 void TChartElement::Flush() {
-    const std::vector<double>& rows = FExchange.Take();
-    const double recorded = FExchange.RecordedTime();
+    // Under the timer's lock a replay's clear and the rows after it are taken together.
+    const std::vector<double>* taken = nullptr;
+    double recorded = 0;
+    bool cleared = false;
+    FTimer->WithLock([&] {
+        cleared = FClearPending.exchange(false, std::memory_order_acq_rel);
+        taken = &FExchange.Take();
+        recorded = FExchange.RecordedTime();
+    });
+    const std::vector<double>& rows = *taken;
+    if (cleared) {
+        ClearView();
+    }
     // Without rows the time still runs on while the device is lost: the window pages then.
     if (rows.empty() && recorded == FFlushedTime) {
         return;
@@ -184,9 +219,17 @@ void TChartElement::ResetValue() {
     // Under the timer's lock no tick runs, so no sample of the old time base slips through.
     FTimer->Reset([this] {
         FExchange.Clear();
+        if (FTimer->Driven()) {
+            // A replay's time goes on: the window stays at the recording's place.
+            FExchange.AddTime(FLastSampleTime);
+        }
         FSampled = false;
         FInGap = false;
     });
+    ClearView();
+}
+
+void TChartElement::ClearView() {
     FFlushedTime = 0;
     FPaused = false;
     FPlot->ShowUntil(std::numeric_limits<double>::infinity());
@@ -332,6 +375,7 @@ void TChartElement::SetPeriod(double seconds) {
 
 void TChartElement::SetTMin(double v) {
     FPaging.SetTMin(v);
+    UpdateReplayWindow();
     ApplyView();
     FPlot->RequestReplot();
     RefreshEditComp();
@@ -339,6 +383,7 @@ void TChartElement::SetTMin(double v) {
 
 void TChartElement::SetTMax(double v) {
     FPaging.SetTMax(v);
+    UpdateReplayWindow();
     ApplyView();
     FPlot->RequestReplot();
     RefreshEditComp();

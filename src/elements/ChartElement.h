@@ -140,6 +140,11 @@ class TChartElement : public TKXElement {
     void ApplyView();
     void SaveCsvAsked();
     void PushBreak(double time, double period);
+    // Replay thread, under the timer's lock: a replay started or jumped; the samples go.
+    void ClearForReplay(uint64_t startMs);
+    // User-interface thread: what "Werte löschen" drops besides the samples.
+    void ClearView();
+    void UpdateReplayWindow();
 
     TChartPlot* FPlot = nullptr;
     QLabel* FCaption = nullptr;
@@ -157,6 +162,11 @@ class TChartElement : public TKXElement {
     // and the last thing taken was a break.
     bool FSampled = false;
     bool FInGap = false;
+    double FLastSampleTime = 0;
+    // Set with the samples dropped for a replay; the next flush clears the view.
+    std::atomic<bool> FClearPending{false};
+    // The time window in ms, which a replay's jump fills again.
+    std::atomic<uint64_t> FReplayWindowMs{0};
     double FFlushedTime = 0;  // recorded time at the last flush that paged
     bool FPaused = false;
     std::atomic<double> FRunningPeriod{kDefaultPeriod};

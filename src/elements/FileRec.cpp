@@ -15,6 +15,7 @@
 #include "core/NumberText.h"
 #include "core/RecordFile.h"
 #include "core/RegularFile.h"
+#include "core/ReplayTimeline.h"
 #include "core/Terminal.h"
 #include "elements/ElementClass.h"
 #include "elements/ElementPictures.h"
@@ -153,7 +154,10 @@ TKXFileRec::~TKXFileRec() {
 
 void TKXFileRec::SetValue(double value) {
     TKXElement::SetValue(value);
-    FBuffer.Append(TickNow(), value);
+    // While a replay plays, the rows are stamped with the recording's time from the start.
+    const TReplayTimeline& replay = TReplayTimeline::Instance();
+    FBuffer.Append(replay.Playing() ? FStartTick.load() + replay.NowMicros() / 1000 : TickNow(),
+                   value);
 }
 
 void TKXFileRec::UpdateDisplay() {

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -120,7 +121,7 @@ class TKXFileRec : public TKXElement {
     bool FStarted = false;
     int64_t FCounter = 0;
     int64_t FAccumulated = 0;
-    int64_t FStartTick = 0;
+    std::atomic<int64_t> FStartTick{0};  // read by the receive thread during a replay
     TRecordBuffer FBuffer;
     std::vector<TRecEntry> FTaken;  // the buffer being written
     bool FFileError = false;

@@ -42,7 +42,9 @@ TReplayThread::TReplayThread(TTerminal& terminal, const TKXPort& port, TTerminal
       port_(port),
       echo_(echo),
       file_(std::move(file)),
-      player_(reader_, clock) {}
+      player_(reader_, clock) {
+    player_.SetTimeline(&TReplayTimeline::Instance());
+}
 
 TReplayThread::~TReplayThread() {
     RequestStop();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ControlsFixture.h"
+#include "core/ReplayTimeline.h"
 #include "elements/FileRec.h"
 
 #include <sys/mount.h>
@@ -156,6 +157,30 @@ TEST_F(FileRecTest, ConnectReconnectAndResetWriteTheExactBytes) {
               "sep=;\r\n"
               "--- 14.12.2026 10:31:05 ---\r\n"
               "1;0,25;-2;\r\n");
+}
+
+// While a replay plays, the rows carry the recording's time, however fast it is played.
+TEST_F(FileRecTest, DuringAReplayTheRowsCarryTheRecordingsTime) {
+    TKXFileRec* r = AddRecorder();
+    r->SetCsvFile(true);
+    r->SetTimestamp(true);
+    tick = 100000;
+    Connect(r);
+    TReplayTimeline& replay = TReplayTimeline::Instance();
+    replay.Begin(0);
+    replay.AdvanceTo(2'500'000);
+    ReceiveAt(100001, "#3F1;");  // the wall tick moved on by 1 ms only
+    replay.AdvanceTo(61'000'000);
+    ReceiveAt(100002, "#3F2;");
+    replay.End();
+    ReceiveAt(100900, "#3F3;");  // live again
+    Disconnect(r);
+    EXPECT_EQ(FileBytes(),
+              "sep=;\r\n"
+              "--- 14.12.2026 10:30:00 ---\r\n"
+              "1;2,50;1;\r\n"
+              "2;61,00;2;\r\n"
+              "3;0,90;3;\r\n");
 }
 
 // While connected the device goes and comes back: the values before the loss stand before

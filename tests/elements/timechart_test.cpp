@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "ElementsFixture.h"
+#include "core/ReplayTimeline.h"
 #include "elements/ChartPlot.h"
 #include "elements/MultiTimeChart.h"
 #include "elements/TimeChart.h"
@@ -566,6 +567,56 @@ TEST_F(TimeChart, ResetClearsTheCurveAndRestartsTimeWithTheConfiguredWindow) {
     EXPECT_EQ(TimeSpan(c), QCPRange(5, 20));
     c->Flush();
     EXPECT_EQ(c->Store().RowCount(), 0u);
+}
+
+// While a replay plays, both kinds of chart sample on the recording's time the replay's
+// thread moves on, and a jump clears them as "Werte löschen" does.
+TEST_F(TimeChart, DuringAReplayTheAxisShowsTheRecordingsSeconds) {
+    std::vector<TChartElement*> charts{Add<TKXTimeChart>(), Add<TKXMultiTimeChart>()};
+    for (TChartElement* c : charts) {
+        c->SetValue(2.5);
+        c->Plot()->SetZoomed(true);  // a replay's start ends the zoom, as a reset does
+    }
+    TReplayTimeline& timeline = TReplayTimeline::Instance();
+    timeline.Begin(0);
+    for (TChartElement* c : charts) {
+        c->StreamStart();
+        EXPECT_TRUE(c->Timer().Driven());
+    }
+    timeline.AdvanceTo(65'000'000);
+    for (TChartElement* c : charts) {
+        SCOPED_TRACE(c == charts[0] ? "Zeitdiagramm" : "Mehrfach-Zeitdiagramm");
+        c->Flush();
+        EXPECT_FALSE(c->Plot()->Zoomed());
+        EXPECT_EQ(c->Store().RowCount(), 325u);  // 65 s at 0.2 s
+        EXPECT_DOUBLE_EQ(c->Store().LastTime(), 65);
+        EXPECT_EQ(TimeSpan(c), QCPRange(60, 80));
+    }
+    // A jump to 40 s: the window of 20 s before it comes again, and nothing from before.
+    EXPECT_EQ(timeline.RefillMicros(), 20'000'000);
+    timeline.Begin(20'000'000);
+    timeline.AdvanceTo(40'000'000);
+    for (TChartElement* c : charts) {
+        SCOPED_TRACE(c == charts[0] ? "Zeitdiagramm" : "Mehrfach-Zeitdiagramm");
+        c->Flush();
+        EXPECT_EQ(c->Store().RowCount(), 100u);
+        std::vector<double> times;
+        c->Store().ForEachRow([&](const double* r) { times.push_back(r[0]); });
+        EXPECT_DOUBLE_EQ(times.front(), 20.2);
+        EXPECT_DOUBLE_EQ(times.back(), 40);
+        EXPECT_EQ(TimeSpan(c), QCPRange(20, 40));
+    }
+    // "Werte löschen" during the replay keeps the window at the recording's place.
+    ResetAllValues();
+    timeline.AdvanceTo(41'000'000);
+    charts[0]->Flush();
+    EXPECT_EQ(charts[0]->Store().RowCount(), 5u);
+    EXPECT_EQ(TimeSpan(charts[0]), QCPRange(40, 60));
+    timeline.End();
+    for (TChartElement* c : charts) {
+        EXPECT_FALSE(c->Timer().Driven());
+        c->StreamStop();
+    }
 }
 
 TEST_F(TimeChart, ManyPointsAreDrawnReducedToThePlotWidth) {
