@@ -144,7 +144,11 @@ void TReplayPlayer::Run(const TDeliver& deliver) {
         }
         if (reanchor_) {
             reanchor_ = false;
-            Anchor(position_.load());
+            // The samplers may have gone on past the last command: their time stays.
+            const int64_t sampled = timeline_ != nullptr && refillUntil_ < 0
+                                        ? timeline_->NowMicros()
+                                        : position_.load();
+            Anchor(std::max(position_.load(), sampled));
         }
         if (ended_.load() && loop_.load() && !paused_.load()) {
             ended_.store(false);
