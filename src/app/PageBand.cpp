@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QToolButton>
 #include <QVariant>
 #include <QWheelEvent>
@@ -170,6 +171,19 @@ QWidget* IndicatorBar(QWidget* parent, int x, int y, int w) {
     bar->setGeometry(x, y, w, 6);
     return bar;
 }
+
+// A click on a slider's groove puts the handle there, as in a media player, instead of
+// stepping a page towards the click.
+class TClickToPlaceStyle : public QProxyStyle {
+  public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == QStyle::SH_Slider_AbsoluteSetButtons) {
+            return Qt::LeftButton;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
 
 }  // namespace
 
@@ -359,6 +373,9 @@ void TPageBand::BuildTransport(QWidget* group) {
     replaySlider = new QSlider(Qt::Horizontal, group);
     replaySlider->setGeometry(6, 44, 300, 22);
     replaySlider->setTracking(false);  // jumps when let go, not at every pixel of a drag
+    auto* placing = new TClickToPlaceStyle;
+    placing->setParent(replaySlider);
+    replaySlider->setStyle(placing);
     replaySlider->setFocusPolicy(Qt::NoFocus);
     replayTime = new QLabel(QStringLiteral("00:00.0 / 00:00"), group);
     replayTime->setObjectName(QStringLiteral("replayTime"));

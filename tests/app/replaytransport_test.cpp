@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <cmath>
 
 #include "MainFormFixture.h"
 #include "app/Connection.h"
@@ -93,6 +94,15 @@ TEST_F(ReplayTransportTest, ShownWhileTheReplayPlaysAndSteersIt) {
     EXPECT_EQ(port->Player()->Position(), held);
     EXPECT_EQ(band.replayTime->text(), shown);
     EXPECT_TRUE(shown.endsWith(" / 01:30")) << shown.toStdString();
+
+    // A click on the groove jumps to that place, not a page step towards it.
+    const QRect groove = band.replaySlider->rect();
+    QTest::mouseClick(band.replaySlider, Qt::LeftButton, {},
+                      QPoint(groove.width() / 4, groove.height() / 2));
+    // A quarter of the groove is a quarter of the recording's 90 s, give or take the handle.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return std::abs(port->Player()->Position() / 1e6 - 22.5) < 3; }, 3000))
+        << port->Player()->Position();
 
     // A jump with the slider, then full speed to the end.
     band.replaySlider->setValue(600);
