@@ -302,7 +302,7 @@ bool TComPort::Connect() {
     const bool ok = thread->OpenDevice();
     std::this_thread::sleep_for(100ms);  // let the device settle
     SetFailureText(ok ? std::string() : SerialFailureText(settings_.Port, thread->OpenFailure()));
-    lossShown_ = false;
+    ForgetLoss();
     dropsShown_ = 0;
     dropsSaid_ = false;
     InstallThread(std::move(thread));
@@ -317,17 +317,11 @@ bool TComPort::ConnectionLost() {
     const TComThread* thread = ComThread();
     const bool lost =
         Connected.load() && thread != nullptr && thread->Receiving() && thread->Lost();
-    if (lost && !lossShown_) {
-        // Once per loss: the box says which device went.
-        lossShown_ = true;
+    // Once per loss: the box says which device went.
+    if (ShowLoss(lost, [thread] {
+            return SerialFailureText(thread->Settings().Port, kDeviceLostReason);
+        })) {
         dropsShown_ = 0;
-        SetFailureText(SerialFailureText(thread->Settings().Port, kDeviceLostReason));
-        ReportStatus(false);
-    } else if (!lost && lossShown_ && Connected.load()) {
-        // The device came back while the port waited for it.
-        lossShown_ = false;
-        SetFailureText({});
-        ReportStatus(true);
     }
     if (!lost && Connected.load() && thread != nullptr) {
         ShowDrops(*thread);

@@ -108,7 +108,6 @@ class TComPort : public TDevicePort {
 
     TComSettings settings_;
     // User-interface thread.
-    bool lossShown_ = false;   // the box says the device is gone
     uint64_t dropsShown_ = 0;  // the count of dropped commands in FailureText
     bool dropsSaid_ = false;   // the console was told of dropped commands
 };

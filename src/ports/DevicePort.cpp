@@ -207,6 +207,22 @@ void TDevicePort::DropThread() {
     }
 }
 
+bool TDevicePort::ShowLoss(bool lost, const std::function<std::string()>& lostText) {
+    if (lost && !lossShown_) {
+        lossShown_ = true;
+        SetFailureText(lostText());
+        ReportStatus(false);
+        return true;
+    }
+    if (!lost && lossShown_ && Connected.load()) {
+        // The device came back while the port waited for it.
+        lossShown_ = false;
+        SetFailureText({});
+        ReportStatus(true);
+    }
+    return false;
+}
+
 void TDevicePort::PostDeviceChange() {
     if (changePosted_.exchange(true)) {
         return;

@@ -201,6 +201,11 @@ class TDevicePort : public TKXPort, public TFileObject {
         }
     }
     void SetFailureText(std::string text) { failureText_ = std::move(text); }
+    // User-interface thread: a lost device is said in the box and the status once, and its
+    // return once. `lostText` makes the box's text at the loss. True when the loss is new.
+    bool ShowLoss(bool lost, const std::function<std::string()>& lostText);
+    // A new connection starts with no loss shown.
+    void ForgetLoss() { lossShown_ = false; }
     // Any thread: has OnDeviceChange called soon in the user-interface thread; calls that
     // come while one is on its way are folded into it. Hand it to the receive thread with
     // SetChangeNotice.
@@ -210,6 +215,7 @@ class TDevicePort : public TKXPort, public TFileObject {
     TTerminalEcho* echo_;
 
   private:
+    bool lossShown_ = false;  // user-interface thread: the box says the device is gone
     // Written only by the user-interface thread; senders in other threads read it shared.
     std::unique_ptr<TReceiveThread> thread_;
     std::shared_mutex threadLock_;

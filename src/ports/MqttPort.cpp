@@ -587,7 +587,7 @@ bool TMqttPort::Connect() {
         settings_.Password.clear();  // asked again at the next Connect
         passwordAsked_ = false;
     }
-    lossShown_ = false;
+    ForgetLoss();
     InstallThread(std::move(thread));
     Connected = ok;
     Trace(ok ? "Mqtt: Verbindung erfolgreich" : "Mqtt: Verbindung konnte nicht hergestellt werden");
@@ -603,16 +603,10 @@ bool TMqttPort::ConnectionLost() {
     const TMqttThread* thread = ClientThread();
     const bool lost =
         Connected.load() && thread != nullptr && thread->Receiving() && thread->Lost();
-    if (lost && !lossShown_) {
-        lossShown_ = true;
-        SetFailureText(MqttFailureText(thread->Settings().Host, thread->Settings().Port,
-                                       "Verbindung verloren – neuer Versuch"));
-        ReportStatus(false);
-    } else if (!lost && lossShown_ && Connected.load()) {
-        lossShown_ = false;
-        SetFailureText({});
-        ReportStatus(true);
-    }
+    ShowLoss(lost, [thread] {
+        return MqttFailureText(thread->Settings().Host, thread->Settings().Port,
+                               "Verbindung verloren – neuer Versuch");
+    });
     return lost;
 }
 

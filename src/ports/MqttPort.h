@@ -204,7 +204,6 @@ class TMqttPort : public TDevicePort {
     bool FindPassword();
 
     TMqttSettings settings_;
-    bool lossShown_ = false;  // user-interface thread
     // The password came from the question (not typed into the port), and the broker refused
     // it: the next Connect asks again.
     bool passwordAsked_ = false;

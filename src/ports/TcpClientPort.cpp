@@ -272,7 +272,7 @@ bool TTcpClientPort::Connect() {
     SetFailureText(
         ok ? std::string()
            : TcpClientFailureText(settings_.Host, settings_.Port, thread->OpenFailure()));
-    lossShown_ = false;
+    ForgetLoss();
     InstallThread(std::move(thread));
     Connected = ok;
     Trace(ok ? "TcpClient: Verbindung erfolgreich"
@@ -289,17 +289,11 @@ bool TTcpClientPort::ConnectionLost() {
     const TTcpClientThread* thread = ClientThread();
     const bool lost =
         Connected.load() && thread != nullptr && thread->Receiving() && thread->Lost();
-    if (lost && !lossShown_) {
-        // Once per loss: the box says which server went.
-        lossShown_ = true;
-        SetFailureText(TcpClientFailureText(thread->Settings().Host, thread->Settings().Port,
-                                            "Verbindung getrennt"));
-        ReportStatus(false);
-    } else if (!lost && lossShown_ && Connected.load()) {
-        lossShown_ = false;
-        SetFailureText({});
-        ReportStatus(true);
-    }
+    // Once per loss: the box says which server went.
+    ShowLoss(lost, [thread] {
+        return TcpClientFailureText(thread->Settings().Host, thread->Settings().Port,
+                                    "Verbindung getrennt");
+    });
     return lost;
 }
 

@@ -90,7 +90,6 @@ class TTcpClientPort : public TDevicePort {
     void StopThread();
 
     TTcpClientSettings settings_;
-    bool lossShown_ = false;  // user-interface thread
 };
 
 // "TCP 192.168.1.50:23: Verbindung abgelehnt".
