@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "BenchSummary.h"
+#include "CountingElement.h"
 #include "core/CompilePass.h"
 #include "core/ElementCore.h"
 #include "core/PortList.h"
@@ -40,26 +41,13 @@
 namespace melvort {
 namespace {
 
+using bench::CountingElement;
+
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr int kFirstChannel = 100;
 constexpr int kElements = 100;
-
-// Counts the values that reach it on the panel's one counter. Only the decoding thread
-// writes it, under the decode lock, so the count is a plain load and store; one counter for
-// all elements keeps the measuring from touching a line of its own in every element.
-class CountingElement : public TKXElementCore {
-  public:
-    explicit CountingElement(std::atomic<long>& counter) : received_(counter) {}
-    void SetValue(double v) override {
-        received_.store(received_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-        TKXElementCore::SetValue(v);
-    }
-
-  private:
-    std::atomic<long>& received_;
-};
 
 // A panel of 100 elements, each reading one of the channels 100 to 199.
 class Panel : public TElementWalk {

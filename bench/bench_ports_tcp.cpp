@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "BenchSummary.h"
+#include "CountingElement.h"
 #include "core/CompilePass.h"
 #include "core/ElementCore.h"
 #include "core/PortList.h"
@@ -35,24 +36,14 @@
 namespace melvort {
 namespace {
 
+using bench::CountingElement;
+
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr int kReaders = 100;
 constexpr char kCommand[] = "#5F12.3;";
 constexpr size_t kCommandSize = sizeof kCommand - 1;
-
-class CountingElement : public TKXElementCore {
-  public:
-    explicit CountingElement(std::atomic<long>& counter) : received_(counter) {}
-    void SetValue(double v) override {
-        received_.store(received_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-        TKXElementCore::SetValue(v);
-    }
-
-  private:
-    std::atomic<long>& received_;
-};
 
 // 100 elements, every one reading channel 5 (a command costs 100 evaluations).
 class Panel : public TElementWalk {
