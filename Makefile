@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 30
 CMAKE_GEN := -G Ninja
 
-.PHONY: all deps build run install package test test-main test-package test-asan test-tsan bench bench-udp60 bench-slow-stream fuzz format clean
+.PHONY: all deps build run install package test test-format test-main test-package test-asan test-tsan bench bench-udp60 bench-slow-stream fuzz format clean
 
 all: build
 
@@ -38,7 +38,11 @@ package: build
 test-package: package
 	./scripts/check-package build
 
-test: deps test-main test-package test-asan test-tsan
+test: deps test-format test-main test-package test-asan test-tsan
+
+# Every tracked source as the repository's .clang-format writes it; `make format` mends it.
+test-format:
+	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 
 test-main:
 	cmake -S . -B build-test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMELVORT_WERROR=ON

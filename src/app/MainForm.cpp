@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QBitmap>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QIcon>
@@ -12,8 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QDir>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
@@ -26,8 +26,6 @@
 #include "app/ChannelTable.h"
 #include "app/Connection.h"
 #include "app/ConnectionStatus.h"
-#include "app/ReplayTransport.h"
-#include "app/RunRecording.h"
 #include "app/ConsoleSheet.h"
 #include "app/InterfaceSheet.h"
 #include "app/ManualCommands.h"
@@ -36,6 +34,8 @@
 #include "app/ProjectSections.h"
 #include "app/ProjectSnapshot.h"
 #include "app/RecentMenu.h"
+#include "app/ReplayTransport.h"
+#include "app/RunRecording.h"
 #include "app/SheetSelect.h"
 #include "app/SheetSwitcher.h"
 #include "app/TermSheet.h"

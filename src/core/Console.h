@@ -8,7 +8,7 @@ namespace melvort {
 // AddText is called under the decode lock in the thread that decodes; an implementation
 // hands the text to the user-interface thread. IsActive is read from that thread too.
 class TConsoleSink {
-public:
+  public:
     virtual ~TConsoleSink() = default;
     virtual bool IsActive() const = 0;
     virtual void AddText(std::string_view text) = 0;

@@ -9,7 +9,8 @@
 namespace melvort {
 
 bool TFramerBase::Echoing() const {
-    return echo_ != nullptr && (port_ == nullptr || port_->TerminalPort.load(std::memory_order_relaxed));
+    return echo_ != nullptr &&
+           (port_ == nullptr || port_->TerminalPort.load(std::memory_order_relaxed));
 }
 
 void TFramerBase::DecodeCommand(std::string_view command) {

@@ -16,7 +16,7 @@ constexpr size_t kMaxCommandLength = 255;
 // The terminal page as the receive threads see it. Both calls come from a receive thread;
 // an implementation only stores into its own protected buffers.
 class TTerminalEcho {
-public:
+  public:
     virtual ~TTerminalEcho() = default;
     virtual void AddChar(char c) = 0;
     // text is the command between two apostrophes.
@@ -24,12 +24,14 @@ public:
 };
 
 // Replaces control characters (codes below 32) by blanks.
-inline char CleanChar(char c) { return static_cast<unsigned char>(c) < 32 ? ' ' : c; }
+inline char CleanChar(char c) {
+    return static_cast<unsigned char>(c) < 32 ? ' ' : c;
+}
 
 // Common part of both framers: decoding one command under the decode lock and listing it
 // on the terminal when the port feeds the terminal.
 class TFramerBase {
-protected:
+  protected:
     TFramerBase(TTerminal& terminal, const TKXPort* port, TTerminalEcho* echo)
         : terminal_(terminal), port_(port), echo_(echo) {}
 
@@ -60,7 +62,7 @@ protected:
 // Owned by one receive thread; keeps its state between reads, allocates nothing while
 // framing (apart from what the terminal echo needs).
 class TSerialFramer : private TFramerBase {
-public:
+  public:
     TSerialFramer(TTerminal& terminal, const TKXPort* port, TTerminalEcho* echo)
         : TFramerBase(terminal, port, echo) {}
 
@@ -71,7 +73,7 @@ public:
     void Abandon() { length_ = 0; }
     bool InCommand() const { return length_ > 0; }
 
-private:
+  private:
     char buffer_[kMaxCommandLength];
     size_t length_ = 0;  // 0: looking for "#"
 };
@@ -79,7 +81,7 @@ private:
 // Frames one UDP datagram by itself: every complete command in it is decoded in order; an
 // incomplete command at its end is discarded, never joined with the next datagram.
 class TDatagramFramer : private TFramerBase {
-public:
+  public:
     TDatagramFramer(TTerminal& terminal, const TKXPort* port, TTerminalEcho* echo)
         : TFramerBase(terminal, port, echo) {}
 
@@ -92,7 +94,7 @@ public:
     using TFramerBase::TDecodeLock;
     void Frame(const char* data, size_t size, TDecodeLock& lock);
 
-private:
+  private:
     void FrameListed(const char* data, size_t size, TDecodeLock& lock);
     void FrameQuietly(const char* data, size_t size, TDecodeLock& lock);
 

@@ -12,7 +12,9 @@ namespace {
 
 std::atomic<char> g_separator{'.'};
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Whole numbers below 10^15 have at most 15 digits, all significant: their text is the
 // integer itself, which is what the general format gives too, only much quicker.
@@ -70,7 +72,9 @@ bool ParseShortDecimal(std::string_view text, double& out) {
 
 }  // namespace
 
-char DecimalSeparator() { return g_separator.load(std::memory_order_relaxed); }
+char DecimalSeparator() {
+    return g_separator.load(std::memory_order_relaxed);
+}
 
 void SetDecimalSeparator(char separator) {
     g_separator.store(separator, std::memory_order_relaxed);
@@ -156,7 +160,9 @@ bool ParseNumber(std::string_view text, double& out) {
     return true;
 }
 
-std::string FormatNumber(double value) { return FormatNumber(value, DecimalSeparator()); }
+std::string FormatNumber(double value) {
+    return FormatNumber(value, DecimalSeparator());
+}
 
 std::string FormatNumber(double value, char separator) {
     char text[kMaxNumberText];

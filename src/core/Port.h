@@ -12,7 +12,7 @@ namespace melvort {
 // filter, the terminal flag and Send; the concrete ports add their devices and threads.
 // Fields that the receive threads read while the user interface may change them are atomic.
 class TKXPort {
-public:
+  public:
     TKXPort() = default;
     TKXPort(const TKXPort&) = delete;
     TKXPort& operator=(const TKXPort&) = delete;

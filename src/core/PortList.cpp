@@ -5,7 +5,9 @@
 
 namespace melvort {
 
-TPortList::~TPortList() { Clear(); }
+TPortList::~TPortList() {
+    Clear();
+}
 
 TKXPort* TPortList::Add(std::unique_ptr<TKXPort> port) {
     TKXPort* raw = port.get();

@@ -13,7 +13,7 @@ namespace melvort {
 // user-interface thread; receive threads walk it when they send (the in/out element), so
 // changes take the lock exclusively and sends take it shared.
 class TPortList {
-public:
+  public:
     ~TPortList();
 
     TKXPort* Add(std::unique_ptr<TKXPort> port);
@@ -38,7 +38,7 @@ public:
     // Whether the ports wait for a lost device to come back (see TKXPort::RetryWhenLost).
     void SetRetryWhenLost(bool on);
 
-private:
+  private:
     std::unique_ptr<TKXPort> Take(TKXPort* port);
 
     std::vector<std::unique_ptr<TKXPort>> ports_;

@@ -45,7 +45,9 @@ std::string OpenFailure(int error) {
 
 }  // namespace
 
-std::string FileErrorText(int error) { return OpenFailure(error); }
+std::string FileErrorText(int error) {
+    return OpenFailure(error);
+}
 
 int OpenRegularFile(const std::string& path, bool forWriting, bool append, std::string& reason) {
     // A name that is there already is checked before it is opened, so that not even opening

@@ -27,7 +27,9 @@ TraceState& State() {
 
 }  // namespace
 
-bool TraceEnabled() { return State().on.load(std::memory_order_relaxed); }
+bool TraceEnabled() {
+    return State().on.load(std::memory_order_relaxed);
+}
 
 void Trace(std::string_view a, std::string_view b, std::string_view c) {
     TraceState& s = State();

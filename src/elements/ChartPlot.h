@@ -133,7 +133,7 @@ class TChartPlot : public QCustomPlot {
     QRect drawnArea_;
     bool drawnValid_ = false;
     bool drawnThinned_ = false;  // QCustomPlot thinned a curve out in that picture
-    QPixmap scratch_;  // the changed columns are drawn here first
+    QPixmap scratch_;            // the changed columns are drawn here first
     std::vector<QSharedPointer<QCPGraphDataContainer>> tails_;  // the rows drawn, per curve
     double shownUntil_ = std::numeric_limits<double>::infinity();
     QCPItemText* pausedMark_ = nullptr;
