@@ -14,10 +14,10 @@
 #include "core/CompareTimer.h"
 #include "core/NumberText.h"
 #include "core/PointStore.h"
-#include "elements/ChartPlot.h"
 #include "elements/ElementClass.h"
-#include "elements/TimeChart.h"
 #include "elements/Workspace.h"
+#include "instruments/ChartPlot.h"
+#include "instruments/TimeChart.h"
 #include "persistence/ScratchSettings.h"
 
 namespace melvort {

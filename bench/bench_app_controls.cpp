@@ -29,9 +29,9 @@
 #include "app/MainForm.h"
 #include "core/NumberText.h"
 #include "core/Terminal.h"
-#include "elements/FileRec.h"
-#include "elements/InOut.h"
 #include "elements/Workspace.h"
+#include "instruments/FileRec.h"
+#include "instruments/InOut.h"
 #include "persistence/ScratchSettings.h"
 #include "ports/UdpPort.h"
 

@@ -12,14 +12,14 @@
 #include "app/PageBand.h"
 #include "core/CompilePass.h"
 #include "core/NumberText.h"
-#include "elements/AnalogDisp.h"
-#include "elements/AnalogScale.h"
-#include "elements/Bargraph.h"
 #include "elements/Element.h"
 #include "elements/ElementClass.h"
 #include "elements/Sheet.h"
 #include "elements/TabBar.h"
 #include "elements/Workspace.h"
+#include "instruments/AnalogDisp.h"
+#include "instruments/AnalogScale.h"
+#include "instruments/Bargraph.h"
 #include "persistence/ScratchSettings.h"
 
 namespace melvort {

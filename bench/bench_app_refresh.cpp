@@ -33,11 +33,11 @@
 #include "core/Terminal.h"
 #include "elements/Element.h"
 #include "elements/ElementClass.h"
-#include "elements/MultiTimeChart.h"
 #include "elements/Sheet.h"
 #include "elements/TabBar.h"
 #include "elements/TabLeiste.h"
 #include "elements/Workspace.h"
+#include "instruments/MultiTimeChart.h"
 #include "persistence/ScratchSettings.h"
 
 namespace melvort {

@@ -29,6 +29,7 @@
 #include "elements/Sheet.h"
 #include "elements/SheetBckgnd.h"
 #include "elements/Workspace.h"
+#include "instruments/Instruments.h"
 #include "persistence/ScratchSettings.h"
 #include "properties/PropertyEditor.h"
 #endif
@@ -145,6 +146,7 @@ class ElementPanel {
         auto* panel = new QWidget(window_.get());
         TPropertyEditor::EEInit(panel, new QWidget(panel));
         workspace_ = std::make_unique<Workspace>();
+        RegisterElementClasses(workspace_->Classes);
         pass_ = std::make_unique<TCompilePass>(terminal_, *workspace_);
         workspace_->Terminal = &terminal_;
         workspace_->CompilePass = pass_.get();

@@ -10,9 +10,9 @@
 #include "core/PortList.h"
 #include "core/Terminal.h"
 #include "elements/Element.h"
-#include "elements/FileRec.h"
 #include "elements/UiPost.h"
 #include "elements/Workspace.h"
+#include "instruments/FileRec.h"
 #include "ports/DevicePort.h"
 
 namespace melvort {

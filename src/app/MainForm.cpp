@@ -42,7 +42,6 @@
 #include "app/UndoControl.h"
 #include "elements/EditMode.h"
 #include "elements/Element.h"
-#include "elements/FileRec.h"
 #include "elements/IconButton.h"
 #include "elements/PictureFile.h"
 #include "elements/RunSheet.h"
@@ -50,9 +49,11 @@
 #include "elements/SheetBckgnd.h"
 #include "elements/TabBar.h"
 #include "elements/TabLeiste.h"
-#include "elements/TickPaint.h"
 #include "elements/UiPost.h"
 #include "elements/Workspace.h"
+#include "instruments/FileRec.h"
+#include "instruments/Instruments.h"
+#include "instruments/TickPaint.h"
 #include "persistence/DesktopSettings.h"
 #include "persistence/RecorderPermission.h"
 #include "persistence/SecretStore.h"
@@ -151,6 +152,7 @@ TMainForm::TMainForm() {
     QApplication::setApplicationName(QStringLiteral("Melvort"));
 
     workspace_ = std::make_unique<Workspace>();
+    RegisterElementClasses(workspace_->Classes);
     compilePass_ = std::make_unique<TCompilePass>(terminal_, *workspace_);
     workspace_->Terminal = &terminal_;
     workspace_->CompilePass = compilePass_.get();

@@ -7,7 +7,7 @@
 #include "core/CompilePass.h"
 #include "core/Framing.h"
 #include "core/Terminal.h"
-#include "elements/Anim.h"
+#include "instruments/Anim.h"
 
 namespace melvort {
 namespace {

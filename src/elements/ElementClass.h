@@ -61,7 +61,4 @@ class TElementClasses {
     std::vector<std::unique_ptr<TElementClass>> classes_;
 };
 
-// Registers every instrument class in start-up order.
-void RegisterElementClasses(TElementClasses& classes);
-
 }  // namespace melvort

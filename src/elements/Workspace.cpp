@@ -16,7 +16,6 @@ Workspace* g_workspace = nullptr;
 Workspace::Workspace() {
     assert(g_workspace == nullptr);
     g_workspace = this;
-    RegisterElementClasses(Classes);
 }
 
 Workspace::~Workspace() {

@@ -21,7 +21,9 @@ class TSheet;
 class TTerminal;
 
 // The state shared by sheets, elements and edit mode. The program has exactly one; it is
-// created at start-up and reached through WS(). Tests create one per fixture.
+// created at start-up and reached through WS(), and its element classes are registered
+// right after (RegisterElementClasses in instruments/Instruments.h). Tests create one per
+// fixture.
 class Workspace : public TElementWalk {
   public:
     Workspace();

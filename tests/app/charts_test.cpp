@@ -5,8 +5,8 @@
 
 #include "MainFormFixture.h"
 #include "app/ConnectionStatus.h"
-#include "elements/MultiTimeChart.h"
-#include "elements/TimeChart.h"
+#include "instruments/MultiTimeChart.h"
+#include "instruments/TimeChart.h"
 #include "ports/PortTestSupport.h"
 #include "ports/UdpPort.h"
 #include "support/ChildProgram.h"

@@ -4,9 +4,9 @@
 #include <QPushButton>
 
 #include "MainFormFixture.h"
-#include "elements/AnalogDisp.h"
-#include "elements/BarControl.h"
-#include "elements/Bargraph.h"
+#include "instruments/AnalogDisp.h"
+#include "instruments/BarControl.h"
+#include "instruments/Bargraph.h"
 
 namespace melvort::testing {
 namespace {

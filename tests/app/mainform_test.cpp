@@ -6,10 +6,10 @@
 #include "app/AboutBox.h"
 #include "app/CommandLine.h"
 #include "app/ConnectionStatus.h"
-#include "elements/Anim.h"
 #include "elements/IconButton.h"
-#include "elements/NumericDisp.h"
 #include "elements/RunSheet.h"
+#include "instruments/Anim.h"
+#include "instruments/NumericDisp.h"
 #include "properties/EntryControls.h"
 #include "properties/EntryKinds.h"
 

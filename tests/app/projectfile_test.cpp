@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include "MainFormFixture.h"
-#include "elements/NumericDisp.h"
+#include "instruments/NumericDisp.h"
 #include "ports/ComPort.h"
 #include "ports/UdpPort.h"
 

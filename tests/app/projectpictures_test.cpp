@@ -5,8 +5,8 @@
 #include <QImage>
 
 #include "MainFormFixture.h"
-#include "elements/Picture.h"
 #include "elements/SheetBckgnd.h"
+#include "instruments/Picture.h"
 
 namespace melvort {
 namespace {

@@ -8,9 +8,9 @@
 
 #include "MainFormFixture.h"
 #include "app/Connection.h"
-#include "elements/FileRec.h"
 #include "elements/PictureFile.h"
 #include "elements/SheetBckgnd.h"
+#include "instruments/FileRec.h"
 #include "properties/EntryKinds.h"
 
 namespace melvort {

@@ -10,8 +10,8 @@
 #include "MainFormFixture.h"
 #include "app/Connection.h"
 #include "app/ReplayTransport.h"
-#include "elements/Button.h"
-#include "elements/NumericDisp.h"
+#include "instruments/Button.h"
+#include "instruments/NumericDisp.h"
 #include "ports/PortClass.h"
 #include "ports/ReplayPort.h"
 

@@ -12,7 +12,7 @@
 #include "app/RunRecording.h"
 #include "core/Framing.h"
 #include "core/Terminal.h"
-#include "elements/NumericDisp.h"
+#include "instruments/NumericDisp.h"
 #include "ports/ComPort.h"
 #include "ports/PortClass.h"
 #include "ports/PortTestSupport.h"

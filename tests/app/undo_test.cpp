@@ -14,7 +14,7 @@
 #include "app/ProjectSnapshot.h"
 #include "app/UndoControl.h"
 #include "elements/RunSheet.h"
-#include "elements/StringSend.h"
+#include "instruments/StringSend.h"
 #include "ports/UdpPort.h"
 #include "properties/EntryControls.h"
 #include "properties/EntryKinds.h"

@@ -21,11 +21,12 @@
 #include "core/Terminal.h"
 #include "elements/EditMode.h"
 #include "elements/Element.h"
-#include "elements/NumericDisp.h"
 #include "elements/RunSheet.h"
 #include "elements/Sheet.h"
 #include "elements/SheetBckgnd.h"
 #include "elements/Workspace.h"
+#include "instruments/Instruments.h"
+#include "instruments/NumericDisp.h"
 #include "properties/PropertyEditor.h"
 
 namespace melvort::testing {
@@ -43,6 +44,7 @@ class ElementsTest : public ::testing::Test {
         TPropertyEditor::EEInit(Panel, form);
         TPropertyEditor::ShowMessage = [this](const QString& text) { Messages << text; };
         Ws = std::make_unique<Workspace>();
+        RegisterElementClasses(Ws->Classes);
         Pass = std::make_unique<TCompilePass>(Terminal, *Ws);
         Ws->Terminal = &Terminal;
         Ws->CompilePass = Pass.get();

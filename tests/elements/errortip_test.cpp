@@ -4,12 +4,12 @@
 #include <QLabel>
 #include <QToolTip>
 
-#include "ControlsFixture.h"
 #include "core/InputTranslator.h"
 #include "elements/CompileMessage.h"
 #include "elements/ErrorCorner.h"
-#include "elements/InOut.h"
-#include "elements/MultiTimeChart.h"
+#include "instruments/ControlsFixture.h"
+#include "instruments/InOut.h"
+#include "instruments/MultiTimeChart.h"
 #include "properties/EntryControls.h"
 #include "properties/EntryKinds.h"
 

@@ -17,10 +17,10 @@
 #include <thread>
 #include <vector>
 
-#include "ControlsFixture.h"
-#include "elements/FileRec.h"
-#include "elements/Picture.h"
 #include "elements/PictureFile.h"
+#include "instruments/ControlsFixture.h"
+#include "instruments/FileRec.h"
+#include "instruments/Picture.h"
 
 namespace melvort::testing {
 namespace {

@@ -1,0 +1,377 @@
+#include "AnalogDisp.h"
+
+#include <QLabel>
+#include <algorithm>
+
+#include "core/FileLoad.h"
+#include "core/NumberText.h"
+#include "elements/ElementClass.h"
+#include "elements/Workspace.h"
+#include "instruments/AnalogScale.h"
+#include "instruments/Caption.h"
+#include "properties/EntryKinds.h"
+#include "properties/QtConvert.h"
+
+namespace melvort {
+namespace {
+
+const QString kEqualEnds = QStringLiteral(
+    "Min und Max des Skalenbereichs müssen verschiedene Zahlen sein; der bisherige Wert bleibt.");
+
+QLabel* NewScaleLabel(QWidget* parent, int top) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->move(0, top);
+    label->hide();
+    return label;
+}
+
+}  // namespace
+
+void TKXAnalogDisp::Register(TElementClasses& classes) {
+    TElementClass& c = classes.Register(SectionName, QStringLiteral("Analoganzeige"));
+    c.Create = [] { return new TKXAnalogDisp(); };
+    c.AddRows = &TKXAnalogDisp::AddRows;
+    c.AddKeys = &TKXAnalogDisp::AddKeys;
+}
+
+TKXAnalogDisp::TKXAnalogDisp() {
+    InputKind = kNumericInput;
+    SetClass(WS().Classes.Find(SectionName));
+    SetSize(200, 40);
+    FScale = new TAnalogDisp(this);
+    FScale->move(0, 0);
+    FScale->show();
+    FCaption = CreateCaptionLabel(this);
+    FLabels.push_back(NewScaleLabel(this, 0));
+    InstallResizeHandler();
+    PanelResize();
+    CreateEditComp();
+    InDisplayList = true;
+    RebuildScaleLabels();
+    UpdateCaption();
+}
+
+void TKXAnalogDisp::UpdateDisplay() {
+    SetChanged(false);
+    if (IsNumeric()) {
+        FScale->SetValue(Value());
+    }
+}
+
+void TKXAnalogDisp::ResetValue() {
+    TKXElementCore::SetValue(0.0);
+    UpdateDisplay();
+}
+
+void TKXAnalogDisp::UpdateCaption() {
+    const TCaptionParts parts{GetDenom(), FUnit, Source, FShowName, FShowUnit, FShowSource};
+    FCaptionHeight = ApplyCaption(FCaption, HasCaption(parts), Q(CaptionText(parts)));
+    FLabelRowHeight = FScaleLabeling ? WS().TextMeasure.TextHeight(FLabels.front()->font()) : 0;
+    PanelResize();
+}
+
+void TKXAnalogDisp::SourceChanged() {
+    UpdateCaption();
+}
+
+void TKXAnalogDisp::PanelResize() {
+    const int fw = GetFrameWidth();
+    const int scaleTop = FCaptionHeight == 0 ? fw : fw + FCaptionHeight + 5;
+    int a = height() - 2 * fw;
+    if (FCaptionHeight != 0) {
+        a -= FCaptionHeight + 5;
+    }
+    if (FLabelRowHeight > 0) {
+        a -= FLabelRowHeight;
+        FLabelRowTop = scaleTop + a;
+    }
+    // A very small gauge leaves the scale no room; it then has none rather than less.
+    FScale->setGeometry(fw, scaleTop, std::max(0, width() - 2 * fw), std::max(0, a));
+    PlaceCaptionLabel(FCaption, width(), fw);
+    PlaceScaleNumbers();
+}
+
+TKXElement* TKXAnalogDisp::Clone() {
+    return CloneByFileSet();
+}
+
+void TKXAnalogDisp::RebuildScaleLabels() {
+    while (FLabels.size() > 1) {
+        delete FLabels.back();
+        FLabels.pop_back();
+    }
+    const int count = FScale->Spacing() + 1;
+    for (int i = 1; i < count; ++i) {
+        FLabels.push_back(NewScaleLabel(this, FLabelRowTop));
+    }
+}
+
+QString TKXAnalogDisp::NumberText(double value) const {
+    return Q(FormatDecimals(FormatNumber(value), FDecimal, false));
+}
+
+void TKXAnalogDisp::ShowLabelAt(QLabel* label, const QString& text, int centreX, int width) {
+    label->setText(text);
+    label->setGeometry(centreX - width / 2, FLabelRowTop, width,
+                       WS().TextMeasure.TextHeight(label->font()));
+    label->setVisible(FScaleLabeling);
+}
+
+// The numbers stand centred under their ticks. An inner number that would come closer than
+// 5 pixels to the previous one is left out; the right end is always numbered unless only the
+// left end fits, and takes the place of the last inner number when it does not fit itself.
+void TKXAnalogDisp::PlaceScaleNumbers() {
+    if (FLabels.empty()) {
+        return;
+    }
+    for (QLabel* label : FLabels) {
+        label->hide();
+    }
+    const int fw = GetFrameWidth();
+    const int inner = width() - 2 * fw;
+    const int x0 = fw + inner / 8;
+    const int span = fw + (7 * inner) / 8 - x0;
+    const QFont font = FLabels.front()->font();
+    const int spacing = FScale->Spacing();
+
+    QString text = NumberText(FRange.Min());
+    int w = WS().TextMeasure.TextWidth(text, font);
+    ShowLabelAt(FLabels.front(), text, x0, w);
+
+    const double step = (FRange.Max() - FRange.Min()) / spacing;
+    double v = FRange.Min();
+    int x = x0;
+    int previousX = x0;
+    int previousWidth = w;
+    size_t lastPlaced = 0;
+    for (size_t i = 1; i < FLabels.size(); ++i) {
+        v += step;
+        x = (static_cast<int>(i) * span) / spacing + x0;
+        text = NumberText(v);
+        w = WS().TextMeasure.TextWidth(text, font);
+        if ((previousWidth + w + 10) / 2 < x - previousX) {
+            ShowLabelAt(FLabels[i], text, x, w);
+            previousX = x;
+            previousWidth = w;
+            lastPlaced = i;
+        }
+    }
+    const size_t last = FLabels.size() - 1;
+    if (lastPlaced != last && lastPlaced != 0) {
+        FLabels[lastPlaced]->hide();
+        ShowLabelAt(FLabels[last], text, x, w);
+    }
+}
+
+void TKXAnalogDisp::SetUnit(const std::string& unit) {
+    FUnit = CutToChars(unit, MaxUnitLength);
+    UpdateCaption();
+    RefreshEditComp();
+}
+
+void TKXAnalogDisp::SetShowName(bool show) {
+    FShowName = show;
+    UpdateCaption();
+    RefreshEditComp();
+}
+
+void TKXAnalogDisp::SetShowSource(bool show) {
+    FShowSource = show;
+    UpdateCaption();
+    RefreshEditComp();
+}
+
+void TKXAnalogDisp::SetShowUnit(bool show) {
+    FShowUnit = show;
+    UpdateCaption();
+    RefreshEditComp();
+}
+
+void TKXAnalogDisp::SetScaleLabeling(bool show) {
+    FScaleLabeling = show;
+    RebuildScaleLabels();
+    UpdateCaption();
+    RefreshEditComp();
+}
+
+void TKXAnalogDisp::SetDecimal(int32_t decimal) {
+    FDecimal = decimal;
+    UpdateCaption();
+    RefreshEditComp();
+}
+
+void TKXAnalogDisp::SetMinScale(double value) {
+    if (!FRange.SetMin(value)) {
+        if (EditedInPanel(this)) {
+            FRange.DropHeldMin();
+            TellRefused(this, kEqualEnds);
+        }
+        return;
+    }
+    FScale->SetScale(FRange.Min(), FRange.Max());
+    PlaceScaleNumbers();
+    RefreshEditComp();
+}
+
+void TKXAnalogDisp::SetMaxScale(double value) {
+    if (EditedInPanel(this)) {
+        FRange.DropHeldMin();
+    }
+    if (!FRange.SetMax(value)) {
+        TellRefused(this, kEqualEnds);
+        return;
+    }
+    FScale->SetScale(FRange.Min(), FRange.Max());
+    PlaceScaleNumbers();
+    RefreshEditComp();
+}
+
+int32_t TKXAnalogDisp::GetSpacing() const {
+    return FScale->Spacing();
+}
+
+void TKXAnalogDisp::SetSpacing(int32_t spacing) {
+    if (spacing < 1 || spacing > MaxSpacing) {
+        TellRefused(this, QStringLiteral("Die Teilung muss zwischen 1 und %1 liegen; der "
+                                         "bisherige Wert bleibt.")
+                              .arg(MaxSpacing));
+        return;
+    }
+    FScale->SetSpacing(spacing);
+    RebuildScaleLabels();
+    PlaceScaleNumbers();
+    RefreshEditComp();
+}
+
+int32_t TKXAnalogDisp::GetSubspacing() const {
+    return FScale->Subspacing();
+}
+
+void TKXAnalogDisp::SetSubspacing(int32_t subspacing) {
+    if (subspacing > MaxSubspacing) {
+        TellRefused(this, QStringLiteral("Die Feinteilung darf höchstens %1 sein; der bisherige "
+                                         "Wert bleibt.")
+                              .arg(MaxSubspacing));
+        return;
+    }
+    FScale->SetSubspacing(subspacing);
+    RefreshEditComp();
+}
+
+double TKXAnalogDisp::GetThickness() const {
+    return FScale->Thickness();
+}
+
+void TKXAnalogDisp::SetThickness(double thickness) {
+    FScale->SetThickness(thickness);
+    RefreshEditComp();
+}
+
+double TKXAnalogDisp::GetSubThickness() const {
+    return FScale->SubThickness();
+}
+
+void TKXAnalogDisp::SetSubThickness(double thickness) {
+    FScale->SetSubThickness(thickness);
+    RefreshEditComp();
+}
+
+TColor TKXAnalogDisp::GetScaleBckGndColor() const {
+    return FScale->ScaleBckGndColor();
+}
+
+void TKXAnalogDisp::SetScaleBckGndColor(TColor color) {
+    FScale->SetScaleBckGndColor(color);
+    RefreshEditComp();
+}
+
+TColor TKXAnalogDisp::GetNeedleColor() const {
+    return FScale->NeedleColor();
+}
+
+void TKXAnalogDisp::SetNeedleColor(TColor color) {
+    FScale->SetNeedleColor(color);
+    RefreshEditComp();
+}
+
+TColor TKXAnalogDisp::GetScaleColor() const {
+    return FScale->ScaleColor();
+}
+
+void TKXAnalogDisp::SetScaleColor(TColor color) {
+    FScale->SetScaleColor(color);
+    RefreshEditComp();
+}
+
+void TKXAnalogDisp::AddRows() {
+    using C = TKXAnalogDisp;
+    TEEETitel::Add(QStringLiteral("Analoganzeige horizontal"));
+    TEEELinie::Add();
+    TEEEZeichenUAuswahl::Add(QStringLiteral("Name"), QStringLiteral("Zeigen"), DenomAccess(),
+                             Bind<C>(&C::GetShowName, &C::SetShowName));
+    TEEEEingangUAuswahl::Add(SourceAccess(), Bind<C>(&C::GetShowSource, &C::SetShowSource));
+    TEEEZeichenUAuswahl::Add(QStringLiteral("Einheit"), QStringLiteral("Zeigen"),
+                             Bind<C>(&C::GetUnit, &C::SetUnit),
+                             Bind<C>(&C::GetShowUnit, &C::SetShowUnit));
+    TEEELinie::Add();
+    TEEEAuswahlFeld::Add(QStringLiteral("Skalenbeschriftung"), QStringLiteral("Zeigen"),
+                         Bind<C>(&C::GetScaleLabeling, &C::SetScaleLabeling));
+    TEEEIntFeld::Add(QStringLiteral("Nachkommastellen"), Bind<C>(&C::GetDecimal, &C::SetDecimal));
+    TEEELinie::Add();
+    AddBoundsRows();
+    TEEELinie::Add();
+    TEEERealPaar::Add(QStringLiteral("Skalenbereich"), QStringLiteral("Min"), QStringLiteral("Max"),
+                      Bind<C>(&C::GetMinScale, &C::SetMinScale),
+                      Bind<C>(&C::GetMaxScale, &C::SetMaxScale));
+    TEEELinie::Add();
+    auto* divisions = new TEEEIntDoppel;
+    divisions->SetTitles(QStringLiteral("Teilung"), QStringLiteral("Feinteilung"));
+    divisions->First = Bind<C>(&C::GetSpacing, &C::SetSpacing);
+    divisions->Second = Bind<C>(&C::GetSubspacing, &C::SetSubspacing);
+    auto* thickness = new TEEERealDoppel;
+    thickness->SetTitles(QStringLiteral("Skalenstärke"), QStringLiteral("Fein"));
+    thickness->First = Bind<C>(&C::GetThickness, &C::SetThickness);
+    thickness->Second = Bind<C>(&C::GetSubThickness, &C::SetSubThickness);
+    TEEELinie::Add();
+    TEEEFarbe::Add(QStringLiteral("Zeigerfarbe"), Bind<C>(&C::GetNeedleColor, &C::SetNeedleColor));
+    TEEEFarbe::Add(QStringLiteral("Skalenfarbe"), Bind<C>(&C::GetScaleColor, &C::SetScaleColor));
+    TEEEFarbe::Add(QStringLiteral("Hintergrundfarbe"), BckGndColorAccess());
+    TEEEFarbe::Add(QStringLiteral("Skalenhintergrund"),
+                   Bind<C>(&C::GetScaleBckGndColor, &C::SetScaleBckGndColor));
+    AddFrameRows();
+    TEEELinie::Add();
+    TEEEBeschreibung::Add(
+        140, QStringLiteral("Zeigt Zahlenwert, der sich aus der in Eingang definierten "
+                            "Berechnungsvorschrift bestimmt, auf einer Analogskala an. "
+                            "Eingangswerte müssen als Zahlenwert (\"F\") formatiert sein \r\n"
+                            "Bsp: Eingang \"#5\" führt mit Befehl \"#5F12;\" zur Darstellung "
+                            "des Wertes \"12\" auf der Skala."));
+    TEEELinie::Add();
+}
+
+void TKXAnalogDisp::AddKeys(TFLSet& set) {
+    using C = TKXAnalogDisp;
+    set.AddString("denom", DenomAccess());
+    set.AddString("source", SourceAccess());
+    set.AddString("unit", Bind<C>(&C::GetUnit, &C::SetUnit));
+    set.AddBool("showName", Bind<C>(&C::GetShowName, &C::SetShowName));
+    set.AddBool("showSource", Bind<C>(&C::GetShowSource, &C::SetShowSource));
+    set.AddBool("showUnit", Bind<C>(&C::GetShowUnit, &C::SetShowUnit));
+    AddBoundsKeys(set);
+    set.AddBool("scaleLabeling", Bind<C>(&C::GetScaleLabeling, &C::SetScaleLabeling));
+    set.AddInteger("decimal", Bind<C>(&C::GetDecimal, &C::SetDecimal));
+    set.AddReal("minScale", Bind<C>(&C::GetMinScale, &C::SetMinScale));
+    set.AddReal("maxScale", Bind<C>(&C::GetMaxScale, &C::SetMaxScale));
+    set.AddInteger("spacing", Bind<C>(&C::GetSpacing, &C::SetSpacing));
+    set.AddInteger("subspacing", Bind<C>(&C::GetSubspacing, &C::SetSubspacing));
+    set.AddReal("thickness", Bind<C>(&C::GetThickness, &C::SetThickness));
+    set.AddReal("subThickness", Bind<C>(&C::GetSubThickness, &C::SetSubThickness));
+    set.AddColor("bckGndColor", BckGndColorAccess());
+    set.AddColor("scaleBckGndColor", Bind<C>(&C::GetScaleBckGndColor, &C::SetScaleBckGndColor));
+    set.AddColor("needleColor", Bind<C>(&C::GetNeedleColor, &C::SetNeedleColor));
+    set.AddColor("scaleColor", Bind<C>(&C::GetScaleColor, &C::SetScaleColor));
+    AddFrameKeys(set);
+}
+
+}  // namespace melvort

@@ -1,0 +1,209 @@
+#include "Button.h"
+
+#include <QEvent>
+#include <QPushButton>
+#include <array>
+#include <charconv>
+
+#include "core/FileLoad.h"
+#include "core/Terminal.h"
+#include "elements/ElementClass.h"
+#include "elements/Workspace.h"
+#include "instruments/Anim.h"
+#include "properties/EntryKinds.h"
+#include "properties/QtConvert.h"
+
+namespace melvort {
+namespace {
+
+// Send indicator states.
+constexpr int kSent = 1;
+constexpr int kNotSent = 2;
+constexpr int kNoOutput = 3;
+
+constexpr TColor kButtonBackground = Rgb(112, 112, 112);
+
+// "#", any 32-bit channel number, "F", one digit, ";".
+using TCommandBuffer = std::array<char, 16>;
+
+// Composes "#<channel>F1;" or "#<channel>F0;" in `buffer` and returns it.
+std::string_view NumberCommand(TCommandBuffer& buffer, int32_t channel, bool on) {
+    char* p = buffer.data();
+    *p++ = '#';
+    p = std::to_chars(p, buffer.data() + buffer.size() - 3, channel).ptr;
+    *p++ = 'F';
+    *p++ = on ? '1' : '0';
+    *p++ = ';';
+    return {buffer.data(), static_cast<size_t>(p - buffer.data())};
+}
+
+}  // namespace
+
+void TKXButton::Register(TElementClasses& classes) {
+    TElementClass& c = classes.Register(SectionName, QStringLiteral("Taster"));
+    c.Create = [] { return new TKXButton(); };
+    c.AddRows = &TKXButton::AddRows;
+    c.AddKeys = &TKXButton::AddKeys;
+}
+
+TKXButton::TKXButton() {
+    InputKind = kOutput;
+    SetClass(WS().Classes.Find(SectionName));
+    SetSize(100, 50);
+    FButton = new QPushButton(QStringLiteral("Start"), this);
+    FButton->setGeometry(6, 6, width() - 12, height() - 12);
+    FButton->show();
+    connect(FButton, &QPushButton::clicked, this, &TKXButton::OnClick);
+    // Presses and releases of any mouse button, but not those of the keyboard's space key,
+    // which only make a click.
+    FButton->installEventFilter(this);
+    SetBckGndColor(kButtonBackground);
+    InstallResizeHandler();
+    PanelResize();
+    CreateEditComp();
+}
+
+bool TKXButton::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FButton) {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+                OnMouseDown();
+                break;
+            case QEvent::MouseButtonRelease:
+                OnMouseUp();
+                break;
+            default:
+                break;
+        }
+    }
+    return TKXElement::eventFilter(watched, event);
+}
+
+void TKXButton::UpdateCaption() {
+    std::string caption;
+    if (FShowDenom) {
+        caption = GetDenom();
+        if (FShowSource) {
+            caption += " =";
+            caption += Source;
+        }
+    } else if (FShowSource) {
+        caption = "=";
+        caption += Source;
+    }
+    FButton->setText(Q(caption));
+}
+
+void TKXButton::SourceChanged() {
+    UpdateCaption();
+}
+
+void TKXButton::PanelResize() {
+    const int fw = GetFrameWidth();
+    FButton->setGeometry(fw - 1, fw - 1, width() - 2 * fw + 2, height() - 2 * fw + 2);
+}
+
+TKXElement* TKXButton::Clone() {
+    return CloneByFileSet();
+}
+
+void TKXButton::SetShowDenom(bool show) {
+    FShowDenom = show;
+    UpdateCaption();
+    RefreshEditComp();
+}
+
+void TKXButton::SetShowSource(bool show) {
+    FShowSource = show;
+    UpdateCaption();
+    RefreshEditComp();
+}
+
+void TKXButton::SetDoubleNotify(bool on) {
+    FDoubleNotify = on;
+    RefreshEditComp();
+}
+
+TFontSpec TKXButton::GetFont() const {
+    return FromQFont(FButton->font(), FromQColor(FButton->palette().color(QPalette::ButtonText)));
+}
+
+void TKXButton::SetFont(const TFontSpec& font) {
+    FButton->setFont(ToQFont(font));
+    QPalette palette = FButton->palette();
+    palette.setColor(QPalette::ButtonText, ToQColor(font.Color));
+    FButton->setPalette(palette);
+    RefreshEditComp();
+}
+
+void TKXButton::OnClick() {
+    if (!FDoubleNotify) {
+        SendValue(true);
+    }
+}
+
+void TKXButton::OnMouseDown() {
+    if (FDoubleNotify) {
+        SendValue(true);
+    }
+}
+
+void TKXButton::OnMouseUp() {
+    if (FDoubleNotify) {
+        SendValue(false);
+    }
+}
+
+void TKXButton::SendValue(bool on) {
+    int state = kNotSent;
+    if (WS().Connected()) {
+        if (!CompiledOk) {
+            state = kNoOutput;
+        } else {
+            TCommandBuffer buffer;
+            bool sent = false;
+            WS().Terminal->Send(OutChannel, NumberCommand(buffer, OutChannel, on), sent);
+            state = sent ? kSent : kNotSent;
+        }
+    }
+    TAnim::Start(this, state);
+}
+
+void TKXButton::AddRows() {
+    using C = TKXButton;
+    TEEETitel::Add(QStringLiteral("Taster"));
+    TEEELinie::Add();
+    TEEEZeichenUAuswahl::Add(QStringLiteral("Name"), QStringLiteral("Zeigen"), DenomAccess(),
+                             Bind<C>(&C::GetShowDenom, &C::SetShowDenom));
+    TEEEAusgangUAuswahl::Add(SourceAccess(), Bind<C>(&C::GetShowSource, &C::SetShowSource));
+    TEEELinie::Add();
+    AddBoundsRows();
+    TEEELinie::Add();
+    TEEEAuswahlFeld::Add(QStringLiteral("Ein-Aus-Signal"), QStringLiteral("Aktiv"),
+                         Bind<C>(&C::GetDoubleNotify, &C::SetDoubleNotify));
+    TEEELinie::Add();
+    TEEEFont::Add(QStringLiteral("Schriftart"), Bind<C>(&C::GetFont, &C::SetFont));
+    AddFrameRows();
+    TEEELinie::Add();
+    TEEEBeschreibung::Add(
+        140, QStringLiteral("Sendet beim Drücken des Tasters den Wert 1 als Zahlenwert (\"F\"). "
+                            "Im Modus \"Ein-Aus-Signal\" wird beim Durchdrücken des Tasters der "
+                            "Wert 1 und beim Loslassen der Wert 0 gesendet.\r\n"
+                            "Bsp: Mit Ausgang \"#5\" erzeugt ein Drücken den Befehl \"#5F1;\""));
+    TEEELinie::Add();
+}
+
+void TKXButton::AddKeys(TFLSet& set) {
+    using C = TKXButton;
+    set.AddString("denom", DenomAccess());
+    set.AddString("source", SourceAccess());
+    set.AddBool("showDenom", Bind<C>(&C::GetShowDenom, &C::SetShowDenom));
+    set.AddBool("showSource", Bind<C>(&C::GetShowSource, &C::SetShowSource));
+    AddBoundsKeys(set);
+    set.AddBool("doubleNotify", Bind<C>(&C::GetDoubleNotify, &C::SetDoubleNotify));
+    set.AddFont("font", Bind<C>(&C::GetFont, &C::SetFont));
+    AddFrameKeys(set);
+}
+
+}  // namespace melvort

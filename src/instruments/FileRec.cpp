@@ -1,0 +1,465 @@
+#include "FileRec.h"
+
+#include <unistd.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLocale>
+#include <QPixmap>
+#include <cerrno>
+#include <chrono>
+
+#include "core/Console.h"
+#include "core/FileLoad.h"
+#include "core/NumberText.h"
+#include "core/RecordFile.h"
+#include "core/RegularFile.h"
+#include "core/ReplayTimeline.h"
+#include "core/Terminal.h"
+#include "elements/ElementClass.h"
+#include "elements/Workspace.h"
+#include "instruments/ElementPictures.h"
+#include "properties/EntryKinds.h"
+#include "properties/QtConvert.h"
+
+namespace melvort {
+namespace {
+
+constexpr TColor kGrey = Rgb(192, 192, 192);
+constexpr int kLabelHeight = 20;
+
+int64_t SystemTick() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+QLabel* MakeLabel(QWidget* parent, int left, int top) {
+    auto* label = new QLabel(parent);
+    label->setGeometry(left, top, 0, kLabelHeight);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->show();
+    return label;
+}
+
+// The locale's short date with a four-digit year and its long time without the zone.
+std::string DateLine(const QDateTime& at) {
+    const QLocale locale;
+    QString dateFormat = locale.dateFormat(QLocale::ShortFormat);
+    if (!dateFormat.contains(QStringLiteral("yyyy"))) {
+        dateFormat.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    }
+    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+    timeFormat.remove(u't');
+    timeFormat = timeFormat.trimmed();
+    const QString line = QStringLiteral("--- ") + locale.toString(at.date(), dateFormat) + u' ' +
+                         locale.toString(at.time(), timeFormat) + QStringLiteral(" ---\r\n");
+    return line.toStdString();
+}
+
+// Why a write failed, in words; a full disk is the common case under a long recording.
+QString WriteErrorText(int error) {
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT:
+            return QStringLiteral("Datenträger voll");
+        case EFBIG:
+            return QStringLiteral("Datei zu groß");
+        case EROFS:
+            return QStringLiteral("Datenträger ist schreibgeschützt");
+        case EIO:
+            return QStringLiteral("Ein-/Ausgabefehler");
+        default:
+            return qt_error_string(error);
+    }
+}
+
+// The file `path` names, absolute, with links and "." or ".." resolved as far as the file or
+// its folder exist, so that a path is judged by where it really leads.
+QString FullPath(const QString& path) {
+    const QFileInfo info(path);
+    if (info.exists()) {
+        return info.canonicalFilePath();
+    }
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return QDir::cleanPath((folder.isEmpty() ? info.absolutePath() : folder) + u'/' +
+                           info.fileName());
+}
+
+// Whether `full` lies in the project's folder or below; without a project file the working
+// folder, where bare names are written then.
+bool InProjectFolder(const QString& full) {
+    const QString dir = TPropertyEditor::ProjectDir();
+    const QString folder = FullPath(dir.isEmpty() ? QDir::currentPath() : dir);
+    return full.startsWith(folder.endsWith(u'/') ? folder : folder + u'/');
+}
+
+bool HasDirectory(const QString& name) {
+    return name.contains(u'/') || name.contains(u'\\') || QDir::isAbsolutePath(name);
+}
+
+}  // namespace
+
+std::function<int64_t()> TKXFileRec::TickNow = SystemTick;
+std::function<QDateTime()> TKXFileRec::WallNow = [] { return QDateTime::currentDateTime(); };
+
+std::function<bool(const TKXFileRec&, const QString&, bool)> TKXFileRec::MayWriteOutside;
+std::function<QString()> TKXFileRec::ProjectFile;
+
+void TKXFileRec::ResetClocks() {
+    TickNow = SystemTick;
+    WallNow = [] { return QDateTime::currentDateTime(); };
+}
+
+void TKXFileRec::Register(TElementClasses& classes) {
+    TElementClass& c = classes.Register(SectionName, QStringLiteral("Dateirekorder"));
+    c.Create = [] { return new TKXFileRec(); };
+    c.AddRows = &TKXFileRec::AddRows;
+    c.AddKeys = &TKXFileRec::AddKeys;
+}
+
+TKXFileRec::TKXFileRec() {
+    InputKind = kNumericInput;
+    SetClass(WS().Classes.Find(SectionName));
+    SetSize(120, 40);
+    // The labels first: the frame width setter lays them out.
+    FNameLabel = MakeLabel(this, 28, 0);
+    FFileLabel = MakeLabel(this, 3, 20);
+    FPicture = new QLabel(this);
+    FPicture->setPixmap(QPixmap::fromImage(FileRecPicture()));
+    FPicture->setGeometry(0, 0, 24, 20);
+    FPicture->show();
+    SetFrameWidth(4);
+    SetFrameColor(kGrey);
+    SetBckGndColor(kGrey);
+    InstallResizeHandler();
+    PanelResize();
+    CreateEditComp();
+    SetFileName(DefaultFileName);
+    SetDenom("Rekorder");
+    UpdateCaption();
+    RefreshEditComp();
+    Streaming = true;
+    InDisplayList = true;
+    HideInRun = true;
+}
+
+TKXFileRec::~TKXFileRec() {
+    // Deleted while connected (the project is cleared): nothing buffered is lost.
+    if (FFile.isOpen()) {
+        Flush();
+        FFile.close();
+    }
+}
+
+void TKXFileRec::SetValue(double value) {
+    TKXElement::SetValue(value);
+    // While a replay plays, the rows are stamped with the recording's time from the start.
+    const TReplayTimeline& replay = TReplayTimeline::Instance();
+    FBuffer.Append(replay.Playing() ? FStartTick.load() + replay.NowMicros() / 1000 : TickNow(),
+                   value);
+}
+
+void TKXFileRec::UpdateDisplay() {
+    // Changed stays set: once a value has come, every tick looks for more.
+    Flush();
+}
+
+QString TKXFileRec::FilePath() const {
+    const QString name = Q(FFileName);
+    const QString dir = TPropertyEditor::ProjectDir();
+    if (name.isEmpty()) {
+        return dir + QString::fromLatin1(DefaultFileName);
+    }
+    return HasDirectory(name) ? name : dir + name;
+}
+
+bool TKXFileRec::MayWriteTo(const QString& full) {
+    const QString project = ProjectFile ? ProjectFile() : QString();
+    if (!project.isEmpty() && FullPath(project) == full) {
+        ReportFileError(QStringLiteral("Das ist die Projektdatei; sie wird nicht überschrieben"));
+        return false;
+    }
+    if (InProjectFolder(full)) {
+        return true;
+    }
+    const bool picked = !FPicked.isEmpty() && FullPath(FPicked) == full;
+    if (MayWriteOutside ? MayWriteOutside(*this, full, picked) : picked) {
+        return true;
+    }
+    ReportFileError(QStringLiteral("Schreiben außerhalb des Projektordners nicht zugelassen"));
+    return false;
+}
+
+bool TKXFileRec::OpenFile() {
+    const QString full = FullPath(FilePath());
+    if (!MayWriteTo(full)) {
+        return false;
+    }
+    const bool append = FStarted;
+    const QString failure = append ? QStringLiteral("Datei kann nicht geöffnet werden (%1)")
+                                   : QStringLiteral("Datei kann nicht angelegt werden (%1)");
+    std::string reason;
+    const int fd = OpenRegularFile(QFile::encodeName(full).toStdString(), true, append, reason);
+    if (fd < 0) {
+        ReportFileError(failure.arg(Q(reason)));
+        return false;
+    }
+    // Unbuffered: the lines go to the file descriptor as they are written (WriteWholeLines).
+    if ((!append && ::ftruncate(fd, 0) != 0) ||
+        !FFile.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                    QFileDevice::AutoCloseHandle)) {
+        const int error = errno;
+        ::close(fd);
+        ReportFileError(failure.arg(WriteErrorText(error)));
+        return false;
+    }
+    const int64_t now = TickNow();
+    std::string head;
+    if (append) {
+        FStartTick = now - FAccumulated;
+    } else {
+        FStarted = true;
+        FCounter = 0;
+        FAccumulated = 0;
+        FStartTick = now;
+        if (FFormat.Csv) {
+            head = "sep=;\r\n";
+        }
+    }
+    head += DateLine(WallNow());
+    ClearFileError();
+    WriteOrFail(head);
+    return FFile.isOpen();
+}
+
+void TKXFileRec::StreamStart() {
+    if (!FFile.isOpen()) {
+        OpenFile();
+    }
+}
+
+void TKXFileRec::StreamStop() {
+    if (!FFile.isOpen()) {
+        return;
+    }
+    Flush();
+    if (FFile.isOpen()) {
+        FAccumulated = TickNow() - FStartTick;
+        CloseFile();
+    }
+}
+
+void TKXFileRec::DeviceLost() {
+    // The values that came before the loss stand before its line.
+    Flush();
+    if (FFile.isOpen()) {
+        std::string line;
+        AppendLostLine(line);
+        WriteOrFail(line);
+    }
+}
+
+void TKXFileRec::DeviceBack() {
+    // Whatever waits now came after the return, so the line goes first.
+    if (FFile.isOpen()) {
+        std::string line;
+        AppendBackLine(line);
+        WriteOrFail(line);
+    }
+}
+
+void TKXFileRec::Flush() {
+    if (!FFile.isOpen()) {
+        return;
+    }
+    const uint64_t dropped = FBuffer.Take(FTaken);
+    if (FTaken.empty() && dropped == 0) {
+        return;
+    }
+    FFormat.DecimalSeparator = DecimalSeparator();
+    std::string text;
+    text.reserve(FTaken.size() * 24);
+    for (const TRecEntry& entry : FTaken) {
+        ++FCounter;
+        AppendRecordLine(text, FFormat, FCounter, std::max<int64_t>(0, entry.Tick - FStartTick),
+                         entry.Value);
+    }
+    if (dropped > 0) {
+        AppendDroppedLine(text, dropped);
+    }
+    WriteOrFail(text);
+}
+
+void TKXFileRec::NoteLostDatagrams(uint64_t lost) {
+    Flush();
+    if (!FFile.isOpen()) {
+        return;
+    }
+    std::string line;
+    AppendLostDatagramsLine(line, lost);
+    WriteOrFail(line);
+}
+
+void TKXFileRec::WriteOrFail(const std::string& text) {
+    const TRecordWrite result = WriteWholeLines(FFile.handle(), text);
+    if (result.Error != 0) {
+        const QString reason = QStringLiteral("Datei kann nicht geschrieben werden (%1)")
+                                   .arg(WriteErrorText(result.Error));
+        FFile.close();
+        ReportFileError(reason);
+    }
+}
+
+void TKXFileRec::CloseFile() {
+    FFile.close();
+}
+
+void TKXFileRec::ResetValue() {
+    FStarted = false;
+}
+
+void TKXFileRec::ReportFileError(const QString& reason) {
+    FFileLabel->setText(QStringLiteral("Fehler: ") + reason);
+    FFileLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    FFileLabel->setToolTip(FilePath());
+    if (FFileError) {
+        return;
+    }
+    FFileError = true;
+    SetFrameColor(ErrorColor);
+    if (WS().Terminal != nullptr) {
+        if (TConsoleSink* console = WS().Terminal->Console()) {
+            const QString line = QStringLiteral("S\\nDateirekorder \"%1\": %2: %3\\n")
+                                     .arg(Q(GetDenom()), reason, FilePath().replace(u'\\', u'/'));
+            console->AddText(line.toStdString());
+        }
+    }
+}
+
+void TKXFileRec::ClearFileError() {
+    if (!FFileError) {
+        return;
+    }
+    FFileError = false;
+    SetFrameColor(kGrey);
+    FFileLabel->setToolTip(QString());
+    ShowFileName();
+}
+
+void TKXFileRec::ShowCompileState() {
+    if (FFileError) {
+        HideCompileState();  // the red frame stays
+        return;
+    }
+    TKXElement::ShowCompileState();
+}
+
+void TKXFileRec::UpdateCaption() {
+    const bool name = FShowDenom && !GetDenom().empty();
+    const bool source = FShowSource && !Source.empty();
+    std::string text;
+    if (name) {
+        text = GetDenom();
+    }
+    if (source) {
+        text += "=";
+        text += Source;
+    }
+    FNameLabel->setText(Q(text));
+}
+
+void TKXFileRec::SourceChanged() {
+    UpdateCaption();
+}
+
+void TKXFileRec::PanelResize() {
+    FNameLabel->resize(width() - 3, kLabelHeight);
+    FFileLabel->resize(width() - 3, kLabelHeight);
+    if (!FFileError && FFileLabel != nullptr) {
+        ShowFileName();
+    }
+}
+
+void TKXFileRec::ShowFileName() {
+    const QString name = Q(FFileName);
+    FFileLabel->setText(name);
+    const bool wide = FFileLabel->fontMetrics().horizontalAdvance(name) > width() - 3;
+    FFileLabel->setAlignment((wide ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+}
+
+void TKXFileRec::SetFileName(const std::string& name) {
+    FFileName = name;
+    if (!FFileError) {
+        ShowFileName();
+    }
+    RefreshEditComp();
+}
+
+void TKXFileRec::SetShowDenom(bool show) {
+    FShowDenom = show;
+    UpdateCaption();
+    RefreshEditComp();
+}
+
+void TKXFileRec::SetShowSource(bool show) {
+    FShowSource = show;
+    UpdateCaption();
+    RefreshEditComp();
+}
+
+TKXElement* TKXFileRec::Clone() {
+    return CloneByFileSet();
+}
+
+void TKXFileRec::AddRows() {
+    using C = TKXFileRec;
+    TEEETitel::Add(QStringLiteral("Dateirekorder"));
+    TEEELinie::Add();
+    TEEEZeichenUAuswahl::Add(QStringLiteral("Name"), QStringLiteral("Zeigen"), DenomAccess(),
+                             Bind<C>(&C::GetShowDenom, &C::SetShowDenom));
+    TEEEEingangUAuswahl::Add(SourceAccess(), Bind<C>(&C::GetShowSource, &C::SetShowSource));
+    TEEELinie::Add();
+    AddBoundsRows();
+    TEEELinie::Add();
+    TEEEDateiauswahl* file = TEEEDateiauswahl::Add(
+        QStringLiteral("Dateiname"), Bind<C, std::string>(&C::GetFileName, &C::SetFileName));
+    file->Picked = [](TFileObject& object, const QString& chosen) {
+        if (auto* recorder = dynamic_cast<C*>(&object)) {
+            recorder->PickedInDialog(chosen);
+        }
+    };
+    TEEELinie::Add();
+    TEEEAuswahlFeld::Add(QStringLiteral("Nummerierung"), QStringLiteral("Aufzeichnen"),
+                         Bind<C>(&C::GetOrdinal, &C::SetOrdinal));
+    TEEEAuswahlFeld::Add(QStringLiteral("Zeitstempel"), QStringLiteral("Aufzeichnen"),
+                         Bind<C>(&C::GetTimestamp, &C::SetTimestamp));
+    TEEELinie::Add();
+    TEEEAuswahlFeld::Add(QStringLiteral("Dateiformat"), QStringLiteral("csv-kompatibel"),
+                         Bind<C>(&C::GetCsvFile, &C::SetCsvFile));
+    TEEELinie::Add();
+    TEEEBeschreibung::Add(
+        220, QStringLiteral("Schreibt eingehende numerische Werte in Datei. Optional können die "
+                            "Werte durchnummeriert werden und/oder mit einem Zeitstempel (in "
+                            "Sekunden) versehen werden. Nach dem Öffnen des Projekts und nach "
+                            "\"Werte zurücksetzen\" wird die Datei überschrieben. Ansonsten "
+                            "werden bei mehrmaligem Verbinden die Werte jeweils angehängt.\r"
+                            "Die Option \"csv-kompatibel\" ermöglicht eine Spaltentrennung beim "
+                            "Öffnen der Datei mit Tabellenkalkulationen."));
+    TEEELinie::Add();
+}
+
+void TKXFileRec::AddKeys(TFLSet& set) {
+    using C = TKXFileRec;
+    set.AddString("denom", DenomAccess());
+    set.AddString("source", SourceAccess());
+    set.AddBool("showDenom", Bind<C>(&C::GetShowDenom, &C::SetShowDenom));
+    set.AddBool("showSource", Bind<C>(&C::GetShowSource, &C::SetShowSource));
+    AddBoundsKeys(set);
+    set.AddString("file", Bind<C, std::string>(&C::GetFileName, &C::SetFileName));
+    set.AddBool("ordinal", Bind<C>(&C::GetOrdinal, &C::SetOrdinal));
+    set.AddBool("timestamp", Bind<C>(&C::GetTimestamp, &C::SetTimestamp));
+    set.AddBool("csvfile", Bind<C>(&C::GetCsvFile, &C::SetCsvFile));
+}
+
+}  // namespace melvort

@@ -1,0 +1,236 @@
+#include "InOut.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <string>
+
+#include "core/FileLoad.h"
+#include "core/ForwardLoop.h"
+#include "core/NumberText.h"
+#include "core/Terminal.h"
+#include "elements/ElementClass.h"
+#include "elements/Workspace.h"
+#include "instruments/ElementPictures.h"
+#include "properties/EntryKinds.h"
+#include "properties/QtConvert.h"
+
+namespace melvort {
+namespace {
+
+constexpr TColor kGrey = Rgb(192, 192, 192);
+constexpr TColor kGreen = Rgb(174, 210, 175);
+constexpr TColor kRed = Rgb(211, 173, 173);
+constexpr int kLabelHeight = 20;
+constexpr int kNameShownHeight = 60;
+constexpr int kNameHiddenHeight = 40;
+
+QLabel* MakeLabel(QWidget* parent, int left, int top) {
+    auto* label = new QLabel(parent);
+    label->setGeometry(left, top, 0, kLabelHeight);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->show();
+    return label;
+}
+
+}  // namespace
+
+void TKXInOut::Register(TElementClasses& classes) {
+    TElementClass& c = classes.Register(SectionName, QStringLiteral("E/A-Kanal"));
+    c.Create = [] { return new TKXInOut(); };
+    c.AddRows = &TKXInOut::AddRows;
+    c.AddKeys = &TKXInOut::AddKeys;
+}
+
+TKXInOut::TKXInOut() : FTerminal(WS().Terminal) {
+    InputKind = kInputOutput;
+    SetClass(WS().Classes.Find(SectionName));
+    FOutput = new TKXElement(this);
+    FOutput->InDisplayList = false;
+    FOutput->InputKind = kOutput;
+    SetSize(120, kNameShownHeight);
+    // The labels first: the frame width setter lays them out.
+    FNameLabel = MakeLabel(this, 3, 0);
+    FInputLabel = MakeLabel(this, 28, 20);
+    FOutputLabel = MakeLabel(this, 28, 40);
+    FArrow = new QLabel(this);
+    FArrow->setPixmap(QPixmap::fromImage(ForwardPicture()));
+    FArrow->setGeometry(6, 27, 20, 28);
+    FArrow->show();
+    SetFrameWidth(4);
+    SetFrameColor(kGrey);
+    SetBckGndColor(kGrey);
+    InstallResizeHandler();
+    PanelResize();
+    CreateEditComp();
+    FShowDenom = true;
+    SetDenom("E/A-Kanal");
+    UpdateCaption();
+    RefreshEditComp();
+    Streaming = true;
+    HideInRun = true;
+}
+
+bool TKXInOut::CanForward() const {
+    return FTerminal != nullptr && FTerminal->Connected.load(std::memory_order_relaxed) &&
+           CompiledOk && FOutput->CompiledOk;
+}
+
+void TKXInOut::Forward(char type, std::string_view payload) {
+    // A number fits on the stack; only a long text needs the heap.
+    constexpr size_t kFrame = 16;  // "#", channel, type, ";"
+    char onStack[kFrame + kMaxNumberText];
+    std::string onHeap;
+    char* command = onStack;
+    if (payload.size() > kMaxNumberText) {
+        onHeap.resize(kFrame + payload.size());
+        command = onHeap.data();
+    }
+    char* end = command;
+    *end++ = '#';
+    end = std::to_chars(end, end + 12, FOutput->OutChannel).ptr;
+    *end++ = type;
+    end = std::copy(payload.begin(), payload.end(), end);
+    *end++ = ';';
+    bool sent = false;
+    FTerminal->Send(FOutput->OutChannel, std::string_view(command, end - command), sent);
+}
+
+void TKXInOut::SetValue(double value) {
+    TKXElement::SetValue(value);
+    if (CanForward()) {
+        char number[kMaxNumberText];
+        const char* end = FormatNumberTo(number, value, DecimalSeparator());
+        Forward('F', std::string_view(number, end - number));
+    }
+}
+
+void TKXInOut::SetString(std::string_view text) {
+    TKXElement::SetString(text);
+    if (CanForward()) {
+        Forward('S', text);
+    }
+}
+
+void TKXInOut::UpdateCaption() {
+    FNameLabel->setText(FShowDenom ? Q(GetDenom()) : QStringLiteral(" "));
+    FInputLabel->setText(Q(Source));
+    FOutputLabel->setText(Q(FOutput->Source));
+}
+
+void TKXInOut::SourceChanged() {
+    UpdateCaption();
+}
+
+void TKXInOut::PanelResize() {
+    for (QLabel* label : {FNameLabel, FInputLabel, FOutputLabel}) {
+        label->resize(width() - 3, kLabelHeight);
+    }
+}
+
+QString TKXInOut::TipNote() const {
+    const std::optional<int32_t> loop = ForwardLoopChannel(Source, FOutput->Source);
+    if (!loop) {
+        return {};
+    }
+    return QStringLiteral(
+               "Der Ausgang #%1 ist auch ein Eingang: Schickt das Gerät zurück, was es "
+               "empfängt, entsteht eine Schleife.")
+        .arg(*loop);
+}
+
+void TKXInOut::ShowCompileState() {
+    TColor color = kRed;
+    if (InputEmpty && FOutput->InputEmpty) {
+        color = kGrey;
+    } else if (CompiledOk && (FOutput->CompiledOk || FOutput->InputEmpty)) {
+        color = kGreen;
+    }
+    // The frame colour is not saved for this class, so the state colour can go through it;
+    // hiding the state puts the grey back.
+    SetFrameColor(color);
+}
+
+void TKXInOut::HideCompileState() {
+    SetFrameColor(kGrey);
+}
+
+TKXElement* TKXInOut::Clone() {
+    return CloneByFileSet();
+}
+
+const std::string& TKXInOut::GetOutSource() const {
+    return FOutput->GetSource();
+}
+
+const std::string& TKXInOut::GetOutError() const {
+    return FOutput->CompileError;
+}
+
+void TKXInOut::SetOutSource(const std::string& source) {
+    FOutput->SetSource(source);
+    SourceChanged();
+    RefreshEditComp();
+}
+
+void TKXInOut::SetShowDenom(bool show) {
+    if (show == FShowDenom) {
+        return;
+    }
+    FShowDenom = show;
+    const int shift = show ? kLabelHeight : 0;
+    FNameLabel->setVisible(show);
+    FInputLabel->move(FInputLabel->x(), shift);
+    FOutputLabel->move(FOutputLabel->x(), shift + kLabelHeight);
+    FArrow->move(FArrow->x(), shift + 7);
+    SetHeight(show ? kNameShownHeight : kNameHiddenHeight);
+    if (TPropertyEditor::PanelObject() == this) {
+        TPropertyEditor::ReloadValues();
+    }
+    UpdateCaption();
+    RefreshEditComp();
+    UpdateMarks();
+}
+
+void TKXInOut::AddRows() {
+    using C = TKXInOut;
+    TEEETitel::Add(QStringLiteral("Eingabe/Ausgabe"));
+    TEEELinie::Add();
+    TEEEZeichenUAuswahl::Add(QStringLiteral("Name"), QStringLiteral("Zeigen"), DenomAccess(),
+                             Bind<C>(&C::GetShowDenom, &C::SetShowDenom));
+    TEEEEingang::Add(SourceAccess());
+    TEEEAusgang::Add(Bind<C, std::string>(&C::GetOutSource, &C::SetOutSource))->Error =
+        [](TFileObject& object) { return dynamic_cast<C&>(object).GetOutError(); };
+    TEEELinie::Add();
+    TEEEIntPaar::Add(QStringLiteral("Position"), QStringLiteral("X ="), QStringLiteral("Y ="),
+                     LeftAccess(), TopAccess());
+    TEEEIntPaar::Add(QStringLiteral("Abmaße"), QStringLiteral("Breite"), QStringLiteral("Höhe"),
+                     WidthAccess(), HeightAccess())
+        ->SetEditsEnabled(true, false);
+    TEEELinie::Add();
+    TEEEAuswahlFeld::Add(QStringLiteral("Beim Ausführen"), QStringLiteral("ausblenden"),
+                         Bind<C>(&C::GetHideInRun, &C::SetHideInRun));
+    TEEELinie::Add();
+    TEEEBeschreibung::Add(
+        160, QStringLiteral("Eingehende Werte werden berechnet und sofort an den Ausgang "
+                            "geleitet. Auf diese Weise können von der Gegenstelle ausgelöste "
+                            "Berechungen durchgeführt werden oder auch Werte von einer "
+                            "Schnittstelle an die nächste weitergeleitet werden.\r"
+                            "Wenn kein Ausgang angegeben ist, wird der Eingang dennoch "
+                            "berechnet."));
+    TEEELinie::Add();
+}
+
+void TKXInOut::AddKeys(TFLSet& set) {
+    using C = TKXInOut;
+    set.AddString("denom", DenomAccess());
+    set.AddString("inSource", SourceAccess());
+    set.AddString("outSource", Bind<C, std::string>(&C::GetOutSource, &C::SetOutSource));
+    set.AddBool("showDenom", Bind<C>(&C::GetShowDenom, &C::SetShowDenom));
+    AddBoundsKeys(set);
+    set.AddBool("hideInRun", Bind<C>(&C::GetHideInRun, &C::SetHideInRun));
+}
+
+}  // namespace melvort

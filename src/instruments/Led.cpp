@@ -1,0 +1,268 @@
+#include "Led.h"
+
+#include <QPainter>
+#include <QThread>
+#include <algorithm>
+
+#include "core/FileLoad.h"
+#include "elements/ElementClass.h"
+#include "elements/UiPost.h"
+#include "elements/Workspace.h"
+#include "instruments/Caption.h"
+#include "instruments/NumberedItems.h"
+#include "properties/EntryKinds.h"
+#include "properties/QtConvert.h"
+
+namespace melvort {
+
+void TKXled::Register(TElementClasses& classes) {
+    TElementClass& c = classes.Register(SectionName, QStringLiteral("LED"));
+    c.Create = [] { return new TKXled(); };
+    c.AddRows = &TKXled::AddRows;
+    c.AddKeys = &TKXled::AddKeys;
+}
+
+const std::array<TColor, 11>& TKXled::DefaultColors() {
+    static const std::array<TColor, 11> colors{
+        Rgb(34, 17, 0),   Rgb(19, 241, 7),  Rgb(255, 0, 0),    Rgb(255, 255, 0),
+        Rgb(255, 128, 0), Rgb(19, 84, 255), Rgb(255, 0, 128),  Rgb(0, 255, 255),
+        Rgb(128, 128, 0), Rgb(0, 128, 0),   Rgb(245, 245, 245)};
+    return colors;
+}
+
+TKXled::TKXled() : FColors(DefaultColors()), FLamp(DefaultColors()[0]) {
+    InputKind = kNumericInput;
+    SetClass(WS().Classes.Find(SectionName));
+    SetSize(50, 50);
+    FFont = FromQFont(font(), CaptionColor);
+    InstallResizeHandler();
+    PanelResize();
+    CreateEditComp();
+    InDisplayList = false;
+}
+
+void TKXled::SetValue(double value) {
+    TKXElementCore::SetValue(value);
+    if (QThread::currentThread() == thread()) {
+        ApplyColorOfValue();
+        return;
+    }
+    // One call on its way is enough: it shows the latest value when it runs. Both sides swap
+    // the flag, so either the call on its way takes this value or this swap finds the flag
+    // cleared and sends a new call.
+    if (!FApplyQueued.exchange(true, std::memory_order_acq_rel)) {
+        PostToUserInterface(this, [this] { ApplyColorOfValue(); });
+    }
+}
+
+void TKXled::ApplyColorOfValue() {
+    // Cleared before reading the value, so a value stored after the read queues a new call.
+    FApplyQueued.exchange(false, std::memory_order_acq_rel);
+    const TColor color = ColorForValue(Value());
+    if (color == FLamp) {
+        return;
+    }
+    FLamp = color;
+    update(LampRect());
+    if (WS().Edit.EditMode) {
+        RefreshEditComp();
+    }
+}
+
+TColor TKXled::ColorForValue(double value) const {
+    return FColors[static_cast<size_t>(ItemForValue(value, FColorQty))];
+}
+
+QRect TKXled::LampRect() const {
+    const int fw = std::max(0, GetFrameWidth());
+    return {fw, fw, std::max(0, width() - 2 * fw), std::max(0, height() - 2 * fw)};
+}
+
+void TKXled::SetBckGndColor(TColor color) {
+    FLamp = color;
+    update();
+    RefreshEditComp();
+}
+
+void TKXled::UpdateCaption() {
+    const TCaptionParts parts{GetDenom(), {}, Source, FShowDenom, false, FShowSource};
+    FCaption = Q(NameSourceCaption(parts));
+    update();
+}
+
+void TKXled::SourceChanged() {
+    UpdateCaption();
+}
+
+void TKXled::PanelResize() {
+    // The caption covers the lamp; both are painted from the size, so a repaint suffices.
+    update();
+}
+
+TKXElement* TKXled::Clone() {
+    return CloneByFileSet();
+}
+
+void TKXled::SetNightColor(TColor color) {
+    SetColor(0, color);
+}
+
+TColor TKXled::GetLightColor() const {
+    return Color(CurrentIndex());
+}
+
+void TKXled::SetLightColor(TColor color) {
+    if (CurrentIndex() >= 1) {
+        SetColor(CurrentIndex(), color);
+    }
+}
+
+TColor TKXled::Color(int index) const {
+    if (index < 0 || index > kMaxNumberedItems) {
+        return 0;
+    }
+    return FColors[static_cast<size_t>(index)];
+}
+
+void TKXled::SetColor(int index, TColor color) {
+    if (index < 0 || index > kMaxNumberedItems) {
+        return;
+    }
+    FColors[static_cast<size_t>(index)] = color;
+    SetValue(Value());
+    RefreshEditComp();
+}
+
+int32_t TKXled::GetColorQty() const {
+    ApplyNumberedItems();
+    return FColorQty;
+}
+
+void TKXled::SetColorQty(int32_t count) {
+    count = ClampItemCount(count);
+    if (count != FColorQty) {
+        FColorQty = count;
+        ApplyNumberedItems();
+        // The same value may now select another colour.
+        SetValue(Value());
+    }
+    RefreshEditComp();
+}
+
+void TKXled::ApplyNumberedItems() const {
+    if (Class() != nullptr) {
+        ShowNumberedRows(Class()->Listing, FColorQty);
+        EnableNumberedKeys(Class()->FileSet, "ledColor", FColorQty);
+    }
+}
+
+void TKXled::SetShowDenom(bool show) {
+    FShowDenom = show;
+    UpdateCaption();
+    RefreshEditComp();
+}
+
+void TKXled::SetShowSource(bool show) {
+    FShowSource = show;
+    UpdateCaption();
+    RefreshEditComp();
+}
+
+void TKXled::SetFont(const TFontSpec& font) {
+    FFont = font;
+    update();
+    RefreshEditComp();
+}
+
+const QPixmap& TKXled::Overlay() {
+    const TOverlayKey key{size(), devicePixelRatioF(), PenColor(), GetFrameWidth(), FCaption,
+                          FFont};
+    if (key == FOverlayKey && !FOverlay.isNull()) {
+        return FOverlay;
+    }
+    FOverlayKey = key;
+    FOverlay = QPixmap(size() * key.Ratio);
+    FOverlay.setDevicePixelRatio(key.Ratio);
+    FOverlay.fill(Qt::transparent);
+    QPainter painter(&FOverlay);
+    const int fw = GetFrameWidth();
+    if (fw > 0) {
+        const QColor pen = ToQColor(PenColor());
+        const int w = width();
+        const int h = height();
+        painter.fillRect(0, 0, w, fw, pen);
+        painter.fillRect(0, h - fw, w, fw, pen);
+        painter.fillRect(0, 0, fw, h, pen);
+        painter.fillRect(w - fw, 0, fw, h, pen);
+    }
+    if (!FCaption.isEmpty()) {
+        painter.setFont(ToQFont(FFont));
+        painter.setPen(ToQColor(FFont.Color));
+        painter.setClipRect(LampRect());
+        painter.drawText(LampRect(), Qt::AlignCenter, FCaption);
+    }
+    return FOverlay;
+}
+
+void TKXled::paintEvent(QPaintEvent*) {
+    if (width() <= 0 || height() <= 0) {
+        return;
+    }
+    QPainter painter(this);
+    painter.fillRect(LampRect(), ToQColor(FLamp));
+    painter.drawPixmap(0, 0, Overlay());
+}
+
+void TKXled::AddRows() {
+    using C = TKXled;
+    TEEETitel::Add(QStringLiteral("LED-Anzeige"));
+    TEEELinie::Add();
+    TEEEZeichenUAuswahl::Add(QStringLiteral("Name"), QStringLiteral("Zeigen"), DenomAccess(),
+                             Bind<C>(&C::GetShowDenom, &C::SetShowDenom));
+    TEEEEingangUAuswahl::Add(SourceAccess(), Bind<C>(&C::GetShowSource, &C::SetShowSource));
+    TEEELinie::Add();
+    AddBoundsRows();
+    TEEELinie::Add();
+    TEEEIntFeld::Add(QStringLiteral("Anzahl Farben"), Bind<C>(&C::GetColorQty, &C::SetColorQty));
+    TEEEFarbe::Add(QStringLiteral("Nachtfarbe (=0)"),
+                   Bind<C>(&C::GetNightColor, &C::SetNightColor));
+    for (int i = 1; i <= kMaxNumberedItems; ++i) {
+        TEEEFarbe* row = TEEEFarbe::Add(QStringLiteral("Leuchtfarbe (=%1)").arg(i),
+                                        Bind<C>(&C::GetLightColor, &C::SetLightColor));
+        row->Index = i;
+        row->setHidden(i >= 2);
+    }
+    TEEELinie::Add();
+    TEEEFont::Add(QStringLiteral("Schriftart"), Bind<C>(&C::GetFont, &C::SetFont));
+    AddFrameRows();
+    TEEELinie::Add();
+    TEEEBeschreibung::Add(
+        200, QStringLiteral(
+                 "Einzelne LED. Die Anzahl der Leuchtfarben kann bis maximal 10 Farben "
+                 "eingestellt werden. Jeder Farbe ist ein Index zugeordnet (0;1;2;3...) über "
+                 "welchen sie über den Eingang angewählt werden kann. Ein Eingangswert von 0 "
+                 "zeigt die Nachtfarbe, ein Wert von 1 die Leuchtfarbe 1 usw.. Zwischenwerte "
+                 "werden aufgerundet. Die Anzeige wird direkt übernommen und sollte daher nicht "
+                 "übertrieben oft aktualisiert werden."));
+    TEEELinie::Add();
+}
+
+void TKXled::AddKeys(TFLSet& set) {
+    using C = TKXled;
+    set.AddString("denom", DenomAccess());
+    set.AddString("source", SourceAccess());
+    set.AddBool("showDenom", Bind<C>(&C::GetShowDenom, &C::SetShowDenom));
+    set.AddBool("showSource", Bind<C>(&C::GetShowSource, &C::SetShowSource));
+    AddBoundsKeys(set);
+    set.AddInteger("colorQty", Bind<C>(&C::GetColorQty, &C::SetColorQty));
+    set.AddColor("ledOff", Bind<C>(&C::GetNightColor, &C::SetNightColor));
+    for (int i = 1; i <= kMaxNumberedItems; ++i) {
+        set.AddColor("ledColor" + std::to_string(i), Bind<C>(&C::GetLightColor, &C::SetLightColor),
+                     i)
+            .Enabled = i == 1;
+    }
+    set.AddFont("font", Bind<C>(&C::GetFont, &C::SetFont));
+    AddFrameKeys(set);
+}
+
+}  // namespace melvort

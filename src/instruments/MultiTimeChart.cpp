@@ -1,0 +1,235 @@
+#include "MultiTimeChart.h"
+
+#include <QCheckBox>
+#include <QLabel>
+
+#include "core/FileLoad.h"
+#include "elements/ElementClass.h"
+#include "elements/Workspace.h"
+#include "instruments/ChartPlot.h"
+#include "properties/EntryKinds.h"
+#include "properties/QtConvert.h"
+
+namespace melvort {
+namespace {
+
+// The title of input k in the panel and in the tooltip.
+QString InputRowTitle(int k) {
+    return QStringLiteral("Eingang Kanal %1").arg(k);
+}
+
+}  // namespace
+
+TChartInput::TChartInput(TKXElement* chart) : TKXElement(chart) {
+    InputKind = kNumericInput;
+    InDisplayList = false;
+}
+
+void TChartInput::SetValue(double value) {
+    TKXElement::SetValue(value);
+    MainElement()->SetChanged(true);
+}
+
+void TKXMultiTimeChart::Register(TElementClasses& classes) {
+    TElementClass& c = classes.Register(SectionName, QStringLiteral("Mehrfachzeitdiagramm"));
+    c.Create = [] { return new TKXMultiTimeChart(); };
+    c.AddRows = &TKXMultiTimeChart::AddRows;
+    c.AddKeys = &TKXMultiTimeChart::AddKeys;
+}
+
+TKXMultiTimeChart::TKXMultiTimeChart()
+    : TChartElement(std::vector<TColor>(kDefaultCurveColors.begin(), kDefaultCurveColors.end())) {
+    SetClass(WS().Classes.Find(SectionName));
+    CreateEditComp();
+    std::vector<const TKXElementCore*> inputs{this};
+    InputTitle = InputRowTitle(1);
+    int k = 2;
+    for (TChartInput*& sub : FSubInputs) {
+        sub = new TChartInput(this);
+        sub->InputTitle = InputRowTitle(k++);
+        inputs.push_back(sub);
+    }
+    SetInputs(std::move(inputs));
+    SetInput(1, "#5");
+    SetInput(2, "#5+2");
+    SetInput(3, "#5+4");
+    SetInput(4, "#5+6");
+    SetShowLegend(true);
+}
+
+bool TKXMultiTimeChart::GetShowLegend() const {
+    return Plot()->LegendShown();
+}
+
+void TKXMultiTimeChart::SetShowLegend(bool show) {
+    Plot()->SetLegendShown(show);
+    Plot()->RequestReplot();
+    RefreshEditComp();
+}
+
+// The legend names the curves as the csv header does.
+void TKXMultiTimeChart::NameCurves() {
+    const std::vector<std::string> names = CsvCurveNames();
+    for (size_t c = 0; c < names.size(); ++c) {
+        Plot()->SetCurveName(static_cast<int>(c), Q(names[c]));
+    }
+    Plot()->RequestReplot();
+}
+
+TKXElement* TKXMultiTimeChart::SubInput(int k) const {
+    if (k < 2 || k > kCurves) {
+        return nullptr;
+    }
+    return FSubInputs[static_cast<size_t>(k - 2)];
+}
+
+std::string TKXMultiTimeChart::GetInput(int k) const {
+    if (k == 1) {
+        return GetSource();
+    }
+    const TKXElement* sub = SubInput(k);
+    return sub != nullptr ? sub->GetSource() : std::string();
+}
+
+void TKXMultiTimeChart::SetInput(int k, const std::string& source) {
+    if (k == 1) {
+        SetSource(source);
+    } else if (TKXElement* sub = SubInput(k)) {
+        sub->SetSource(source);
+        RefreshEditComp();
+    }
+    NameCurves();
+}
+
+std::string TKXMultiTimeChart::GetInputError(int k) const {
+    if (k == 1) {
+        return CompileError;
+    }
+    const TKXElement* sub = SubInput(k);
+    return sub != nullptr ? sub->CompileError : std::string();
+}
+
+bool TKXMultiTimeChart::GetActive(int k) const {
+    return k >= 1 && k <= kCurves && FActive[static_cast<size_t>(k - 1)];
+}
+
+void TKXMultiTimeChart::SetActive(int k, bool active) {
+    if (k < 1 || k > kCurves) {
+        return;
+    }
+    FActive[static_cast<size_t>(k - 1)] = active;
+    SetCurveVisible(k - 1, active);
+    RefreshEditComp();
+}
+
+// All inputs empty: grey. The own input compiled or empty and every other input compiled or
+// empty: green. Anything else: red. The base paints from CompiledOk and InputEmpty, so the
+// combined state is put there for the call.
+void TKXMultiTimeChart::ShowCompileState() {
+    bool allEmpty = InputEmpty;
+    bool allGood = CompiledOk || InputEmpty;
+    for (const TChartInput* sub : FSubInputs) {
+        allEmpty = allEmpty && sub->InputEmpty;
+        allGood = allGood && (sub->CompiledOk || sub->InputEmpty);
+    }
+    const bool compiledOk = CompiledOk;
+    const bool inputEmpty = InputEmpty;
+    CompiledOk = allGood && !allEmpty;
+    InputEmpty = allEmpty;
+    TChartElement::ShowCompileState();
+    CompiledOk = compiledOk;
+    InputEmpty = inputEmpty;
+}
+
+std::vector<std::string> TKXMultiTimeChart::CsvCurveNames() const {
+    std::vector<std::string> names;
+    for (int k = 1; k <= kCurves; ++k) {
+        std::string name = GetInput(k);
+        names.push_back(name.empty() ? "Eingang " + std::to_string(k) : name);
+    }
+    return names;
+}
+
+namespace {
+
+// Accessors of input k, its active flag and its curve colour.
+TAccessor<std::string> InputAccess(int k) {
+    using C = TKXMultiTimeChart;
+    return Bind<C>([k](C& c) { return c.GetInput(k); },
+                   [k](C& c, const std::string& v) { c.SetInput(k, v); });
+}
+
+TAccessor<bool> ActiveAccess(int k) {
+    using C = TKXMultiTimeChart;
+    return Bind<C>([k](C& c) { return c.GetActive(k); }, [k](C& c, bool v) { c.SetActive(k, v); });
+}
+
+TAccessor<TColor> CurveColorAccess(int k) {
+    using C = TKXMultiTimeChart;
+    return Bind<C>([k](C& c) { return c.GetCurveColor(k - 1); },
+                   [k](C& c, TColor v) { c.SetCurveColor(k - 1, v); });
+}
+
+}  // namespace
+
+void TKXMultiTimeChart::AddRows() {
+    using C = TKXMultiTimeChart;
+    TEEETitel::Add(QStringLiteral("Mehrfach-Zeitdiagramm"));
+    TEEELinie::Add();
+    TEEEZeichenUAuswahl::Add(QStringLiteral("Name"), QStringLiteral("Zeigen"), DenomAccess(),
+                             Bind<C>(&C::GetShowName, &C::SetShowName));
+    for (int k = 1; k <= kCurves; ++k) {
+        TEEEEingangUAuswahl* row = TEEEEingangUAuswahl::Add(InputAccess(k), ActiveAccess(k));
+        row->TitleLabel->setText(InputRowTitle(k));
+        row->Error = [k](TFileObject& object) { return dynamic_cast<C&>(object).GetInputError(k); };
+        row->Check->setText(QStringLiteral("Aktiv"));
+    }
+    TEEEZeichenUAuswahl::Add(QStringLiteral("Einheit"), QStringLiteral("Zeigen"),
+                             Bind<C>(&C::GetUnit, &C::SetUnit),
+                             Bind<C>(&C::GetShowUnit, &C::SetShowUnit));
+    TEEEAuswahlFeld::Add(QStringLiteral("Legende"), QStringLiteral("Zeigen"),
+                         Bind<C>(&C::GetShowLegend, &C::SetShowLegend));
+    TEEELinie::Add();
+    AddBoundsRows();
+    TEEELinie::Add();
+    AddScaleRows();
+    for (int k = 1; k <= kCurves; ++k) {
+        TEEEFarbe::Add(QStringLiteral("Farbe Messkurve %1").arg(k), CurveColorAccess(k));
+    }
+    AddFrameRows();
+    TEEELinie::Add();
+    TEEEBeschreibung::Add(
+        160, QStringLiteral("Aufzeichnung in gleicher Weise wie Zeitdiagramm, jedoch mit vier "
+                            "Kurven, die sich aus der jeweiligen Formel bestimmen. Die "
+                            "Aufzeichnung erfolgt in Intervallen definiert in \"Abtastperiode\" "
+                            "(in Sekunden).\r\n"
+                            "Bsp: Eingang \"#5\" führt mit Befehl \"#5F12,3;\" zur Aufzeichnung "
+                            "von \"12,3\""));
+    TEEELinie::Add();
+}
+
+void TKXMultiTimeChart::AddKeys(TFLSet& set) {
+    using C = TKXMultiTimeChart;
+    set.AddString("denom", DenomAccess());
+    for (int k = 1; k <= kCurves; ++k) {
+        set.AddString("source" + std::to_string(k), InputAccess(k));
+    }
+    set.AddString("unit", Bind<C>(&C::GetUnit, &C::SetUnit));
+    AddBoundsKeys(set);
+    set.AddBool("showName", Bind<C>(&C::GetShowName, &C::SetShowName));
+    set.AddBool("showUnit", Bind<C>(&C::GetShowUnit, &C::SetShowUnit));
+    // Files from before the legend show none, and save as they were.
+    TFLEBool& legend = set.AddBool("showLegend", Bind<C>(&C::GetShowLegend, &C::SetShowLegend));
+    legend.AbsentValue = false;
+    legend.WrittenFor = [](TFileObject& object) { return static_cast<C&>(object).GetShowLegend(); };
+    for (int k = 1; k <= kCurves; ++k) {
+        set.AddBool("source" + std::to_string(k) + "Active", ActiveAccess(k));
+    }
+    AddScaleKeys(set);
+    for (int k = 1; k <= kCurves; ++k) {
+        set.AddColor("curve" + std::to_string(k) + "Color", CurveColorAccess(k));
+    }
+    AddFrameKeys(set);
+}
+
+}  // namespace melvort

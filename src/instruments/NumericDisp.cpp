@@ -1,0 +1,290 @@
+#include "NumericDisp.h"
+
+#include <QPaintEngine>
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+
+#include "core/FileLoad.h"
+#include "core/NumberText.h"
+#include "elements/ElementClass.h"
+#include "elements/Workspace.h"
+#include "instruments/NumberGlyphs.h"
+#include "instruments/TickPaint.h"
+#include "properties/EntryKinds.h"
+#include "properties/QtConvert.h"
+
+namespace melvort {
+
+void TKXNumericDisp::Register(TElementClasses& classes) {
+    TElementClass& c = classes.Register(SectionName, QStringLiteral("Digitalanzeige"));
+    c.Create = [] { return new TKXNumericDisp(); };
+    c.AddRows = &TKXNumericDisp::AddRows;
+    c.AddKeys = &TKXNumericDisp::AddKeys;
+}
+
+TKXNumericDisp::TKXNumericDisp() {
+    InputKind = kNumericInput;
+    SetClass(WS().Classes.Find(SectionName));
+    SetSize(200, 50);
+    FFont = font();
+    FFont.setPointSize(LabelFontSize);
+    FValueText = QStringLiteral("0,00");
+    InstallResizeHandler();
+    PanelResize();
+    CreateEditComp();
+    StoreValue(0.0);
+    InDisplayList = true;
+    UpdateDisplay();
+}
+
+void TKXNumericDisp::UpdateDisplay() {
+    // A string leaves the last number; Changed stays set, so every tick shows the value.
+    if (!IsNumeric()) {
+        return;
+    }
+    std::string text = FormatDecimals(FormatNumber(Value()), FDecimal, FFixedDecimal);
+    if (FShowUnit) {
+        text += FUnit;
+    }
+    ShowValueText(Q(text));
+}
+
+// Only a text that differs is painted again, and during a tick with the others at once.
+void TKXNumericDisp::ShowValueText(const QString& text) {
+    if (text == FValueText) {
+        return;
+    }
+    FValueText = text;
+    TTickPaint::Update(*this, FValueRect);
+}
+
+void TKXNumericDisp::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const QRect area = event->rect();
+    // At the pixel ratio of what is painted on: the window's, or a grab's.
+    const QImage& layer = StaticLayer(painter.paintEngine()->paintDevice()->devicePixelRatio());
+    const bool composed = ComposeValue();
+    // Unscaled: the layer has the widget's size in device pixels.
+    const qreal ratio = layer.devicePixelRatio();
+    painter.drawImage(area.topLeft(), layer,
+                      QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect());
+    if (!composed && area.intersects(FValueRect)) {
+        painter.setPen(FTextColor);
+        FGlyphs->DrawRightCentred(painter, FFont, FValueRect, FValueText);
+    }
+}
+
+// Brings the value in the layer up to the shown text; false when the text is to be painted
+// over the layer instead.
+bool TKXNumericDisp::ComposeValue() {
+    if (!FComposable) {
+        return false;
+    }
+    if (FComposedCurrent && FComposedText == FValueText) {
+        return FComposed;
+    }
+    // Back to the bare background where the last value was written.
+    uchar* bits = FStatic.bits();
+    const qsizetype stride = FStatic.bytesPerLine();
+    for (int y = FWritten.top(); y <= FWritten.bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+        std::fill(line + FWritten.left(), line + FWritten.right() + 1, FValueBackground);
+    }
+    FWritten = QRect();
+    FComposed = FGlyphs->Compose(FStatic, FValueRect, FValueText, FTextColor.rgba(),
+                                 FValueBackground, FWritten);
+    FComposedText = FValueText;
+    FComposedCurrent = true;
+    return FComposed;
+}
+
+// The value can be written into the layer where the layer shows one colour under it.
+bool TKXNumericDisp::ValueAreaPlain() {
+    const qreal ratio = FStatic.devicePixelRatio();
+    const QRect device =
+        QRectF(QPointF(FValueRect.topLeft()) * ratio, QSizeF(FValueRect.size()) * ratio)
+            .toAlignedRect() &
+        FStatic.rect();
+    if (device.isEmpty() || FStatic.format() != QImage::Format_RGB32) {
+        return false;
+    }
+    FValueBackground = FStatic.pixel(device.topLeft());
+    for (int y = device.top(); y <= device.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(FStatic.constScanLine(y));
+        if (std::any_of(line + device.left(), line + device.right() + 1,
+                        [this](QRgb p) { return p != FValueBackground; })) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TKXNumericDisp::TStaticKey TKXNumericDisp::StaticKey(qreal ratio) const {
+    return {size(), GetBckGndColor(), PenColor(), GetFrameWidth(), FTextColor,
+            FFont,  FNameText,        ratio};
+}
+
+// Compared in place at every paint: building a key would copy the font and the caption.
+bool TKXNumericDisp::StaticLayerCurrent(qreal ratio) const {
+    const TStaticKey& k = FStaticKey;
+    return !FStatic.isNull() && k.Size == size() && k.BckGnd == GetBckGndColor() &&
+           k.Pen == PenColor() && k.FrameWidth == GetFrameWidth() && k.Ratio == ratio &&
+           k.TextColor == FTextColor && k.Font == FFont && k.Name == FNameText;
+}
+
+const QImage& TKXNumericDisp::StaticLayer(qreal ratio) {
+    if (StaticLayerCurrent(ratio)) {
+        return FStatic;
+    }
+    FStaticKey = StaticKey(ratio);
+    FGlyphs = TNumberGlyphs::For(FFont, *this);
+    FStatic =
+        QImage(std::max(1, width()) * ratio, std::max(1, height()) * ratio, QImage::Format_RGB32);
+    FStatic.setDevicePixelRatio(ratio);
+    // The frame covers the whole layer: without an alpha channel it is copied, not blended.
+    FStatic.fill(Qt::white);
+    QPainter painter(&FStatic);
+    PaintFrame(painter);
+    if (!FNameText.isEmpty()) {
+        painter.setFont(FFont);
+        painter.setPen(FTextColor);
+        painter.drawText(FNameRect, Qt::AlignLeft | Qt::AlignVCenter, FNameText);
+    }
+    painter.end();
+    FComposable = ValueAreaPlain();
+    FComposedCurrent = false;
+    FWritten = QRect();
+    return FStatic;
+}
+
+void TKXNumericDisp::ResetValue() {
+    StoreValue(0.0);
+    UpdateDisplay();
+}
+
+void TKXNumericDisp::UpdateCaption() {
+    std::string caption;
+    if (FShowName && !GetDenom().empty()) {
+        caption += GetDenom();
+        caption += '=';
+    }
+    if (FShowSource && !Source.empty()) {
+        caption += Source;
+        caption += '=';
+    }
+    FNameText = Q(caption);
+    PanelResize();
+    update();
+}
+
+void TKXNumericDisp::SourceChanged() {
+    UpdateCaption();
+}
+
+void TKXNumericDisp::PanelResize() {
+    const int fw = GetFrameWidth();
+    const int h = std::max(0, height() - 2 * fw);
+    const int nameWidth = WS().TextMeasure.TextWidth(FNameText, FFont);
+    FNameRect = QRect(fw, fw, nameWidth, h);
+    FValueRect = QRect(fw + nameWidth, fw, std::max(0, width() - 2 * fw - nameWidth), h);
+}
+
+TKXElement* TKXNumericDisp::Clone() {
+    return CloneByFileSet();
+}
+
+void TKXNumericDisp::SetDecimal(int32_t decimal) {
+    FDecimal = decimal;
+    SetValue(Value());
+    UpdateDisplay();
+    RefreshEditComp();
+}
+
+void TKXNumericDisp::SetFixedDecimal(bool fixed) {
+    FFixedDecimal = fixed;
+    UpdateDisplay();
+    RefreshEditComp();
+}
+
+void TKXNumericDisp::SetUnit(const std::string& unit) {
+    FUnit = CutToChars(unit, MaxUnitLength);
+    UpdateDisplay();
+    RefreshEditComp();
+}
+
+void TKXNumericDisp::SetShowName(bool show) {
+    FShowName = show;
+    UpdateCaption();
+    RefreshEditComp();
+}
+
+void TKXNumericDisp::SetShowSource(bool show) {
+    FShowSource = show;
+    UpdateCaption();
+    RefreshEditComp();
+}
+
+void TKXNumericDisp::SetShowUnit(bool show) {
+    FShowUnit = show;
+    UpdateDisplay();
+    RefreshEditComp();
+}
+
+TFontSpec TKXNumericDisp::GetFont() const {
+    return FromQFont(FFont, FromQColor(FTextColor));
+}
+
+void TKXNumericDisp::SetFont(const TFontSpec& value) {
+    FFont = ToQFont(value);
+    FTextColor = ToQColor(value.Color);
+    PanelResize();
+    update();
+    RefreshEditComp();
+}
+
+void TKXNumericDisp::AddRows() {
+    using C = TKXNumericDisp;
+    TEEETitel::Add(QStringLiteral("Numerische Digitalanzeige"));
+    TEEELinie::Add();
+    TEEEZeichenUAuswahl::Add(QStringLiteral("Name"), QStringLiteral("Zeigen"), DenomAccess(),
+                             Bind<C>(&C::GetShowName, &C::SetShowName));
+    TEEEEingangUAuswahl::Add(SourceAccess(), Bind<C>(&C::GetShowSource, &C::SetShowSource));
+    TEEEZeichenUAuswahl::Add(QStringLiteral("Einheit"), QStringLiteral("Zeigen"),
+                             Bind<C>(&C::GetUnit, &C::SetUnit),
+                             Bind<C>(&C::GetShowUnit, &C::SetShowUnit));
+    TEEELinie::Add();
+    AddBoundsRows();
+    TEEELinie::Add();
+    TEEEIntFeld::Add(QStringLiteral("Nachkommastellen"), Bind<C>(&C::GetDecimal, &C::SetDecimal));
+    TEEEAuswahlFeld::Add(QStringLiteral("Feste Kommastellen"), QString(),
+                         Bind<C>(&C::GetFixedDecimal, &C::SetFixedDecimal));
+    TEEELinie::Add();
+    TEEEFont::Add(QStringLiteral("Schriftart"), Bind<C>(&C::GetFont, &C::SetFont));
+    AddBackgroundAndFrameRows();
+    TEEELinie::Add();
+    TEEEBeschreibung::Add(
+        140, QStringLiteral("Zeigt Zahlenwert numerisch an, der sich aus der in Eingang "
+                            "definierten Berechnungsvorschrift bestimmt. Eingangswerte müssen "
+                            "als Zahlenwert (\"F\") formatiert sein \r\n"
+                            "Bsp: Eingang \"#5+1\" führt mit Befehl \"#5F12,3;\" zur Anzeige "
+                            "\"13,3\""));
+    TEEELinie::Add();
+}
+
+void TKXNumericDisp::AddKeys(TFLSet& set) {
+    using C = TKXNumericDisp;
+    set.AddString("denom", DenomAccess());
+    set.AddString("source", SourceAccess());
+    set.AddString("unit", Bind<C>(&C::GetUnit, &C::SetUnit));
+    AddBoundsKeys(set);
+    set.AddBool("showName", Bind<C>(&C::GetShowName, &C::SetShowName));
+    set.AddBool("showSource", Bind<C>(&C::GetShowSource, &C::SetShowSource));
+    set.AddBool("showUnit", Bind<C>(&C::GetShowUnit, &C::SetShowUnit));
+    set.AddInteger("decimal", Bind<C>(&C::GetDecimal, &C::SetDecimal));
+    set.AddBool("fixedDecimal", Bind<C>(&C::GetFixedDecimal, &C::SetFixedDecimal));
+    set.AddFont("font", Bind<C>(&C::GetFont, &C::SetFont));
+    AddBackgroundAndFrameKeys(set);
+}
+
+}  // namespace melvort

@@ -1,0 +1,414 @@
+#include "Picture.h"
+
+#include <QPainter>
+#include <QPointer>
+#include <algorithm>
+#include <cmath>
+
+#include "core/FileLoad.h"
+#include "elements/EditMode.h"
+#include "elements/ElementClass.h"
+#include "elements/PictureFile.h"
+#include "elements/Workspace.h"
+#include "instruments/Caption.h"
+#include "instruments/NumberedItems.h"
+#include "properties/EntryKinds.h"
+#include "properties/QtConvert.h"
+
+namespace melvort {
+namespace {
+
+// The "Abmaße" row of the picture's listing, whose edits follow the view mode.
+QPointer<TEEEIntPaar> g_sizeRow;
+
+int RoundToInt(double v) {
+    return static_cast<int>(std::lround(v));
+}
+
+const std::string kNoFile;
+
+}  // namespace
+
+void TKXPicture::Register(TElementClasses& classes) {
+    TElementClass& c = classes.Register(SectionName, QStringLiteral("Bildanzeige"));
+    c.Create = [] { return new TKXPicture(); };
+    c.AddRows = &TKXPicture::AddRows;
+    c.AddKeys = &TKXPicture::AddKeys;
+}
+
+const std::vector<std::string>& TKXPicture::ViewModeNames() {
+    static const std::vector<std::string> names{"fit", "stretch", "fixWidth", "fixHeight", "orig"};
+    return names;
+}
+
+TKXPicture::TKXPicture() {
+    InputKind = kNumericInput;
+    // Frame and background fill every pixel with opaque colours. Saying so lets Qt skip the
+    // pictures that lie wholly under it; each would otherwise paint and keep a picture of its
+    // size.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    SetClass(WS().Classes.Find(SectionName));
+    SetSize(200, 200);
+    FFont = FromQFont(font(), CaptionColor);
+    TKXElement::SetInitValue(1.0);
+    InstallResizeHandler();
+    PanelResize();
+    CreateEditComp();
+    InDisplayList = true;
+}
+
+void TKXPicture::UpdateDisplay() {
+    // Changed stays set, as for every display; selecting the shown picture again costs nothing.
+    const int32_t slot = ItemForValue(Value(), FPicQty);
+    if (slot == 0) {
+        if (HideInRun) {
+            return;
+        }
+        HideInRun = true;
+        if (WS().Edit.EditMode) {
+            SelectPicture(1);
+        } else {
+            setVisible(false);
+        }
+        return;
+    }
+    SelectPicture(slot);
+    if (HideInRun) {
+        setVisible(true);
+        HideInRun = false;
+    }
+}
+
+void TKXPicture::SelectPicture(int slot) {
+    if (slot == FCurrent) {
+        return;
+    }
+    FCurrent = slot;
+    update();
+    AutoSize();
+}
+
+void TKXPicture::SetInitValue(double value) {
+    TKXElement::SetInitValue(value);
+    UpdateDisplay();
+    RefreshEditComp();
+}
+
+void TKXPicture::UpdateCaption() {
+    const TCaptionParts parts{GetDenom(), {}, Source, FShowDenom, false, FShowSource};
+    FCaption = Q(NameSourceCaption(parts));
+    update();
+}
+
+void TKXPicture::SourceChanged() {
+    UpdateCaption();
+}
+
+void TKXPicture::PanelResize() {
+    update();
+    AutoSize();
+    UpdateSizeFields();
+    RefreshEditComp();
+}
+
+TKXElement* TKXPicture::Clone() {
+    return CloneByFileSet();
+}
+
+QRect TKXPicture::ContainerRect() const {
+    const int fw = std::max(0, GetFrameWidth());
+    return {fw, fw, std::max(0, width() - 2 * fw), std::max(0, height() - 2 * fw)};
+}
+
+const QImage& TKXPicture::Image(int slot) const {
+    static const QImage none;
+    return ValidSlot(slot) ? FImages[static_cast<size_t>(slot - 1)] : none;
+}
+
+QRect TKXPicture::PictureRect(int slot) const {
+    const QImage& image = Image(slot);
+    const QRect container = ContainerRect();
+    if (image.isNull() || container.isEmpty()) {
+        return {};
+    }
+    const int cw = container.width();
+    const int ch = container.height();
+    const double a = static_cast<double>(image.width()) / image.height();
+    switch (FViewMode) {
+        case Fit: {
+            // Covers the container; what lies beyond it is cut off.
+            const double c = static_cast<double>(cw) / ch;
+            return a <= c ? QRect(0, 0, cw, RoundToInt(cw / a))
+                          : QRect(0, 0, RoundToInt(ch * a), ch);
+        }
+        case Stretch:
+            return {0, 0, cw, ch};
+        case Orig:
+            return {0, 0, image.width(), image.height()};
+        default: {
+            // As large as fits, keeping the proportions, at the top left.
+            const double scale = std::min(static_cast<double>(cw) / image.width(),
+                                          static_cast<double>(ch) / image.height());
+            return {0, 0, std::max(1, RoundToInt(image.width() * scale)),
+                    std::max(1, RoundToInt(image.height() * scale))};
+        }
+    }
+}
+
+void TKXPicture::AutoSize() {
+    const QImage& image = Image(FCurrent);
+    if (FAutoSizing || image.isNull()) {
+        return;
+    }
+    FAutoSizing = true;
+    const int fw = GetFrameWidth();
+    const double a = static_cast<double>(image.width()) / image.height();
+    switch (FViewMode) {
+        case FixWidth: {
+            const int inner = width() - 2 * fw;
+            const int h = 2 * fw + RoundToInt(inner / a);
+            if (inner > 0 && h != height()) {
+                SetHeight(h);
+            }
+            break;
+        }
+        case FixHeight: {
+            const int inner = height() - 2 * fw;
+            const int w = 2 * fw + RoundToInt(a * inner);
+            if (inner > 0 && w != width()) {
+                SetWidth(w);
+            }
+            break;
+        }
+        case Orig:
+            if (ContainerRect().size() != image.size()) {
+                SetWidth(image.width() + 2 * fw);
+                SetHeight(image.height() + 2 * fw);
+            }
+            break;
+        default:
+            break;
+    }
+    FAutoSizing = false;
+}
+
+void TKXPicture::UpdateSizeFields() const {
+    TEEEIntPaar* row = g_sizeRow;
+    if (row == nullptr || TPropertyEditor::PanelObject() != static_cast<const TFileObject*>(this)) {
+        return;
+    }
+    row->SetEditsEnabled(FViewMode != FixHeight && FViewMode != Orig,
+                         FViewMode != FixWidth && FViewMode != Orig);
+    row->ShowValues(width(), height());
+}
+
+int32_t TKXPicture::GetViewMode() const {
+    UpdateSizeFields();
+    return FViewMode;
+}
+
+void TKXPicture::SetViewMode(int32_t mode) {
+    if (mode != FViewMode && mode >= Fit && mode <= Orig) {
+        FViewMode = mode;
+        update();
+        AutoSize();
+        UpdateSizeFields();
+        UpdateMarks();
+    }
+    RefreshEditComp();
+}
+
+int32_t TKXPicture::GetPicQty() const {
+    ApplyNumberedItems();
+    return FPicQty;
+}
+
+void TKXPicture::SetPicQty(int32_t count) {
+    count = ClampItemCount(count);
+    if (count != FPicQty) {
+        FPicQty = count;
+        ApplyNumberedItems();
+        // The same value may now select another picture.
+        UpdateDisplay();
+    }
+    RefreshEditComp();
+}
+
+void TKXPicture::ApplyNumberedItems() const {
+    if (Class() != nullptr) {
+        ShowNumberedRows(Class()->Listing, FPicQty);
+        EnableNumberedKeys(Class()->FileSet, "picFile", FPicQty);
+    }
+}
+
+std::string TKXPicture::GetPicFile() const {
+    return PicFile(CurrentIndex());
+}
+
+void TKXPicture::SetPicFile(const std::string& name) {
+    SetPicFileOf(CurrentIndex(), name);
+}
+
+const std::string& TKXPicture::PicFile(int slot) const {
+    return ValidSlot(slot) ? FFiles[static_cast<size_t>(slot - 1)] : kNoFile;
+}
+
+void TKXPicture::SetPicFileOf(int slot, const std::string& name) {
+    if (!ValidSlot(slot)) {
+        return;
+    }
+    const auto i = static_cast<size_t>(slot - 1);
+    FFiles[i] = name;
+    // A file that cannot be read leaves the slot empty, without a message.
+    FImages[i] = LoadPictureFile(name);
+    update();
+    AutoSize();
+    UpdateSizeFields();
+    UpdateMarks();
+    RefreshEditComp();
+}
+
+void TKXPicture::SetShowDenom(bool show) {
+    FShowDenom = show;
+    UpdateCaption();
+    RefreshEditComp();
+}
+
+void TKXPicture::SetShowSource(bool show) {
+    FShowSource = show;
+    UpdateCaption();
+    RefreshEditComp();
+}
+
+void TKXPicture::SetFont(const TFontSpec& font) {
+    FFont = font;
+    update();
+    RefreshEditComp();
+}
+
+void TKXPicture::UpdateLayers() {
+    const TLayerKey key{size(), devicePixelRatioF(), PenColor(), GetFrameWidth(), FCaption, FFont};
+    if (key == FLayerKey && !FBackLayer.isNull()) {
+        return;
+    }
+    FLayerKey = key;
+    const QRect container = ContainerRect();
+
+    FBackLayer = QPixmap(size() * key.Ratio);
+    FBackLayer.setDevicePixelRatio(key.Ratio);
+    FBackLayer.fill(ToQColor(PenColor()));
+    {
+        QPainter painter(&FBackLayer);
+        painter.fillRect(container, ToQColor(ContainerColor));
+    }
+
+    FCaptionLayer = QPixmap();
+    if (!FCaption.isEmpty() && !container.isEmpty()) {
+        FCaptionLayer = QPixmap(size() * key.Ratio);
+        FCaptionLayer.setDevicePixelRatio(key.Ratio);
+        FCaptionLayer.fill(Qt::transparent);
+        QPainter painter(&FCaptionLayer);
+        painter.setClipRect(container);
+        painter.setFont(ToQFont(FFont));
+        painter.setPen(ToQColor(FFont.Color));
+        painter.drawText(container.adjusted(4, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, FCaption);
+    }
+}
+
+const QPixmap& TKXPicture::ScaledPicture(const QRect& target) {
+    const QImage& image = Image(FCurrent);
+    const qreal ratio = devicePixelRatioF();
+    const TScaledKey key{image.cacheKey(), target.size(), ratio};
+    if (key == FScaledKey && !FScaled.isNull()) {
+        return FScaled;
+    }
+    FScaledKey = key;
+    const QSize pixels = target.size() * ratio;
+    FScaled =
+        QPixmap::fromImage(pixels == image.size() ? image
+                                                  : image.scaled(pixels, Qt::IgnoreAspectRatio,
+                                                                 Qt::SmoothTransformation));
+    FScaled.setDevicePixelRatio(ratio);
+    return FScaled;
+}
+
+void TKXPicture::paintEvent(QPaintEvent*) {
+    if (width() <= 0 || height() <= 0) {
+        return;
+    }
+    UpdateLayers();
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, FBackLayer);
+    const QRect container = ContainerRect();
+    const QRect picture = PictureRect(FCurrent);
+    if (!picture.isEmpty()) {
+        painter.save();
+        painter.setClipRect(container);
+        painter.drawPixmap(container.topLeft() + picture.topLeft(), ScaledPicture(picture));
+        painter.restore();
+    }
+    if (!FCaptionLayer.isNull()) {
+        painter.drawPixmap(0, 0, FCaptionLayer);
+    }
+}
+
+void TKXPicture::AddRows() {
+    using C = TKXPicture;
+    TEEETitel::Add(QStringLiteral("Bildanzeige"));
+    TEEELinie::Add();
+    TEEEZeichenUAuswahl::Add(QStringLiteral("Name"), QStringLiteral("Zeigen"), DenomAccess(),
+                             Bind<C>(&C::GetShowDenom, &C::SetShowDenom));
+    TEEEEingangUAuswahl::Add(SourceAccess(), Bind<C>(&C::GetShowSource, &C::SetShowSource));
+    TEEELinie::Add();
+    TEEEAuswahlbox::Add(
+        QStringLiteral("Bildmodus"),
+        {QStringLiteral("Einpassen"), QStringLiteral("Strecken"), QStringLiteral("Feste Breite"),
+         QStringLiteral("Feste Höhe"), QStringLiteral("Originalgröße")},
+        Bind<C>(&C::GetViewMode, &C::SetViewMode));
+    TEEELinie::Add();
+    AddBoundsRows();
+    g_sizeRow = dynamic_cast<TEEEIntPaar*>(TPropertyEditor::BuildingListing()->Entries.back());
+    TEEELinie::Add();
+    TEEEIntFeld::Add(QStringLiteral("Anzahl Bilder"), Bind<C>(&C::GetPicQty, &C::SetPicQty));
+    for (int i = 1; i <= kMaxNumberedItems; ++i) {
+        TEEEBildDatei* row = TEEEBildDatei::Add(QStringLiteral("Bilddatei (=%1)").arg(i),
+                                                Bind<C>(&C::GetPicFile, &C::SetPicFile));
+        row->Index = i;
+        row->setHidden(i >= 2);
+    }
+    TEEELinie::Add();
+    TEEERealFeld::Add(QStringLiteral("Anfangswert"), InitValueAccess());
+    TEEELinie::Add();
+    TEEEFont::Add(QStringLiteral("Schriftart"), Bind<C>(&C::GetFont, &C::SetFont));
+    AddFrameRows();
+    TEEELinie::Add();
+    TEEEBeschreibung::Add(
+        220, QStringLiteral("Bildanzeige für die Formate PNG, BMP und JPG. Es können bis zu 10 "
+                            "Bilder hinterlegt werden. Jedem Bild ist ein Index zugeordnet über "
+                            "welchen es über den Eingang angewählt werden kann. Ein Eingangswert "
+                            "von 0 blendet das Instrument aus, ein Wert von 1 zeigt Bild 1 usw.. "
+                            "Zwischenwerte werden aufgerundet.\r"
+                            "Das Instrument ist genauso zur statischen Anzeige eines Bildes "
+                            "geeignet. Der Eingang bleibt in diesem Fall frei."));
+    TEEELinie::Add();
+}
+
+void TKXPicture::AddKeys(TFLSet& set) {
+    using C = TKXPicture;
+    set.AddString("denom", DenomAccess());
+    set.AddString("source", SourceAccess());
+    set.AddBool("showDenom", Bind<C>(&C::GetShowDenom, &C::SetShowDenom));
+    set.AddBool("showSource", Bind<C>(&C::GetShowSource, &C::SetShowSource));
+    set.AddEnum("viewMode", ViewModeNames(), Bind<C>(&C::GetViewMode, &C::SetViewMode));
+    AddBoundsKeys(set);
+    set.AddInteger("picQty", Bind<C>(&C::GetPicQty, &C::SetPicQty));
+    for (int i = 1; i <= kMaxNumberedItems; ++i) {
+        set.AddString("picFile" + std::to_string(i), Bind<C>(&C::GetPicFile, &C::SetPicFile), i)
+            .Enabled = i == 1;
+    }
+    set.AddReal("init", InitValueAccess());
+    set.AddFont("font", Bind<C>(&C::GetFont, &C::SetFont));
+    AddFrameKeys(set);
+}
+
+}  // namespace melvort

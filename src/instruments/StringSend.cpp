@@ -1,0 +1,223 @@
+#include "StringSend.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QToolButton>
+#include <algorithm>
+
+#include "core/CommandText.h"
+#include "core/FileLoad.h"
+#include "core/Terminal.h"
+#include "elements/ElementClass.h"
+#include "elements/Workspace.h"
+#include "instruments/Anim.h"
+#include "instruments/ElementPictures.h"
+#include "properties/EntryKinds.h"
+#include "properties/QtConvert.h"
+
+namespace melvort {
+namespace {
+
+constexpr int kSent = 1;
+constexpr int kNotSent = 2;
+constexpr int kNoOutput = 3;
+const QColor kTextBoxColor(112, 112, 112);
+const QColor kIconTransparent(221, 221, 221);
+
+// The send icon scaled by area averaging into a square of `side`, with its background
+// colour made transparent.
+QPixmap SendGlyph(int side) {
+    side = std::max(side, 1);
+    QImage scaled =
+        SendIconPicture().scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QPixmap pixmap = QPixmap::fromImage(scaled);
+    pixmap.setMask(pixmap.createMaskFromColor(kIconTransparent));
+    return pixmap;
+}
+
+}  // namespace
+
+void TKXStringSend::Register(TElementClasses& classes) {
+    TElementClass& c = classes.Register(SectionName, QStringLiteral("Zeichenausgabe"));
+    c.Create = [] { return new TKXStringSend(); };
+    c.AddRows = &TKXStringSend::AddRows;
+    c.AddKeys = &TKXStringSend::AddKeys;
+}
+
+TKXStringSend::TKXStringSend() {
+    InputKind = kOutput;
+    SetClass(WS().Classes.Find(SectionName));
+    SetSize(200, 50);
+    FTextBox = new QWidget(this);
+    FTextBox->setAutoFillBackground(true);
+    QPalette boxPalette = FTextBox->palette();
+    boxPalette.setColor(QPalette::Window, kTextBoxColor);
+    FTextBox->setPalette(boxPalette);
+    FTextBox->setGeometry(6, 6, width() - 12, height() - 12);
+    FTextBox->show();
+    FSendButton = new QToolButton(this);
+    FSendButton->show();
+    connect(FSendButton, &QToolButton::clicked, this, &TKXStringSend::SendText);
+    FEdit = new QLineEdit(this);
+    FEdit->setFrame(false);
+    FEdit->setGeometry(8, 8, width() - 16, height() - 16);
+    FEdit->show();
+    // Enter sends; QLineEdit never inserts it.
+    connect(FEdit, &QLineEdit::returnPressed, this, &TKXStringSend::SendText);
+    FLabel = new QLabel(this);
+    FLabel->hide();
+    InstallResizeHandler();
+    PanelResize();
+    CreateEditComp();
+}
+
+void TKXStringSend::UpdateCaption() {
+    std::string text;
+    if (FShowName && !GetDenom().empty()) {
+        text = GetDenom() + " ";
+    }
+    if (FShowSource && !Source.empty()) {
+        text += "=> ";
+        text += Source;
+    }
+    FLabel->setText(Q(text));
+    if (FShowName || FShowSource) {
+        FLabelBand = WS().TextMeasure.TextHeight(FLabel->font());
+        FLabel->show();
+    } else {
+        FLabelBand = 0;
+        FLabel->hide();
+    }
+    PanelResize();
+}
+
+void TKXStringSend::SourceChanged() {
+    UpdateCaption();
+}
+
+void TKXStringSend::PanelResize() {
+    const int f = GetFrameWidth();
+    const int b = FLabelBand;
+    const int boxWidth = width() - 2 * f;
+    FLabel->setGeometry(f + 6, f + 3, std::max(0, width() - 2 * f - 6), b);
+    int boxTop = f;
+    int boxHeight = height() - 2 * f;
+    if (b > 0) {
+        boxTop = f + b + 5;
+        boxHeight = height() - (f + b + 5) - f;
+    }
+    FTextBox->setGeometry(f, boxTop, boxWidth, boxHeight);
+    const int editWidth = boxWidth - boxHeight - 1;
+    FEdit->setGeometry(f + 1, boxTop + 1, editWidth, boxHeight - 2);
+    const int buttonSide = boxHeight + 2;
+    FSendButton->setGeometry(editWidth + f, boxTop - 1, buttonSide, buttonSide);
+    const int glyph = std::max(1, buttonSide - 4);
+    FSendButton->setIconSize(QSize(glyph, glyph));
+    FSendButton->setIcon(SendGlyph(glyph));
+}
+
+void TKXStringSend::SendText() {
+    int state = kNotSent;
+    if (WS().Connected()) {
+        if (!CompiledOk) {
+            state = kNoOutput;
+        } else {
+            const std::string command = ChannelCommand(OutChannel, 'S', U8(FEdit->text()));
+            bool sent = false;
+            WS().Terminal->Send(OutChannel, command, sent);
+            state = sent ? kSent : kNotSent;
+        }
+    }
+    TAnim::Start(this, state);
+}
+
+void TKXStringSend::SetShowName(bool show) {
+    FShowName = show;
+    UpdateCaption();
+    RefreshEditComp();
+}
+
+void TKXStringSend::SetShowSource(bool show) {
+    FShowSource = show;
+    UpdateCaption();
+    RefreshEditComp();
+}
+
+TColor TKXStringSend::GetEditBackColor() const {
+    return FromQColor(FEdit->palette().color(QPalette::Base));
+}
+
+void TKXStringSend::SetEditBackColor(TColor color) {
+    QPalette palette = FEdit->palette();
+    palette.setColor(QPalette::Base, ToQColor(color));
+    FEdit->setPalette(palette);
+    RefreshEditComp();
+}
+
+TFontSpec TKXStringSend::GetFont() const {
+    return FromQFont(FEdit->font(), FromQColor(FEdit->palette().color(QPalette::Text)));
+}
+
+void TKXStringSend::SetFont(const TFontSpec& font) {
+    FEdit->setFont(ToQFont(font));
+    QPalette palette = FEdit->palette();
+    palette.setColor(QPalette::Text, ToQColor(font.Color));
+    FEdit->setPalette(palette);
+    RefreshEditComp();
+}
+
+std::string TKXStringSend::GetEditText() const {
+    return U8(FEdit->text());
+}
+
+void TKXStringSend::SetEditText(const std::string& text) {
+    FEdit->setText(Q(text));
+    RefreshEditComp();
+}
+
+TKXElement* TKXStringSend::Clone() {
+    return CloneByFileSet();
+}
+
+void TKXStringSend::AddRows() {
+    using C = TKXStringSend;
+    TEEETitel::Add(QStringLiteral("Zeichenausgabe"));
+    TEEELinie::Add();
+    TEEEZeichenUAuswahl::Add(QStringLiteral("Name"), QStringLiteral("Zeigen"), DenomAccess(),
+                             Bind<C>(&C::GetShowName, &C::SetShowName));
+    TEEEAusgangUAuswahl::Add(SourceAccess(), Bind<C>(&C::GetShowSource, &C::SetShowSource))
+        ->SetColor(kInputRowColor);
+    TEEELinie::Add();
+    AddBoundsRows();
+    TEEELinie::Add();
+    TEEEFont::Add(QStringLiteral("Schriftart"), Bind<C>(&C::GetFont, &C::SetFont));
+    TEEEFarbe::Add(QStringLiteral("Hintergrundfarbe"), BckGndColorAccess());
+    TEEEFarbe::Add(QStringLiteral("Farbe Schriftfeld"),
+                   Bind<C>(&C::GetEditBackColor, &C::SetEditBackColor));
+    AddFrameRows();
+    TEEELinie::Add();
+    TEEEBeschreibung::Add(
+        120, QStringLiteral("Sendet beliebige im Textfeld eingegebene Zeichenfolge an den in "
+                            "Signalausgang angegebenen Kanal.\r\n"
+                            "Bsp: Zeichenfolge \"Test12\" und Ausgang \"#5\" resultiert in "
+                            "Ausgabe \"#5STest12;\""));
+    TEEELinie::Add();
+}
+
+void TKXStringSend::AddKeys(TFLSet& set) {
+    using C = TKXStringSend;
+    set.AddString("denom", DenomAccess());
+    set.AddString("source", SourceAccess());
+    set.AddBool("showName", Bind<C>(&C::GetShowName, &C::SetShowName));
+    set.AddBool("showSource", Bind<C>(&C::GetShowSource, &C::SetShowSource));
+    AddBoundsKeys(set);
+    set.AddFont("font", Bind<C>(&C::GetFont, &C::SetFont));
+    set.AddColor("bckGndColor", BckGndColorAccess());
+    set.AddColor("editBackColor", Bind<C>(&C::GetEditBackColor, &C::SetEditBackColor));
+    AddFrameKeys(set);
+    set.AddString("edittext", Bind<C, std::string>(&C::GetEditText, &C::SetEditText));
+}
+
+}  // namespace melvort
