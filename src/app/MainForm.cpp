@@ -111,6 +111,36 @@ QIcon ButtonGlyph(const char* name, int buttonWidth) {
 
 TMainForm::TMainForm() {
     InitAppResources();
+    SetUpMessageBoxes();
+    SetUpPasswordQuestion();
+    SetUpWindow();
+    CreateChannelCore();
+    BuildTitleStrip();
+    Band = new TPageBand(this);
+    BuildSheetArea();
+    CreateRunPage();
+    CreateModeBar();
+    CreatePropertyForm();
+    CreateChannelList();
+    BuildViews();
+    BuildSections();
+    AddFirstPort();
+    BuildClassSchemas();
+    CreateFileHandling();
+    CreateConnection();
+    CreateRunTools();
+    MakeManualGlyphs();
+    WireBand();
+    WireTerminalAndConsole();
+    WireUndo();
+    StartInEditMode();
+    About = new TAboutBox(this);
+    Layout();
+    WireDesktopSettings();
+    undo_->Reset();
+}
+
+void TMainForm::SetUpMessageBoxes() {
     ShowMessage = [this](const QString& text) {
         QMessageBox::warning(this, QStringLiteral("Melvort"), text);
     };
@@ -128,6 +158,9 @@ TMainForm::TMainForm() {
             ShowMessageAndWait(message, closed);
         });
     });
+}
+
+void TMainForm::SetUpPasswordQuestion() {
     // An MQTT broker's password is never saved in the project: it comes from the system's
     // secret store, or is asked at "Verbinden" (and then kept there, or for the run).
     secrets_ = std::make_unique<TKeychainStore>();
@@ -145,23 +178,26 @@ TMainForm::TMainForm() {
     TMqttPort::SetAskPassword([this](const TMqttPort::TPasswordRequest& r) {
         return mqttPasswords_->Find(r.Broker, r.User, r.Refused);
     });
+}
+
+void TMainForm::SetUpWindow() {
     resize(kDefaultWidth, kDefaultHeight);
     FitIntoScreen();
     FillColor(this, kSilver);
     setWindowTitle(QStringLiteral("Melvort"));
     QApplication::setApplicationName(QStringLiteral("Melvort"));
+}
 
+void TMainForm::CreateChannelCore() {
     workspace_ = std::make_unique<Workspace>();
     RegisterElementClasses(workspace_->Classes);
     compilePass_ = std::make_unique<TCompilePass>(terminal_, *workspace_);
     workspace_->Terminal = &terminal_;
     workspace_->CompilePass = compilePass_.get();
     terminal_.SetPortList(&ports_);
+}
 
-    BuildTitleStrip();
-    Band = new TPageBand(this);
-    BuildSheetArea();
-
+void TMainForm::CreateRunPage() {
     // The run page form, the first sheet and the sheet tab strip.
     RunSheet = new TRunSheet(SheetArea);
     RunSheet->setGeometry(SheetArea->rect());
@@ -169,7 +205,9 @@ TMainForm::TMainForm() {
     SetEditMode(false);
     CreateFirstSheet();
     BuildTabStrip();
+}
 
+void TMainForm::CreateModeBar() {
     sheetSelect_ = std::make_unique<TSheetSelect>(*this);
     ModeBar = new TTabBar(this);
     for (const char* caption :
@@ -182,23 +220,29 @@ TMainForm::TMainForm() {
             undo_->Absorb();
         }
     });
+}
 
+void TMainForm::CreatePropertyForm() {
     // The property form inside the property panel.
     PropertyForm = new QWidget(PanelProperties);
     PropertyForm->setGeometry(0, 0, kPropertyWidth, 240);
     TPropertyEditor::EEInit(PanelProperties, PropertyForm);
     TPropertyEditor::HidePanel();
     TSheetBckgnd::BuildListing();
+}
+
+void TMainForm::CreateChannelList() {
     ChannelList = new TChannelTable(terminal_, *compilePass_, *workspace_, this);
     workspace_->HideChannelList = [this] { ChannelList->HideList(); };
     sheetSelect_->HideChannelList = [this] { ChannelList->HideList(); };
+}
 
-    BuildViews();
-    BuildSections();
-
+void TMainForm::AddFirstPort() {
     // One serial port, so that a new program has something to connect.
     Interface->OfferDetectedPort(AddSerialPort());
+}
 
+void TMainForm::BuildClassSchemas() {
     workspace_->Classes.BuildListings();
     workspace_->Classes.BuildFileSets(fileLoad_);
     fileLoad_.SetBeforeLoad([this] {
@@ -206,7 +250,9 @@ TMainForm::TMainForm() {
         workspace_->Bounds.BeginLoad();
     });
     fileLoad_.SetAfterLoad([this] { workspace_->Bounds.EndLoad(); });
+}
 
+void TMainForm::CreateFileHandling() {
     TProjectHost& host = *this;
     files_ = std::make_unique<TFileHandling>(fileLoad_, host, this);
     TPropertyEditor::SetProjectDirHooks([this] { return files_->Paths().ProjectDir(); },
@@ -214,7 +260,9 @@ TMainForm::TMainForm() {
     workspace_->SaveProject = [this] { files_->SaveProject(); };
     workspace_->ShowNotice = [this](const QString& text) { ShowError(text); };
     workspace_->OpenProject = [this] { files_->OpenProject(); };
+}
 
+void TMainForm::CreateConnection() {
     connection_ =
         std::make_unique<TConnection>(terminal_, ports_, *compilePass_, *workspace_, *Status);
     connection_->OnConnectFailed = [this] { ModeBar->SelectTab(TPageBand::kInterface); };
@@ -222,6 +270,9 @@ TMainForm::TMainForm() {
     compilePass_->OnBlink = [this](bool on) { Status->Blink(on); };
     compilePass_->OnTickStart = [] { TTickPaint::Begin(); };
     compilePass_->OnTickEnd = [] { TTickPaint::End(); };
+}
+
+void TMainForm::CreateRunTools() {
     manual_ = std::make_unique<TManualCommands>(terminal_, *compilePass_, *Band);
     recording_ = std::make_unique<TRunRecording>(terminal_, ports_, *Status);
     transport_ = std::make_unique<TReplayTransport>(*Band, ports_);
@@ -239,24 +290,20 @@ TMainForm::TMainForm() {
         const QSignalBlocker quiet(Band->recordToggle);
         Band->recordToggle->setChecked(false);
     };
+}
 
+void TMainForm::MakeManualGlyphs() {
     Band->receiveButton->setIcon(ButtonGlyph("eingang", Band->receiveButton->width()));
     Band->sendButton->setIcon(ButtonGlyph("ausgang4", Band->sendButton->width()));
     Band->receiveButton->setIconSize(
         QSize(Band->receiveButton->width() - 4, Band->receiveButton->width() - 4));
     Band->sendButton->setIconSize(Band->receiveButton->iconSize());
-    WireBand();
-    WireTerminalAndConsole();
-    WireUndo();
+}
 
+void TMainForm::StartInEditMode() {
     workspace_->ShowCompileStateOption = true;
     ModeBar->SelectTab(TPageBand::kEdit);
     RefreshAllImages();
-
-    About = new TAboutBox(this);
-    Layout();
-    WireDesktopSettings();
-    undo_->Reset();
 }
 
 TMainForm::~TMainForm() {

@@ -126,11 +126,29 @@ class TMainForm : public QWidget, private TProjectHost {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // The start-up steps, in the order the constructor takes them: each relies on the
+    // objects the steps before it made.
+    void SetUpMessageBoxes();
+    void SetUpPasswordQuestion();
+    void SetUpWindow();
+    void CreateChannelCore();
     void BuildTitleStrip();
     void BuildSheetArea();
+    void CreateRunPage();
     void BuildTabStrip();
+    void CreateModeBar();
+    void CreatePropertyForm();
+    void CreateChannelList();
     void BuildViews();
     void BuildSections();
+    void AddFirstPort();
+    void BuildClassSchemas();
+    void CreateFileHandling();
+    void CreateConnection();
+    void CreateRunTools();
+    void MakeManualGlyphs();
+    void StartInEditMode();
+
     void WireBand();
     void WireTerminalAndConsole();
     void WirePortButtons();
