@@ -39,31 +39,31 @@ void TEEEdit::focusOutEvent(QFocusEvent* event) {
 }
 
 TEEShape::TEEShape(QWidget* parent, QColor border, QColor fill)
-    : QWidget(parent), Border_(border), Fill_(fill) {}
+    : QWidget(parent), border_(border), fill_(fill) {}
 
 void TEEShape::SetFill(QColor fill) {
-    if (fill != Fill_) {
-        Fill_ = fill;
+    if (fill != fill_) {
+        fill_ = fill;
         update();
     }
 }
 
 void TEEShape::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), Border_);
+    p.fillRect(rect(), border_);
     QRect inner = rect().adjusted(1, 1, -1, -1);
     if (inner.isValid()) {
-        p.fillRect(inner, Fill_);
+        p.fillRect(inner, fill_);
     }
 }
 
 void TEEShape::mousePressEvent(QMouseEvent* event) {
-    Pressed_ = event->button() == Qt::LeftButton;
+    pressed_ = event->button() == Qt::LeftButton;
 }
 
 void TEEShape::mouseReleaseEvent(QMouseEvent* event) {
-    bool click = Pressed_ && event->button() == Qt::LeftButton && rect().contains(event->pos());
-    Pressed_ = false;
+    bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->pos());
+    pressed_ = false;
     if (click && OnClick) {
         OnClick();
         TPropertyEditor::ValueApplied();

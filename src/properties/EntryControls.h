@@ -39,8 +39,8 @@ class TEEShape : public QWidget {
     std::function<void()> OnClick;
 
     void SetFill(QColor fill);
-    QColor Fill() const { return Fill_; }
-    QColor Border() const { return Border_; }
+    QColor Fill() const { return fill_; }
+    QColor Border() const { return border_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -48,9 +48,9 @@ class TEEShape : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    QColor Border_;
-    QColor Fill_;
-    bool Pressed_ = false;
+    QColor border_;
+    QColor fill_;
+    bool pressed_ = false;
 };
 
 // A title holds at most 32 characters, each caption of a number pair at most 10.

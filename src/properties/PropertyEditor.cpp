@@ -301,7 +301,7 @@ void TPropertyEditor::Reset() {
 TEEListing::TEEListing() : QObject(FormForListings()) {
     QWidget* form = State().Form;
     Box = new QScrollArea(form);
-    BoxGuard_ = Box;
+    boxGuard_ = Box;
     Box->hide();
     Box->setFrameShape(QFrame::NoFrame);
     Box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -309,9 +309,9 @@ TEEListing::TEEListing() : QObject(FormForListings()) {
     palette.setColor(QPalette::Window, ToQColor(kBoxColor));
     Box->setPalette(palette);
     Box->setAutoFillBackground(true);
-    Content_ = new QWidget;
-    Content_->setAutoFillBackground(true);
-    Box->setWidget(Content_);
+    content_ = new QWidget;
+    content_->setAutoFillBackground(true);
+    Box->setWidget(content_);
     Box->setWidgetResizable(true);
     Box->setGeometry(form->rect());
 
@@ -332,7 +332,7 @@ TEEListing::~TEEListing() {
     if (s.Building == this) {
         s.Building = nullptr;
     }
-    delete BoxGuard_.data();
+    delete boxGuard_.data();
 }
 
 void TEEListing::UpdateExtent() {
@@ -342,16 +342,16 @@ void TEEListing::UpdateExtent() {
             bottom = std::max(bottom, entry->y() + entry->height());
         }
     }
-    Content_->setMinimumSize(TEEEintrag::kWidth, bottom);
+    content_->setMinimumSize(TEEEintrag::kWidth, bottom);
 }
 
 TEEEintrag::TEEEintrag() : QWidget(ListingForNewRow().Content()) {
-    Listing_ = State().Building;
-    Listing_->Entries.push_back(this);
+    listing_ = State().Building;
+    listing_->Entries.push_back(this);
     setGeometry(0, State().NextTop, kWidth, kHeight);
     State().NextTop += kHeight;
     show();
-    Listing_->UpdateExtent();
+    listing_->UpdateExtent();
 }
 
 void TEEEintrag::LoadValue(TFileObject&) {}
@@ -366,11 +366,11 @@ void TEEEintrag::SetColor(TColor color) {
 }
 
 void TEEEintrag::SetRowHeight(int height) {
-    if (State().Building == Listing_) {
+    if (State().Building == listing_) {
         State().NextTop += height - this->height();
     }
     resize(width(), height);
-    Listing_->UpdateExtent();
+    listing_->UpdateExtent();
 }
 
 namespace {
@@ -401,7 +401,7 @@ int TextWidth(const QLabel* label) {
 
 void TEEEintrag::FitTextWidths() {
     for (QLabel* label : findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (label == NoteLabel_) {
+        if (label == noteLabel_) {
             continue;  // wraps within the row
         }
         label->resize(std::max(LayoutWidth(label), TextWidth(label)), label->height());
@@ -413,39 +413,39 @@ void TEEEintrag::FitTextWidths() {
 }
 
 void TEEEintrag::SetNote(const QString& text) {
-    if (NoteLabel_ == nullptr) {
+    if (noteLabel_ == nullptr) {
         if (text.isEmpty()) {
             return;
         }
-        PlainHeight_ = height();
-        NoteLabel_ = MakeLabel(QString(), QRect());
-        NoteLabel_->setWordWrap(true);
-        QPalette p = NoteLabel_->palette();
+        plainHeight_ = height();
+        noteLabel_ = MakeLabel(QString(), QRect());
+        noteLabel_->setWordWrap(true);
+        QPalette p = noteLabel_->palette();
         p.setColor(QPalette::WindowText, ToQColor(kNoteColor));
-        NoteLabel_->setPalette(p);
+        noteLabel_->setPalette(p);
     }
-    NoteLabel_->setText(text);
-    int rowHeight = PlainHeight_;
+    noteLabel_->setText(text);
+    int rowHeight = plainHeight_;
     if (text.isEmpty()) {
-        NoteLabel_->hide();
+        noteLabel_->hide();
     } else {
-        const int top = PlainHeight_ - kNoteOverlap;
+        const int top = plainHeight_ - kNoteOverlap;
         const int noteWidth = kWidth - 2 * kNoteLeft;
-        const int noteHeight = NoteLabel_->heightForWidth(noteWidth);
-        NoteLabel_->setGeometry(kNoteLeft, top, noteWidth, noteHeight);
-        NoteLabel_->show();
+        const int noteHeight = noteLabel_->heightForWidth(noteWidth);
+        noteLabel_->setGeometry(kNoteLeft, top, noteWidth, noteHeight);
+        noteLabel_->show();
         rowHeight = top + noteHeight + kNoteBottom;
     }
     const int delta = rowHeight - height();
     if (delta != 0) {
         resize(width(), rowHeight);
         ShiftRowsBelow(delta);
-        Listing_->UpdateExtent();
+        listing_->UpdateExtent();
     }
 }
 
 void TEEEintrag::ShiftRowsBelow(int delta) {
-    const auto& rows = Listing_->Entries;
+    const auto& rows = listing_->Entries;
     auto it = std::find(rows.begin(), rows.end(), this);
     if (it == rows.end()) {
         return;

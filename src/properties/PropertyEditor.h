@@ -94,14 +94,14 @@ class TEEListing : public QObject, public TPropertyEditor {
     QScrollArea* Box = nullptr;
 
     // The widget inside the box that the rows are placed on.
-    QWidget* Content() const { return Content_; }
+    QWidget* Content() const { return content_; }
 
     // Makes the box's scroll range cover the rows that are not hidden.
     void UpdateExtent();
 
   private:
-    QWidget* Content_ = nullptr;
-    QPointer<QScrollArea> BoxGuard_;
+    QWidget* content_ = nullptr;
+    QPointer<QScrollArea> boxGuard_;
 };
 
 // A row of a listing: 380 x 40 at the next free top position of the listing being built.
@@ -130,7 +130,7 @@ class TEEEintrag : public QWidget {
     // gives the row its height back.
     void SetNote(const QString& text);
     // The label of the note; null until a note was first shown.
-    QLabel* NoteLabel() const { return NoteLabel_; }
+    QLabel* NoteLabel() const { return noteLabel_; }
 
     static constexpr int kWidth = 380;
     static constexpr int kHeight = 40;
@@ -152,9 +152,9 @@ class TEEEintrag : public QWidget {
     // Moves the rows below this one by `delta` pixels.
     void ShiftRowsBelow(int delta);
 
-    TEEListing* Listing_ = nullptr;
-    QLabel* NoteLabel_ = nullptr;
-    int PlainHeight_ = 0;  // the row's height without a note
+    TEEListing* listing_ = nullptr;
+    QLabel* noteLabel_ = nullptr;
+    int plainHeight_ = 0;  // the row's height without a note
 };
 
 }  // namespace melvort
