@@ -279,18 +279,18 @@ TEditComp::~TEditComp() {
 
 void TEditComp::Refresh() {
     setGeometry(Element.geometry());
-    FStale = true;
+    stale_ = true;
     PutDown();
 }
 
 const QPixmap& TEditComp::Picture() {
-    if (FStale) {
+    if (stale_) {
         // Grabbing walks every widget of the window in Qt: a picture is taken only when an
         // image is moved away from its element, and once per change of the element.
-        FPicture = Element.grab();
-        FStale = false;
+        picture_ = Element.grab();
+        stale_ = false;
     }
-    return FPicture;
+    return picture_;
 }
 
 bool TEditComp::event(QEvent* event) {
@@ -303,7 +303,7 @@ bool TEditComp::event(QEvent* event) {
 }
 
 void TEditComp::paintEvent(QPaintEvent*) {
-    if (FCarrying) {
+    if (carrying_) {
         QPainter painter(this);
         painter.drawPixmap(0, 0, Picture());
     }
@@ -317,25 +317,25 @@ void TEditComp::moveEvent(QMoveEvent* event) {
 }
 
 void TEditComp::Carry() {
-    if (FCarrying) {
+    if (carrying_) {
         return;
     }
     Picture();
-    FCarrying = true;
-    FHidElement = !Element.isHidden();
+    carrying_ = true;
+    hidElement_ = !Element.isHidden();
     Element.hide();
     update();
 }
 
 void TEditComp::PutDown() {
-    if (!FCarrying) {
+    if (!carrying_) {
         return;
     }
-    FCarrying = false;
-    if (FHidElement) {
+    carrying_ = false;
+    if (hidElement_) {
         Element.show();
     }
-    FHidElement = false;
+    hidElement_ = false;
     update();
 }
 

@@ -95,7 +95,7 @@ class TEditComp : public QWidget {
     // The picture of the element as it looks now (rendered when it went stale).
     const QPixmap& Picture();
     // Whether the image lies away from its element and shows the picture.
-    bool Carrying() const { return FCarrying; }
+    bool Carrying() const { return carrying_; }
 
   protected:
     bool event(QEvent* event) override;
@@ -110,11 +110,11 @@ class TEditComp : public QWidget {
     void PutDown();
 
     TEditPanel* Panel;
-    QPixmap FPicture;
-    bool FStale = true;
-    bool FCarrying = false;
+    QPixmap picture_;
+    bool stale_ = true;
+    bool carrying_ = false;
     // The element was shown when the image began to carry it, and is shown again after.
-    bool FHidElement = false;
+    bool hidElement_ = false;
 };
 
 // Turns edit mode on (overlays shown and in front) or off (overlays hidden, all unmarked).

@@ -16,20 +16,20 @@ void TIconButton::SetAlpha(TColor alpha) {
 }
 
 void TIconButton::SetColor(TColor color) {
-    FColor = color;
+    color_ = color;
     update();
 }
 
 void TIconButton::SetPicture(const QImage& picture) {
-    FPicture = picture;
+    picture_ = picture;
     MakeShown();
 }
 
 void TIconButton::MakeShown() {
-    if (FPicture.isNull()) {
+    if (picture_.isNull()) {
         Shown = QImage();
     } else {
-        Shown = FPicture.convertToFormat(QImage::Format_ARGB32);
+        Shown = picture_.convertToFormat(QImage::Format_ARGB32);
         const QRgb alpha = ToQColor(FAlpha).rgb();
         for (int y = 0; y < Shown.height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(Shown.scanLine(y));
@@ -47,7 +47,7 @@ TColor TIconButton::Background() const {
     if (Held) {
         return PressedColor;
     }
-    return Hover ? HoverColor : FColor;
+    return Hover ? HoverColor : color_;
 }
 
 void TIconButton::paintEvent(QPaintEvent*) {

@@ -27,7 +27,7 @@ class TIconButton : public QAbstractButton {
     TColor Alpha() const { return FAlpha; }
     void SetAlpha(TColor alpha);
     // The background while the mouse is elsewhere.
-    TColor Color() const { return FColor; }
+    TColor Color() const { return color_; }
     void SetColor(TColor color);
     void SetPicture(const QImage& picture);
     // The picture as drawn at (1, 1), with the transparent colour cut out.
@@ -48,8 +48,8 @@ class TIconButton : public QAbstractButton {
     void MakeShown();
 
     TColor FAlpha = Silver;
-    TColor FColor = Silver;
-    QImage FPicture;
+    TColor color_ = Silver;
+    QImage picture_;
     QImage Shown;
     bool Hover = false;
     bool Held = false;

@@ -39,17 +39,17 @@ TRunSheet::TRunSheet(QWidget* parent) : QWidget(parent) {
     setFont(QFont(QStringLiteral("Segoe UI")));
     SetModeColor(true);
 
-    FElementMenu = new QMenu(this);
-    MenuItem_ToFront = FElementMenu->addAction(QStringLiteral("Nach Vorne"), [] { MenuToFront(); });
-    MenuItem_ToBack = FElementMenu->addAction(QStringLiteral("Nach Hinten"), [] { MenuToBack(); });
-    FElementMenu->addSeparator();
-    MenuItem_Copy = FElementMenu->addAction(QStringLiteral("Kopieren"), [] { MenuCopy(); });
-    MenuItem_Paste = FElementMenu->addAction(QStringLiteral("Einfügen"), [] { MenuPaste(); });
-    FElementMenu->addSeparator();
-    MenuItem_Del = FElementMenu->addAction(QStringLiteral("Löschen"), [] { MenuDelete(); });
+    elementMenu_ = new QMenu(this);
+    MenuItem_ToFront = elementMenu_->addAction(QStringLiteral("Nach Vorne"), [] { MenuToFront(); });
+    MenuItem_ToBack = elementMenu_->addAction(QStringLiteral("Nach Hinten"), [] { MenuToBack(); });
+    elementMenu_->addSeparator();
+    MenuItem_Copy = elementMenu_->addAction(QStringLiteral("Kopieren"), [] { MenuCopy(); });
+    MenuItem_Paste = elementMenu_->addAction(QStringLiteral("Einfügen"), [] { MenuPaste(); });
+    elementMenu_->addSeparator();
+    MenuItem_Del = elementMenu_->addAction(QStringLiteral("Löschen"), [] { MenuDelete(); });
 
-    FBackgroundMenu = new QMenu(this);
-    MenuItem_Paste1 = FBackgroundMenu->addAction(QStringLiteral("Einfügen"), [] { MenuPaste(); });
+    backgroundMenu_ = new QMenu(this);
+    MenuItem_Paste1 = backgroundMenu_->addAction(QStringLiteral("Einfügen"), [] { MenuPaste(); });
 
     qApp->installEventFilter(this);
 }
@@ -74,7 +74,7 @@ void TRunSheet::SetModeColor(bool editMode) {
 }
 
 void TRunSheet::SetTabStrip(QWidget* strip) {
-    FTabStrip = strip;
+    tabStrip_ = strip;
     if (strip != nullptr) {
         strip->setParent(this);
         strip->show();
@@ -93,8 +93,8 @@ void TRunSheet::LayoutChildren() {
             sheet->FitToHost();
         }
     }
-    if (FTabStrip) {
-        FTabStrip->setGeometry(0, height() - TSheet::TabStripSpace, width(),
+    if (tabStrip_) {
+        tabStrip_->setGeometry(0, height() - TSheet::TabStripSpace, width(),
                                TSheet::TabStripSpace - 1);
     }
 }
@@ -122,8 +122,8 @@ bool TRunSheet::HandleKey(int key, Qt::KeyboardModifiers modifiers) {
 // filter again at every step; those repeats are recognised and let through.
 bool TRunSheet::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyRelease) {
-        FKeyEvent = nullptr;
-        FKeyReceiver = nullptr;
+        keyEvent_ = nullptr;
+        keyReceiver_ = nullptr;
         return false;
     }
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) {
@@ -134,11 +134,11 @@ bool TRunSheet::eventFilter(QObject* watched, QEvent* event) {
     if (!isAncestorOf(widget)) {
         return false;
     }
-    const bool passingUp = event == FKeyEvent && FKeyReceiver && FKeyReceiver != watched &&
-                           FKeyReceiver->isWidgetType() &&
-                           widget->isAncestorOf(static_cast<QWidget*>(FKeyReceiver.data()));
-    FKeyEvent = event;
-    FKeyReceiver = watched;
+    const bool passingUp = event == keyEvent_ && keyReceiver_ && keyReceiver_ != watched &&
+                           keyReceiver_->isWidgetType() &&
+                           widget->isAncestorOf(static_cast<QWidget*>(keyReceiver_.data()));
+    keyEvent_ = event;
+    keyReceiver_ = watched;
     if (passingUp || TakesTyping(widget)) {
         return false;
     }

@@ -25,8 +25,8 @@ class TRunSheet : public QWidget {
 
     // The element menu ("Nach Vorne", "Nach Hinten", "Kopieren", "Einfügen", "Löschen") and
     // the background menu ("Einfügen"). Opened by edit mode, never by themselves.
-    QMenu* ElementMenu() const { return FElementMenu; }
-    QMenu* BackgroundMenu() const { return FBackgroundMenu; }
+    QMenu* ElementMenu() const { return elementMenu_; }
+    QMenu* BackgroundMenu() const { return backgroundMenu_; }
     QAction* MenuItem_ToFront = nullptr;
     QAction* MenuItem_ToBack = nullptr;
     QAction* MenuItem_Copy = nullptr;
@@ -39,7 +39,7 @@ class TRunSheet : public QWidget {
 
     // Places the sheet tab strip in the bottom strip and keeps it there.
     void SetTabStrip(QWidget* strip);
-    QWidget* TabStrip() const { return FTabStrip; }
+    QWidget* TabStrip() const { return tabStrip_; }
 
     // The key handler: edit mode first, then Ctrl+S and Ctrl+O. True when the key was used.
     bool HandleKey(int key, Qt::KeyboardModifiers modifiers);
@@ -51,12 +51,12 @@ class TRunSheet : public QWidget {
   private:
     void LayoutChildren();
 
-    QMenu* FElementMenu;
-    QMenu* FBackgroundMenu;
-    QPointer<QWidget> FTabStrip;
+    QMenu* elementMenu_;
+    QMenu* backgroundMenu_;
+    QPointer<QWidget> tabStrip_;
     // The key press being passed up the widget chain, so it is handled once only.
-    const QEvent* FKeyEvent = nullptr;
-    QPointer<QObject> FKeyReceiver;
+    const QEvent* keyEvent_ = nullptr;
+    QPointer<QObject> keyReceiver_;
 };
 
 }  // namespace melvort

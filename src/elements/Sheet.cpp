@@ -44,13 +44,13 @@ void TSheetContent::resizeEvent(QResizeEvent* event) {
 // --- TSheet
 
 TSheet::TSheet(QWidget* host)
-    : QScrollArea(host), FBackground(std::make_unique<TSheetBckgnd>(*this)), FId(g_nextSheetId++) {
+    : QScrollArea(host), FBackground(std::make_unique<TSheetBckgnd>(*this)), id_(g_nextSheetId++) {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);
-    FContent = new TSheetContent(*this);
-    setWidget(FContent);
-    FContent->show();
-    FEditPanel = new TEditPanel(*this, FContent);
+    content_ = new TSheetContent(*this);
+    setWidget(content_);
+    content_->show();
+    FEditPanel = new TEditPanel(*this, content_);
     FEditPanel->setVisible(WS().Edit.EditMode);
     hide();
     FitToHost();
@@ -113,10 +113,10 @@ void TSheet::RemoveElement(TKXElement* element) {
 }
 
 void TSheet::ElementBoundsChanged(const QRect& before, const QRect& after) {
-    const QSize content = FContent->size();
+    const QSize content = content_->size();
     const QSize needed(after.x() + after.width(), after.y() + after.height());
     if (needed.width() > content.width() || needed.height() > content.height()) {
-        FContent->resize(content.expandedTo(needed));
+        content_->resize(content.expandedTo(needed));
     }
     if (before.x() + before.width() >= content.width() ||
         before.y() + before.height() >= content.height()) {
@@ -125,14 +125,14 @@ void TSheet::ElementBoundsChanged(const QRect& before, const QRect& after) {
 }
 
 void TSheet::ScheduleExtentUpdate() {
-    if (FExtentQueued) {
+    if (extentQueued_) {
         return;
     }
-    FExtentQueued = true;
+    extentQueued_ = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
-            FExtentQueued = false;
+            extentQueued_ = false;
             UpdateExtent();
         },
         Qt::QueuedConnection);
@@ -146,8 +146,8 @@ void TSheet::UpdateExtent() {
             extent = extent.expandedTo(QSize(r.x() + r.width(), r.y() + r.height()));
         }
     }
-    if (FContent->size() != extent) {
-        FContent->resize(extent);
+    if (content_->size() != extent) {
+        content_->resize(extent);
     }
 }
 
@@ -158,7 +158,7 @@ void TSheet::FitToHost() {
 }
 
 bool TSheet::OutsideView(const QRect& area) const {
-    return !area.translated(FContent->pos()).intersects(viewport()->rect());
+    return !area.translated(content_->pos()).intersects(viewport()->rect());
 }
 
 void TSheet::resizeEvent(QResizeEvent* event) {

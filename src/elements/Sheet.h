@@ -47,7 +47,7 @@ class TSheet : public QScrollArea, public TFileObject {
     ~TSheet() override;
 
     // The page the elements lie on; its coordinates are the sheet coordinates.
-    TSheetContent* Content() const { return FContent; }
+    TSheetContent* Content() const { return content_; }
     TEditPanel* EditPanel() const { return FEditPanel; }
     TSheetBckgnd& Background() const { return *FBackground; }
 
@@ -57,8 +57,8 @@ class TSheet : public QScrollArea, public TFileObject {
 
     // A number that names this sheet within the run; never given twice. A sheet that undo
     // brings back takes its former number again.
-    uint32_t Id() const { return FId; }
-    void RestoreId(uint32_t id) { FId = id; }
+    uint32_t Id() const { return id_; }
+    void RestoreId(uint32_t id) { id_ = id; }
 
     // Frees every element that is not a sub-element, from the last to the first (a main
     // element frees its sub-elements), then empties the list.
@@ -105,10 +105,10 @@ class TSheet : public QScrollArea, public TFileObject {
     void ScheduleExtentUpdate();
 
     std::unique_ptr<TSheetBckgnd> FBackground;
-    TSheetContent* FContent;
+    TSheetContent* content_;
     TEditPanel* FEditPanel;
-    bool FExtentQueued = false;
-    uint32_t FId;
+    bool extentQueued_ = false;
+    uint32_t id_;
 };
 
 // Sheet operations, wired by the application to the sheet tab strip.

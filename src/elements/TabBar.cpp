@@ -26,10 +26,10 @@ int GradientLevel(int r) {
 // TTabElement
 
 TTabElement::TTabElement(int index, const QString& caption, QWidget* parent)
-    : QWidget(parent), FIndex(index), FCaption(caption) {}
+    : QWidget(parent), FIndex(index), caption_(caption) {}
 
 void TTabElement::SetCaption(const QString& caption) {
-    FCaption = caption;
+    caption_ = caption;
     Pictures[0] = QPixmap();
     Pictures[1] = QPixmap();
     update();
@@ -69,7 +69,7 @@ QImage TTabElement::Picture(QSize size, bool active, qreal dpr) const {
     }
     p.setFont(font());
     p.setPen(Qt::black);
-    p.drawText(QRect(0, 0, w, h), Qt::AlignCenter, FCaption);
+    p.drawText(QRect(0, 0, w, h), Qt::AlignCenter, caption_);
     return img;
 }
 

@@ -21,7 +21,7 @@ class TTabElement : public QWidget {
     TTabElement(int index, const QString& caption, QWidget* parent);
 
     int Index() const { return FIndex; }
-    QString Caption() const { return FCaption; }
+    QString Caption() const { return caption_; }
     void SetCaption(const QString& caption);
     bool Active() const { return FActive; }
     void SetActive(bool active);
@@ -39,7 +39,7 @@ class TTabElement : public QWidget {
 
   private:
     int FIndex;
-    QString FCaption;
+    QString caption_;
     bool FActive = false;
     QPixmap Pictures[2];  // normal, selected
 };

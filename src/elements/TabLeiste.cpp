@@ -32,12 +32,12 @@ QFont BoldFont(QFont font) {
 // TTab
 
 TTab::TTab(TTabLeiste& strip, const QString& caption)
-    : QWidget(&strip), Strip(strip), FCaption(caption) {
+    : QWidget(&strip), Strip(strip), caption_(caption) {
     hide();
 }
 
 void TTab::SetCaption(const QString& caption) {
-    FCaption = caption;
+    caption_ = caption;
     update();
 }
 
@@ -85,7 +85,7 @@ void TTab::paintEvent(QPaintEvent*) {
         p.drawLine(w - 1, 0, w - 1, h - 1);
     }
     p.setPen(Qt::black);
-    p.drawText(QRect(slant, 0, w - slant, h), Qt::AlignCenter, FCaption);
+    p.drawText(QRect(slant, 0, w - slant, h), Qt::AlignCenter, caption_);
 }
 
 void TTab::mousePressEvent(QMouseEvent* event) {
@@ -125,7 +125,7 @@ void TTab::mouseReleaseEvent(QMouseEvent* event) {
 // TTabArrow
 
 TTabArrow::TTabArrow(TDirection direction, QWidget* parent)
-    : QWidget(parent), FDirection(direction) {
+    : QWidget(parent), direction_(direction) {
     resize(ArrowWidth, ArrowHeight);
 }
 
@@ -162,7 +162,7 @@ const QImage& TTabArrow::Picture(TDirection direction, bool active) {
 
 void TTabArrow::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.drawImage(0, 0, Picture(FDirection, FActive));
+    p.drawImage(0, 0, Picture(direction_, FActive));
 }
 
 void TTabArrow::mouseReleaseEvent(QMouseEvent* event) {
@@ -177,8 +177,8 @@ void TTabArrow::mouseReleaseEvent(QMouseEvent* event) {
 TTabDummy::TTabDummy(TTabLeiste& strip) : QWidget(&strip), Strip(strip) {}
 
 void TTabDummy::SetAtStart(bool atStart) {
-    if (FAtStart != atStart) {
-        FAtStart = atStart;
+    if (atStart_ != atStart) {
+        atStart_ = atStart;
         update();
     }
 }
@@ -188,7 +188,7 @@ void TTabDummy::paintEvent(QPaintEvent*) {
     const int w = width();
     const int h = height();
     const QColor line = ToQColor(TTabLeiste::LineColor);
-    if (FAtStart) {
+    if (atStart_) {
         // The foot of a tab edge leading into the first tab.
         const int hh = Strip.HalfHeight();
         p.fillRect(rect(), ToQColor(TTabLeiste::StripColor));
@@ -224,10 +224,10 @@ TTabLeiste::TTabLeiste(QWidget* parent) : QWidget(parent) {
     connect(FRightArrow, &TTabArrow::Clicked, this, &TTabLeiste::ScrollRight);
     connect(FDummy, &TTabDummy::Clicked, this, &TTabLeiste::DummyClick);
 
-    FRenameEdit = new QLineEdit(this);
-    FRenameEdit->setFrame(false);
-    FRenameEdit->hide();
-    connect(FRenameEdit, &QLineEdit::editingFinished, this, &TTabLeiste::FinishRename);
+    renameEdit_ = new QLineEdit(this);
+    renameEdit_->setFrame(false);
+    renameEdit_->hide();
+    connect(renameEdit_, &QLineEdit::editingFinished, this, &TTabLeiste::FinishRename);
 
     FMenu = new QMenu(this);
     // The user's changes of the sheets are announced around the change, for the edit history.
@@ -351,7 +351,7 @@ void TTabLeiste::TabDelete() {
     FMenuTab = nullptr;
     if (RenameTarget == tab) {
         RenameTarget = nullptr;
-        FRenameEdit->hide();
+        renameEdit_->hide();
     }
     // Later: the deletion may come from inside one of the tab's own handlers.
     tab->hide();
@@ -390,12 +390,12 @@ void TTabLeiste::RenameTab() {
         return;
     }
     RenameTarget = FMenuTab;
-    FRenameEdit->setGeometry(FMenuTab->geometry());
-    FRenameEdit->setText(FMenuTab->Caption());
-    FRenameEdit->selectAll();
-    FRenameEdit->show();
-    FRenameEdit->raise();
-    FRenameEdit->setFocus();
+    renameEdit_->setGeometry(FMenuTab->geometry());
+    renameEdit_->setText(FMenuTab->Caption());
+    renameEdit_->selectAll();
+    renameEdit_->show();
+    renameEdit_->raise();
+    renameEdit_->setFocus();
 }
 
 void TTabLeiste::FinishRename() {
@@ -405,12 +405,12 @@ void TTabLeiste::FinishRename() {
     // Cleared first: hiding takes the focus away, which finishes the editing once more.
     TTab* tab = RenameTarget;
     RenameTarget = nullptr;
-    FRenameEdit->hide();
-    const bool renamed = tab->Caption() != FRenameEdit->text();
+    renameEdit_->hide();
+    const bool renamed = tab->Caption() != renameEdit_->text();
     if (renamed) {
         emit OnEditing();
     }
-    tab->SetCaption(FRenameEdit->text());
+    tab->SetCaption(renameEdit_->text());
     Rearrange();
     if (renamed) {
         emit OnEdited();
@@ -438,7 +438,7 @@ void TTabLeiste::SetTabColor(TColor color) {
 
 void TTabLeiste::ResetTabs() {
     RenameTarget = nullptr;
-    FRenameEdit->hide();
+    renameEdit_->hide();
     FMenuTab = nullptr;
     while (Tabs.size() > 1) {
         TTab* tab = Tabs.takeLast();
@@ -543,8 +543,8 @@ void TTabLeiste::ArrangeFrom(int first) {
     Tabs[FActiveIndex]->raise();
     FRightArrow->raise();
     if (RenameTarget) {
-        FRenameEdit->setGeometry(RenameTarget->geometry());
-        FRenameEdit->raise();
+        renameEdit_->setGeometry(RenameTarget->geometry());
+        renameEdit_->raise();
     }
 
     FLeftArrow->SetActive(FFirstVisible > 0);

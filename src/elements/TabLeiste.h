@@ -26,7 +26,7 @@ class TTab : public QWidget {
   public:
     TTab(TTabLeiste& strip, const QString& caption);
 
-    QString Caption() const { return FCaption; }
+    QString Caption() const { return caption_; }
     void SetCaption(const QString& caption);
     bool Active() const { return FActive; }
     void SetActive(bool active);
@@ -44,7 +44,7 @@ class TTab : public QWidget {
 
   private:
     TTabLeiste& Strip;
-    QString FCaption;
+    QString caption_;
     bool FActive = false;
     // The press in progress; a movement of more than 10 px cancels it.
     QPoint DownPos;
@@ -63,7 +63,7 @@ class TTabArrow : public QWidget {
 
     TTabArrow(TDirection direction, QWidget* parent);
 
-    TDirection Direction() const { return FDirection; }
+    TDirection Direction() const { return direction_; }
     bool Active() const { return FActive; }
     void SetActive(bool active);
 
@@ -79,7 +79,7 @@ class TTabArrow : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    TDirection FDirection;
+    TDirection direction_;
     bool FActive = false;
 };
 
@@ -90,7 +90,7 @@ class TTabDummy : public QWidget {
   public:
     explicit TTabDummy(TTabLeiste& strip);
 
-    bool AtStart() const { return FAtStart; }
+    bool AtStart() const { return atStart_; }
     void SetAtStart(bool atStart);
 
   signals:
@@ -102,7 +102,7 @@ class TTabDummy : public QWidget {
 
   private:
     TTabLeiste& Strip;
-    bool FAtStart = true;
+    bool atStart_ = true;
 };
 
 class TTabLeiste : public QWidget {
@@ -132,7 +132,7 @@ class TTabLeiste : public QWidget {
     TTabArrow* LeftArrow() const { return FLeftArrow; }
     TTabArrow* RightArrow() const { return FRightArrow; }
     QMenu* Menu() const { return FMenu; }
-    QLineEdit* RenameEdit() const { return FRenameEdit; }
+    QLineEdit* RenameEdit() const { return renameEdit_; }
     TTab* MenuTab() const { return FMenuTab; }
     int MenuTabIndex() const;
 
@@ -198,7 +198,7 @@ class TTabLeiste : public QWidget {
     TTabDummy* FDummy = nullptr;
     TTabArrow* FLeftArrow = nullptr;
     TTabArrow* FRightArrow = nullptr;
-    QLineEdit* FRenameEdit = nullptr;
+    QLineEdit* renameEdit_ = nullptr;
     QPointer<TTab> RenameTarget;
     int FFirstVisible = 0;
     int FLastVisible = 0;
