@@ -47,7 +47,7 @@ TChTitel::TChTitel(const QString& text, QWidget* parent) : QWidget(parent) {
 }
 
 TChannelSet::TChannelSet(int channel, TKind kind, QWidget* parent)
-    : QWidget(parent), FChannel(channel), FKind(kind) {
+    : QWidget(parent), channel_(channel), kind_(kind) {
     resize(kWidth, kHeight);
     Paint(kBarColor);
     Label = new QLabel(QStringLiteral("#%1").arg(channel), this);
@@ -63,18 +63,18 @@ void TChannelSet::Paint(unsigned rgb) {
 }
 
 void TChannelSet::SetSelected(bool selected) {
-    FSelected = selected;
+    selected_ = selected;
     Paint(selected ? kSelectedColor : kBarColor);
 }
 
 void TChannelSet::enterEvent(QEnterEvent*) {
-    if (!FSelected) {
+    if (!selected_) {
         Paint(kHoverColor);
     }
 }
 
 void TChannelSet::leaveEvent(QEvent*) {
-    if (!FSelected) {
+    if (!selected_) {
         Paint(kBarColor);
     }
 }
@@ -87,33 +87,33 @@ void TChannelSet::mouseReleaseEvent(QMouseEvent* event) {
 
 TChannelTable::TChannelTable(TTerminal& terminal, TCompilePass& compilePass, Workspace& workspace,
                              QWidget* parent)
-    : QScrollArea(parent), FTerminal(terminal), FCompilePass(compilePass), FWorkspace(workspace) {
+    : QScrollArea(parent), terminal_(terminal), compilePass_(compilePass), workspace_(workspace) {
     setObjectName(QStringLiteral("channelList"));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    FContent = new QWidget;
-    Fill(FContent, kPanelColor);
+    content_ = new QWidget;
+    Fill(content_, kPanelColor);
     Fill(viewport(), kPanelColor);
-    FInputTitle = new TChTitel(QStringLiteral("Verwendete Eingangskanäle"), FContent);
-    FOutputTitle = new TChTitel(QStringLiteral("Verwendete Ausgangskanäle"), FContent);
-    setWidget(FContent);
+    inputTitle_ = new TChTitel(QStringLiteral("Verwendete Eingangskanäle"), content_);
+    outputTitle_ = new TChTitel(QStringLiteral("Verwendete Ausgangskanäle"), content_);
+    setWidget(content_);
     hide();
 }
 
 void TChannelTable::Clear() {
-    FSelected = nullptr;
-    for (TChannelSet* row : FInputs) {
+    selected_ = nullptr;
+    for (TChannelSet* row : inputs_) {
         delete row;
     }
-    for (TChannelSet* row : FOutputs) {
+    for (TChannelSet* row : outputs_) {
         delete row;
     }
-    FInputs.clear();
-    FOutputs.clear();
+    inputs_.clear();
+    outputs_.clear();
 }
 
 void TChannelTable::Collect(std::vector<int>& inputs, std::vector<int>& outputs) const {
-    FWorkspace.ForEachElement([&](TKXElementCore& element) {
+    workspace_.ForEachElement([&](TKXElementCore& element) {
         if (!element.CompiledOk) {
             return;
         }
@@ -129,38 +129,38 @@ void TChannelTable::Collect(std::vector<int>& inputs, std::vector<int>& outputs)
 }
 
 void TChannelTable::Layout(const std::vector<int>& inputs, const std::vector<int>& outputs) {
-    FInputTitle->move(0, 0);
+    inputTitle_->move(0, 0);
     int top = 26;
     for (int channel : inputs) {
-        auto* row = new TChannelSet(channel, TChannelSet::kInput, FContent);
+        auto* row = new TChannelSet(channel, TChannelSet::kInput, content_);
         row->move(0, top);
         top += TChannelSet::kHeight + 1;
-        FInputs.push_back(row);
+        inputs_.push_back(row);
     }
     // Each row ends one pixel above the next; the output title keeps 2 pixels.
-    const int inputsEnd = FInputs.empty() ? 25 : top - 1;
-    FOutputTitle->move(0, inputsEnd + 2);
+    const int inputsEnd = inputs_.empty() ? 25 : top - 1;
+    outputTitle_->move(0, inputsEnd + 2);
     top = inputsEnd + 28;
     for (int channel : outputs) {
-        auto* row = new TChannelSet(channel, TChannelSet::kOutput, FContent);
+        auto* row = new TChannelSet(channel, TChannelSet::kOutput, content_);
         row->move(0, top);
         top += TChannelSet::kHeight + 1;
-        FOutputs.push_back(row);
+        outputs_.push_back(row);
     }
-    for (TChannelSet* row : FInputs) {
+    for (TChannelSet* row : inputs_) {
         connect(row, &TChannelSet::clicked, this, &TChannelTable::RowClicked);
         row->show();
     }
-    for (TChannelSet* row : FOutputs) {
+    for (TChannelSet* row : outputs_) {
         connect(row, &TChannelSet::clicked, this, &TChannelTable::RowClicked);
         row->show();
     }
-    FContent->resize(TChannelSet::kWidth, top);
+    content_->resize(TChannelSet::kWidth, top);
 }
 
 void TChannelTable::ShowList() {
     Clear();
-    FCompilePass.CompileAll();
+    compilePass_.CompileAll();
     std::vector<int> inputs;
     std::vector<int> outputs;
     Collect(inputs, outputs);
@@ -172,19 +172,19 @@ void TChannelTable::ShowList() {
 
 void TChannelTable::HideList() {
     hide();
-    if (FSelected != nullptr) {
-        FSelected->SetSelected(false);
+    if (selected_ != nullptr) {
+        selected_->SetSelected(false);
     }
-    FSelected = nullptr;
+    selected_ = nullptr;
 }
 
 void TChannelTable::RowClicked(TChannelSet* row) {
-    if (FSelected != nullptr) {
-        FSelected->SetSelected(false);
+    if (selected_ != nullptr) {
+        selected_->SetSelected(false);
     }
-    FSelected = row;
+    selected_ = row;
     row->SetSelected(true);
-    const TKanal& kanal = FTerminal.Kanal[static_cast<size_t>(row->Channel())];
+    const TKanal& kanal = terminal_.Kanal[static_cast<size_t>(row->Channel())];
     const auto& users = row->Kind() == TChannelSet::kInput ? kanal.Readers : kanal.Writers;
     UnmarkAll();
     for (TKXElementCore* user : users) {

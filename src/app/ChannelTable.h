@@ -31,9 +31,9 @@ class TChannelSet : public QWidget {
 
     TChannelSet(int channel, TKind kind, QWidget* parent);
 
-    int Channel() const { return FChannel; }
-    TKind Kind() const { return FKind; }
-    bool Selected() const { return FSelected; }
+    int Channel() const { return channel_; }
+    TKind Kind() const { return kind_; }
+    bool Selected() const { return selected_; }
     void SetSelected(bool selected);
     QLabel* Label = nullptr;
 
@@ -48,9 +48,9 @@ class TChannelSet : public QWidget {
   private:
     void Paint(unsigned rgb);
 
-    int FChannel;
-    TKind FKind;
-    bool FSelected = false;
+    int channel_;
+    TKind kind_;
+    bool selected_ = false;
 };
 
 // The channel list ("Kanalliste"): the channels that element inputs read and those that
@@ -68,26 +68,26 @@ class TChannelTable : public QScrollArea {
     void HideList();
     void RowClicked(TChannelSet* row);
 
-    const std::vector<TChannelSet*>& Inputs() const { return FInputs; }
-    const std::vector<TChannelSet*>& Outputs() const { return FOutputs; }
-    TChTitel* InputTitle() const { return FInputTitle; }
-    TChTitel* OutputTitle() const { return FOutputTitle; }
-    TChannelSet* SelectedRow() const { return FSelected; }
+    const std::vector<TChannelSet*>& Inputs() const { return inputs_; }
+    const std::vector<TChannelSet*>& Outputs() const { return outputs_; }
+    TChTitel* InputTitle() const { return inputTitle_; }
+    TChTitel* OutputTitle() const { return outputTitle_; }
+    TChannelSet* SelectedRow() const { return selected_; }
 
   private:
     void Clear();
     void Collect(std::vector<int>& inputs, std::vector<int>& outputs) const;
     void Layout(const std::vector<int>& inputs, const std::vector<int>& outputs);
 
-    TTerminal& FTerminal;
-    TCompilePass& FCompilePass;
-    Workspace& FWorkspace;
-    QWidget* FContent = nullptr;
-    TChTitel* FInputTitle = nullptr;
-    TChTitel* FOutputTitle = nullptr;
-    std::vector<TChannelSet*> FInputs;
-    std::vector<TChannelSet*> FOutputs;
-    TChannelSet* FSelected = nullptr;
+    TTerminal& terminal_;
+    TCompilePass& compilePass_;
+    Workspace& workspace_;
+    QWidget* content_ = nullptr;
+    TChTitel* inputTitle_ = nullptr;
+    TChTitel* outputTitle_ = nullptr;
+    std::vector<TChannelSet*> inputs_;
+    std::vector<TChannelSet*> outputs_;
+    TChannelSet* selected_ = nullptr;
 };
 
 }  // namespace melvort
