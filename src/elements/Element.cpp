@@ -47,11 +47,11 @@ std::string CutToChars(std::string_view text, size_t maxChars) {
 TKXElement::TKXElement(TKXElement* mainElement)
     : QWidget(mainElement != nullptr ? static_cast<QWidget*>(mainElement)
                                      : WS().CurrentSheet->Content()),
-      FSheet(WS().CurrentSheet),
-      FMain(mainElement),
-      FId(g_nextId.fetch_add(1)) {
-    assert(FSheet != nullptr);
-    FSheet->Elements.push_back(this);
+      sheet_(WS().CurrentSheet),
+      main_(mainElement),
+      id_(g_nextId.fetch_add(1)) {
+    assert(sheet_ != nullptr);
+    sheet_->Elements.push_back(this);
     IsSubElement = mainElement != nullptr;
     setGeometry(0, 0, 0, 0);
     show();
@@ -63,8 +63,8 @@ TKXElement::~TKXElement() {
         delete sub;
     }
     delete FEditComp;
-    if (FSheet != nullptr) {
-        FSheet->RemoveElement(this);
+    if (sheet_ != nullptr) {
+        sheet_->RemoveElement(this);
     }
     if (HasWorkspace() && WS().CompilePass != nullptr) {
         WS().CompilePass->Forget(this);
@@ -72,11 +72,11 @@ TKXElement::~TKXElement() {
 }
 
 TFLSet* TKXElement::FileSet() const {
-    return FClass != nullptr ? FClass->FileSet : nullptr;
+    return class_ != nullptr ? class_->FileSet : nullptr;
 }
 
 TEEListing* TKXElement::GetListing() {
-    return FClass != nullptr ? FClass->Listing : nullptr;
+    return class_ != nullptr ? class_->Listing : nullptr;
 }
 
 void TKXElement::ResetValue() {
@@ -89,11 +89,11 @@ void TKXElement::ShowCompileState() {
         return;
     }
     if (CompiledOk) {
-        FPenColor = CompiledColor;
+        penColor_ = CompiledColor;
     } else if (InputEmpty) {
-        FPenColor = EmptyColor;
+        penColor_ = EmptyColor;
     } else {
-        FPenColor = FailedColor;
+        penColor_ = FailedColor;
     }
     update();
 }
@@ -102,7 +102,7 @@ void TKXElement::HideCompileState() {
     if (IsSubElement) {
         return;
     }
-    FPenColor = FFrameColor;
+    penColor_ = FFrameColor;
     update();
 }
 
@@ -122,11 +122,11 @@ void TKXElement::SetBounds(const QRect& bounds) {
     const bool resized = bounds.size() != size();
     setGeometry(bounds);
     // The handler runs at once, also while the sheet is hidden and Qt would defer the event.
-    if (resized && FResizeHandler) {
+    if (resized && resizeHandler_) {
         PanelResize();
     }
-    if (FSheet != nullptr && !IsSubElement) {
-        FSheet->ElementBoundsChanged(before, bounds);
+    if (sheet_ != nullptr && !IsSubElement) {
+        sheet_->ElementBoundsChanged(before, bounds);
     }
 }
 
@@ -192,7 +192,7 @@ void TKXElement::SetSource(const std::string& source) {
 
 void TKXElement::SetFrameColor(TColor color) {
     FFrameColor = color;
-    FPenColor = color;
+    penColor_ = color;
     update();
     RefreshEditComp();
 }
@@ -282,8 +282,8 @@ std::string TKXElement::DescribeCompileFailure(const TCompileFailure& failure) c
 
 void TKXElement::UpdateErrorTip() {
     if (IsSubElement) {
-        if (FMain != nullptr) {
-            FMain->UpdateErrorTip();
+        if (main_ != nullptr) {
+            main_->UpdateErrorTip();
         }
         return;
     }
@@ -315,13 +315,13 @@ void TKXElement::UpdateErrorTip() {
 }
 
 void TKXElement::ShowErrorCorner(bool show) {
-    if (show && FErrorCorner == nullptr) {
-        FErrorCorner = new TErrorCorner(this);
+    if (show && errorCorner_ == nullptr) {
+        errorCorner_ = new TErrorCorner(this);
     }
-    if (FErrorCorner != nullptr) {
-        FErrorCorner->setVisible(show);
+    if (errorCorner_ != nullptr) {
+        errorCorner_->setVisible(show);
         if (show) {
-            FErrorCorner->raise();  // above the element's own controls
+            errorCorner_->raise();  // above the element's own controls
         }
     }
 }
@@ -333,10 +333,10 @@ void TKXElement::CreateEditComp() {
 }
 
 TKXElement* TKXElement::CloneByFileSet() {
-    if (FClass == nullptr) {
+    if (class_ == nullptr) {
         return nullptr;
     }
-    TKXElement* copy = FClass->Create();
+    TKXElement* copy = class_->Create();
     if (TFLSet* set = FileSet()) {
         set->ValueCopy(*copy, *this);
     }
@@ -348,9 +348,9 @@ TKXElement* TKXElement::CloneByFileSet() {
 
 bool TKXElement::event(QEvent* event) {
     // A repaint asked for by showing, outside the visible part: see TSheet::OutsideView.
-    if (event->type() == QEvent::UpdateLater && FSheet != nullptr &&
-        FSheet->Content()->isAncestorOf(this) &&
-        FSheet->OutsideView(QRect(mapTo(FSheet->Content(), QPoint()), size()))) {
+    if (event->type() == QEvent::UpdateLater && sheet_ != nullptr &&
+        sheet_->Content()->isAncestorOf(this) &&
+        sheet_->OutsideView(QRect(mapTo(sheet_->Content(), QPoint()), size()))) {
         return true;
     }
     return QWidget::event(event);
@@ -371,7 +371,7 @@ void TKXElement::PaintFrame(QPainter& painter) const {
     // A rectangle pen of FrameWidth with mitred joins whose outer edge is the element's
     // border: four bands along the edges.
     const int fw = FFrameWidth;
-    const QColor pen = ToQColor(FPenColor);
+    const QColor pen = ToQColor(penColor_);
     painter.fillRect(0, 0, w, fw, pen);
     painter.fillRect(0, h - fw, w, fw, pen);
     painter.fillRect(0, 0, fw, h, pen);
@@ -380,7 +380,7 @@ void TKXElement::PaintFrame(QPainter& painter) const {
 
 void TKXElement::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (FResizeHandler) {
+    if (resizeHandler_) {
         PanelResize();
     }
 }

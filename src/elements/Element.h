@@ -120,19 +120,19 @@ class TKXElement : public QWidget, public TKXElementCore, public TFileObject {
     static TAccessor<double> InitValueAccess();
 
     // The class the element was created as (null for a plain element), and its section.
-    const TElementClass* Class() const { return FClass; }
+    const TElementClass* Class() const { return class_; }
     TFLSet* FileSet() const;
 
-    TSheet* Sheet() const { return FSheet; }
-    TKXElement* MainElement() const { return FMain; }
+    TSheet* Sheet() const { return sheet_; }
+    TKXElement* MainElement() const { return main_; }
     TEditComp* EditComp() const { return FEditComp; }
     // The frame colour drawn now: FrameColor, or the compile state while that is shown.
-    TColor PenColor() const { return FPenColor; }
+    TColor PenColor() const { return penColor_; }
     // A number that names this element within the run; never given twice.
-    uint32_t Id() const { return FId; }
+    uint32_t Id() const { return id_; }
     // An element that undo rebuilds takes the number it had, so that the clipboard and the
     // edit history still find it.
-    void RestoreId(uint32_t id) { FId = id; }
+    void RestoreId(uint32_t id) { id_ = id; }
 
     // Lets the image take the element's bounds and picture again, unless EditUpdateLock is
     // set or there is no image.
@@ -148,14 +148,14 @@ class TKXElement : public QWidget, public TKXElementCore, public TFileObject {
     void UpdateErrorTip();
     // The red corner while an input does not compile (see TErrorCorner).
     void ShowErrorCorner(bool show);
-    QWidget* ErrorCorner() const { return FErrorCorner; }
+    QWidget* ErrorCorner() const { return errorCorner_; }
 
   protected:
     // For the instrument constructors, in their order: the class (gives the file set), then
     // the size, then the resize handler, then the image.
-    void SetClass(const TElementClass* elementClass) { FClass = elementClass; }
+    void SetClass(const TElementClass* elementClass) { class_ = elementClass; }
     void SetSize(int32_t width, int32_t height);
-    void InstallResizeHandler() { FResizeHandler = true; }
+    void InstallResizeHandler() { resizeHandler_ = true; }
     void CreateEditComp();
     // Clone through the class's section: a new element of the class, every key copied, placed
     // at 0, 0 with its image refreshed.
@@ -171,18 +171,18 @@ class TKXElement : public QWidget, public TKXElementCore, public TFileObject {
     void SetBounds(const QRect& bounds);
     friend class TEditComp;  // clears FEditComp when it goes first
 
-    const TElementClass* FClass = nullptr;
-    TSheet* FSheet = nullptr;
-    TKXElement* FMain = nullptr;
+    const TElementClass* class_ = nullptr;
+    TSheet* sheet_ = nullptr;
+    TKXElement* main_ = nullptr;
     TEditComp* FEditComp = nullptr;
-    QWidget* FErrorCorner = nullptr;  // the red corner of an input that does not compile
+    QWidget* errorCorner_ = nullptr;  // the red corner of an input that does not compile
     std::string FDenom;
     int32_t FFrameWidth = DefaultFrameWidth;
     TColor FFrameColor = DefaultFrameColor;
-    TColor FPenColor = DefaultFrameColor;
+    TColor penColor_ = DefaultFrameColor;
     TColor FBckGndColor = DefaultBckGndColor;
-    bool FResizeHandler = false;
-    uint32_t FId;
+    bool resizeHandler_ = false;
+    uint32_t id_;
 };
 
 // Cuts a UTF-8 text to at most `maxChars` characters, never inside a character.
