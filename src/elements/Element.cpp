@@ -17,6 +17,7 @@
 #include "elements/Sheet.h"
 #include "elements/Workspace.h"
 #include "properties/EntryKinds.h"
+#include "properties/PropertyList.h"
 #include "properties/QtConvert.h"
 
 namespace melvort {
@@ -237,6 +238,36 @@ void TKXElement::AddBackgroundAndFrameRows() {
 void TKXElement::AddBackgroundAndFrameKeys(TFLSet& set) {
     set.AddColor("bckGndColor", BckGndColorAccess());
     AddFrameKeys(set);
+}
+
+void TKXElement::DeclareBounds(TPropertyList& list, int place) {
+    list.Property(LeftAccess(), TopAccess())
+        .Row<TEEEIntPaar>(QStringLiteral("Position"), QStringLiteral("X ="), QStringLiteral("Y ="))
+        .KeyOfAll<TFLEIntXY>(place, "position");
+    list.Property(WidthAccess(), HeightAccess())
+        .Row<TEEEIntPaar>(QStringLiteral("Abmaße"), QStringLiteral("Breite"),
+                          QStringLiteral("Höhe"))
+        .KeyOfAll<TFLEIntXY>(place, "size");
+}
+
+void TKXElement::DeclareBackground(TPropertyList& list, int place) {
+    list.Property(BckGndColorAccess())
+        .Row<TEEEFarbe>(QStringLiteral("Hintergrundfarbe"))
+        .Key<TFLEColor>(place, "bckGndColor");
+}
+
+void TKXElement::DeclareFrame(TPropertyList& list, int place) {
+    list.Property(FrameColorAccess())
+        .Row<TEEEFarbe>(QStringLiteral("Rahmenfarbe"))
+        .Key<TFLEColor>(place, "frameColor");
+    list.Property(FrameWidthAccess())
+        .Row<TEEEIntFeld>(QStringLiteral("Rahmenbreite"))
+        .Key<TFLEInteger>(place, "framewidth");
+}
+
+void TKXElement::DeclareBackgroundAndFrame(TPropertyList& list, int place) {
+    DeclareBackground(list, place);
+    DeclareFrame(list, place);
 }
 
 TAccessor<int32_t> TKXElement::LeftAccess() {

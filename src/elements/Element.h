@@ -18,6 +18,7 @@ class TEEListing;
 class TEditComp;
 class TElementClass;
 class TFLSet;
+class TPropertyList;
 class TSheet;
 
 // The base of every instrument placed on a sheet. It is the channel core's element (values
@@ -107,6 +108,13 @@ class TKXElement : public QWidget, public TKXElementCore, public TFileObject {
     // The same after the "Hintergrundfarbe" row and the "bckGndColor" key.
     static void AddBackgroundAndFrameRows();
     static void AddBackgroundAndFrameKeys(TFLSet& set);
+
+    // The same groups as declared properties; each group's keys take the one place `place`
+    // of the section, in the order above.
+    static void DeclareBounds(TPropertyList& list, int place);
+    static void DeclareBackground(TPropertyList& list, int place);
+    static void DeclareFrame(TPropertyList& list, int place);
+    static void DeclareBackgroundAndFrame(TPropertyList& list, int place);
 
     static TAccessor<int32_t> LeftAccess();
     static TAccessor<int32_t> TopAccess();

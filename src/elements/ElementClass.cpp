@@ -4,6 +4,7 @@
 #include "elements/Element.h"
 #include "elements/Workspace.h"
 #include "properties/PropertyEditor.h"
+#include "properties/PropertyList.h"
 
 namespace melvort {
 
@@ -16,9 +17,17 @@ TKXElement* TElementClass::ElemCreate() const {
     return element;
 }
 
+void TElementClass::DeclareProperties(const std::function<void(TPropertyList&)>& declare) {
+    auto list = std::make_shared<TPropertyList>();
+    declare(*list);
+    Properties = std::move(list);
+}
+
 void TElementClass::BuildListing() {
     Listing = new TEEListing();
-    if (AddRows) {
+    if (Properties) {
+        Properties->AddRows();
+    } else if (AddRows) {
         AddRows();
     }
 }
@@ -28,7 +37,9 @@ void TElementClass::BuildFileSet(TFileLoad& fileLoad) {
     FileSet = &fileLoad.AddSet(SectionName, [this]() -> TFileObject* {
         return WS().Bounds.AdmitElement() ? ElemCreate() : nullptr;
     });
-    if (AddKeys) {
+    if (Properties) {
+        Properties->AddKeys(*FileSet);
+    } else if (AddKeys) {
         AddKeys(*FileSet);
     }
 }

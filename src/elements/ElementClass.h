@@ -13,6 +13,7 @@ class TEEListing;
 class TFLSet;
 class TFileLoad;
 class TKXElement;
+class TPropertyList;
 
 // One instrument class: its project-file section, its add button and its class-level
 // operations. Listing and section schema are built once and live as long as the registry.
@@ -29,6 +30,11 @@ class TElementClass {
     std::function<void()> AddRows;
     // Adds the keys of the class's section, in file order.
     std::function<void(TFLSet&)> AddKeys;
+
+    // Declares the class's properties once; the listing and the section are built from the
+    // declarations, in place of AddRows and AddKeys.
+    void DeclareProperties(const std::function<void(TPropertyList&)>& declare);
+    std::shared_ptr<const TPropertyList> Properties;
 
     TEEListing* Listing = nullptr;
     TFLSet* FileSet = nullptr;

@@ -9,9 +9,11 @@
 #include "core/NumberText.h"
 #include "elements/ElementClass.h"
 #include "elements/Workspace.h"
+#include "instruments/CaptionGroup.h"
 #include "instruments/NumberGlyphs.h"
 #include "instruments/TickPaint.h"
 #include "properties/EntryKinds.h"
+#include "properties/PropertyList.h"
 #include "properties/QtConvert.h"
 
 namespace melvort {
@@ -19,8 +21,7 @@ namespace melvort {
 void TKXNumericDisp::Register(TElementClasses& classes) {
     TElementClass& c = classes.Register(SectionName, QStringLiteral("Digitalanzeige"));
     c.Create = [] { return new TKXNumericDisp(); };
-    c.AddRows = &TKXNumericDisp::AddRows;
-    c.AddKeys = &TKXNumericDisp::AddKeys;
+    c.DeclareProperties(&TKXNumericDisp::DeclareProperties);
 }
 
 TKXNumericDisp::TKXNumericDisp() {
@@ -243,48 +244,39 @@ void TKXNumericDisp::SetFont(const TFontSpec& value) {
     RefreshEditComp();
 }
 
-void TKXNumericDisp::AddRows() {
+void TKXNumericDisp::DeclareProperties(TPropertyList& list) {
     using C = TKXNumericDisp;
-    TEEETitel::Add(QStringLiteral("Numerische Digitalanzeige"));
-    TEEELinie::Add();
-    TEEEZeichenUAuswahl::Add(QStringLiteral("Name"), QStringLiteral("Zeigen"), DenomAccess(),
-                             Bind<C>(&C::GetShowName, &C::SetShowName));
-    TEEEEingangUAuswahl::Add(SourceAccess(), Bind<C>(&C::GetShowSource, &C::SetShowSource));
-    TEEEZeichenUAuswahl::Add(QStringLiteral("Einheit"), QStringLiteral("Zeigen"),
-                             Bind<C>(&C::GetUnit, &C::SetUnit),
-                             Bind<C>(&C::GetShowUnit, &C::SetShowUnit));
-    TEEELinie::Add();
-    AddBoundsRows();
-    TEEELinie::Add();
-    TEEEIntFeld::Add(QStringLiteral("Nachkommastellen"), Bind<C>(&C::GetDecimal, &C::SetDecimal));
-    TEEEAuswahlFeld::Add(QStringLiteral("Feste Kommastellen"), QString(),
-                         Bind<C>(&C::GetFixedDecimal, &C::SetFixedDecimal));
-    TEEELinie::Add();
-    TEEEFont::Add(QStringLiteral("Schriftart"), Bind<C>(&C::GetFont, &C::SetFont));
-    AddBackgroundAndFrameRows();
-    TEEELinie::Add();
-    TEEEBeschreibung::Add(
+    list.Title(QStringLiteral("Numerische Digitalanzeige"));
+    list.Line();
+    TCaptionGroup{.ShowName = Bind<C>(&C::GetShowName, &C::SetShowName),
+                  .ShowSource = Bind<C>(&C::GetShowSource, &C::SetShowSource),
+                  .Unit = Bind<C>(&C::GetUnit, &C::SetUnit),
+                  .ShowUnit = Bind<C>(&C::GetShowUnit, &C::SetShowUnit),
+                  .TextsAt = 0,
+                  .FlagsAt = 2}
+        .Declare(list);
+    list.Line();
+    DeclareBounds(list, 1);
+    list.Line();
+    list.Property(Bind<C>(&C::GetDecimal, &C::SetDecimal))
+        .Row<TEEEIntFeld>(QStringLiteral("Nachkommastellen"))
+        .Key<TFLEInteger>(3, "decimal");
+    list.Property(Bind<C>(&C::GetFixedDecimal, &C::SetFixedDecimal))
+        .Row<TEEEAuswahlFeld>(QStringLiteral("Feste Kommastellen"), QString())
+        .Key<TFLEBool>(4, "fixedDecimal");
+    list.Line();
+    list.Property(Bind<C>(&C::GetFont, &C::SetFont))
+        .Row<TEEEFont>(QStringLiteral("Schriftart"))
+        .Key<TFLEFont>(5, "font");
+    DeclareBackgroundAndFrame(list, 6);
+    list.Line();
+    list.Description(
         140, QStringLiteral("Zeigt Zahlenwert numerisch an, der sich aus der in Eingang "
                             "definierten Berechnungsvorschrift bestimmt. Eingangswerte müssen "
                             "als Zahlenwert (\"F\") formatiert sein \r\n"
                             "Bsp: Eingang \"#5+1\" führt mit Befehl \"#5F12,3;\" zur Anzeige "
                             "\"13,3\""));
-    TEEELinie::Add();
-}
-
-void TKXNumericDisp::AddKeys(TFLSet& set) {
-    using C = TKXNumericDisp;
-    set.AddString("denom", DenomAccess());
-    set.AddString("source", SourceAccess());
-    set.AddString("unit", Bind<C>(&C::GetUnit, &C::SetUnit));
-    AddBoundsKeys(set);
-    set.AddBool("showName", Bind<C>(&C::GetShowName, &C::SetShowName));
-    set.AddBool("showSource", Bind<C>(&C::GetShowSource, &C::SetShowSource));
-    set.AddBool("showUnit", Bind<C>(&C::GetShowUnit, &C::SetShowUnit));
-    set.AddInteger("decimal", Bind<C>(&C::GetDecimal, &C::SetDecimal));
-    set.AddBool("fixedDecimal", Bind<C>(&C::GetFixedDecimal, &C::SetFixedDecimal));
-    set.AddFont("font", Bind<C>(&C::GetFont, &C::SetFont));
-    AddBackgroundAndFrameKeys(set);
+    list.Line();
 }
 
 }  // namespace melvort

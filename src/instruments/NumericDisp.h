@@ -11,7 +11,7 @@
 namespace melvort {
 
 class TElementClasses;
-class TFLSet;
+class TPropertyList;
 class TNumberGlyphs;
 
 // The numeric display: the value of its input expression as text, cut to a number of
@@ -64,8 +64,7 @@ class TKXNumericDisp : public TKXElement {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    static void AddRows();
-    static void AddKeys(TFLSet& set);
+    static void DeclareProperties(TPropertyList& list);
     void ShowValueText(const QString& text);
     // The frame and the caption, which change rarely; drawn again only when one of the
     // inputs in FStaticKey changed.

@@ -1,0 +1,36 @@
+#include "CaptionGroup.h"
+
+#include "elements/Element.h"
+#include "properties/EntryKinds.h"
+#include "properties/PropertyList.h"
+
+namespace melvort {
+
+void TCaptionGroup::Declare(TPropertyList& list) const {
+    DeclareName(list);
+    if (ShowSource) {
+        list.Property(TKXElement::SourceAccess(), ShowSource)
+            .Row<TEEEEingangUAuswahl>()
+            .Key<TFLEString>(TextsAt, "source")
+            .KeyOf<1, TFLEBool>(FlagsAt, "showSource");
+    }
+    if (Unit) {
+        DeclareUnit(list);
+    }
+}
+
+void TCaptionGroup::DeclareName(TPropertyList& list) const {
+    list.Property(TKXElement::DenomAccess(), ShowName)
+        .Row<TEEEZeichenUAuswahl>(QStringLiteral("Name"), QStringLiteral("Zeigen"))
+        .Key<TFLEString>(TextsAt, "denom")
+        .KeyOf<1, TFLEBool>(FlagsAt, ShowNameKey);
+}
+
+void TCaptionGroup::DeclareUnit(TPropertyList& list) const {
+    list.Property(Unit, ShowUnit)
+        .Row<TEEEZeichenUAuswahl>(QStringLiteral("Einheit"), QStringLiteral("Zeigen"))
+        .Key<TFLEString>(TextsAt, "unit")
+        .KeyOf<1, TFLEBool>(FlagsAt, "showUnit");
+}
+
+}  // namespace melvort

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "core/Accessors.h"
+
+namespace melvort {
+
+class TPropertyList;
+
+// The caption group of an instrument: the "Name" row, the input row and the "Einheit" row,
+// each with its "Zeigen" flag, and their keys. The texts' keys ("denom", "source", "unit")
+// take the place TextsAt of the section, the flags' keys the place FlagsAt, each in that
+// order. A group without ShowSource has no input row, one without Unit no unit row.
+struct TCaptionGroup {
+    TAccessor<bool> ShowName;
+    TAccessor<bool> ShowSource;
+    TAccessor<std::string> Unit;
+    TAccessor<bool> ShowUnit;
+    std::string ShowNameKey = "showName";
+    int TextsAt = 0;
+    int FlagsAt = 0;
+
+    void Declare(TPropertyList& list) const;
+    // The rows on their own, for a class whose inputs lie between them.
+    void DeclareName(TPropertyList& list) const;
+    void DeclareUnit(TPropertyList& list) const;
+};
+
+}  // namespace melvort
