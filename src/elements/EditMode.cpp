@@ -254,20 +254,22 @@ void TEditPanel::mouseReleaseEvent(QMouseEvent* event) {
 // --- TEditComp
 
 TEditComp::TEditComp(TKXElement& element)
-    : QWidget(element.Sheet()->EditPanel()), Element(element), Panel(element.Sheet()->EditPanel()) {
-    Panel->EditComponentsList.push_back(this);
+    : QWidget(element.Sheet()->EditPanel()),
+      Element(element),
+      panel_(element.Sheet()->EditPanel()) {
+    panel_->EditComponentsList.push_back(this);
     setAttribute(Qt::WA_NoSystemBackground);
     setGeometry(element.geometry());
     // In edit mode the image lies over the element, so it carries the element's tooltip.
     setToolTip(element.toolTip());
     show();
-    Panel->BringToFront();
+    panel_->BringToFront();
 }
 
 TEditComp::~TEditComp() {
     ForgetImage(this);
     // Images mostly go from the last to the first: search from the end.
-    auto& list = Panel->EditComponentsList;
+    auto& list = panel_->EditComponentsList;
     auto it = std::find(list.rbegin(), list.rend(), this);
     if (it != list.rend()) {
         list.erase(std::next(it).base());
@@ -296,7 +298,7 @@ const QPixmap& TEditComp::Picture() {
 bool TEditComp::event(QEvent* event) {
     // A repaint asked for by showing, outside the visible part: see TSheet::OutsideView. The
     // overlay lies at the sheet's origin, so the image's geometry is in sheet coordinates.
-    if (event->type() == QEvent::UpdateLater && Panel->Sheet.OutsideView(geometry())) {
+    if (event->type() == QEvent::UpdateLater && panel_->Sheet.OutsideView(geometry())) {
         return true;
     }
     return QWidget::event(event);

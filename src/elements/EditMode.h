@@ -109,7 +109,7 @@ class TEditComp : public QWidget {
     void Carry();
     void PutDown();
 
-    TEditPanel* Panel;
+    TEditPanel* panel_;
     QPixmap picture_;
     bool stale_ = true;
     bool carrying_ = false;

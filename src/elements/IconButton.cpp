@@ -27,13 +27,13 @@ void TIconButton::SetPicture(const QImage& picture) {
 
 void TIconButton::MakeShown() {
     if (picture_.isNull()) {
-        Shown = QImage();
+        shown_ = QImage();
     } else {
-        Shown = picture_.convertToFormat(QImage::Format_ARGB32);
+        shown_ = picture_.convertToFormat(QImage::Format_ARGB32);
         const QRgb alpha = ToQColor(FAlpha).rgb();
-        for (int y = 0; y < Shown.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(Shown.scanLine(y));
-            for (int x = 0; x < Shown.width(); ++x) {
+        for (int y = 0; y < shown_.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(shown_.scanLine(y));
+            for (int x = 0; x < shown_.width(); ++x) {
                 if ((line[x] | 0xFF000000u) == alpha) {
                     line[x] = 0;
                 }
@@ -44,10 +44,10 @@ void TIconButton::MakeShown() {
 }
 
 TColor TIconButton::Background() const {
-    if (Held) {
+    if (held_) {
         return PressedColor;
     }
-    return Hover ? HoverColor : color_;
+    return hover_ ? HoverColor : color_;
 }
 
 void TIconButton::paintEvent(QPaintEvent*) {
@@ -55,19 +55,19 @@ void TIconButton::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), ToQColor(Background()));
     // The caption is for the tool tip: a 29-pixel button has no room for it beside the
     // picture.
-    if (!Shown.isNull()) {
-        p.drawImage(1, 1, Shown);
+    if (!shown_.isNull()) {
+        p.drawImage(1, 1, shown_);
     }
 }
 
 void TIconButton::enterEvent(QEnterEvent* event) {
-    Hover = true;
+    hover_ = true;
     update();
     QAbstractButton::enterEvent(event);
 }
 
 void TIconButton::leaveEvent(QEvent* event) {
-    Hover = false;
+    hover_ = false;
     update();
     QAbstractButton::leaveEvent(event);
 }
@@ -76,7 +76,7 @@ void TIconButton::mousePressEvent(QMouseEvent* event) {
     // Only the left button presses it; the right one opens a context menu, which takes the
     // release, so the button would stay drawn as held.
     if (event->button() == Qt::LeftButton) {
-        Held = true;
+        held_ = true;
         update();
     }
     QAbstractButton::mousePressEvent(event);
@@ -84,7 +84,7 @@ void TIconButton::mousePressEvent(QMouseEvent* event) {
 
 void TIconButton::mouseReleaseEvent(QMouseEvent* event) {
     // Restored before the click is reported: its handler may open a dialog.
-    Held = false;
+    held_ = false;
     update();
     QAbstractButton::mouseReleaseEvent(event);
 }

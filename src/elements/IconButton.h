@@ -31,7 +31,7 @@ class TIconButton : public QAbstractButton {
     void SetColor(TColor color);
     void SetPicture(const QImage& picture);
     // The picture as drawn at (1, 1), with the transparent colour cut out.
-    const QImage& ShownPicture() const { return Shown; }
+    const QImage& ShownPicture() const { return shown_; }
     // The background drawn now.
     TColor Background() const;
 
@@ -50,9 +50,9 @@ class TIconButton : public QAbstractButton {
     TColor FAlpha = Silver;
     TColor color_ = Silver;
     QImage picture_;
-    QImage Shown;
-    bool Hover = false;
-    bool Held = false;
+    QImage shown_;
+    bool hover_ = false;
+    bool held_ = false;
 };
 
 }  // namespace melvort

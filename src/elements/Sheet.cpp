@@ -21,7 +21,7 @@ uint32_t g_nextSheetId = 1;
 
 // --- TSheetContent
 
-TSheetContent::TSheetContent(TSheet& sheet) : Sheet(sheet) {
+TSheetContent::TSheetContent(TSheet& sheet) : sheet_(sheet) {
     // The background covers the whole page: Qt paints nothing below it.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -29,15 +29,15 @@ TSheetContent::TSheetContent(TSheet& sheet) : Sheet(sheet) {
 void TSheetContent::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     // The edit overlay above is see-through: its colour is painted here.
-    const TSheetBckgnd& background = Sheet.Background();
-    const bool editing = Sheet.EditPanel() != nullptr && !Sheet.EditPanel()->isHidden();
+    const TSheetBckgnd& background = sheet_.Background();
+    const bool editing = sheet_.EditPanel() != nullptr && !sheet_.EditPanel()->isHidden();
     background.Paint(painter, rect(), editing ? background.EditColor : background.RunColor);
 }
 
 void TSheetContent::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (Sheet.EditPanel() != nullptr) {
-        Sheet.EditPanel()->setGeometry(rect());
+    if (sheet_.EditPanel() != nullptr) {
+        sheet_.EditPanel()->setGeometry(rect());
     }
 }
 

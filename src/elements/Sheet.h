@@ -28,7 +28,7 @@ class TSheetContent : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    TSheet& Sheet;
+    TSheet& sheet_;
 };
 
 // One sheet: a scrollable page of elements. Its content grows to cover every element, so

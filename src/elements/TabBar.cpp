@@ -30,8 +30,8 @@ TTabElement::TTabElement(int index, const QString& caption, QWidget* parent)
 
 void TTabElement::SetCaption(const QString& caption) {
     caption_ = caption;
-    Pictures[0] = QPixmap();
-    Pictures[1] = QPixmap();
+    pictures_[0] = QPixmap();
+    pictures_[1] = QPixmap();
     update();
 }
 
@@ -74,7 +74,7 @@ QImage TTabElement::Picture(QSize size, bool active, qreal dpr) const {
 }
 
 void TTabElement::paintEvent(QPaintEvent*) {
-    QPixmap& pic = Pictures[FActive ? 1 : 0];
+    QPixmap& pic = pictures_[FActive ? 1 : 0];
     const qreal dpr = devicePixelRatioF();
     if (pic.isNull() || pic.deviceIndependentSize().toSize() != size() ||
         pic.devicePixelRatio() != dpr) {
@@ -93,8 +93,8 @@ void TTabElement::mousePressEvent(QMouseEvent* event) {
 void TTabElement::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
-        Pictures[0] = QPixmap();
-        Pictures[1] = QPixmap();
+        pictures_[0] = QPixmap();
+        pictures_[1] = QPixmap();
         update();
     }
 }
@@ -108,12 +108,12 @@ TTabBar::TTabBar(QWidget* parent) : QWidget(parent) {
 
 int TTabBar::AddTab(const QString& caption, int width) {
     const int index = TabCount();
-    const int left = Tabs.empty() ? 2 : Lefts.back() + Widths.back() + 1;
+    const int left = tabs_.empty() ? 2 : lefts_.back() + widths_.back() + 1;
     auto* tab = new TTabElement(index, caption, this);
     connect(tab, &TTabElement::Pressed, this, &TTabBar::SelectTab);
-    Tabs.push_back(tab);
-    Widths.push_back(width);
-    Lefts.push_back(left);
+    tabs_.push_back(tab);
+    widths_.push_back(width);
+    lefts_.push_back(left);
     if (FActiveIndex < 0) {
         FActiveIndex = index;
         tab->SetActive(true);
@@ -121,13 +121,13 @@ int TTabBar::AddTab(const QString& caption, int width) {
     PlaceTab(index);
     tab->show();
     if (FActiveIndex >= 0) {
-        Tabs[FActiveIndex]->raise();
+        tabs_[FActiveIndex]->raise();
     }
     return index;
 }
 
 TTabElement* TTabBar::Tab(int index) const {
-    return index >= 0 && index < TabCount() ? Tabs[index] : nullptr;
+    return index >= 0 && index < TabCount() ? tabs_[index] : nullptr;
 }
 
 QString TTabBar::Caption(int index) const {
@@ -136,11 +136,11 @@ QString TTabBar::Caption(int index) const {
 }
 
 int TTabBar::TabLeft(int index) const {
-    return Tab(index) ? Lefts[index] : 0;
+    return Tab(index) ? lefts_[index] : 0;
 }
 
 int TTabBar::TabWidth(int index) const {
-    return Tab(index) ? Widths[index] : 0;
+    return Tab(index) ? widths_[index] : 0;
 }
 
 void TTabBar::SelectTab(int index) {
@@ -150,22 +150,22 @@ void TTabBar::SelectTab(int index) {
     const int old = FActiveIndex;
     FActiveIndex = index;
     if (old >= 0) {
-        Tabs[old]->SetActive(false);
+        tabs_[old]->SetActive(false);
         PlaceTab(old);
     }
-    Tabs[index]->SetActive(true);
+    tabs_[index]->SetActive(true);
     PlaceTab(index);
-    Tabs[index]->raise();
+    tabs_[index]->raise();
     emit OnChange(index);
 }
 
 void TTabBar::PlaceTab(int index) {
-    TTabElement* tab = Tabs[index];
+    TTabElement* tab = tabs_[index];
     if (tab->Active()) {
         // Reaches the top and covers the bottom line.
-        tab->setGeometry(Lefts[index] - ActiveGrow, 0, Widths[index] + 2 * ActiveGrow, height());
+        tab->setGeometry(lefts_[index] - ActiveGrow, 0, widths_[index] + 2 * ActiveGrow, height());
     } else {
-        tab->setGeometry(Lefts[index], InactiveTop, Widths[index], height() - InactiveTop);
+        tab->setGeometry(lefts_[index], InactiveTop, widths_[index], height() - InactiveTop);
     }
 }
 

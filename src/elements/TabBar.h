@@ -41,7 +41,7 @@ class TTabElement : public QWidget {
     int FIndex;
     QString caption_;
     bool FActive = false;
-    QPixmap Pictures[2];  // normal, selected
+    QPixmap pictures_[2];  // normal, selected
 };
 
 class TTabBar : public QWidget {
@@ -60,7 +60,7 @@ class TTabBar : public QWidget {
     // the selected one.
     int AddTab(const QString& caption, int width);
 
-    int TabCount() const { return static_cast<int>(Tabs.size()); }
+    int TabCount() const { return static_cast<int>(tabs_.size()); }
     TTabElement* Tab(int index) const;
     QString Caption(int index) const;
     int TabLeft(int index) const;
@@ -81,9 +81,9 @@ class TTabBar : public QWidget {
   private:
     void PlaceTab(int index);
 
-    std::vector<TTabElement*> Tabs;
-    std::vector<int> Widths;
-    std::vector<int> Lefts;
+    std::vector<TTabElement*> tabs_;
+    std::vector<int> widths_;
+    std::vector<int> lefts_;
     int FActiveIndex = -1;
 };
 

@@ -32,7 +32,7 @@ QFont BoldFont(QFont font) {
 // TTab
 
 TTab::TTab(TTabLeiste& strip, const QString& caption)
-    : QWidget(&strip), Strip(strip), caption_(caption) {
+    : QWidget(&strip), strip_(strip), caption_(caption) {
     hide();
 }
 
@@ -50,7 +50,7 @@ void TTab::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const int w = width();
     const int h = height();
-    const int hh = Strip.HalfHeight();
+    const int hh = strip_.HalfHeight();
     const QColor line = ToQColor(TTabLeiste::LineColor);
 
     int slant = 0;  // horizontal run of the slanted left edge
@@ -60,7 +60,7 @@ void TTab::paintEvent(QPaintEvent*) {
         slant = 2 * hh;
         const QPolygon shape({QPoint(0, 0), QPoint(w, 0), QPoint(w, h), QPoint(slant, h)});
         p.setPen(Qt::NoPen);
-        p.setBrush(ToQColor(Strip.TabColor()));
+        p.setBrush(ToQColor(strip_.TabColor()));
         p.drawPolygon(shape);
         p.setPen(ToQColor(TTabLeiste::InnerLineColor));
         p.drawLine(1, 0, slant + 1, h - 1);
@@ -89,27 +89,27 @@ void TTab::paintEvent(QPaintEvent*) {
 }
 
 void TTab::mousePressEvent(QMouseEvent* event) {
-    DownPos = event->position().toPoint();
-    DownButton = event->button();
-    Moved = false;
+    downPos_ = event->position().toPoint();
+    downButton_ = event->button();
+    moved_ = false;
     emit Pressed();
 }
 
 void TTab::mouseMoveEvent(QMouseEvent* event) {
-    if (Moved) {
+    if (moved_) {
         return;
     }
-    const QPoint d = event->position().toPoint() - DownPos;
+    const QPoint d = event->position().toPoint() - downPos_;
     if (std::abs(d.x()) > ClickTolerance || std::abs(d.y()) > ClickTolerance) {
-        Moved = true;
+        moved_ = true;
     }
 }
 
 void TTab::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = !Moved && event->button() == DownButton;
-    const Qt::MouseButton button = DownButton;
-    Moved = true;
-    DownButton = Qt::NoButton;
+    const bool click = !moved_ && event->button() == downButton_;
+    const Qt::MouseButton button = downButton_;
+    moved_ = true;
+    downButton_ = Qt::NoButton;
     if (!click) {
         return;
     }
@@ -174,7 +174,7 @@ void TTabArrow::mouseReleaseEvent(QMouseEvent* event) {
 // ---------------------------------------------------------------------------------------
 // TTabDummy
 
-TTabDummy::TTabDummy(TTabLeiste& strip) : QWidget(&strip), Strip(strip) {}
+TTabDummy::TTabDummy(TTabLeiste& strip) : QWidget(&strip), strip_(strip) {}
 
 void TTabDummy::SetAtStart(bool atStart) {
     if (atStart_ != atStart) {
@@ -190,7 +190,7 @@ void TTabDummy::paintEvent(QPaintEvent*) {
     const QColor line = ToQColor(TTabLeiste::LineColor);
     if (atStart_) {
         // The foot of a tab edge leading into the first tab.
-        const int hh = Strip.HalfHeight();
+        const int hh = strip_.HalfHeight();
         p.fillRect(rect(), ToQColor(TTabLeiste::StripColor));
         p.setPen(line);
         p.drawLine(0, 0, w - 1, 0);
@@ -258,8 +258,8 @@ TTabLeiste::TTabLeiste(QWidget* parent) : QWidget(parent) {
     connect(FMenu->addAction(QStringLiteral("Umbenennen")), &QAction::triggered, this,
             &TTabLeiste::RenameTab);
 
-    Tabs.append(NewTab(QStringLiteral("Blatt 1")));
-    Tabs.front()->SetActive(true);
+    FTabs.append(NewTab(QStringLiteral("Blatt 1")));
+    FTabs.front()->SetActive(true);
 
     // Place arrows and dummy, then the tabs.
     resizeEvent(nullptr);
@@ -270,18 +270,18 @@ TTabLeiste::~TTabLeiste() = default;
 TTab* TTabLeiste::NewTab(const QString& caption) {
     auto* tab = new TTab(*this, caption);
     connect(tab, &TTab::Pressed, this, &TTabLeiste::FinishRename);
-    connect(tab, &TTab::Clicked, this, [this, tab] { SelectTab(Tabs.indexOf(tab)); });
+    connect(tab, &TTab::Clicked, this, [this, tab] { SelectTab(FTabs.indexOf(tab)); });
     connect(tab, &TTab::MenuRequested, this,
-            [this, tab](QPoint globalPos) { MenuFor(Tabs.indexOf(tab))->popup(globalPos); });
+            [this, tab](QPoint globalPos) { MenuFor(FTabs.indexOf(tab))->popup(globalPos); });
     return tab;
 }
 
 TTab* TTabLeiste::Tab(int index) const {
-    return index >= 0 && index < TabCount() ? Tabs[index] : nullptr;
+    return index >= 0 && index < TabCount() ? FTabs[index] : nullptr;
 }
 
 int TTabLeiste::MenuTabIndex() const {
-    return FMenuTab ? static_cast<int>(Tabs.indexOf(FMenuTab.data())) : -1;
+    return FMenuTab ? static_cast<int>(FTabs.indexOf(FMenuTab.data())) : -1;
 }
 
 void TTabLeiste::SetMenuTab(int index) {
@@ -308,7 +308,7 @@ void TTabLeiste::SelectTab(int index) {
         old->setGeometry(old->x() + FHalfHeight, old->y(), old->width() - FHalfHeight,
                          old->height());
     }
-    TTab* tab = Tabs[index];
+    TTab* tab = FTabs[index];
     tab->raise();
     tab->SetActive(true);
     tab->setGeometry(tab->x() - FHalfHeight, tab->y(), tab->width() + FHalfHeight, tab->height());
@@ -326,7 +326,7 @@ void TTabLeiste::SelectTab(int index) {
 }
 
 void TTabLeiste::AddTab() {
-    Tabs.append(NewTab(QStringLiteral("Blatt %1").arg(TabCount() + 1)));
+    FTabs.append(NewTab(QStringLiteral("Blatt %1").arg(TabCount() + 1)));
     emit OnAdd();
     Rearrange();
 }
@@ -347,10 +347,10 @@ void TTabLeiste::TabDelete() {
         SelectTab(1);
         FActiveIndex = 0;
     }
-    TTab* tab = Tabs.takeAt(b);
+    TTab* tab = FTabs.takeAt(b);
     FMenuTab = nullptr;
-    if (RenameTarget == tab) {
-        RenameTarget = nullptr;
+    if (renameTarget_ == tab) {
+        renameTarget_ = nullptr;
         renameEdit_->hide();
     }
     // Later: the deletion may come from inside one of the tab's own handlers.
@@ -380,7 +380,7 @@ void TTabLeiste::ExchangeMenuTab(int a, int b) {
     } else if (FActiveIndex == b) {
         FActiveIndex = a;
     }
-    Tabs.swapItemsAt(a, b);
+    FTabs.swapItemsAt(a, b);
     Rearrange();
     emit OnMove(a, b);
 }
@@ -389,7 +389,7 @@ void TTabLeiste::RenameTab() {
     if (!FMenuTab) {
         return;
     }
-    RenameTarget = FMenuTab;
+    renameTarget_ = FMenuTab;
     renameEdit_->setGeometry(FMenuTab->geometry());
     renameEdit_->setText(FMenuTab->Caption());
     renameEdit_->selectAll();
@@ -399,12 +399,12 @@ void TTabLeiste::RenameTab() {
 }
 
 void TTabLeiste::FinishRename() {
-    if (!RenameTarget) {
+    if (!renameTarget_) {
         return;
     }
     // Cleared first: hiding takes the focus away, which finishes the editing once more.
-    TTab* tab = RenameTarget;
-    RenameTarget = nullptr;
+    TTab* tab = renameTarget_;
+    renameTarget_ = nullptr;
     renameEdit_->hide();
     const bool renamed = tab->Caption() != renameEdit_->text();
     if (renamed) {
@@ -431,22 +431,22 @@ void TTabLeiste::SetCaption(int index, const QString& caption) {
 
 void TTabLeiste::SetTabColor(TColor color) {
     FTabColor = color;
-    for (TTab* tab : Tabs) {
+    for (TTab* tab : FTabs) {
         tab->update();
     }
 }
 
 void TTabLeiste::ResetTabs() {
-    RenameTarget = nullptr;
+    renameTarget_ = nullptr;
     renameEdit_->hide();
     FMenuTab = nullptr;
-    while (Tabs.size() > 1) {
-        TTab* tab = Tabs.takeLast();
+    while (FTabs.size() > 1) {
+        TTab* tab = FTabs.takeLast();
         tab->hide();
         tab->deleteLater();
     }
-    Tabs.front()->SetCaption(QStringLiteral("Blatt 1"));
-    Tabs.front()->SetActive(true);
+    FTabs.front()->SetCaption(QStringLiteral("Blatt 1"));
+    FTabs.front()->SetActive(true);
     FActiveIndex = 0;
     FPrevIndex = 0;
     ArrangeFrom(0);
@@ -472,7 +472,7 @@ void TTabLeiste::DummyClick() {
 }
 
 int TTabLeiste::NormalWidth(int index) const {
-    const int text = QFontMetrics(BoldFont(font())).horizontalAdvance(Tabs[index]->Caption());
+    const int text = QFontMetrics(BoldFont(font())).horizontalAdvance(FTabs[index]->Caption());
     return std::clamp(text + FHalfHeight + 6, MinTabWidth, MaxTabWidth);
 }
 
@@ -480,7 +480,7 @@ int TTabLeiste::TabWidth(int index) const {
     if (index < 0 || index >= TabCount()) {
         return 0;
     }
-    return NormalWidth(index) + (Tabs[index]->Active() ? FHalfHeight : 0);
+    return NormalWidth(index) + (FTabs[index]->Active() ? FHalfHeight : 0);
 }
 
 int TTabLeiste::FirstForLast(int last) const {
@@ -517,14 +517,14 @@ void TTabLeiste::ArrangeFrom(int first) {
     first = std::clamp(first, 0, count - 1);
     FFirstVisible = first;
     for (int i = 0; i < first; ++i) {
-        Tabs[i]->hide();
+        FTabs[i]->hide();
     }
 
     int x = FLeftArrow->width() + DummyWidth();
     const int limit = width() - FRightArrow->width() + 10;
     FLastVisible = count - 1;
     for (int i = first; i < count; ++i) {
-        TTab* tab = Tabs[i];
+        TTab* tab = FTabs[i];
         const int left = tab->Active() ? x - FHalfHeight : x;
         tab->setGeometry(left, 0, TabWidth(i), height());
         tab->show();
@@ -536,14 +536,14 @@ void TTabLeiste::ArrangeFrom(int first) {
         }
     }
     for (int i = FLastVisible + 2; i < count; ++i) {
-        Tabs[i]->hide();
+        FTabs[i]->hide();
     }
 
     // The selected tab lies over its left neighbour, the right arrow over everything.
-    Tabs[FActiveIndex]->raise();
+    FTabs[FActiveIndex]->raise();
     FRightArrow->raise();
-    if (RenameTarget) {
-        renameEdit_->setGeometry(RenameTarget->geometry());
+    if (renameTarget_) {
+        renameEdit_->setGeometry(renameTarget_->geometry());
         renameEdit_->raise();
     }
 

@@ -43,13 +43,13 @@ class TTab : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    TTabLeiste& Strip;
+    TTabLeiste& strip_;
     QString caption_;
     bool FActive = false;
     // The press in progress; a movement of more than 10 px cancels it.
-    QPoint DownPos;
-    Qt::MouseButton DownButton = Qt::NoButton;
-    bool Moved = true;
+    QPoint downPos_;
+    Qt::MouseButton downButton_ = Qt::NoButton;
+    bool moved_ = true;
 };
 
 // A scroll button at one end of the strip (21 x 20).
@@ -101,7 +101,7 @@ class TTabDummy : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    TTabLeiste& Strip;
+    TTabLeiste& strip_;
     bool atStart_ = true;
 };
 
@@ -126,7 +126,7 @@ class TTabLeiste : public QWidget {
     int HalfHeight() const { return FHalfHeight; }
     int FirstVisible() const { return FFirstVisible; }
     int LastVisible() const { return FLastVisible; }
-    int TabCount() const { return static_cast<int>(Tabs.size()); }
+    int TabCount() const { return static_cast<int>(FTabs.size()); }
     TTab* Tab(int index) const;
     TTabDummy* Dummy() const { return FDummy; }
     TTabArrow* LeftArrow() const { return FLeftArrow; }
@@ -192,14 +192,14 @@ class TTabLeiste : public QWidget {
     int FPrevIndex = 0;
     TColor FTabColor = DefaultTabColor;
     int FHalfHeight = 10;
-    QList<TTab*> Tabs;
+    QList<TTab*> FTabs;
     QMenu* FMenu = nullptr;
     QPointer<TTab> FMenuTab;
     TTabDummy* FDummy = nullptr;
     TTabArrow* FLeftArrow = nullptr;
     TTabArrow* FRightArrow = nullptr;
     QLineEdit* renameEdit_ = nullptr;
-    QPointer<TTab> RenameTarget;
+    QPointer<TTab> renameTarget_;
     int FFirstVisible = 0;
     int FLastVisible = 0;
 };
