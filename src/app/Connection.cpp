@@ -45,11 +45,7 @@ TConnection::TConnection(TTerminal& terminal, TPortList& ports, TCompilePass& co
         CheckPorts();
     });
     watchTimer_.setInterval(kWatchInterval);
-    connect(&watchTimer_, &QTimer::timeout, this, [this] {
-        if (OnWatch) {
-            OnWatch();
-        }
-    });
+    connect(&watchTimer_, &QTimer::timeout, this, [this] { emit OnWatch(); });
 }
 
 int TConnection::NearestRefreshChoice(int ms) {
@@ -91,9 +87,7 @@ bool TConnection::Connect() {
     const bool ok = ports_.ConnectAll();
     terminal_.Connected = ok;
     if (ok) {
-        if (OnStateChanged) {
-            OnStateChanged();
-        }
+        emit OnStateChanged();
         ports_.StartAll();
         refreshTimer_.start();
         StreamAll(true);
@@ -102,16 +96,12 @@ bool TConnection::Connect() {
         CheckPorts();  // a device that went while the panel connected
         return true;
     }
-    if (OnStateChanged) {
-        OnStateChanged();
-    }
+    emit OnStateChanged();
     refreshTimer_.stop();
     StreamAll(false);
     status_.Show(TConnectionStatus::State::Disconnected);
     status_.ShowFailure(PortFailures(ports_));
-    if (OnConnectFailed) {
-        OnConnectFailed();
-    }
+    emit OnConnectFailed();
     return false;
 }
 
@@ -127,9 +117,7 @@ void TConnection::Disconnect() {
     StreamAll(false);
     compilePass_.RefreshTick();  // show the values that arrived last
     status_.Show(TConnectionStatus::State::Disconnected);
-    if (OnStateChanged) {
-        OnStateChanged();
-    }
+    emit OnStateChanged();
 }
 
 void TConnection::CheckPorts() {
@@ -171,9 +159,7 @@ void TConnection::ListenToPorts() {
             };
             // Called while this connection asks the port (CheckPorts).
             port->OnNote = [this](const std::string& text) {
-                if (OnPortNote) {
-                    OnPortNote(QString::fromStdString(text));
-                }
+                emit OnPortNote(QString::fromStdString(text));
             };
         }
     }
@@ -236,9 +222,7 @@ void TConnection::ShowLoss(const QString& text, uint64_t newly) {
         return;
     }
     status_.ShowFailure(text);
-    if (OnPortNote) {
-        OnPortNote(text);
-    }
+    emit OnPortNote(text);
     workspace_.ForEachKXElement([newly](TKXElement& element) {
         if (auto* recorder = dynamic_cast<TKXFileRec*>(&element)) {
             recorder->NoteLostDatagrams(newly);

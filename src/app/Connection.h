@@ -53,20 +53,21 @@ class TConnection : public QObject {
     // The terminal view wants OnWatch every watch interval while connected.
     void SetTerminalWatch(bool on);
 
-    // Called after connect and disconnect (terminal and console status frames), when the
-    // connection failed (the main window shows the interface page), and every watch tick
-    // while connected and the terminal watch is on (the terminal view refreshes itself).
-    std::function<void()> OnStateChanged;
-    std::function<void()> OnConnectFailed;
-    std::function<void()> OnWatch;
-    // A port lost data while connected ("UDP 127.0.0.1:15005: 1200 Datagramme verloren"): the
-    // main window writes it into the console. At most once a second per port.
-    std::function<void(const QString& text)> OnPortNote;
-
     QTimer& RefreshTimer() { return refreshTimer_; }
     // Takes effect at once, also while connected.
     void SetRefreshInterval(int ms);
     int RefreshInterval() const { return refreshTimer_.interval(); }
+
+  signals:
+    // After connect and disconnect (terminal and console status frames), when the
+    // connection failed (the main window shows the interface page), and every watch tick
+    // while connected and the terminal watch is on (the terminal view refreshes itself).
+    void OnStateChanged();
+    void OnConnectFailed();
+    void OnWatch();
+    // A port lost data while connected ("UDP 127.0.0.1:15005: 1200 Datagramme verloren"): the
+    // main window writes it into the console. At most once a second per port.
+    void OnPortNote(const QString& text);
 
   private:
     // What the ports say now: a lost device, one that is back, dropped commands.

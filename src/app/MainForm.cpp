@@ -233,7 +233,7 @@ void TMainForm::CreatePropertyForm() {
 
 void TMainForm::CreateChannelList() {
     ChannelList = new TChannelTable(terminal_, *compilePass_, *workspace_, this);
-    workspace_->HideChannelList = [this] { ChannelList->HideList(); };
+    connect(workspace_.get(), &Workspace::HideChannelList, ChannelList, &TChannelTable::HideList);
     sheetSelect_->HideChannelList = [this] { ChannelList->HideList(); };
 }
 
@@ -265,8 +265,9 @@ void TMainForm::CreateFileHandling() {
 void TMainForm::CreateConnection() {
     connection_ =
         std::make_unique<TConnection>(terminal_, ports_, *compilePass_, *workspace_, *Status);
-    connection_->OnConnectFailed = [this] { ModeBar->SelectTab(TPageBand::kInterface); };
-    connection_->OnPortNote = [this](const QString& text) { Cons->AddNote(text); };
+    connect(connection_.get(), &TConnection::OnConnectFailed, this,
+            [this] { ModeBar->SelectTab(TPageBand::kInterface); });
+    connect(connection_.get(), &TConnection::OnPortNote, Cons, &TCons::AddNote);
     compilePass_->OnBlink = [this](bool on) { Status->Blink(on); };
     compilePass_->OnTickStart = [] { TTickPaint::Begin(); };
     compilePass_->OnTickEnd = [] { TTickPaint::End(); };
@@ -286,10 +287,10 @@ void TMainForm::CreateRunTools() {
                                             QStringLiteral("Mitschnitte (*.melvrec)"));
     };
     recording_->ShowMessage = [this](const QString& text) { ShowMessage(text); };
-    recording_->OnStopped = [this] {
+    connect(recording_.get(), &TRunRecording::OnStopped, this, [this] {
         const QSignalBlocker quiet(Band->recordToggle);
         Band->recordToggle->setChecked(false);
-    };
+    });
 }
 
 void TMainForm::MakeManualGlyphs() {
@@ -307,10 +308,9 @@ void TMainForm::StartInEditMode() {
 }
 
 TMainForm::~TMainForm() {
-    // Nothing that goes now is an edit.
+    // Nothing that goes now is an edit, nor anything else the workspace tells the window.
     TPropertyEditor::SetValueAppliedHook(nullptr);
-    workspace_->EditStarting = nullptr;
-    workspace_->EditCommitted = nullptr;
+    workspace_->blockSignals(true);
     SetReadErrorHook(nullptr);
     TMqttPort::SetAskPassword(nullptr);
     connection_->Disconnect();
@@ -365,7 +365,7 @@ void TMainForm::BuildTabStrip() {
     connect(TabStrip, &TTabLeiste::OnAdd, this, [] { AddSheet(); });
     connect(TabStrip, &TTabLeiste::OnDelete, this, [](int index) { DeleteSheet(index); });
     connect(TabStrip, &TTabLeiste::OnMove, this, [](int a, int b) { MoveSheets(a, b); });
-    workspace_->TabColorChanged = [this](TColor color) { TabStrip->SetTabColor(color); };
+    connect(workspace_.get(), &Workspace::TabColorChanged, TabStrip, &TTabLeiste::SetTabColor);
     sheetSwitcher_ = std::make_unique<TSheetSwitcher>(*TabStrip);
 }
 
@@ -512,14 +512,15 @@ void TMainForm::WireTerminalAndConsole() {
     });
     connect(Band->terminalClear, &QPushButton::clicked, this, [this] { Term->Clear(); });
     connect(Band->consoleClear, &QPushButton::clicked, this, [this] { Cons->Clear(); });
-    connection_->OnStateChanged = [this] {
+    connect(connection_.get(), &TConnection::OnStateChanged, this, [this] {
         if (connection_->Connected()) {
             Interface->HideStatusAll();
         }
         UpdateStatusFrames();
-        transport_->Update();
-    };
-    connection_->OnWatch = [this] { Term->Refresh(); };
+    });
+    connect(connection_.get(), &TConnection::OnStateChanged, transport_.get(),
+            &TReplayTransport::Update);
+    connect(connection_.get(), &TConnection::OnWatch, Term, &TTerm::Refresh);
     connection_->SetTerminalWatch(Term->Active());
     sheetSelect_->ScrollConsoleToEnd = [this] { Cons->ScrollToEnd(); };
     connect(Band->testConnections, &QPushButton::clicked, this,
@@ -576,12 +577,12 @@ void TMainForm::WireUndo() {
     };
 
     // Where edits are completed.
-    workspace_->EditStarting = [this] { undo_->NoteBefore(); };
-    workspace_->EditCommitted = [this] {
+    connect(workspace_.get(), &Workspace::EditStarting, this, [this] { undo_->NoteBefore(); });
+    connect(workspace_.get(), &Workspace::EditCommitted, this, [this] {
         undo_->Commit();
         // Whatever the edit changed of the element in the panel, the panel shows it now.
         TPropertyEditor::ReloadValues();
-    };
+    });
     TPropertyEditor::SetValueAppliedHook([this] { undo_->Commit(); });
     Interface->OnEdited = [this] { undo_->Commit(); };
     connect(TabStrip, &TTabLeiste::OnEditing, this, [this] { undo_->NoteBefore(); });

@@ -99,9 +99,7 @@ void TRunRecording::Check() {
     if (recording_->Failed()) {
         const QString reason = QString::fromStdString(recording_->Failure());
         Finish();
-        if (OnStopped) {
-            OnStopped();
-        }
+        emit OnStopped();
         if (ShowMessage) {
             ShowMessage(
                 QStringLiteral("Der Mitschnitt „%1“ wurde angehalten: %2. Die Datei endet mit "

@@ -39,13 +39,15 @@ class TRunRecording : public QObject {
     // Asks for the file, offering `suggested`; empty when the user cancels.
     std::function<QString(const QString& suggested)> AskFileName;
     std::function<void(const QString&)> ShowMessage;
-    // The recording went off by itself (a failure): the toggle is released.
-    std::function<void()> OnStopped;
     // Tests put a clock of their own in before turning the recording on.
     void SetClock(TRecordClock* clock) { clock_ = clock; }
 
     // Looks at the writer: drops and failures. Runs twice a second while recording.
     void Check();
+
+  signals:
+    // The recording went off by itself (a failure): the toggle is released.
+    void OnStopped();
 
   private:
     void Finish();

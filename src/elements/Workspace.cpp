@@ -44,15 +44,11 @@ void Workspace::ForEachKXElement(const std::function<void(TKXElement&)>& visit) 
 }
 
 void Workspace::CallHideChannelList() const {
-    if (HideChannelList) {
-        HideChannelList();
-    }
+    emit HideChannelList();
 }
 
 void Workspace::CallTabColorChanged(TColor color) const {
-    if (TabColorChanged) {
-        TabColorChanged(color);
-    }
+    emit TabColorChanged(color);
 }
 
 void Workspace::CallShowNotice(const QString& text) const {
@@ -62,15 +58,11 @@ void Workspace::CallShowNotice(const QString& text) const {
 }
 
 void Workspace::BeginEdit() const {
-    if (EditStarting) {
-        EditStarting();
-    }
+    emit EditStarting();
 }
 
 void Workspace::CommitEdit() const {
-    if (EditCommitted) {
-        EditCommitted();
-    }
+    emit EditCommitted();
 }
 
 bool Workspace::Connected() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <functional>
 #include <vector>
 
@@ -24,7 +25,8 @@ class TTerminal;
 // created at start-up and reached through WS(), and its element classes are registered
 // right after (RegisterElementClasses in instruments/Instruments.h). Tests create one per
 // fixture.
-class Workspace : public TElementWalk {
+class Workspace : public QObject, public TElementWalk {
+    Q_OBJECT
   public:
     Workspace();
     ~Workspace() override;
@@ -64,25 +66,29 @@ class Workspace : public TElementWalk {
     TEEEIntPaar* BackgroundSizeRow = nullptr;
 
     // Shell hooks, set by the application; unset ones do nothing.
-    std::function<void()> HideChannelList;
     std::function<void()> SaveProject;
     std::function<void()> OpenProject;
     // Says in a message box why an edit was refused (a sheet that is full).
     std::function<void(const QString&)> ShowNotice;
-    // The selected sheet tab takes this colour.
-    std::function<void(TColor)> TabColorChanged;
-    // The edit history: an edit is about to take away what is marked or shown (so that undo
-    // can show it again), and an edit of the project is complete (one step of undo).
-    std::function<void()> EditStarting;
-    std::function<void()> EditCommitted;
 
-    // Helpers that call the hooks when they are set.
-    void CallHideChannelList() const;
-    void CallTabColorChanged(TColor color) const;
     void CallShowNotice(const QString& text) const;
+    // Tell the edit history through EditStarting and EditCommitted.
     void BeginEdit() const;
     void CommitEdit() const;
+    void CallHideChannelList() const;
+    void CallTabColorChanged(TColor color) const;
 
+  signals:
+    // The channel list window gives way to the property panel or the sheet.
+    void HideChannelList() const;
+    // The selected sheet tab takes this colour.
+    void TabColorChanged(TColor color) const;
+    // The edit history: an edit is about to take away what is marked or shown (so that undo
+    // can show it again), and an edit of the project is complete (one step of undo).
+    void EditStarting() const;
+    void EditCommitted() const;
+
+  public:
     // The terminal is connected.
     bool Connected() const;
 };

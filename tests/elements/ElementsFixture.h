@@ -48,7 +48,8 @@ class ElementsTest : public ::testing::Test {
         Pass = std::make_unique<TCompilePass>(Terminal, *Ws);
         Ws->Terminal = &Terminal;
         Ws->CompilePass = Pass.get();
-        Ws->TabColorChanged = [this](TColor c) { TabColors.push_back(c); };
+        QObject::connect(Ws.get(), &Workspace::TabColorChanged,
+                         [this](TColor c) { TabColors.push_back(c); });
         Run = new TRunSheet(Window.get());
         Run->resize(800, 521);
         Window->show();

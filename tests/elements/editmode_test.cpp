@@ -18,7 +18,7 @@ class EditMode : public ElementsTest {
   protected:
     void SetUp() override {
         ElementsTest::SetUp();
-        Ws->HideChannelList = [this] { ++ChannelListHidden; };
+        QObject::connect(Ws.get(), &Workspace::HideChannelList, [this] { ++ChannelListHidden; });
         Ws->SaveProject = [this] { ++Saves; };
     }
 
