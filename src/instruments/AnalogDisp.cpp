@@ -9,7 +9,9 @@
 #include "elements/Workspace.h"
 #include "instruments/AnalogScale.h"
 #include "instruments/Caption.h"
+#include "instruments/CaptionGroup.h"
 #include "properties/EntryKinds.h"
+#include "properties/PropertyList.h"
 #include "properties/QtConvert.h"
 
 namespace melvort {
@@ -31,8 +33,7 @@ QLabel* NewScaleLabel(QWidget* parent, int top) {
 void TKXAnalogDisp::Register(TElementClasses& classes) {
     TElementClass& c = classes.Register(SectionName, QStringLiteral("Analoganzeige"));
     c.Create = [] { return new TKXAnalogDisp(); };
-    c.AddRows = &TKXAnalogDisp::AddRows;
-    c.AddKeys = &TKXAnalogDisp::AddKeys;
+    c.DeclareProperties(&TKXAnalogDisp::DeclareProperties);
 }
 
 TKXAnalogDisp::TKXAnalogDisp() {
@@ -304,74 +305,64 @@ void TKXAnalogDisp::SetScaleColor(TColor color) {
     RefreshEditComp();
 }
 
-void TKXAnalogDisp::AddRows() {
+void TKXAnalogDisp::DeclareProperties(TPropertyList& list) {
     using C = TKXAnalogDisp;
-    TEEETitel::Add(QStringLiteral("Analoganzeige horizontal"));
-    TEEELinie::Add();
-    TEEEZeichenUAuswahl::Add(QStringLiteral("Name"), QStringLiteral("Zeigen"), DenomAccess(),
-                             Bind<C>(&C::GetShowName, &C::SetShowName));
-    TEEEEingangUAuswahl::Add(SourceAccess(), Bind<C>(&C::GetShowSource, &C::SetShowSource));
-    TEEEZeichenUAuswahl::Add(QStringLiteral("Einheit"), QStringLiteral("Zeigen"),
-                             Bind<C>(&C::GetUnit, &C::SetUnit),
-                             Bind<C>(&C::GetShowUnit, &C::SetShowUnit));
-    TEEELinie::Add();
-    TEEEAuswahlFeld::Add(QStringLiteral("Skalenbeschriftung"), QStringLiteral("Zeigen"),
-                         Bind<C>(&C::GetScaleLabeling, &C::SetScaleLabeling));
-    TEEEIntFeld::Add(QStringLiteral("Nachkommastellen"), Bind<C>(&C::GetDecimal, &C::SetDecimal));
-    TEEELinie::Add();
-    AddBoundsRows();
-    TEEELinie::Add();
-    TEEERealPaar::Add(QStringLiteral("Skalenbereich"), QStringLiteral("Min"), QStringLiteral("Max"),
-                      Bind<C>(&C::GetMinScale, &C::SetMinScale),
-                      Bind<C>(&C::GetMaxScale, &C::SetMaxScale));
-    TEEELinie::Add();
-    auto* divisions = new TEEEIntDoppel;
-    divisions->SetTitles(QStringLiteral("Teilung"), QStringLiteral("Feinteilung"));
-    divisions->First = Bind<C>(&C::GetSpacing, &C::SetSpacing);
-    divisions->Second = Bind<C>(&C::GetSubspacing, &C::SetSubspacing);
-    auto* thickness = new TEEERealDoppel;
-    thickness->SetTitles(QStringLiteral("Skalenstärke"), QStringLiteral("Fein"));
-    thickness->First = Bind<C>(&C::GetThickness, &C::SetThickness);
-    thickness->Second = Bind<C>(&C::GetSubThickness, &C::SetSubThickness);
-    TEEELinie::Add();
-    TEEEFarbe::Add(QStringLiteral("Zeigerfarbe"), Bind<C>(&C::GetNeedleColor, &C::SetNeedleColor));
-    TEEEFarbe::Add(QStringLiteral("Skalenfarbe"), Bind<C>(&C::GetScaleColor, &C::SetScaleColor));
-    TEEEFarbe::Add(QStringLiteral("Hintergrundfarbe"), BckGndColorAccess());
-    TEEEFarbe::Add(QStringLiteral("Skalenhintergrund"),
-                   Bind<C>(&C::GetScaleBckGndColor, &C::SetScaleBckGndColor));
-    AddFrameRows();
-    TEEELinie::Add();
-    TEEEBeschreibung::Add(
+    list.Title(QStringLiteral("Analoganzeige horizontal"));
+    list.Line();
+    TCaptionGroup{.ShowName = Bind<C>(&C::GetShowName, &C::SetShowName),
+                  .ShowSource = Bind<C>(&C::GetShowSource, &C::SetShowSource),
+                  .Unit = Bind<C>(&C::GetUnit, &C::SetUnit),
+                  .ShowUnit = Bind<C>(&C::GetShowUnit, &C::SetShowUnit),
+                  .TextsAt = 0,
+                  .FlagsAt = 1}
+        .Declare(list);
+    list.Line();
+    list.Property(Bind<C>(&C::GetScaleLabeling, &C::SetScaleLabeling))
+        .Row<TEEEAuswahlFeld>(QStringLiteral("Skalenbeschriftung"), QStringLiteral("Zeigen"))
+        .Key<TFLEBool>(3, "scaleLabeling");
+    list.Property(Bind<C>(&C::GetDecimal, &C::SetDecimal))
+        .Row<TEEEIntFeld>(QStringLiteral("Nachkommastellen"))
+        .Key<TFLEInteger>(4, "decimal");
+    list.Line();
+    DeclareBounds(list, 2);
+    list.Line();
+    list.Property(Bind<C>(&C::GetMinScale, &C::SetMinScale),
+                  Bind<C>(&C::GetMaxScale, &C::SetMaxScale))
+        .Row<TEEERealPaar>(QStringLiteral("Skalenbereich"), QStringLiteral("Min"),
+                           QStringLiteral("Max"))
+        .Key<TFLEReal>(5, "minScale")
+        .KeyOf<1, TFLEReal>(5, "maxScale");
+    list.Line();
+    list.Property(Bind<C>(&C::GetSpacing, &C::SetSpacing),
+                  Bind<C>(&C::GetSubspacing, &C::SetSubspacing))
+        .Row<TEEEIntDoppel>(QStringLiteral("Teilung"), QStringLiteral("Feinteilung"))
+        .Key<TFLEInteger>(6, "spacing")
+        .KeyOf<1, TFLEInteger>(6, "subspacing");
+    list.Property(Bind<C>(&C::GetThickness, &C::SetThickness),
+                  Bind<C>(&C::GetSubThickness, &C::SetSubThickness))
+        .Row<TEEERealDoppel>(QStringLiteral("Skalenstärke"), QStringLiteral("Fein"))
+        .Key<TFLEReal>(7, "thickness")
+        .KeyOf<1, TFLEReal>(7, "subThickness");
+    list.Line();
+    list.Property(Bind<C>(&C::GetNeedleColor, &C::SetNeedleColor))
+        .Row<TEEEFarbe>(QStringLiteral("Zeigerfarbe"))
+        .Key<TFLEColor>(10, "needleColor");
+    list.Property(Bind<C>(&C::GetScaleColor, &C::SetScaleColor))
+        .Row<TEEEFarbe>(QStringLiteral("Skalenfarbe"))
+        .Key<TFLEColor>(11, "scaleColor");
+    DeclareBackground(list, 8);
+    list.Property(Bind<C>(&C::GetScaleBckGndColor, &C::SetScaleBckGndColor))
+        .Row<TEEEFarbe>(QStringLiteral("Skalenhintergrund"))
+        .Key<TFLEColor>(9, "scaleBckGndColor");
+    DeclareFrame(list, 12);
+    list.Line();
+    list.Description(
         140, QStringLiteral("Zeigt Zahlenwert, der sich aus der in Eingang definierten "
                             "Berechnungsvorschrift bestimmt, auf einer Analogskala an. "
                             "Eingangswerte müssen als Zahlenwert (\"F\") formatiert sein \r\n"
                             "Bsp: Eingang \"#5\" führt mit Befehl \"#5F12;\" zur Darstellung "
                             "des Wertes \"12\" auf der Skala."));
-    TEEELinie::Add();
-}
-
-void TKXAnalogDisp::AddKeys(TFLSet& set) {
-    using C = TKXAnalogDisp;
-    set.AddString("denom", DenomAccess());
-    set.AddString("source", SourceAccess());
-    set.AddString("unit", Bind<C>(&C::GetUnit, &C::SetUnit));
-    set.AddBool("showName", Bind<C>(&C::GetShowName, &C::SetShowName));
-    set.AddBool("showSource", Bind<C>(&C::GetShowSource, &C::SetShowSource));
-    set.AddBool("showUnit", Bind<C>(&C::GetShowUnit, &C::SetShowUnit));
-    AddBoundsKeys(set);
-    set.AddBool("scaleLabeling", Bind<C>(&C::GetScaleLabeling, &C::SetScaleLabeling));
-    set.AddInteger("decimal", Bind<C>(&C::GetDecimal, &C::SetDecimal));
-    set.AddReal("minScale", Bind<C>(&C::GetMinScale, &C::SetMinScale));
-    set.AddReal("maxScale", Bind<C>(&C::GetMaxScale, &C::SetMaxScale));
-    set.AddInteger("spacing", Bind<C>(&C::GetSpacing, &C::SetSpacing));
-    set.AddInteger("subspacing", Bind<C>(&C::GetSubspacing, &C::SetSubspacing));
-    set.AddReal("thickness", Bind<C>(&C::GetThickness, &C::SetThickness));
-    set.AddReal("subThickness", Bind<C>(&C::GetSubThickness, &C::SetSubThickness));
-    set.AddColor("bckGndColor", BckGndColorAccess());
-    set.AddColor("scaleBckGndColor", Bind<C>(&C::GetScaleBckGndColor, &C::SetScaleBckGndColor));
-    set.AddColor("needleColor", Bind<C>(&C::GetNeedleColor, &C::SetNeedleColor));
-    set.AddColor("scaleColor", Bind<C>(&C::GetScaleColor, &C::SetScaleColor));
-    AddFrameKeys(set);
+    list.Line();
 }
 
 }  // namespace melvort

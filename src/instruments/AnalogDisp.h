@@ -14,6 +14,7 @@ namespace melvort {
 class TAnalogDisp;
 class TElementClasses;
 class TFLSet;
+class TPropertyList;
 
 // The analog gauge: the value of its input expression as a needle on a horizontal scale,
 // with an optional caption line above (name, unit, input) and optional numbers under the
@@ -78,8 +79,7 @@ class TKXAnalogDisp : public TKXElement {
     const std::vector<QLabel*>& ScaleLabels() const { return FLabels; }
 
   private:
-    static void AddRows();
-    static void AddKeys(TFLSet& set);
+    static void DeclareProperties(TPropertyList& list);
 
     // One hidden label per major tick and one for the right end; the first one stays.
     void RebuildScaleLabels();

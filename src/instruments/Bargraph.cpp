@@ -13,7 +13,9 @@
 #include "instruments/Anim.h"
 #include "instruments/BarControl.h"
 #include "instruments/Caption.h"
+#include "instruments/CaptionGroup.h"
 #include "properties/EntryKinds.h"
+#include "properties/PropertyList.h"
 #include "properties/PropertyEditor.h"
 #include "properties/QtConvert.h"
 
@@ -45,8 +47,7 @@ QLabel* NewMarkLabel(QWidget* parent, Qt::Alignment alignment) {
 void TKXBargraph::Register(TElementClasses& classes) {
     TElementClass& c = classes.Register(SectionName, QStringLiteral("Balken"));
     c.Create = [] { return new TKXBargraph(); };
-    c.AddRows = &TKXBargraph::AddRows;
-    c.AddKeys = &TKXBargraph::AddKeys;
+    c.DeclareProperties(&TKXBargraph::DeclareProperties);
 }
 
 TKXBargraph::TKXBargraph() {
@@ -394,90 +395,86 @@ void TKXBargraph::SetDarkColor(TColor color) {
     RefreshEditComp();
 }
 
-void TKXBargraph::AddRows() {
+void TKXBargraph::DeclareProperties(TPropertyList& list) {
     using C = TKXBargraph;
-    TEEETitel::Add(QStringLiteral("Balkenanzeige"));
-    TEEELinie::Add();
-    TEEEZeichenUAuswahl::Add(QStringLiteral("Name"), QStringLiteral("Zeigen"), DenomAccess(),
-                             Bind<C>(&C::GetShowName, &C::SetShowName));
-    TEEEEingangUAuswahl::Add(SourceAccess(), Bind<C>(&C::GetShowSource, &C::SetShowSource));
-    TEEEAusgang::Add(Bind<C>(&C::GetOutSource, &C::SetOutSource))->Error = [](TFileObject& object) {
-        return dynamic_cast<C&>(object).GetOutError();
-    };
-    TEEEZeichenUAuswahl::Add(QStringLiteral("Einheit"), QStringLiteral("Zeigen"),
-                             Bind<C>(&C::GetUnit, &C::SetUnit),
-                             Bind<C>(&C::GetShowUnit, &C::SetShowUnit));
-    TEEELinie::Add();
-    TEEEAuswahlbox::Add(
-        QStringLiteral("Modus"),
-        {QStringLiteral("Eingang"), QStringLiteral("Ausgang"), QStringLiteral("Ein- und Ausgang")},
-        Bind<C>(&C::GetMode, &C::SetMode));
-    TEEEAuswahlbox::Add(QStringLiteral("Ausrichtung"),
-                        {QStringLiteral("Horizontal"), QStringLiteral("Vertikal")},
-                        Bind<C>(&C::GetOrientation, &C::SetOrientation));
-    TEEELinie::Add();
-    AddBoundsRows();
-    TEEELinie::Add();
-    TEEEAuswahlFeld::Add(QStringLiteral("Skalenbeschriftung"), QStringLiteral("Zeigen"),
-                         Bind<C>(&C::GetShowMarks, &C::SetShowMarks));
-    TEEELinie::Add();
-    TEEERealPaar::Add(QStringLiteral("Skalenbereich"), QStringLiteral("Min"), QStringLiteral("Max"),
-                      Bind<C>(&C::GetMinScale, &C::SetMinScale),
-                      Bind<C>(&C::GetMaxScale, &C::SetMaxScale));
-    TEEELinie::Add();
-    TEEEIntFeld::Add(QStringLiteral("Anzahl Stufen"), Bind<C>(&C::GetStepQty, &C::SetStepQty));
-    TEEEIntFeld::Add(QStringLiteral("Stufenabstand"),
-                     Bind<C>(&C::GetStepClearance, &C::SetStepClearance));
-    TEEEIntPaar::Add(QStringLiteral("Randabstand"), QStringLiteral("X="), QStringLiteral("Y="),
-                     Bind<C>(&C::GetMarginX, &C::SetMarginX),
-                     Bind<C>(&C::GetMarginY, &C::SetMarginY));
-    TEEELinie::Add();
-    TEEEAuswahlFeld::Add(QStringLiteral("Leuchteffekt"), QStringLiteral("Leuchtfarbe"),
-                         Bind<C>(&C::GetEffectA, &C::SetEffectA));
-    TEEEAuswahlFeld::Add(QStringLiteral("Leuchteffekt"), QStringLiteral("Schattenfarbe"),
-                         Bind<C>(&C::GetEffectB, &C::SetEffectB));
-    TEEELinie::Add();
-    TEEEFarbe::Add(QStringLiteral("Leuchtfarbe"), Bind<C>(&C::GetLightColor, &C::SetLightColor));
-    TEEEFarbe::Add(QStringLiteral("Schattenfarbe"), Bind<C>(&C::GetDarkColor, &C::SetDarkColor));
-    TEEEFarbe::Add(QStringLiteral("Balkenhintergrund"),
-                   Bind<C>(&C::GetScaleBckGndColor, &C::SetScaleBckGndColor));
-    AddBackgroundAndFrameRows();
-    TEEELinie::Add();
-    TEEEBeschreibung::Add(
+    list.Title(QStringLiteral("Balkenanzeige"));
+    list.Line();
+    const TCaptionGroup caption{.ShowName = Bind<C>(&C::GetShowName, &C::SetShowName),
+                                .ShowSource = Bind<C>(&C::GetShowSource, &C::SetShowSource),
+                                .Unit = Bind<C>(&C::GetUnit, &C::SetUnit),
+                                .ShowUnit = Bind<C>(&C::GetShowUnit, &C::SetShowUnit),
+                                .SourceKey = "inSource",
+                                .TextsAt = 0,
+                                .FlagsAt = 1};
+    caption.DeclareName(list);
+    caption.DeclareInput(list);
+    list.Property(Bind<C>(&C::GetOutSource, &C::SetOutSource))
+        .Row<TEEEAusgang>()
+        .Key<TFLEString>(0, "outSource")
+        .OnRow<TEEEAusgang>([](TEEEAusgang& row) {
+            row.Error = [](TFileObject& object) { return dynamic_cast<C&>(object).GetOutError(); };
+        });
+    caption.DeclareUnit(list);
+    list.Line();
+    list.Property(Bind<C>(&C::GetMode, &C::SetMode))
+        .Row<TEEEAuswahlbox>(QStringLiteral("Modus"),
+                             QStringList{QStringLiteral("Eingang"), QStringLiteral("Ausgang"),
+                                         QStringLiteral("Ein- und Ausgang")})
+        .Key<TFLEEnum>(2, "mode", std::vector<std::string>{"in", "out", "inOut"});
+    list.Property(Bind<C>(&C::GetOrientation, &C::SetOrientation))
+        .Row<TEEEAuswahlbox>(QStringLiteral("Ausrichtung"),
+                             QStringList{QStringLiteral("Horizontal"), QStringLiteral("Vertikal")})
+        .Key<TFLEEnum>(3, "orientation", std::vector<std::string>{"horz", "vert"});
+    list.Line();
+    DeclareBounds(list, 5);
+    list.Line();
+    list.Property(Bind<C>(&C::GetShowMarks, &C::SetShowMarks))
+        .Row<TEEEAuswahlFeld>(QStringLiteral("Skalenbeschriftung"), QStringLiteral("Zeigen"))
+        .Key<TFLEBool>(4, "showMarks");
+    list.Line();
+    list.Property(Bind<C>(&C::GetMinScale, &C::SetMinScale),
+                  Bind<C>(&C::GetMaxScale, &C::SetMaxScale))
+        .Row<TEEERealPaar>(QStringLiteral("Skalenbereich"), QStringLiteral("Min"),
+                           QStringLiteral("Max"))
+        .Key<TFLEReal>(6, "minScale")
+        .KeyOf<1, TFLEReal>(6, "maxScale");
+    list.Line();
+    list.Property(Bind<C>(&C::GetStepQty, &C::SetStepQty))
+        .Row<TEEEIntFeld>(QStringLiteral("Anzahl Stufen"))
+        .Key<TFLEInteger>(7, "stepQty");
+    list.Property(Bind<C>(&C::GetStepClearance, &C::SetStepClearance))
+        .Row<TEEEIntFeld>(QStringLiteral("Stufenabstand"))
+        .Key<TFLEInteger>(8, "stepClearance");
+    list.Property(Bind<C>(&C::GetMarginX, &C::SetMarginX), Bind<C>(&C::GetMarginY, &C::SetMarginY))
+        .Row<TEEEIntPaar>(QStringLiteral("Randabstand"), QStringLiteral("X="), QStringLiteral("Y="))
+        .KeyOfAll<TFLEIntXY>(9, "clearance");
+    list.Line();
+    list.Property(Bind<C>(&C::GetEffectA, &C::SetEffectA))
+        .Row<TEEEAuswahlFeld>(QStringLiteral("Leuchteffekt"), QStringLiteral("Leuchtfarbe"))
+        .Key<TFLEBool>(10, "effectA");
+    list.Property(Bind<C>(&C::GetEffectB, &C::SetEffectB))
+        .Row<TEEEAuswahlFeld>(QStringLiteral("Leuchteffekt"), QStringLiteral("Schattenfarbe"))
+        .Key<TFLEBool>(11, "effectB");
+    list.Line();
+    list.Property(Bind<C>(&C::GetLightColor, &C::SetLightColor))
+        .Row<TEEEFarbe>(QStringLiteral("Leuchtfarbe"))
+        .Key<TFLEColor>(14, "lightColor");
+    list.Property(Bind<C>(&C::GetDarkColor, &C::SetDarkColor))
+        .Row<TEEEFarbe>(QStringLiteral("Schattenfarbe"))
+        .Key<TFLEColor>(15, "darkColor");
+    list.Property(Bind<C>(&C::GetScaleBckGndColor, &C::SetScaleBckGndColor))
+        .Row<TEEEFarbe>(QStringLiteral("Balkenhintergrund"))
+        .Key<TFLEColor>(13, "scaleBckGndColor");
+    DeclareBackground(list, 12);
+    DeclareFrame(list, 16);
+    list.Line();
+    list.Description(
         140, QStringLiteral("Die Balkenanzeige kann als Anzeigeinstrument oder zur Ausgabe "
                             "verwendet werden (entsprechend Modus einstellen). Bei Verwendung "
                             "als Ausgabe wird der Wert bei Loslassen der Maustaste gesendet.\r\n"
                             "Dieses Instrument verarbeitet und sendet als Zahlenwert (\"F\") "
                             "formatierte Werte. "));
-    TEEELinie::Add();
-}
-
-void TKXBargraph::AddKeys(TFLSet& set) {
-    using C = TKXBargraph;
-    set.AddString("denom", DenomAccess());
-    set.AddString("inSource", SourceAccess());
-    set.AddString("outSource", Bind<C>(&C::GetOutSource, &C::SetOutSource));
-    set.AddString("unit", Bind<C>(&C::GetUnit, &C::SetUnit));
-    set.AddBool("showName", Bind<C>(&C::GetShowName, &C::SetShowName));
-    set.AddBool("showSource", Bind<C>(&C::GetShowSource, &C::SetShowSource));
-    set.AddBool("showUnit", Bind<C>(&C::GetShowUnit, &C::SetShowUnit));
-    set.AddEnum("mode", {"in", "out", "inOut"}, Bind<C>(&C::GetMode, &C::SetMode));
-    set.AddEnum("orientation", {"horz", "vert"}, Bind<C>(&C::GetOrientation, &C::SetOrientation));
-    set.AddBool("showMarks", Bind<C>(&C::GetShowMarks, &C::SetShowMarks));
-    AddBoundsKeys(set);
-    set.AddReal("minScale", Bind<C>(&C::GetMinScale, &C::SetMinScale));
-    set.AddReal("maxScale", Bind<C>(&C::GetMaxScale, &C::SetMaxScale));
-    set.AddInteger("stepQty", Bind<C>(&C::GetStepQty, &C::SetStepQty));
-    set.AddInteger("stepClearance", Bind<C>(&C::GetStepClearance, &C::SetStepClearance));
-    set.AddIntXY("clearance", Bind<C>(&C::GetMarginX, &C::SetMarginX),
-                 Bind<C>(&C::GetMarginY, &C::SetMarginY));
-    set.AddBool("effectA", Bind<C>(&C::GetEffectA, &C::SetEffectA));
-    set.AddBool("effectB", Bind<C>(&C::GetEffectB, &C::SetEffectB));
-    set.AddColor("bckGndColor", BckGndColorAccess());
-    set.AddColor("scaleBckGndColor", Bind<C>(&C::GetScaleBckGndColor, &C::SetScaleBckGndColor));
-    set.AddColor("lightColor", Bind<C>(&C::GetLightColor, &C::SetLightColor));
-    set.AddColor("darkColor", Bind<C>(&C::GetDarkColor, &C::SetDarkColor));
-    AddFrameKeys(set);
+    list.Line();
 }
 
 }  // namespace melvort

@@ -14,6 +14,7 @@ namespace melvort {
 class TBargraph;
 class TElementClasses;
 class TFLSet;
+class TPropertyList;
 
 // The bar graph: a value as a bar of segments between two scale ends, vertical or
 // horizontal, with an optional caption and the numbers of both ends. In the output modes
@@ -98,8 +99,7 @@ class TKXBargraph : public TKXElement {
     int MarkHeight() const { return FMarkHeight; }
 
   private:
-    static void AddRows();
-    static void AddKeys(TFLSet& set);
+    static void DeclareProperties(TPropertyList& list);
 
     // Texts, places and visibility of the numbers of both ends; sets the mark size.
     void PlaceScaleNumbers();

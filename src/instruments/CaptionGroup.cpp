@@ -9,10 +9,7 @@ namespace melvort {
 void TCaptionGroup::Declare(TPropertyList& list) const {
     DeclareName(list);
     if (ShowSource) {
-        list.Property(TKXElement::SourceAccess(), ShowSource)
-            .Row<TEEEEingangUAuswahl>()
-            .Key<TFLEString>(TextsAt, "source")
-            .KeyOf<1, TFLEBool>(FlagsAt, "showSource");
+        DeclareInput(list);
     }
     if (Unit) {
         DeclareUnit(list);
@@ -24,6 +21,13 @@ void TCaptionGroup::DeclareName(TPropertyList& list) const {
         .Row<TEEEZeichenUAuswahl>(QStringLiteral("Name"), QStringLiteral("Zeigen"))
         .Key<TFLEString>(TextsAt, "denom")
         .KeyOf<1, TFLEBool>(FlagsAt, ShowNameKey);
+}
+
+void TCaptionGroup::DeclareInput(TPropertyList& list) const {
+    list.Property(TKXElement::SourceAccess(), ShowSource)
+        .Row<TEEEEingangUAuswahl>()
+        .Key<TFLEString>(TextsAt, SourceKey)
+        .KeyOf<1, TFLEBool>(FlagsAt, "showSource");
 }
 
 void TCaptionGroup::DeclareUnit(TPropertyList& list) const {

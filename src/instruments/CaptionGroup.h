@@ -18,12 +18,14 @@ struct TCaptionGroup {
     TAccessor<std::string> Unit;
     TAccessor<bool> ShowUnit;
     std::string ShowNameKey = "showName";
+    std::string SourceKey = "source";
     int TextsAt = 0;
     int FlagsAt = 0;
 
     void Declare(TPropertyList& list) const;
-    // The rows on their own, for a class whose inputs lie between them.
+    // The rows on their own, for a class with rows of its own between them.
     void DeclareName(TPropertyList& list) const;
+    void DeclareInput(TPropertyList& list) const;
     void DeclareUnit(TPropertyList& list) const;
 };
 

@@ -244,8 +244,7 @@ class TEEERealFeld : public TEEEEinfachFeld {
     void ApplyValue() override;
 };
 
-// Two numbers with a title each. No Add: the builder creates the row, calls SetTitles and
-// stores the accessors.
+// Two numbers with a title each.
 class TEEEDoppelFeld : public TEEEintrag {
   public:
     QString FirstTitle, SecondTitle;
@@ -262,6 +261,8 @@ class TEEEDoppelFeld : public TEEEintrag {
 
 class TEEEIntDoppel : public TEEEDoppelFeld {
   public:
+    static TEEEIntDoppel* Add(const QString& firstTitle, const QString& secondTitle,
+                              TAccessor<int32_t> first, TAccessor<int32_t> second);
     TEEEIntDoppel();
 
     TAccessor<int32_t> First, Second;
@@ -272,6 +273,8 @@ class TEEEIntDoppel : public TEEEDoppelFeld {
 
 class TEEERealDoppel : public TEEEDoppelFeld {
   public:
+    static TEEERealDoppel* Add(const QString& firstTitle, const QString& secondTitle,
+                               TAccessor<double> first, TAccessor<double> second);
     TEEERealDoppel();
 
     TAccessor<double> First, Second;

@@ -201,6 +201,15 @@ void TEEEDoppelFeld::SetTitles(const QString& first, const QString& second) {
     SecondLabel->setText(SecondTitle);
 }
 
+TEEEIntDoppel* TEEEIntDoppel::Add(const QString& firstTitle, const QString& secondTitle,
+                                  TAccessor<int32_t> first, TAccessor<int32_t> second) {
+    auto* row = new TEEEIntDoppel;
+    row->SetTitles(firstTitle, secondTitle);
+    row->First = std::move(first);
+    row->Second = std::move(second);
+    return row;
+}
+
 TEEEIntDoppel::TEEEIntDoppel() = default;
 
 void TEEEIntDoppel::LoadValue(TFileObject& object) {
@@ -217,6 +226,15 @@ void TEEEIntDoppel::ApplyValue() {
         ApplyNumber(FirstEdit, First, *object, TextToInt);
         ApplyNumber(SecondEdit, Second, *object, TextToInt);
     }
+}
+
+TEEERealDoppel* TEEERealDoppel::Add(const QString& firstTitle, const QString& secondTitle,
+                                    TAccessor<double> first, TAccessor<double> second) {
+    auto* row = new TEEERealDoppel;
+    row->SetTitles(firstTitle, secondTitle);
+    row->First = std::move(first);
+    row->Second = std::move(second);
+    return row;
 }
 
 TEEERealDoppel::TEEERealDoppel() = default;
