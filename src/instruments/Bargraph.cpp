@@ -15,8 +15,8 @@
 #include "instruments/Caption.h"
 #include "instruments/CaptionGroup.h"
 #include "properties/EntryKinds.h"
-#include "properties/PropertyList.h"
 #include "properties/PropertyEditor.h"
+#include "properties/PropertyList.h"
 #include "properties/QtConvert.h"
 
 namespace melvort {

@@ -13,10 +13,10 @@ class TPropertyList;
 // take the place TextsAt of the section, the flags' keys the place FlagsAt, each in that
 // order. A group without ShowSource has no input row, one without Unit no unit row.
 struct TCaptionGroup {
-    TAccessor<bool> ShowName;
-    TAccessor<bool> ShowSource;
-    TAccessor<std::string> Unit;
-    TAccessor<bool> ShowUnit;
+    TAccessor<bool> ShowName{};
+    TAccessor<bool> ShowSource{};
+    TAccessor<std::string> Unit{};
+    TAccessor<bool> ShowUnit{};
     std::string ShowNameKey = "showName";
     std::string SourceKey = "source";
     int TextsAt = 0;

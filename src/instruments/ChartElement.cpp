@@ -20,6 +20,7 @@
 #include "instruments/ChartPlot.h"
 #include "properties/EntryKinds.h"
 #include "properties/PropertyEditor.h"
+#include "properties/PropertyList.h"
 #include "properties/QtConvert.h"
 
 namespace melvort {
@@ -466,35 +467,33 @@ void TChartElement::SetShowUnit(bool show) {
     RefreshEditComp();
 }
 
-void TChartElement::AddScaleRows() {
+void TChartElement::DeclareScale(TPropertyList& list, int place) {
     using C = TChartElement;
-    TEEERealFeld::Add(QStringLiteral("Abtastperiode/Sek"), Bind<C>(&C::GetPeriod, &C::SetPeriod));
-    TEEELinie::Add();
-    TEEERealPaar::Add(QStringLiteral("Zeitskala X"), QStringLiteral("Min"), QStringLiteral("Max"),
-                      Bind<C>(&C::GetTMin, &C::SetTMin), Bind<C>(&C::GetTMax, &C::SetTMax));
-    TEEERealPaar::Add(QStringLiteral("Werteskala Y"), QStringLiteral("Min"), QStringLiteral("Max"),
-                      Bind<C>(&C::GetYMin, &C::SetYMin), Bind<C>(&C::GetYMax, &C::SetYMax));
-    TEEELinie::Add();
-    TEEEIntPaar::Add(QStringLiteral("Skalenteilung"), QStringLiteral("Zeit X"),
-                     QStringLiteral("Wert Y"), Bind<C>(&C::GetTimeDivisions, &C::SetTimeDivisions),
-                     Bind<C>(&C::GetValueDivisions, &C::SetValueDivisions));
-    TEEELinie::Add();
-    TEEEFarbe::Add(QStringLiteral("Hintergrundfarbe"), BckGndColorAccess());
-    TEEEFarbe::Add(QStringLiteral("Kurvenhintergrund"),
-                   Bind<C>(&C::GetCurveBackColor, &C::SetCurveBackColor));
-}
-
-void TChartElement::AddScaleKeys(TFLSet& set) {
-    using C = TChartElement;
-    set.AddReal("dutycycle", Bind<C>(&C::GetPeriod, &C::SetPeriod));
-    set.AddReal("scaleTMin", Bind<C>(&C::GetTMin, &C::SetTMin));
-    set.AddReal("scaleTMax", Bind<C>(&C::GetTMax, &C::SetTMax));
-    set.AddReal("scaleYMin", Bind<C>(&C::GetYMin, &C::SetYMin));
-    set.AddReal("scaleYMax", Bind<C>(&C::GetYMax, &C::SetYMax));
-    set.AddIntXY("spacing", Bind<C>(&C::GetTimeDivisions, &C::SetTimeDivisions),
-                 Bind<C>(&C::GetValueDivisions, &C::SetValueDivisions));
-    set.AddColor("bckGndColor", BckGndColorAccess());
-    set.AddColor("curveBackColor", Bind<C>(&C::GetCurveBackColor, &C::SetCurveBackColor));
+    list.Property(Bind<C>(&C::GetPeriod, &C::SetPeriod))
+        .Row<TEEERealFeld>(QStringLiteral("Abtastperiode/Sek"))
+        .Key<TFLEReal>(place, "dutycycle");
+    list.Line();
+    list.Property(Bind<C>(&C::GetTMin, &C::SetTMin), Bind<C>(&C::GetTMax, &C::SetTMax))
+        .Row<TEEERealPaar>(QStringLiteral("Zeitskala X"), QStringLiteral("Min"),
+                           QStringLiteral("Max"))
+        .Key<TFLEReal>(place, "scaleTMin")
+        .KeyOf<1, TFLEReal>(place, "scaleTMax");
+    list.Property(Bind<C>(&C::GetYMin, &C::SetYMin), Bind<C>(&C::GetYMax, &C::SetYMax))
+        .Row<TEEERealPaar>(QStringLiteral("Werteskala Y"), QStringLiteral("Min"),
+                           QStringLiteral("Max"))
+        .Key<TFLEReal>(place, "scaleYMin")
+        .KeyOf<1, TFLEReal>(place, "scaleYMax");
+    list.Line();
+    list.Property(Bind<C>(&C::GetTimeDivisions, &C::SetTimeDivisions),
+                  Bind<C>(&C::GetValueDivisions, &C::SetValueDivisions))
+        .Row<TEEEIntPaar>(QStringLiteral("Skalenteilung"), QStringLiteral("Zeit X"),
+                          QStringLiteral("Wert Y"))
+        .KeyOfAll<TFLEIntXY>(place, "spacing");
+    list.Line();
+    DeclareBackground(list, place);
+    list.Property(Bind<C>(&C::GetCurveBackColor, &C::SetCurveBackColor))
+        .Row<TEEEFarbe>(QStringLiteral("Kurvenhintergrund"))
+        .Key<TFLEColor>(place, "curveBackColor");
 }
 
 }  // namespace melvort

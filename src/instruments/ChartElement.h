@@ -21,6 +21,7 @@ namespace melvort {
 
 class TChartPlot;
 class TFLSet;
+class TPropertyList;
 
 // What the time chart and the multi time chart share: a sampling thread that takes the
 // current values of the inputs once per period, the hand-over of those samples to the
@@ -132,9 +133,9 @@ class TChartElement : public TKXElement {
     // The class's title: the csv file's name when the chart has none.
     virtual std::string Title() const = 0;
 
-    // Rows and keys the two charts share, in their places in the listing and section.
-    static void AddScaleRows();
-    static void AddScaleKeys(TFLSet& set);
+    // The sampling period, scales, divisions and background colours the two charts share;
+    // their keys take the place `place` of the section.
+    static void DeclareScale(TPropertyList& list, int place);
 
   private:
     void ApplyView();

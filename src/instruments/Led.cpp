@@ -9,8 +9,10 @@
 #include "elements/UiPost.h"
 #include "elements/Workspace.h"
 #include "instruments/Caption.h"
+#include "instruments/CaptionGroup.h"
 #include "instruments/NumberedItems.h"
 #include "properties/EntryKinds.h"
+#include "properties/PropertyList.h"
 #include "properties/QtConvert.h"
 
 namespace melvort {
@@ -18,8 +20,7 @@ namespace melvort {
 void TKXled::Register(TElementClasses& classes) {
     TElementClass& c = classes.Register(SectionName, QStringLiteral("LED"));
     c.Create = [] { return new TKXled(); };
-    c.AddRows = &TKXled::AddRows;
-    c.AddKeys = &TKXled::AddKeys;
+    c.DeclareProperties(&TKXled::DeclareProperties);
 }
 
 const std::array<TColor, 11>& TKXled::DefaultColors() {
@@ -213,30 +214,40 @@ void TKXled::paintEvent(QPaintEvent*) {
     painter.drawPixmap(0, 0, Overlay());
 }
 
-void TKXled::AddRows() {
+void TKXled::DeclareProperties(TPropertyList& list) {
     using C = TKXled;
-    TEEETitel::Add(QStringLiteral("LED-Anzeige"));
-    TEEELinie::Add();
-    TEEEZeichenUAuswahl::Add(QStringLiteral("Name"), QStringLiteral("Zeigen"), DenomAccess(),
-                             Bind<C>(&C::GetShowDenom, &C::SetShowDenom));
-    TEEEEingangUAuswahl::Add(SourceAccess(), Bind<C>(&C::GetShowSource, &C::SetShowSource));
-    TEEELinie::Add();
-    AddBoundsRows();
-    TEEELinie::Add();
-    TEEEIntFeld::Add(QStringLiteral("Anzahl Farben"), Bind<C>(&C::GetColorQty, &C::SetColorQty));
-    TEEEFarbe::Add(QStringLiteral("Nachtfarbe (=0)"),
-                   Bind<C>(&C::GetNightColor, &C::SetNightColor));
+    list.Title(QStringLiteral("LED-Anzeige"));
+    list.Line();
+    TCaptionGroup{.ShowName = Bind<C>(&C::GetShowDenom, &C::SetShowDenom),
+                  .ShowSource = Bind<C>(&C::GetShowSource, &C::SetShowSource),
+                  .ShowNameKey = "showDenom",
+                  .TextsAt = 0,
+                  .FlagsAt = 1}
+        .Declare(list);
+    list.Line();
+    DeclareBounds(list, 2);
+    list.Line();
+    list.Property(Bind<C>(&C::GetColorQty, &C::SetColorQty))
+        .Row<TEEEIntFeld>(QStringLiteral("Anzahl Farben"))
+        .Key<TFLEInteger>(3, "colorQty");
+    list.Property(Bind<C>(&C::GetNightColor, &C::SetNightColor))
+        .Row<TEEEFarbe>(QStringLiteral("Nachtfarbe (=0)"))
+        .Key<TFLEColor>(4, "ledOff");
     for (int i = 1; i <= kMaxNumberedItems; ++i) {
-        TEEEFarbe* row = TEEEFarbe::Add(QStringLiteral("Leuchtfarbe (=%1)").arg(i),
-                                        Bind<C>(&C::GetLightColor, &C::SetLightColor));
-        row->Index = i;
-        row->setHidden(i >= 2);
+        list.Property(Bind<C>(&C::GetLightColor, &C::SetLightColor))
+            .Row<TEEEFarbe>(QStringLiteral("Leuchtfarbe (=%1)").arg(i))
+            .Key<TFLEColor>(5, "ledColor" + std::to_string(i))
+            .Index(i)
+            .OnRow([i](TEEEintrag& row) { row.setHidden(i >= 2); })
+            .OnKey([i](TFLEintrag& key) { key.Enabled = i == 1; });
     }
-    TEEELinie::Add();
-    TEEEFont::Add(QStringLiteral("Schriftart"), Bind<C>(&C::GetFont, &C::SetFont));
-    AddFrameRows();
-    TEEELinie::Add();
-    TEEEBeschreibung::Add(
+    list.Line();
+    list.Property(Bind<C>(&C::GetFont, &C::SetFont))
+        .Row<TEEEFont>(QStringLiteral("Schriftart"))
+        .Key<TFLEFont>(6, "font");
+    DeclareFrame(list, 7);
+    list.Line();
+    list.Description(
         200, QStringLiteral(
                  "Einzelne LED. Die Anzahl der Leuchtfarben kann bis maximal 10 Farben "
                  "eingestellt werden. Jeder Farbe ist ein Index zugeordnet (0;1;2;3...) über "
@@ -244,25 +255,7 @@ void TKXled::AddRows() {
                  "zeigt die Nachtfarbe, ein Wert von 1 die Leuchtfarbe 1 usw.. Zwischenwerte "
                  "werden aufgerundet. Die Anzeige wird direkt übernommen und sollte daher nicht "
                  "übertrieben oft aktualisiert werden."));
-    TEEELinie::Add();
-}
-
-void TKXled::AddKeys(TFLSet& set) {
-    using C = TKXled;
-    set.AddString("denom", DenomAccess());
-    set.AddString("source", SourceAccess());
-    set.AddBool("showDenom", Bind<C>(&C::GetShowDenom, &C::SetShowDenom));
-    set.AddBool("showSource", Bind<C>(&C::GetShowSource, &C::SetShowSource));
-    AddBoundsKeys(set);
-    set.AddInteger("colorQty", Bind<C>(&C::GetColorQty, &C::SetColorQty));
-    set.AddColor("ledOff", Bind<C>(&C::GetNightColor, &C::SetNightColor));
-    for (int i = 1; i <= kMaxNumberedItems; ++i) {
-        set.AddColor("ledColor" + std::to_string(i), Bind<C>(&C::GetLightColor, &C::SetLightColor),
-                     i)
-            .Enabled = i == 1;
-    }
-    set.AddFont("font", Bind<C>(&C::GetFont, &C::SetFont));
-    AddFrameKeys(set);
+    list.Line();
 }
 
 }  // namespace melvort

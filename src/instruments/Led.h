@@ -11,6 +11,7 @@ namespace melvort {
 
 class TElementClasses;
 class TFLSet;
+class TPropertyList;
 
 // The LED: the value of its input picks one of up to ten light colours, or the night colour,
 // and the whole area inside the frame takes it. The colour changes as soon as a value arrives,
@@ -67,8 +68,7 @@ class TKXled : public TKXElement {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    static void AddRows();
-    static void AddKeys(TFLSet& set);
+    static void DeclareProperties(TPropertyList& list);
 
     void ApplyColorOfValue();
     void ApplyNumberedItems() const;

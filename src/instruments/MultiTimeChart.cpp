@@ -6,8 +6,10 @@
 #include "core/FileLoad.h"
 #include "elements/ElementClass.h"
 #include "elements/Workspace.h"
+#include "instruments/CaptionGroup.h"
 #include "instruments/ChartPlot.h"
 #include "properties/EntryKinds.h"
+#include "properties/PropertyList.h"
 #include "properties/QtConvert.h"
 
 namespace melvort {
@@ -33,8 +35,7 @@ void TChartInput::SetValue(double value) {
 void TKXMultiTimeChart::Register(TElementClasses& classes) {
     TElementClass& c = classes.Register(SectionName, QStringLiteral("Mehrfachzeitdiagramm"));
     c.Create = [] { return new TKXMultiTimeChart(); };
-    c.AddRows = &TKXMultiTimeChart::AddRows;
-    c.AddKeys = &TKXMultiTimeChart::AddKeys;
+    c.DeclareProperties(&TKXMultiTimeChart::DeclareProperties);
 }
 
 TKXMultiTimeChart::TKXMultiTimeChart()
@@ -172,64 +173,59 @@ TAccessor<TColor> CurveColorAccess(int k) {
 
 }  // namespace
 
-void TKXMultiTimeChart::AddRows() {
+void TKXMultiTimeChart::DeclareProperties(TPropertyList& list) {
     using C = TKXMultiTimeChart;
-    TEEETitel::Add(QStringLiteral("Mehrfach-Zeitdiagramm"));
-    TEEELinie::Add();
-    TEEEZeichenUAuswahl::Add(QStringLiteral("Name"), QStringLiteral("Zeigen"), DenomAccess(),
-                             Bind<C>(&C::GetShowName, &C::SetShowName));
+    list.Title(QStringLiteral("Mehrfach-Zeitdiagramm"));
+    list.Line();
+    const TCaptionGroup caption{.ShowName = Bind<C>(&C::GetShowName, &C::SetShowName),
+                                .Unit = Bind<C>(&C::GetUnit, &C::SetUnit),
+                                .ShowUnit = Bind<C>(&C::GetShowUnit, &C::SetShowUnit),
+                                .TextsAt = 0,
+                                .FlagsAt = 2};
+    caption.DeclareName(list);
     for (int k = 1; k <= kCurves; ++k) {
-        TEEEEingangUAuswahl* row = TEEEEingangUAuswahl::Add(InputAccess(k), ActiveAccess(k));
-        row->TitleLabel->setText(InputRowTitle(k));
-        row->Error = [k](TFileObject& object) { return dynamic_cast<C&>(object).GetInputError(k); };
-        row->Check->setText(QStringLiteral("Aktiv"));
+        list.Property(InputAccess(k), ActiveAccess(k))
+            .Row<TEEEEingangUAuswahl>()
+            .Key<TFLEString>(0, "source" + std::to_string(k))
+            .KeyOf<1, TFLEBool>(3, "source" + std::to_string(k) + "Active")
+            .OnRow<TEEEEingangUAuswahl>([k](TEEEEingangUAuswahl& row) {
+                row.TitleLabel->setText(InputRowTitle(k));
+                row.Error = [k](TFileObject& object) {
+                    return dynamic_cast<C&>(object).GetInputError(k);
+                };
+                row.Check->setText(QStringLiteral("Aktiv"));
+            });
     }
-    TEEEZeichenUAuswahl::Add(QStringLiteral("Einheit"), QStringLiteral("Zeigen"),
-                             Bind<C>(&C::GetUnit, &C::SetUnit),
-                             Bind<C>(&C::GetShowUnit, &C::SetShowUnit));
-    TEEEAuswahlFeld::Add(QStringLiteral("Legende"), QStringLiteral("Zeigen"),
-                         Bind<C>(&C::GetShowLegend, &C::SetShowLegend));
-    TEEELinie::Add();
-    AddBoundsRows();
-    TEEELinie::Add();
-    AddScaleRows();
+    caption.DeclareUnit(list);
+    // Files from before the legend show none, and save as they were.
+    list.Property(Bind<C>(&C::GetShowLegend, &C::SetShowLegend))
+        .Row<TEEEAuswahlFeld>(QStringLiteral("Legende"), QStringLiteral("Zeigen"))
+        .Key<TFLEBool>(2, "showLegend")
+        .OnKey<TFLEBool>([](TFLEBool& legend) {
+            legend.AbsentValue = false;
+            legend.WrittenFor = [](TFileObject& object) {
+                return static_cast<C&>(object).GetShowLegend();
+            };
+        });
+    list.Line();
+    DeclareBounds(list, 1);
+    list.Line();
+    DeclareScale(list, 4);
     for (int k = 1; k <= kCurves; ++k) {
-        TEEEFarbe::Add(QStringLiteral("Farbe Messkurve %1").arg(k), CurveColorAccess(k));
+        list.Property(CurveColorAccess(k))
+            .Row<TEEEFarbe>(QStringLiteral("Farbe Messkurve %1").arg(k))
+            .Key<TFLEColor>(5, "curve" + std::to_string(k) + "Color");
     }
-    AddFrameRows();
-    TEEELinie::Add();
-    TEEEBeschreibung::Add(
+    DeclareFrame(list, 6);
+    list.Line();
+    list.Description(
         160, QStringLiteral("Aufzeichnung in gleicher Weise wie Zeitdiagramm, jedoch mit vier "
                             "Kurven, die sich aus der jeweiligen Formel bestimmen. Die "
                             "Aufzeichnung erfolgt in Intervallen definiert in \"Abtastperiode\" "
                             "(in Sekunden).\r\n"
                             "Bsp: Eingang \"#5\" führt mit Befehl \"#5F12,3;\" zur Aufzeichnung "
                             "von \"12,3\""));
-    TEEELinie::Add();
-}
-
-void TKXMultiTimeChart::AddKeys(TFLSet& set) {
-    using C = TKXMultiTimeChart;
-    set.AddString("denom", DenomAccess());
-    for (int k = 1; k <= kCurves; ++k) {
-        set.AddString("source" + std::to_string(k), InputAccess(k));
-    }
-    set.AddString("unit", Bind<C>(&C::GetUnit, &C::SetUnit));
-    AddBoundsKeys(set);
-    set.AddBool("showName", Bind<C>(&C::GetShowName, &C::SetShowName));
-    set.AddBool("showUnit", Bind<C>(&C::GetShowUnit, &C::SetShowUnit));
-    // Files from before the legend show none, and save as they were.
-    TFLEBool& legend = set.AddBool("showLegend", Bind<C>(&C::GetShowLegend, &C::SetShowLegend));
-    legend.AbsentValue = false;
-    legend.WrittenFor = [](TFileObject& object) { return static_cast<C&>(object).GetShowLegend(); };
-    for (int k = 1; k <= kCurves; ++k) {
-        set.AddBool("source" + std::to_string(k) + "Active", ActiveAccess(k));
-    }
-    AddScaleKeys(set);
-    for (int k = 1; k <= kCurves; ++k) {
-        set.AddColor("curve" + std::to_string(k) + "Color", CurveColorAccess(k));
-    }
-    AddFrameKeys(set);
+    list.Line();
 }
 
 }  // namespace melvort

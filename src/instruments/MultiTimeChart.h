@@ -8,6 +8,7 @@ namespace melvort {
 
 class TElementClasses;
 class TFLSet;
+class TPropertyList;
 
 // Inputs 2 to 4 of the multi time chart: a sub-element whose values also mark the chart as
 // changed, so that the chart moves its samples into the plot at the next refresh tick
@@ -60,8 +61,7 @@ class TKXMultiTimeChart : public TChartElement {
     std::string Title() const override { return "Mehrfach-Zeitdiagramm"; }
 
   private:
-    static void AddRows();
-    static void AddKeys(TFLSet& set);
+    static void DeclareProperties(TPropertyList& list);
     void NameCurves();
 
     std::array<TChartInput*, kCurves - 1> FSubInputs{};

@@ -3,15 +3,16 @@
 #include "core/FileLoad.h"
 #include "elements/ElementClass.h"
 #include "elements/Workspace.h"
+#include "instruments/CaptionGroup.h"
 #include "properties/EntryKinds.h"
+#include "properties/PropertyList.h"
 
 namespace melvort {
 
 void TKXTimeChart::Register(TElementClasses& classes) {
     TElementClass& c = classes.Register(SectionName, QStringLiteral("Zeitdiagramm"));
     c.Create = [] { return new TKXTimeChart(); };
-    c.AddRows = &TKXTimeChart::AddRows;
-    c.AddKeys = &TKXTimeChart::AddKeys;
+    c.DeclareProperties(&TKXTimeChart::DeclareProperties);
 }
 
 TKXTimeChart::TKXTimeChart() : TChartElement({kDefaultCurveColor}) {
@@ -37,25 +38,27 @@ void TKXTimeChart::SetShowSource(bool show) {
     RefreshEditComp();
 }
 
-void TKXTimeChart::AddRows() {
+void TKXTimeChart::DeclareProperties(TPropertyList& list) {
     using C = TKXTimeChart;
-    TEEETitel::Add(QStringLiteral("Zeitdiagramm"));
-    TEEELinie::Add();
-    TEEEZeichenUAuswahl::Add(QStringLiteral("Name"), QStringLiteral("Zeigen"), DenomAccess(),
-                             Bind<C>(&C::GetShowName, &C::SetShowName));
-    TEEEEingangUAuswahl::Add(SourceAccess(), Bind<C>(&C::GetShowSource, &C::SetShowSource));
-    TEEEZeichenUAuswahl::Add(QStringLiteral("Einheit"), QStringLiteral("Zeigen"),
-                             Bind<C>(&C::GetUnit, &C::SetUnit),
-                             Bind<C>(&C::GetShowUnit, &C::SetShowUnit));
-    TEEELinie::Add();
-    AddBoundsRows();
-    TEEELinie::Add();
-    AddScaleRows();
-    TEEEFarbe::Add(QStringLiteral("Farbe Messkurve"),
-                   Bind<C>(&C::GetCurveColor0, &C::SetCurveColor0));
-    AddFrameRows();
-    TEEELinie::Add();
-    TEEEBeschreibung::Add(
+    list.Title(QStringLiteral("Zeitdiagramm"));
+    list.Line();
+    TCaptionGroup{.ShowName = Bind<C>(&C::GetShowName, &C::SetShowName),
+                  .ShowSource = Bind<C>(&C::GetShowSource, &C::SetShowSource),
+                  .Unit = Bind<C>(&C::GetUnit, &C::SetUnit),
+                  .ShowUnit = Bind<C>(&C::GetShowUnit, &C::SetShowUnit),
+                  .TextsAt = 0,
+                  .FlagsAt = 2}
+        .Declare(list);
+    list.Line();
+    DeclareBounds(list, 1);
+    list.Line();
+    DeclareScale(list, 3);
+    list.Property(Bind<C>(&C::GetCurveColor0, &C::SetCurveColor0))
+        .Row<TEEEFarbe>(QStringLiteral("Farbe Messkurve"))
+        .Key<TFLEColor>(4, "curveColor");
+    DeclareFrame(list, 5);
+    list.Line();
+    list.Description(
         180, QStringLiteral(
                  "Zeichnet Zahlenwerte (\"F\") auf, die sich aus der in Eingang definierten "
                  "Berechnungsvorschrift bestimmen. Die Aufzeichnung erfolgt in Intervallen "
@@ -63,21 +66,7 @@ void TKXTimeChart::AddRows() {
                  "ist keine Aktualisierung über den Eingang in gleichem Maße erforderlich.\r\n"
                  "Bsp: Eingang \"#5\" führt mit Befehl \"#5F12,3;\" zur Aufzeichnung von "
                  "\"12,3\""));
-    TEEELinie::Add();
-}
-
-void TKXTimeChart::AddKeys(TFLSet& set) {
-    using C = TKXTimeChart;
-    set.AddString("denom", DenomAccess());
-    set.AddString("source", SourceAccess());
-    set.AddString("unit", Bind<C>(&C::GetUnit, &C::SetUnit));
-    AddBoundsKeys(set);
-    set.AddBool("showName", Bind<C>(&C::GetShowName, &C::SetShowName));
-    set.AddBool("showSource", Bind<C>(&C::GetShowSource, &C::SetShowSource));
-    set.AddBool("showUnit", Bind<C>(&C::GetShowUnit, &C::SetShowUnit));
-    AddScaleKeys(set);
-    set.AddColor("curveColor", Bind<C>(&C::GetCurveColor0, &C::SetCurveColor0));
-    AddFrameKeys(set);
+    list.Line();
 }
 
 }  // namespace melvort

@@ -6,6 +6,7 @@ namespace melvort {
 
 class TElementClasses;
 class TFLSet;
+class TPropertyList;
 
 // The time chart: the value of its input expression sampled once per period and drawn as a
 // line over time.
@@ -33,8 +34,7 @@ class TKXTimeChart : public TChartElement {
     std::string Title() const override { return "Zeitdiagramm"; }
 
   private:
-    static void AddRows();
-    static void AddKeys(TFLSet& set);
+    static void DeclareProperties(TPropertyList& list);
 
     bool FShowSource = false;
 };
