@@ -739,9 +739,7 @@ void TInterfaceSheet::StoreBound(QLineEdit* edit, bool withHash) {
 }
 
 void TInterfaceSheet::Edited() const {
-    if (OnEdited) {
-        OnEdited();
-    }
+    emit OnEdited();
 }
 
 bool TInterfaceSheet::eventFilter(QObject* watched, QEvent* event) {

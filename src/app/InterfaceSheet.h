@@ -37,6 +37,7 @@ struct TPortWatch;
 // it goes by itself when its port is freed, however that happens (DeleteMarked, TPortList::Remove
 // or Clear).
 class TInterfaceSheet : public QWidget {
+    Q_OBJECT
   public:
     static constexpr int kListWidth = 320;
     static constexpr int kBoxGap = 1;
@@ -85,8 +86,6 @@ class TInterfaceSheet : public QWidget {
 
     // The serial ports of the system; replaceable for tests.
     std::function<std::vector<TSerialPortInfo>()> SystemPorts;
-    // Run after the user changed a port's settings or removed a port (the edit history).
-    std::function<void()> OnEdited;
     // Edits a row's table (a port row with `Table`): the column captions and the cells, the
     // new cells or nothing when cancelled. A dialog; tests replace it.
     std::function<std::optional<std::vector<std::vector<std::string>>>(
@@ -135,6 +134,10 @@ class TInterfaceSheet : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+  signals:
+    // The user changed a port's settings or removed a port (the edit history).
+    void OnEdited() const;
 
   private:
     friend struct TPortWatch;

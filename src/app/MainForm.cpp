@@ -562,19 +562,17 @@ void TMainForm::WirePortButtons() {
 void TMainForm::WireUndo() {
     snapshot_ =
         std::make_unique<TProjectSnapshot>(fileLoad_, settings_, ports_, *TabStrip, *workspace_);
-    snapshot_->PortsRestored = [this] {
+    connect(snapshot_.get(), &TProjectSnapshot::PortsRestored, Interface, [this] {
         Interface->RefreshBoxes();
         if (TPortBox* box = Interface->SelectedBox()) {
             Interface->SelectBox(box);  // its settings show the restored values
         }
-    };
+    });
     undo_ = std::make_unique<TUndoControl>(*snapshot_);
     undo_->OnEditPage = [this] { return ModeBar->ActiveIndex() == TPageBand::kEdit; };
     undo_->MayRestore = [this] { return !connection_->Connected(); };
-    undo_->Changed = [this] {
-        UpdateUndoButtons();
-        files_->RefreshTitle();
-    };
+    connect(undo_.get(), &TUndoControl::Changed, this, &TMainForm::UpdateUndoButtons);
+    connect(undo_.get(), &TUndoControl::Changed, files_.get(), &TFileHandling::RefreshTitle);
 
     // Where edits are completed.
     connect(workspace_.get(), &Workspace::EditStarting, this, [this] { undo_->NoteBefore(); });
@@ -584,7 +582,7 @@ void TMainForm::WireUndo() {
         TPropertyEditor::ReloadValues();
     });
     TPropertyEditor::SetValueAppliedHook([this] { undo_->Commit(); });
-    Interface->OnEdited = [this] { undo_->Commit(); };
+    connect(Interface, &TInterfaceSheet::OnEdited, undo_.get(), &TUndoControl::Commit);
     connect(TabStrip, &TTabLeiste::OnEditing, this, [this] { undo_->NoteBefore(); });
     connect(TabStrip, &TTabLeiste::OnEdited, this, [this] { undo_->Commit(); });
     for (QCheckBox* option : {Band->compileState, Band->consoleActive}) {
@@ -592,8 +590,8 @@ void TMainForm::WireUndo() {
     }
 
     files_->IsModified = [this] { return undo_->IsModified(); };
-    files_->ProjectReset = [this] { undo_->Reset(); };
-    files_->ProjectSaved = [this] { undo_->Saved(); };
+    connect(files_.get(), &TFileHandling::ProjectReset, undo_.get(), &TUndoControl::Reset);
+    connect(files_.get(), &TFileHandling::ProjectSaved, undo_.get(), &TUndoControl::Saved);
 
     // Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z on the pages that edit the project. A text field with
     // the focus keeps them for its own text.
@@ -699,8 +697,10 @@ void TMainForm::WireDesktopSettings() {
     if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
         files_->SetDialogFolder(folder);
     }
-    files_->DialogFolderChosen = [this](const QString& chosen) { desktop_->SetLastFolder(chosen); };
-    files_->FileUsed = [this](const QString& file) { desktop_->AddRecentProject(file); };
+    connect(files_.get(), &TFileHandling::DialogFolderChosen, this,
+            [this](const QString& chosen) { desktop_->SetLastFolder(chosen); });
+    connect(files_.get(), &TFileHandling::FileUsed, this,
+            [this](const QString& file) { desktop_->AddRecentProject(file); });
     WireFileSafety();
     RecentMenu = new QMenu(this);
     OpenButton->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -274,9 +274,7 @@ void TProjectSnapshot::RestorePorts(const TProjectState& target, const TProjectS
             }
         }
     }
-    if (PortsRestored) {
-        PortsRestored();
-    }
+    emit PortsRestored();
 }
 
 void TProjectSnapshot::RestoreSheetList(const TProjectState& target) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <functional>
 #include <string>
 
@@ -22,7 +23,8 @@ class Workspace;
 // changes only what differs: sections that differ are read again, elements that differ are
 // rebuilt in their place with their former identifiers, sheets come and go through the tab
 // strip, and the element lists and stacking take the snapshot's order.
-class TProjectSnapshot {
+class TProjectSnapshot : public QObject {
+    Q_OBJECT
   public:
     TProjectSnapshot(TFileLoad& fileLoad, TSettings& settings, TPortList& ports,
                      TTabLeiste& tabStrip, Workspace& workspace);
@@ -36,8 +38,9 @@ class TProjectSnapshot {
     // the property panel showed.
     void ShowContext(const TEditContext& context, bool onEditPage);
 
+  signals:
     // The ports changed: the interface page shows them again.
-    std::function<void()> PortsRestored;
+    void PortsRestored();
 
   private:
     const TFLSet& SetNamed(const char* name) const;

@@ -25,9 +25,7 @@ TUndoControl::TUndoControl(TProjectSnapshot& snapshot, size_t depth)
     : snapshot_(snapshot), history_(depth) {}
 
 void TUndoControl::Notify() const {
-    if (Changed) {
-        Changed();
-    }
+    emit Changed();
 }
 
 void TUndoControl::Commit() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <functional>
 #include <optional>
 
@@ -13,7 +14,8 @@ class TProjectSnapshot;
 // through Commit; the project is then taken as a snapshot, and a snapshot that differs from
 // the last one is a step. Undo and redo restore a snapshot and the view the step had. A
 // project that is created or opened starts a new history.
-class TUndoControl {
+class TUndoControl : public QObject {
+    Q_OBJECT
   public:
     explicit TUndoControl(TProjectSnapshot& snapshot, size_t depth = TEditHistory::kDefaultDepth);
 
@@ -42,11 +44,13 @@ class TUndoControl {
     const TEditHistory& History() const { return history_; }
 
     // Whether the edit page is shown (marks and the property panel are restored only there),
-    // whether restoring is allowed now (not while connected), and what follows every change
-    // of the history (the buttons and the title).
+    // and whether restoring is allowed now (not while connected).
     std::function<bool()> OnEditPage;
     std::function<bool()> MayRestore;
-    std::function<void()> Changed;
+
+  signals:
+    // Every change of the history (the buttons and the title follow it).
+    void Changed() const;
 
   private:
     bool Step(bool back);

@@ -155,9 +155,7 @@ bool TFileHandling::MayDiscardChanges() {
 
 void TFileHandling::RememberDialogFolder(const QString& chosen) {
     startDir_ = QFileInfo(chosen).absolutePath();
-    if (DialogFolderChosen) {
-        DialogFolderChosen(startDir_);
-    }
+    emit DialogFolderChosen(startDir_);
 }
 
 void TFileHandling::NewProject() {
@@ -171,9 +169,7 @@ void TFileHandling::ClearToNewProject() {
     host_.ClearProject();
     paths_.SetFileName({});
     host_.SelectEditPage();
-    if (ProjectReset) {
-        ProjectReset();
-    }
+    emit ProjectReset();
     UpdateTitle(false);
 }
 
@@ -241,18 +237,15 @@ void TFileHandling::OpenFile(const QString& fileName) {
         // file short, so the project goes on without a name.
         paths_.SetFileName({});
     }
-    if (ProjectReset) {
-        ProjectReset();
-    }
+    emit ProjectReset();
     UpdateTitle(whole);
     if (!ok) {
         host_.ShowError(OpenErrorText(fileName, fileLoad_.LoadError()));
     } else if (!whole) {
         host_.ShowError(LeftOutText(
             fileName, bounds.LeftOutLines([this](size_t i) { return host_.SheetCaption(i); })));
-    } else if (FileUsed) {
-        FileUsed(fileName);
-    }
+    } else
+        emit FileUsed(fileName);
 }
 
 void TFileHandling::OpenFromCommandLine(const QString& fileName) {
@@ -271,11 +264,11 @@ void TFileHandling::OpenFromCommandLine(const QString& fileName) {
 bool TFileHandling::Save() {
     const bool ok = fileLoad_.SaveFile(paths_.FileName().toStdString(),
                                        [this](TFileLoad& fl) { host_.WriteProject(fl); });
-    if (ok && ProjectSaved) {
-        ProjectSaved();
+    if (ok) {
+        emit ProjectSaved();
     }
-    if (ok && FileUsed) {
-        FileUsed(paths_.FileName());
+    if (ok) {
+        emit FileUsed(paths_.FileName());
     }
     return ok;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -46,7 +47,8 @@ class TProjectHost {
 enum class TSaveChoice { Save, Discard, Cancel };
 
 // The four project commands (new, open, save, save as) and the name of the project file.
-class TFileHandling {
+class TFileHandling : public QObject {
+    Q_OBJECT
   public:
     static constexpr char kOpenError[] = "Fehler beim Öffnen der Datei.";
     static constexpr char kSaveError[] = "Fehler beim Speichern: Datei kann nicht geöffnet werden.";
@@ -90,16 +92,6 @@ class TFileHandling {
     // Whether the project changed since it was created, opened or saved. The edit history
     // answers; without it the project counts as unchanged.
     std::function<bool()> IsModified;
-    // Run when a new or opened project becomes the unchanged state, and after each
-    // successful save.
-    std::function<void()> ProjectReset;
-    std::function<void()> ProjectSaved;
-
-    // Run after a project file was opened or saved successfully, with its name.
-    std::function<void(const QString&)> FileUsed;
-    // Run when a file dialog returned a file, with the file's folder.
-    std::function<void(const QString&)> DialogFolderChosen;
-
     // The file dialogs start here.
     const QString& DialogFolder() const { return startDir_; }
     void SetDialogFolder(const QString& folder) { startDir_ = folder; }
@@ -113,6 +105,15 @@ class TFileHandling {
     std::function<bool(const QString& fileName)> AskOverwrite;
     // What shows the progress of reading `fileName` and may cancel it (TOpenProgressDialog).
     std::function<std::unique_ptr<TOpenProgress>(const QString& fileName)> ShowOpenProgress;
+
+  signals:
+    // A new or opened project became the unchanged state; a save succeeded.
+    void ProjectReset();
+    void ProjectSaved();
+    // A project file was opened or saved successfully, with its name.
+    void FileUsed(const QString& fileName);
+    // A file dialog returned a file, with the file's folder.
+    void DialogFolderChosen(const QString& folder);
 
   private:
     bool Save();

@@ -161,7 +161,7 @@ TEST_F(DesktopSettingsTest, ChoosingAnEntryOpensItAfterTheQuestion) {
     QStringList asked;
     TSaveChoice answer = TSaveChoice::Cancel;
     form->Files().IsModified = [&] { return modified; };
-    form->Files().ProjectReset = [&] { modified = false; };
+    QObject::connect(&form->Files(), &TFileHandling::ProjectReset, [&] { modified = false; });
     form->Files().AskSaveChanges = [&](const QString& name) {
         asked << name;
         return answer;

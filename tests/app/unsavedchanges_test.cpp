@@ -26,8 +26,8 @@ class UnsavedChangesTest : public MainFormTest {
         saveDialogs = 0;
         TFileHandling& files = form->Files();
         files.IsModified = [this] { return modified; };
-        files.ProjectReset = [this] { modified = false; };
-        files.ProjectSaved = [this] { modified = false; };
+        QObject::connect(&files, &TFileHandling::ProjectReset, [this] { modified = false; });
+        QObject::connect(&files, &TFileHandling::ProjectSaved, [this] { modified = false; });
         files.AskSaveChanges = [this](const QString& name) {
             asked << name;
             return answer;
