@@ -30,7 +30,7 @@ TKXNumericDisp::TKXNumericDisp() {
     SetSize(200, 50);
     FFont = font();
     FFont.setPointSize(LabelFontSize);
-    FValueText = QStringLiteral("0,00");
+    valueText_ = QStringLiteral("0,00");
     InstallResizeHandler();
     PanelResize();
     CreateEditComp();
@@ -53,11 +53,11 @@ void TKXNumericDisp::UpdateDisplay() {
 
 // Only a text that differs is painted again, and during a tick with the others at once.
 void TKXNumericDisp::ShowValueText(const QString& text) {
-    if (text == FValueText) {
+    if (text == valueText_) {
         return;
     }
-    FValueText = text;
-    TTickPaint::Update(*this, FValueRect);
+    valueText_ = text;
+    TTickPaint::Update(*this, valueRect_);
 }
 
 void TKXNumericDisp::paintEvent(QPaintEvent* event) {
@@ -70,51 +70,51 @@ void TKXNumericDisp::paintEvent(QPaintEvent* event) {
     const qreal ratio = layer.devicePixelRatio();
     painter.drawImage(area.topLeft(), layer,
                       QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect());
-    if (!composed && area.intersects(FValueRect)) {
+    if (!composed && area.intersects(valueRect_)) {
         painter.setPen(FTextColor);
-        FGlyphs->DrawRightCentred(painter, FFont, FValueRect, FValueText);
+        glyphs_->DrawRightCentred(painter, FFont, valueRect_, valueText_);
     }
 }
 
 // Brings the value in the layer up to the shown text; false when the text is to be painted
 // over the layer instead.
 bool TKXNumericDisp::ComposeValue() {
-    if (!FComposable) {
+    if (!composable_) {
         return false;
     }
-    if (FComposedCurrent && FComposedText == FValueText) {
-        return FComposed;
+    if (composedCurrent_ && composedText_ == valueText_) {
+        return composed_;
     }
     // Back to the bare background where the last value was written.
-    uchar* bits = FStatic.bits();
-    const qsizetype stride = FStatic.bytesPerLine();
-    for (int y = FWritten.top(); y <= FWritten.bottom(); ++y) {
+    uchar* bits = static_.bits();
+    const qsizetype stride = static_.bytesPerLine();
+    for (int y = written_.top(); y <= written_.bottom(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
-        std::fill(line + FWritten.left(), line + FWritten.right() + 1, FValueBackground);
+        std::fill(line + written_.left(), line + written_.right() + 1, valueBackground_);
     }
-    FWritten = QRect();
-    FComposed = FGlyphs->Compose(FStatic, FValueRect, FValueText, FTextColor.rgba(),
-                                 FValueBackground, FWritten);
-    FComposedText = FValueText;
-    FComposedCurrent = true;
-    return FComposed;
+    written_ = QRect();
+    composed_ = glyphs_->Compose(static_, valueRect_, valueText_, FTextColor.rgba(),
+                                 valueBackground_, written_);
+    composedText_ = valueText_;
+    composedCurrent_ = true;
+    return composed_;
 }
 
 // The value can be written into the layer where the layer shows one colour under it.
 bool TKXNumericDisp::ValueAreaPlain() {
-    const qreal ratio = FStatic.devicePixelRatio();
+    const qreal ratio = static_.devicePixelRatio();
     const QRect device =
-        QRectF(QPointF(FValueRect.topLeft()) * ratio, QSizeF(FValueRect.size()) * ratio)
+        QRectF(QPointF(valueRect_.topLeft()) * ratio, QSizeF(valueRect_.size()) * ratio)
             .toAlignedRect() &
-        FStatic.rect();
-    if (device.isEmpty() || FStatic.format() != QImage::Format_RGB32) {
+        static_.rect();
+    if (device.isEmpty() || static_.format() != QImage::Format_RGB32) {
         return false;
     }
-    FValueBackground = FStatic.pixel(device.topLeft());
+    valueBackground_ = static_.pixel(device.topLeft());
     for (int y = device.top(); y <= device.bottom(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(FStatic.constScanLine(y));
+        const auto* line = reinterpret_cast<const QRgb*>(static_.constScanLine(y));
         if (std::any_of(line + device.left(), line + device.right() + 1,
-                        [this](QRgb p) { return p != FValueBackground; })) {
+                        [this](QRgb p) { return p != valueBackground_; })) {
             return false;
         }
     }
@@ -123,40 +123,40 @@ bool TKXNumericDisp::ValueAreaPlain() {
 
 TKXNumericDisp::TStaticKey TKXNumericDisp::StaticKey(qreal ratio) const {
     return {size(), GetBckGndColor(), PenColor(), GetFrameWidth(), FTextColor,
-            FFont,  FNameText,        ratio};
+            FFont,  nameText_,        ratio};
 }
 
 // Compared in place at every paint: building a key would copy the font and the caption.
 bool TKXNumericDisp::StaticLayerCurrent(qreal ratio) const {
-    const TStaticKey& k = FStaticKey;
-    return !FStatic.isNull() && k.Size == size() && k.BckGnd == GetBckGndColor() &&
+    const TStaticKey& k = staticKey_;
+    return !static_.isNull() && k.Size == size() && k.BckGnd == GetBckGndColor() &&
            k.Pen == PenColor() && k.FrameWidth == GetFrameWidth() && k.Ratio == ratio &&
-           k.TextColor == FTextColor && k.Font == FFont && k.Name == FNameText;
+           k.TextColor == FTextColor && k.Font == FFont && k.Name == nameText_;
 }
 
 const QImage& TKXNumericDisp::StaticLayer(qreal ratio) {
     if (StaticLayerCurrent(ratio)) {
-        return FStatic;
+        return static_;
     }
-    FStaticKey = StaticKey(ratio);
-    FGlyphs = TNumberGlyphs::For(FFont, *this);
-    FStatic =
+    staticKey_ = StaticKey(ratio);
+    glyphs_ = TNumberGlyphs::For(FFont, *this);
+    static_ =
         QImage(std::max(1, width()) * ratio, std::max(1, height()) * ratio, QImage::Format_RGB32);
-    FStatic.setDevicePixelRatio(ratio);
+    static_.setDevicePixelRatio(ratio);
     // The frame covers the whole layer: without an alpha channel it is copied, not blended.
-    FStatic.fill(Qt::white);
-    QPainter painter(&FStatic);
+    static_.fill(Qt::white);
+    QPainter painter(&static_);
     PaintFrame(painter);
-    if (!FNameText.isEmpty()) {
+    if (!nameText_.isEmpty()) {
         painter.setFont(FFont);
         painter.setPen(FTextColor);
-        painter.drawText(FNameRect, Qt::AlignLeft | Qt::AlignVCenter, FNameText);
+        painter.drawText(nameRect_, Qt::AlignLeft | Qt::AlignVCenter, nameText_);
     }
     painter.end();
-    FComposable = ValueAreaPlain();
-    FComposedCurrent = false;
-    FWritten = QRect();
-    return FStatic;
+    composable_ = ValueAreaPlain();
+    composedCurrent_ = false;
+    written_ = QRect();
+    return static_;
 }
 
 void TKXNumericDisp::ResetValue() {
@@ -174,7 +174,7 @@ void TKXNumericDisp::UpdateCaption() {
         caption += Source;
         caption += '=';
     }
-    FNameText = Q(caption);
+    nameText_ = Q(caption);
     PanelResize();
     update();
 }
@@ -186,9 +186,9 @@ void TKXNumericDisp::SourceChanged() {
 void TKXNumericDisp::PanelResize() {
     const int fw = GetFrameWidth();
     const int h = std::max(0, height() - 2 * fw);
-    const int nameWidth = WS().TextMeasure.TextWidth(FNameText, FFont);
-    FNameRect = QRect(fw, fw, nameWidth, h);
-    FValueRect = QRect(fw + nameWidth, fw, std::max(0, width() - 2 * fw - nameWidth), h);
+    const int nameWidth = WS().TextMeasure.TextWidth(nameText_, FFont);
+    nameRect_ = QRect(fw, fw, nameWidth, h);
+    valueRect_ = QRect(fw + nameWidth, fw, std::max(0, width() - 2 * fw - nameWidth), h);
 }
 
 TKXElement* TKXNumericDisp::Clone() {

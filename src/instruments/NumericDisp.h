@@ -54,10 +54,10 @@ class TKXNumericDisp : public TKXElement {
 
     // What the display shows: the caption at the left, the value in the rest, both in the
     // text font.
-    const QString& NameText() const { return FNameText; }
-    const QString& ValueText() const { return FValueText; }
-    QRect NameRect() const { return FNameRect; }
-    QRect ValueRect() const { return FValueRect; }
+    const QString& NameText() const { return nameText_; }
+    const QString& ValueText() const { return valueText_; }
+    QRect NameRect() const { return nameRect_; }
+    QRect ValueRect() const { return valueRect_; }
     const QFont& TextFont() const { return FFont; }
 
   protected:
@@ -67,7 +67,7 @@ class TKXNumericDisp : public TKXElement {
     static void DeclareProperties(TPropertyList& list);
     void ShowValueText(const QString& text);
     // The frame and the caption, which change rarely; drawn again only when one of the
-    // inputs in FStaticKey changed.
+    // inputs in staticKey_ changed.
     const QImage& StaticLayer(qreal ratio);
     bool ComposeValue();
     bool ValueAreaPlain();
@@ -89,21 +89,21 @@ class TKXNumericDisp : public TKXElement {
 
     QFont FFont;
     QColor FTextColor = Qt::black;
-    QString FNameText;
-    QString FValueText;
-    QRect FNameRect;
-    QRect FValueRect;
+    QString nameText_;
+    QString valueText_;
+    QRect nameRect_;
+    QRect valueRect_;
     // The frame and the caption, and the value where it could be composed into it.
-    QImage FStatic;
-    bool FComposable = false;
-    QRgb FValueBackground = 0;
-    bool FComposedCurrent = false;
-    bool FComposed = false;
-    QString FComposedText;
-    QRect FWritten;  // device pixels of the layer that show the composed value
-    TStaticKey FStaticKey;
+    QImage static_;
+    bool composable_ = false;
+    QRgb valueBackground_ = 0;
+    bool composedCurrent_ = false;
+    bool composed_ = false;
+    QString composedText_;
+    QRect written_;  // device pixels of the layer that show the composed value
+    TStaticKey staticKey_;
     // The value's glyphs in FFont, taken with the static layer.
-    std::shared_ptr<const TNumberGlyphs> FGlyphs;
+    std::shared_ptr<const TNumberGlyphs> glyphs_;
     int32_t FDecimal = 2;
     bool FFixedDecimal = false;
     std::string FUnit;
