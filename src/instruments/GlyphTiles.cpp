@@ -68,16 +68,16 @@ size_t TGlyphTiles::THash::operator()(const TGlyphTileKey& k) const {
 }
 
 const TGlyphTile& TGlyphTiles::Get(const TGlyphTileKey& key) {
-    auto it = FTiles.find(key);
-    if (it == FTiles.end()) {
-        it = FTiles.emplace(key, Paint(key)).first;
+    auto it = tiles_.find(key);
+    if (it == tiles_.end()) {
+        it = tiles_.emplace(key, Paint(key)).first;
     }
     return it->second;
 }
 
 void TGlyphTiles::Trim() {
-    if (FTiles.size() > kMaxTiles) {
-        FTiles.clear();
+    if (tiles_.size() > kMaxTiles) {
+        tiles_.clear();
     }
 }
 
@@ -95,7 +95,7 @@ QImage TGlyphTiles::PaintGlyph(const TGlyphTileKey& key, const QRect& box,
     }
     painter.setPen(QColor::fromRgb(key.Pen));
     QGlyphRun run;
-    run.setRawFont(FFont);
+    run.setRawFont(font_);
     run.setGlyphIndexes({key.Glyph});
     run.setPositions({QPointF(0, 0)});
     const QPointF origin(-box.left() + qreal(key.FractionX) / kSubPixel,
@@ -108,7 +108,7 @@ TGlyphTile TGlyphTiles::Paint(const TGlyphTileKey& key) const {
     TGlyphTile tile;
     // The box is kept away from the ink so far that clips inside it can be tried.
     const int margin = kMaxRoom + 5;
-    const QRectF bounds = FFont.boundingRect(key.Glyph);
+    const QRectF bounds = font_.boundingRect(key.Glyph);
     const QRect box = QRectF(bounds.topLeft() * key.Ratio, bounds.size() * key.Ratio)
                           .toAlignedRect()
                           .adjusted(-margin, -margin, margin, margin);

@@ -39,7 +39,7 @@ class TGlyphTiles {
   public:
     static constexpr int kSubPixel = 128;
 
-    explicit TGlyphTiles(const QRawFont& font) : FFont(font) {}
+    explicit TGlyphTiles(const QRawFont& font) : font_(font) {}
 
     const TGlyphTile& Get(const TGlyphTileKey& key);
     // Lets go of all pictures once there are many; references from Get stay valid until then.
@@ -52,8 +52,8 @@ class TGlyphTiles {
     TGlyphTile Paint(const TGlyphTileKey& key) const;
     QImage PaintGlyph(const TGlyphTileKey& key, const QRect& box, const QRect* clip) const;
 
-    QRawFont FFont;
-    std::unordered_map<TGlyphTileKey, TGlyphTile, THash> FTiles;
+    QRawFont font_;
+    std::unordered_map<TGlyphTileKey, TGlyphTile, THash> tiles_;
 };
 
 }  // namespace melvort

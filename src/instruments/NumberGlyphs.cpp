@@ -132,31 +132,31 @@ std::shared_ptr<const TNumberGlyphs> TNumberGlyphs::For(const QFont& font,
 }
 
 TNumberGlyphs::TNumberGlyphs(const QFont& font, const QPaintDevice& device)
-    : FDpi(device.logicalDpiY()) {
+    : dpi_(device.logicalDpiY()) {
     // Lines through or under the text are drawn by the text layout.
     if (font.underline() || font.strikeOut() || font.overline()) {
         return;
     }
     // The font as a painter on the device resolves it.
     const QFont shown(font, &device);
-    FRawFont = QRawFont::fromFont(shown);
-    if (!FRawFont.isValid()) {
+    rawFont_ = QRawFont::fromFont(shown);
+    if (!rawFont_.isValid()) {
         return;
     }
-    FTiles = std::make_unique<TGlyphTiles>(FRawFont);
+    tiles_ = std::make_unique<TGlyphTiles>(rawFont_);
     const QString served = QString::fromLatin1(kServed);
-    const QList<quint32> glyphs = FRawFont.glyphIndexesForString(served);
+    const QList<quint32> glyphs = rawFont_.glyphIndexesForString(served);
     if (glyphs.size() != served.size()) {
         return;
     }
-    const QList<QPointF> advances = FRawFont.advancesForGlyphIndexes(glyphs);
+    const QList<QPointF> advances = rawFont_.advancesForGlyphIndexes(glyphs);
     for (qsizetype i = 0; i < served.size(); ++i) {
         if (glyphs[i] == 0) {
             return;  // the font lacks the character; another font would stand in for it
         }
         const int slot = served[i].unicode() - kFirst;
-        FGlyph[slot] = glyphs[i];
-        FAdvance[slot] = advances[i].x();
+        glyph_[slot] = glyphs[i];
+        advance_[slot] = advances[i].x();
     }
     CheckPairs(shown);
 }
@@ -179,13 +179,13 @@ void TNumberGlyphs::CheckPairs(const QFont& font) {
     if (!line.isValid()) {
         return;
     }
-    FAscent = line.ascent();
-    FHeight = line.ascent() + line.descent();
+    ascent_ = line.ascent();
+    height_ = line.ascent() + line.descent();
     const QList<QGlyphRun> runs = layout.glyphRuns();
     qsizetype at = 0;
     qreal x = 0;
     for (const QGlyphRun& run : runs) {
-        if (run.rawFont() != FRawFont) {
+        if (run.rawFont() != rawFont_) {
             return;
         }
         const QList<quint32> indexes = run.glyphIndexes();
@@ -195,24 +195,24 @@ void TNumberGlyphs::CheckPairs(const QFont& font) {
                 return;
             }
             const int slot = pairs[at].unicode() - kFirst;
-            if (indexes[i] != FGlyph[slot] || positions[i].x() != x ||
-                positions[i].y() != FAscent) {
+            if (indexes[i] != glyph_[slot] || positions[i].x() != x ||
+                positions[i].y() != ascent_) {
                 return;
             }
-            x += FAdvance[slot];
+            x += advance_[slot];
         }
     }
-    FUsable = at == pairs.size() && x == line.naturalTextWidth();
+    usable_ = at == pairs.size() && x == line.naturalTextWidth();
 }
 
 bool TNumberGlyphs::Lookup(const QString& text, qreal& width) const {
     width = 0;
     for (QChar c : text) {
         const char16_t u = c.unicode();
-        if (u < kFirst || u > kLast || FGlyph[u - kFirst] == 0) {
+        if (u < kFirst || u > kLast || glyph_[u - kFirst] == 0) {
             return false;
         }
-        width += FAdvance[u - kFirst];
+        width += advance_[u - kFirst];
     }
     return true;
 }
@@ -220,20 +220,20 @@ bool TNumberGlyphs::Lookup(const QString& text, qreal& width) const {
 TNumberGlyphs::TPlace TNumberGlyphs::Place(const QRect& rect, qreal width) const {
     const QRectF r(rect);
     const qreal xoff = r.width() - width;
-    const qreal yoff = (r.height() - FHeight) / 2;
+    const qreal yoff = (r.height() - height_) / 2;
     return {QPointF(r.x() + xoff, r.y() + yoff), xoff >= 0 && yoff >= 0};
 }
 
 bool TNumberGlyphs::Direct(const QString& text) const {
     qreal width = 0;
-    return FUsable && !text.isEmpty() && Lookup(text, width);
+    return usable_ && !text.isEmpty() && Lookup(text, width);
 }
 
 void TNumberGlyphs::DrawRightCentred(QPainter& painter, const QFont& font, const QRect& rect,
                                      const QString& text) const {
     qreal width = 0;
-    const bool direct = FUsable && !text.isEmpty() && painter.device() != nullptr &&
-                        painter.device()->logicalDpiY() == FDpi &&
+    const bool direct = usable_ && !text.isEmpty() && painter.device() != nullptr &&
+                        painter.device()->logicalDpiY() == dpi_ &&
                         painter.layoutDirection() != Qt::RightToLeft && Lookup(text, width);
     if (!direct) {
         painter.setFont(font);
@@ -246,12 +246,12 @@ void TNumberGlyphs::DrawRightCentred(QPainter& painter, const QFont& font, const
     qreal x = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const int slot = text[i].unicode() - kFirst;
-        indexes[i] = FGlyph[slot];
-        positions[i] = QPointF(x, FAscent);
-        x += FAdvance[slot];
+        indexes[i] = glyph_[slot];
+        positions[i] = QPointF(x, ascent_);
+        x += advance_[slot];
     }
     QGlyphRun run;
-    run.setRawFont(FRawFont);
+    run.setRawFont(rawFont_);
     run.setGlyphIndexes(indexes);
     run.setPositions(positions);
     const TPlace place = Place(rect, width);
@@ -270,13 +270,13 @@ bool TNumberGlyphs::Compose(QImage& image, const QRect& rect, const QString& tex
                             QRgb background, QRect& written) const {
     const qreal ratio = image.devicePixelRatio();
     qreal width = 0;
-    if (!FUsable || text.isEmpty() || text.size() > kMaxComposed ||
+    if (!usable_ || text.isEmpty() || text.size() > kMaxComposed ||
         image.format() != QImage::Format_RGB32 || (ratio != 1 && ratio != 2) ||
-        qAlpha(pen) != 255 || FRawFont.pixelSize() * ratio > kMaxTilePixelSize ||
+        qAlpha(pen) != 255 || rawFont_.pixelSize() * ratio > kMaxTilePixelSize ||
         !Lookup(text, width)) {
         return false;
     }
-    FTiles->Trim();
+    tiles_->Trim();
     const int r = static_cast<int>(ratio);
     background |= 0xff000000u;
     // Where DrawRightCentred puts the glyphs, in device pixels.
@@ -284,7 +284,7 @@ bool TNumberGlyphs::Compose(QImage& image, const QRect& rect, const QString& tex
     const QRect area = QRect(rect.topLeft() * r, rect.size() * r) & image.rect();
     int pixelY = 0;
     int fractionY = 0;
-    if (!SplitCoordinate((place.Origin.y() + FAscent) * ratio, pixelY, fractionY)) {
+    if (!SplitCoordinate((place.Origin.y() + ascent_) * ratio, pixelY, fractionY)) {
         return false;
     }
     // Where Qt cuts the text: at the rect when it does not fit, else at the widget.
@@ -299,9 +299,9 @@ bool TNumberGlyphs::Compose(QImage& image, const QRect& rect, const QString& tex
         if (!SplitCoordinate((place.Origin.x() + x) * ratio, pixelX, fractionX)) {
             return false;
         }
-        x += FAdvance[slot];
+        x += advance_[slot];
         const TGlyphTile& tile =
-            FTiles->Get({FGlyph[slot], r, fractionX, fractionY, pen, background});
+            tiles_->Get({glyph_[slot], r, fractionX, fractionY, pen, background});
         if (!tile.Usable) {
             return false;
         }

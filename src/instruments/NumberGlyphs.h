@@ -65,16 +65,16 @@ class TNumberGlyphs {
     bool Lookup(const QString& text, qreal& width) const;
     TPlace Place(const QRect& rect, qreal width) const;
 
-    QRawFont FRawFont;
-    int FDpi = 0;
-    bool FUsable = false;
-    qreal FAscent = 0;
-    qreal FHeight = 0;
+    QRawFont rawFont_;
+    int dpi_ = 0;
+    bool usable_ = false;
+    qreal ascent_ = 0;
+    qreal height_ = 0;
     // Glyph index and advance by character from kFirst to kLast; index 0 means not served.
-    std::array<quint32, kLast - kFirst + 1> FGlyph{};
-    std::array<qreal, kLast - kFirst + 1> FAdvance{};
+    std::array<quint32, kLast - kFirst + 1> glyph_{};
+    std::array<qreal, kLast - kFirst + 1> advance_{};
     // Pictures of the glyphs for Compose.
-    std::unique_ptr<TGlyphTiles> FTiles;
+    std::unique_ptr<TGlyphTiles> tiles_;
 };
 
 }  // namespace melvort
