@@ -40,11 +40,11 @@ TKXAnalogDisp::TKXAnalogDisp() {
     InputKind = kNumericInput;
     SetClass(WS().Classes.Find(SectionName));
     SetSize(200, 40);
-    FScale = new TAnalogDisp(this);
-    FScale->move(0, 0);
-    FScale->show();
-    FCaption = CreateCaptionLabel(this);
-    FLabels.push_back(NewScaleLabel(this, 0));
+    scale_ = new TAnalogDisp(this);
+    scale_->move(0, 0);
+    scale_->show();
+    caption_ = CreateCaptionLabel(this);
+    labels_.push_back(NewScaleLabel(this, 0));
     InstallResizeHandler();
     PanelResize();
     CreateEditComp();
@@ -56,7 +56,7 @@ TKXAnalogDisp::TKXAnalogDisp() {
 void TKXAnalogDisp::UpdateDisplay() {
     SetChanged(false);
     if (IsNumeric()) {
-        FScale->SetValue(Value());
+        scale_->SetValue(Value());
     }
 }
 
@@ -67,8 +67,8 @@ void TKXAnalogDisp::ResetValue() {
 
 void TKXAnalogDisp::UpdateCaption() {
     const TCaptionParts parts{GetDenom(), FUnit, Source, FShowName, FShowUnit, FShowSource};
-    FCaptionHeight = ApplyCaption(FCaption, HasCaption(parts), Q(CaptionText(parts)));
-    FLabelRowHeight = FScaleLabeling ? WS().TextMeasure.TextHeight(FLabels.front()->font()) : 0;
+    captionHeight_ = ApplyCaption(caption_, HasCaption(parts), Q(CaptionText(parts)));
+    labelRowHeight_ = FScaleLabeling ? WS().TextMeasure.TextHeight(labels_.front()->font()) : 0;
     PanelResize();
 }
 
@@ -78,18 +78,18 @@ void TKXAnalogDisp::SourceChanged() {
 
 void TKXAnalogDisp::PanelResize() {
     const int fw = GetFrameWidth();
-    const int scaleTop = FCaptionHeight == 0 ? fw : fw + FCaptionHeight + 5;
+    const int scaleTop = captionHeight_ == 0 ? fw : fw + captionHeight_ + 5;
     int a = height() - 2 * fw;
-    if (FCaptionHeight != 0) {
-        a -= FCaptionHeight + 5;
+    if (captionHeight_ != 0) {
+        a -= captionHeight_ + 5;
     }
-    if (FLabelRowHeight > 0) {
-        a -= FLabelRowHeight;
-        FLabelRowTop = scaleTop + a;
+    if (labelRowHeight_ > 0) {
+        a -= labelRowHeight_;
+        labelRowTop_ = scaleTop + a;
     }
     // A very small gauge leaves the scale no room; it then has none rather than less.
-    FScale->setGeometry(fw, scaleTop, std::max(0, width() - 2 * fw), std::max(0, a));
-    PlaceCaptionLabel(FCaption, width(), fw);
+    scale_->setGeometry(fw, scaleTop, std::max(0, width() - 2 * fw), std::max(0, a));
+    PlaceCaptionLabel(caption_, width(), fw);
     PlaceScaleNumbers();
 }
 
@@ -98,13 +98,13 @@ TKXElement* TKXAnalogDisp::Clone() {
 }
 
 void TKXAnalogDisp::RebuildScaleLabels() {
-    while (FLabels.size() > 1) {
-        delete FLabels.back();
-        FLabels.pop_back();
+    while (labels_.size() > 1) {
+        delete labels_.back();
+        labels_.pop_back();
     }
-    const int count = FScale->Spacing() + 1;
+    const int count = scale_->Spacing() + 1;
     for (int i = 1; i < count; ++i) {
-        FLabels.push_back(NewScaleLabel(this, FLabelRowTop));
+        labels_.push_back(NewScaleLabel(this, labelRowTop_));
     }
 }
 
@@ -114,7 +114,7 @@ QString TKXAnalogDisp::NumberText(double value) const {
 
 void TKXAnalogDisp::ShowLabelAt(QLabel* label, const QString& text, int centreX, int width) {
     label->setText(text);
-    label->setGeometry(centreX - width / 2, FLabelRowTop, width,
+    label->setGeometry(centreX - width / 2, labelRowTop_, width,
                        WS().TextMeasure.TextHeight(label->font()));
     label->setVisible(FScaleLabeling);
 }
@@ -123,22 +123,22 @@ void TKXAnalogDisp::ShowLabelAt(QLabel* label, const QString& text, int centreX,
 // 5 pixels to the previous one is left out; the right end is always numbered unless only the
 // left end fits, and takes the place of the last inner number when it does not fit itself.
 void TKXAnalogDisp::PlaceScaleNumbers() {
-    if (FLabels.empty()) {
+    if (labels_.empty()) {
         return;
     }
-    for (QLabel* label : FLabels) {
+    for (QLabel* label : labels_) {
         label->hide();
     }
     const int fw = GetFrameWidth();
     const int inner = width() - 2 * fw;
     const int x0 = fw + inner / 8;
     const int span = fw + (7 * inner) / 8 - x0;
-    const QFont font = FLabels.front()->font();
-    const int spacing = FScale->Spacing();
+    const QFont font = labels_.front()->font();
+    const int spacing = scale_->Spacing();
 
     QString text = NumberText(FRange.Min());
     int w = WS().TextMeasure.TextWidth(text, font);
-    ShowLabelAt(FLabels.front(), text, x0, w);
+    ShowLabelAt(labels_.front(), text, x0, w);
 
     const double step = (FRange.Max() - FRange.Min()) / spacing;
     double v = FRange.Min();
@@ -146,22 +146,22 @@ void TKXAnalogDisp::PlaceScaleNumbers() {
     int previousX = x0;
     int previousWidth = w;
     size_t lastPlaced = 0;
-    for (size_t i = 1; i < FLabels.size(); ++i) {
+    for (size_t i = 1; i < labels_.size(); ++i) {
         v += step;
         x = (static_cast<int>(i) * span) / spacing + x0;
         text = NumberText(v);
         w = WS().TextMeasure.TextWidth(text, font);
         if ((previousWidth + w + 10) / 2 < x - previousX) {
-            ShowLabelAt(FLabels[i], text, x, w);
+            ShowLabelAt(labels_[i], text, x, w);
             previousX = x;
             previousWidth = w;
             lastPlaced = i;
         }
     }
-    const size_t last = FLabels.size() - 1;
+    const size_t last = labels_.size() - 1;
     if (lastPlaced != last && lastPlaced != 0) {
-        FLabels[lastPlaced]->hide();
-        ShowLabelAt(FLabels[last], text, x, w);
+        labels_[lastPlaced]->hide();
+        ShowLabelAt(labels_[last], text, x, w);
     }
 }
 
@@ -210,7 +210,7 @@ void TKXAnalogDisp::SetMinScale(double value) {
         }
         return;
     }
-    FScale->SetScale(FRange.Min(), FRange.Max());
+    scale_->SetScale(FRange.Min(), FRange.Max());
     PlaceScaleNumbers();
     RefreshEditComp();
 }
@@ -223,13 +223,13 @@ void TKXAnalogDisp::SetMaxScale(double value) {
         TellRefused(this, kEqualEnds);
         return;
     }
-    FScale->SetScale(FRange.Min(), FRange.Max());
+    scale_->SetScale(FRange.Min(), FRange.Max());
     PlaceScaleNumbers();
     RefreshEditComp();
 }
 
 int32_t TKXAnalogDisp::GetSpacing() const {
-    return FScale->Spacing();
+    return scale_->Spacing();
 }
 
 void TKXAnalogDisp::SetSpacing(int32_t spacing) {
@@ -239,14 +239,14 @@ void TKXAnalogDisp::SetSpacing(int32_t spacing) {
                               .arg(MaxSpacing));
         return;
     }
-    FScale->SetSpacing(spacing);
+    scale_->SetSpacing(spacing);
     RebuildScaleLabels();
     PlaceScaleNumbers();
     RefreshEditComp();
 }
 
 int32_t TKXAnalogDisp::GetSubspacing() const {
-    return FScale->Subspacing();
+    return scale_->Subspacing();
 }
 
 void TKXAnalogDisp::SetSubspacing(int32_t subspacing) {
@@ -256,52 +256,52 @@ void TKXAnalogDisp::SetSubspacing(int32_t subspacing) {
                               .arg(MaxSubspacing));
         return;
     }
-    FScale->SetSubspacing(subspacing);
+    scale_->SetSubspacing(subspacing);
     RefreshEditComp();
 }
 
 double TKXAnalogDisp::GetThickness() const {
-    return FScale->Thickness();
+    return scale_->Thickness();
 }
 
 void TKXAnalogDisp::SetThickness(double thickness) {
-    FScale->SetThickness(thickness);
+    scale_->SetThickness(thickness);
     RefreshEditComp();
 }
 
 double TKXAnalogDisp::GetSubThickness() const {
-    return FScale->SubThickness();
+    return scale_->SubThickness();
 }
 
 void TKXAnalogDisp::SetSubThickness(double thickness) {
-    FScale->SetSubThickness(thickness);
+    scale_->SetSubThickness(thickness);
     RefreshEditComp();
 }
 
 TColor TKXAnalogDisp::GetScaleBckGndColor() const {
-    return FScale->ScaleBckGndColor();
+    return scale_->ScaleBckGndColor();
 }
 
 void TKXAnalogDisp::SetScaleBckGndColor(TColor color) {
-    FScale->SetScaleBckGndColor(color);
+    scale_->SetScaleBckGndColor(color);
     RefreshEditComp();
 }
 
 TColor TKXAnalogDisp::GetNeedleColor() const {
-    return FScale->NeedleColor();
+    return scale_->NeedleColor();
 }
 
 void TKXAnalogDisp::SetNeedleColor(TColor color) {
-    FScale->SetNeedleColor(color);
+    scale_->SetNeedleColor(color);
     RefreshEditComp();
 }
 
 TColor TKXAnalogDisp::GetScaleColor() const {
-    return FScale->ScaleColor();
+    return scale_->ScaleColor();
 }
 
 void TKXAnalogDisp::SetScaleColor(TColor color) {
-    FScale->SetScaleColor(color);
+    scale_->SetScaleColor(color);
     RefreshEditComp();
 }
 

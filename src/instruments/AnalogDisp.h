@@ -74,9 +74,9 @@ class TKXAnalogDisp : public TKXElement {
     TColor GetScaleColor() const;
     void SetScaleColor(TColor color);
 
-    TAnalogDisp* Scale() const { return FScale; }
-    QLabel* CaptionLabel() const { return FCaption; }
-    const std::vector<QLabel*>& ScaleLabels() const { return FLabels; }
+    TAnalogDisp* Scale() const { return scale_; }
+    QLabel* CaptionLabel() const { return caption_; }
+    const std::vector<QLabel*>& ScaleLabels() const { return labels_; }
 
   private:
     static void DeclareProperties(TPropertyList& list);
@@ -88,17 +88,17 @@ class TKXAnalogDisp : public TKXElement {
     QString NumberText(double value) const;
     void ShowLabelAt(QLabel* label, const QString& text, int centreX, int width);
 
-    TAnalogDisp* FScale = nullptr;
-    QLabel* FCaption = nullptr;
-    int FCaptionHeight = 0;
+    TAnalogDisp* scale_ = nullptr;
+    QLabel* caption_ = nullptr;
+    int captionHeight_ = 0;
     std::string FUnit;
     bool FShowName = false;
     bool FShowUnit = false;
     bool FShowSource = false;
     bool FScaleLabeling = false;
-    int FLabelRowTop = 0;
-    int FLabelRowHeight = 0;
-    std::vector<QLabel*> FLabels;
+    int labelRowTop_ = 0;
+    int labelRowHeight_ = 0;
+    std::vector<QLabel*> labels_;
     int32_t FDecimal = 2;
     TScaleRange FRange{0, 100};
 };

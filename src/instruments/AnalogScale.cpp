@@ -115,8 +115,8 @@ std::vector<int> TAnalogDisp::MinorTickXs(int majorX) const {
 
 void TAnalogDisp::PaintTo(QPainter& painter) {
     const qreal dpr = painter.device()->devicePixelRatioF();
-    if (!FTickLayerValid || FTickLayer.devicePixelRatio() != dpr ||
-        FTickLayer.deviceIndependentSize().toSize() != size()) {
+    if (!tickLayerValid_ || tickLayer_.devicePixelRatio() != dpr ||
+        tickLayer_.deviceIndependentSize().toSize() != size()) {
         BuildTickLayer(dpr);
     }
     painter.setRenderHint(QPainter::Antialiasing);
@@ -124,7 +124,7 @@ void TAnalogDisp::PaintTo(QPainter& painter) {
     // The needle lies below the ticks.
     const int needlePen = PenWidth(FThickness) + 2;
     painter.fillRect(VerticalLine(NeedleX(), 0, height(), needlePen), ToQColor(FNeedleColor));
-    painter.drawPixmap(0, 0, FTickLayer);
+    painter.drawPixmap(0, 0, tickLayer_);
 }
 
 void TAnalogDisp::paintEvent(QPaintEvent*) {
@@ -134,23 +134,23 @@ void TAnalogDisp::paintEvent(QPaintEvent*) {
 
 void TAnalogDisp::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    FTickLayerValid = false;
+    tickLayerValid_ = false;
 }
 
 void TAnalogDisp::Invalidate() {
-    FTickLayerValid = false;
+    tickLayerValid_ = false;
     update();
 }
 
 void TAnalogDisp::BuildTickLayer(qreal dpr) {
     const QSize device = (QSizeF(size()) * dpr).toSize().expandedTo(QSize(1, 1));
-    FTickLayer = QPixmap(device);
-    FTickLayer.setDevicePixelRatio(dpr);
-    FTickLayer.fill(Qt::transparent);
-    QPainter painter(&FTickLayer);
+    tickLayer_ = QPixmap(device);
+    tickLayer_.setDevicePixelRatio(dpr);
+    tickLayer_.fill(Qt::transparent);
+    QPainter painter(&tickLayer_);
     painter.setRenderHint(QPainter::Antialiasing);
     PaintTicks(painter);
-    FTickLayerValid = true;
+    tickLayerValid_ = true;
 }
 
 void TAnalogDisp::PaintTicks(QPainter& painter) const {

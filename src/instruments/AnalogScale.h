@@ -77,8 +77,8 @@ class TAnalogDisp : public QWidget {
     TColor FNeedleColor = 0x0000FF;
 
     // The ticks on a transparent ground, at the device pixel ratio it was built for.
-    QPixmap FTickLayer;
-    bool FTickLayerValid = false;
+    QPixmap tickLayer_;
+    bool tickLayerValid_ = false;
 };
 
 }  // namespace melvort

@@ -11,17 +11,17 @@ bool TScaleRange::SetMin(double value) {
         return false;
     }
     if (value == FMax) {
-        FHeldMin = value;
+        heldMin_ = value;
         return false;
     }
     FMin = value;
-    FHeldMin.reset();
+    heldMin_.reset();
     return true;
 }
 
 bool TScaleRange::SetMax(double value) {
-    const std::optional<double> held = FHeldMin;
-    FHeldMin.reset();
+    const std::optional<double> held = heldMin_;
+    heldMin_.reset();
     if (!std::isfinite(value)) {
         return false;
     }

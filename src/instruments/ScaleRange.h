@@ -24,7 +24,7 @@ class TScaleRange {
     bool SetMin(double value);
     bool SetMax(double value);
     // Forgets a held-back low end; the panel does so, as it shows the refusal at once.
-    void DropHeldMin() { FHeldMin.reset(); }
+    void DropHeldMin() { heldMin_.reset(); }
 
     // Where `value` lies between the ends: 0 at Min, 1 at Max, not clamped; NaN stays NaN.
     double Fraction(double value) const { return (value - FMin) / (FMax - FMin); }
@@ -34,7 +34,7 @@ class TScaleRange {
   private:
     double FMin;
     double FMax;
-    std::optional<double> FHeldMin;
+    std::optional<double> heldMin_;
 };
 
 // Whether the property panel is showing `object` now, so that a setter call comes from it.
