@@ -27,16 +27,16 @@ QRgb Blend(QRgb a, QRgb b, double t) {
 // the background colour.
 class TRaster {
   public:
-    TRaster(QImage& image, qreal dpr, QRgb outside) : FImage(image), FDpr(dpr), FOutside(outside) {}
+    TRaster(QImage& image, qreal dpr, QRgb outside) : image_(image), dpr_(dpr), outside_(outside) {}
 
     // The rectangle x1 <= x < x2, y1 <= y < y2.
     void Fill(int x1, int y1, int x2, int y2, QRgb color) {
         const int dx1 = std::max(0, Device(x1));
-        const int dx2 = std::min(FImage.width(), Device(x2));
+        const int dx2 = std::min(image_.width(), Device(x2));
         const int dy1 = std::max(0, Device(y1));
-        const int dy2 = std::min(FImage.height(), Device(y2));
+        const int dy2 = std::min(image_.height(), Device(y2));
         for (int y = dy1; y < dy2; ++y) {
-            auto* line = reinterpret_cast<QRgb*>(FImage.scanLine(y));
+            auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
             std::fill(line + dx1, line + std::max(dx1, dx2), color);
         }
     }
@@ -48,18 +48,18 @@ class TRaster {
     QRgb Pixel(int x, int y) const {
         const int dx = Device(x);
         const int dy = Device(y);
-        if (x < 0 || y < 0 || dx >= FImage.width() || dy >= FImage.height()) {
-            return FOutside;
+        if (x < 0 || y < 0 || dx >= image_.width() || dy >= image_.height()) {
+            return outside_;
         }
-        return reinterpret_cast<const QRgb*>(FImage.constScanLine(dy))[dx] | 0xFF000000u;
+        return reinterpret_cast<const QRgb*>(image_.constScanLine(dy))[dx] | 0xFF000000u;
     }
 
   private:
-    int Device(int v) const { return static_cast<int>(std::lround(v * FDpr)); }
+    int Device(int v) const { return static_cast<int>(std::lround(v * dpr_)); }
 
-    QImage& FImage;
-    qreal FDpr;
-    QRgb FOutside;
+    QImage& image_;
+    qreal dpr_;
+    QRgb outside_;
 };
 
 // What one paint of the bar needs to know.
@@ -74,42 +74,42 @@ struct TBarLook {
 class TRunPainter {
   public:
     TRunPainter(TRaster& raster, const TBarLook& look, QRgb color, bool effect)
-        : R(raster),
-          L(look),
-          C(color),
-          Effect(effect),
-          Half(Blend(color, look.Background, 0.5)),
-          Fifth(Blend(color, look.Background, 0.2)) {}
+        : raster_(raster),
+          look_(look),
+          color_(color),
+          effect_(effect),
+          half_(Blend(color, look.Background, 0.5)),
+          fifth_(Blend(color, look.Background, 0.2)) {}
 
     void Paint(const std::vector<TBargraph::TSegment>& segments, size_t first, size_t end) {
         if (first >= end) {
             return;
         }
-        if (Effect) {
+        if (effect_) {
             LeadingCap(segments[first].Begin);
         }
         for (size_t i = first; i < end; ++i) {
             Segment(segments[i]);
         }
-        if (Effect) {
+        if (effect_) {
             TrailingCap(segments[end - 1].End);
         }
     }
 
   private:
-    QRgb Glow(int x, int y, double t) const { return Blend(C, R.Pixel(x, y), t); }
+    QRgb Glow(int x, int y, double t) const { return Blend(color_, raster_.Pixel(x, y), t); }
 
     void Segment(const TBargraph::TSegment& s) {
-        if (L.Vertical) {
-            const int x1 = L.MarginX, x2 = L.W - L.MarginX;
-            R.Fill(x1, s.Begin, x2, s.End, C);
-            if (Effect) {
+        if (look_.Vertical) {
+            const int x1 = look_.MarginX, x2 = look_.W - look_.MarginX;
+            raster_.Fill(x1, s.Begin, x2, s.End, color_);
+            if (effect_) {
                 VerticalGlow(x1, s.Begin, x2, s.End);
             }
         } else {
-            const int y1 = L.MarginY, y2 = L.H - L.MarginY;
-            R.Fill(s.Begin, y1, s.End, y2, C);
-            if (Effect) {
+            const int y1 = look_.MarginY, y2 = look_.H - look_.MarginY;
+            raster_.Fill(s.Begin, y1, s.End, y2, color_);
+            if (effect_) {
                 HorizontalGlow(s.Begin, y1, s.End, y2);
             }
         }
@@ -117,92 +117,92 @@ class TRunPainter {
 
     void VerticalGlow(int x1, int y1, int x2, int y2) {
         QRgb c = Glow(x1 - 1, y1, 0.5);
-        R.VLine(x1 - 1, y1, y2, c);
-        R.VLine(x2, y1, y2, c);
+        raster_.VLine(x1 - 1, y1, y2, c);
+        raster_.VLine(x2, y1, y2, c);
         c = Glow(x1 - 2, y1, 0.2);
-        R.VLine(x1 - 2, y1, y2, c);
-        R.VLine(x2 + 1, y1, y2, c);
-        if (L.Gap > 0) {
-            R.HLine(x1, x2, y1 - 1, Glow(x1, y1 - 1, 0.5));
-            R.HLine(x1, x2, y2, Glow(x1, y2, 0.5));
+        raster_.VLine(x1 - 2, y1, y2, c);
+        raster_.VLine(x2 + 1, y1, y2, c);
+        if (look_.Gap > 0) {
+            raster_.HLine(x1, x2, y1 - 1, Glow(x1, y1 - 1, 0.5));
+            raster_.HLine(x1, x2, y2, Glow(x1, y2, 0.5));
             c = Glow(x1 - 1, y1 - 1, 0.2);
-            R.Dot(x1 - 1, y1 - 1, c);
-            R.Dot(x2, y1 - 1, c);
+            raster_.Dot(x1 - 1, y1 - 1, c);
+            raster_.Dot(x2, y1 - 1, c);
             c = Glow(x1 - 1, y2, 0.2);
-            R.Dot(x1 - 1, y2, c);
-            R.Dot(x2, y2, c);
+            raster_.Dot(x1 - 1, y2, c);
+            raster_.Dot(x2, y2, c);
         }
-        if (L.Gap >= 3) {
-            R.HLine(x1, x2, y1 - 2, Glow(x1, y1 - 2, 0.2));
-            R.HLine(x1, x2, y2 + 1, Glow(x1, y2 + 1, 0.2));
+        if (look_.Gap >= 3) {
+            raster_.HLine(x1, x2, y1 - 2, Glow(x1, y1 - 2, 0.2));
+            raster_.HLine(x1, x2, y2 + 1, Glow(x1, y2 + 1, 0.2));
         }
     }
 
     void HorizontalGlow(int x1, int y1, int x2, int y2) {
         QRgb c = Glow(x1, y1 - 1, 0.5);
-        R.HLine(x1, x2, y1 - 1, c);
-        R.HLine(x1, x2, y2, c);
+        raster_.HLine(x1, x2, y1 - 1, c);
+        raster_.HLine(x1, x2, y2, c);
         c = Glow(x1, y1 - 2, 0.2);
-        R.HLine(x1, x2, y1 - 2, c);
-        R.HLine(x1, x2, y2 + 1, c);
-        if (L.Gap > 0) {
-            R.VLine(x1 - 1, y1, y2, Glow(x1 - 1, y1, 0.5));
-            R.VLine(x2, y1, y2, Glow(x2, y1, 0.5));
+        raster_.HLine(x1, x2, y1 - 2, c);
+        raster_.HLine(x1, x2, y2 + 1, c);
+        if (look_.Gap > 0) {
+            raster_.VLine(x1 - 1, y1, y2, Glow(x1 - 1, y1, 0.5));
+            raster_.VLine(x2, y1, y2, Glow(x2, y1, 0.5));
             c = Glow(x1 - 1, y1 - 1, 0.2);
-            R.Dot(x1 - 1, y1 - 1, c);
-            R.Dot(x1 - 1, y2, c);
+            raster_.Dot(x1 - 1, y1 - 1, c);
+            raster_.Dot(x1 - 1, y2, c);
             c = Glow(x2, y1 - 1, 0.2);
-            R.Dot(x2, y1 - 1, c);
-            R.Dot(x2, y2, c);
+            raster_.Dot(x2, y1 - 1, c);
+            raster_.Dot(x2, y2, c);
         }
-        if (L.Gap >= 3) {
-            R.VLine(x1 - 2, y1, y2, Glow(x1 - 2, y1, 0.2));
-            R.VLine(x2 + 1, y1, y2, Glow(x2 + 1, y1, 0.2));
+        if (look_.Gap >= 3) {
+            raster_.VLine(x1 - 2, y1, y2, Glow(x1 - 2, y1, 0.2));
+            raster_.VLine(x2 + 1, y1, y2, Glow(x2 + 1, y1, 0.2));
         }
     }
 
     // Two fading lines across the bar before the first segment of the run.
     void LeadingCap(int s) {
-        if (L.Vertical) {
-            const int x1 = L.MarginX, x2 = L.W - L.MarginX;
-            R.HLine(x1, x2, s - 1, Glow(x1, s - 1, 0.5));
-            R.HLine(x1, x2, s - 2, Glow(x1, s - 2, 0.2));
+        if (look_.Vertical) {
+            const int x1 = look_.MarginX, x2 = look_.W - look_.MarginX;
+            raster_.HLine(x1, x2, s - 1, Glow(x1, s - 1, 0.5));
+            raster_.HLine(x1, x2, s - 2, Glow(x1, s - 2, 0.2));
             const QRgb c = Glow(x1 - 1, s - 1, 0.2);
-            R.Dot(x1 - 1, s - 1, c);
-            R.Dot(x2, s - 1, c);
+            raster_.Dot(x1 - 1, s - 1, c);
+            raster_.Dot(x2, s - 1, c);
         } else {
-            const int y1 = L.MarginY, y2 = L.H - L.MarginY;
-            R.VLine(s - 1, y1, y2, Glow(s - 1, y1, 0.5));
-            R.VLine(s - 2, y1, y2, Glow(s - 2, y1, 0.2));
+            const int y1 = look_.MarginY, y2 = look_.H - look_.MarginY;
+            raster_.VLine(s - 1, y1, y2, Glow(s - 1, y1, 0.5));
+            raster_.VLine(s - 2, y1, y2, Glow(s - 2, y1, 0.2));
             const QRgb c = Glow(s - 1, y1 - 1, 0.2);
-            R.Dot(s - 1, y1 - 1, c);
-            R.Dot(s - 1, y2, c);
+            raster_.Dot(s - 1, y1 - 1, c);
+            raster_.Dot(s - 1, y2, c);
         }
     }
 
     // The same after the last segment, in the run's fixed half and fifth colours.
     void TrailingCap(int e) {
-        if (L.Vertical) {
-            const int x1 = L.MarginX, x2 = L.W - L.MarginX;
-            R.HLine(x1, x2, e, Half);
-            R.HLine(x1, x2, e + 1, Fifth);
-            R.Dot(x1 - 1, e, Fifth);
-            R.Dot(x2, e, Fifth);
+        if (look_.Vertical) {
+            const int x1 = look_.MarginX, x2 = look_.W - look_.MarginX;
+            raster_.HLine(x1, x2, e, half_);
+            raster_.HLine(x1, x2, e + 1, fifth_);
+            raster_.Dot(x1 - 1, e, fifth_);
+            raster_.Dot(x2, e, fifth_);
         } else {
-            const int y1 = L.MarginY, y2 = L.H - L.MarginY;
-            R.VLine(e, y1, y2, Half);
-            R.VLine(e + 1, y1, y2, Fifth);
-            R.Dot(e, y1 - 1, Fifth);
-            R.Dot(e, y2, Fifth);
+            const int y1 = look_.MarginY, y2 = look_.H - look_.MarginY;
+            raster_.VLine(e, y1, y2, half_);
+            raster_.VLine(e + 1, y1, y2, fifth_);
+            raster_.Dot(e, y1 - 1, fifth_);
+            raster_.Dot(e, y2, fifth_);
         }
     }
 
-    TRaster& R;
-    const TBarLook& L;
-    QRgb C;
-    bool Effect;
-    QRgb Half;
-    QRgb Fifth;
+    TRaster& raster_;
+    const TBarLook& look_;
+    QRgb color_;
+    bool effect_;
+    QRgb half_;
+    QRgb fifth_;
 };
 
 // Margins and gaps are sizes within an element: none is negative or larger than an element
@@ -219,11 +219,11 @@ TBargraph::TBargraph(QWidget* parent) : QWidget(parent) {
 }
 
 void TBargraph::SetPosition(double fraction) {
-    if (fraction == FPosition) {
+    if (fraction == position_) {
         return;
     }
     const int before = LitCount();
-    FPosition = std::isnan(fraction) ? 0.0 : std::clamp(fraction, 0.0, 1.0);
+    position_ = std::isnan(fraction) ? 0.0 : std::clamp(fraction, 0.0, 1.0);
     if (LitCount() != before) {
         update();
     }
@@ -302,28 +302,28 @@ std::vector<TBargraph::TSegment> TBargraph::Segments() const {
 }
 
 int TBargraph::LitCount() const {
-    return std::clamp(RoundHalfEven(FStepQty * FPosition), 0, std::max(0, FStepQty));
+    return std::clamp(RoundHalfEven(FStepQty * position_), 0, std::max(0, FStepQty));
 }
 
 void TBargraph::PaintTo(QPainter& painter) {
     const qreal dpr = std::max<qreal>(1.0, painter.device()->devicePixelRatioF());
     const int lit = LitCount();
-    if (!FImageValid || FImageLit != lit || FImage.devicePixelRatio() != dpr) {
+    if (!imageValid_ || imageLit_ != lit || image_.devicePixelRatio() != dpr) {
         Render(dpr, lit);
     }
-    painter.drawImage(QPoint(0, 0), FImage);
+    painter.drawImage(QPoint(0, 0), image_);
 }
 
 void TBargraph::Render(qreal dpr, int lit) {
     const QSize device = (QSizeF(size()) * dpr).toSize().expandedTo(QSize(1, 1));
-    if (FImage.size() != device || FImage.format() != QImage::Format_RGB32) {
-        FImage = QImage(device, QImage::Format_RGB32);
+    if (image_.size() != device || image_.format() != QImage::Format_RGB32) {
+        image_ = QImage(device, QImage::Format_RGB32);
     }
-    FImage.setDevicePixelRatio(dpr);
+    image_.setDevicePixelRatio(dpr);
     const QRgb background = ToRgb(FBckGndColor);
-    FImage.fill(background);
+    image_.fill(background);
     const TBarLook look{width(), height(), FVertical, FMarginX, FMarginY, FStepGap, background};
-    TRaster raster(FImage, dpr, background);
+    TRaster raster(image_, dpr, background);
     const std::vector<TSegment> segments = Segments();
     const size_t n = segments.size();
     const size_t litCount = static_cast<size_t>(lit);
@@ -337,8 +337,8 @@ void TBargraph::Render(qreal dpr, int lit) {
         light.Paint(segments, 0, litCount);
         dark.Paint(segments, litCount, n);
     }
-    FImageValid = true;
-    FImageLit = lit;
+    imageValid_ = true;
+    imageLit_ = lit;
 }
 
 void TBargraph::paintEvent(QPaintEvent*) {
@@ -348,11 +348,11 @@ void TBargraph::paintEvent(QPaintEvent*) {
 
 void TBargraph::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    FImageValid = false;
+    imageValid_ = false;
 }
 
 void TBargraph::Invalidate() {
-    FImageValid = false;
+    imageValid_ = false;
     update();
 }
 
@@ -378,32 +378,32 @@ void TBargraph::mousePressEvent(QMouseEvent* event) {
     if (Mode == 0) {
         return;
     }
-    FDragging = event->button() == Qt::LeftButton;
-    if (FDragging) {
+    dragging_ = event->button() == Qt::LeftButton;
+    if (dragging_) {
         FollowPointer(event->position().toPoint());
     }
 }
 
 void TBargraph::mouseMoveEvent(QMouseEvent* event) {
-    if (Mode == 0 || !FDragging) {
+    if (Mode == 0 || !dragging_) {
         return;
     }
     const QPoint pos = event->position().toPoint();
     if (OutsideAcross(pos)) {
-        SetPosition(ShownFraction ? ShownFraction() : FPosition);
+        SetPosition(ShownFraction ? ShownFraction() : position_);
     } else {
         FollowPointer(pos);
     }
 }
 
 void TBargraph::mouseReleaseEvent(QMouseEvent* event) {
-    if (Mode == 0 || !FDragging || event->button() != Qt::LeftButton) {
+    if (Mode == 0 || !dragging_ || event->button() != Qt::LeftButton) {
         return;
     }
-    FDragging = false;
+    dragging_ = false;
     const QPoint pos = event->position().toPoint();
     if (OutsideAcross(pos)) {
-        SetPosition(ShownFraction ? ShownFraction() : FPosition);
+        SetPosition(ShownFraction ? ShownFraction() : position_);
         return;
     }
     FollowPointer(pos);

@@ -31,7 +31,7 @@ class TBargraph : public QWidget {
         int End;
     };
 
-    double Position() const { return FPosition; }
+    double Position() const { return position_; }
     // The lit fraction: NaN becomes 0, values outside 0 ... 1 the nearer end.
     void SetPosition(double fraction);
 
@@ -69,7 +69,7 @@ class TBargraph : public QWidget {
     std::vector<TSegment> Segments() const;
     // Segments lit at the present position (n * position, halves to even).
     int LitCount() const;
-    bool Dragging() const { return FDragging; }
+    bool Dragging() const { return dragging_; }
 
     // The fraction the bar shows when a drag ends outside it (the owner's present value).
     std::function<double()> ShownFraction;
@@ -93,7 +93,7 @@ class TBargraph : public QWidget {
     // Moves the bar to the pointer, snapped to whole steps.
     void FollowPointer(const QPoint& pos);
 
-    double FPosition = 0.5;
+    double position_ = 0.5;
     bool FVertical = true;
     int FMarginX = 5;
     int FMarginY = 5;
@@ -104,11 +104,11 @@ class TBargraph : public QWidget {
     TColor FDarkColor = 0x000000;
     bool FEffectA = true;
     bool FEffectB = false;
-    bool FDragging = false;
+    bool dragging_ = false;
 
-    QImage FImage;
-    bool FImageValid = false;
-    int FImageLit = -1;
+    QImage image_;
+    bool imageValid_ = false;
+    int imageLit_ = -1;
 };
 
 }  // namespace melvort

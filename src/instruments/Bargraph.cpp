@@ -53,20 +53,20 @@ void TKXBargraph::Register(TElementClasses& classes) {
 TKXBargraph::TKXBargraph() {
     InputKind = kNumericInput;
     SetClass(WS().Classes.Find(SectionName));
-    FOutput = new TKXElement(this);
-    FOutput->InputKind = kOutput;
+    output_ = new TKXElement(this);
+    output_->InputKind = kOutput;
     SetBckGndColor(Rgb(166, 166, 166));
     SetSize(50, 100);
-    FBar = new TBargraph(this);
-    FBar->SetBckGndColor(Rgb(112, 112, 112));
-    FBar->SetLightColor(Rgb(255, 128, 0));
-    FBar->SetDarkColor(Rgb(233, 233, 233));
-    FBar->ShownFraction = [this] { return FRange.Fraction(Value()); };
-    FBar->OnRelease = [this] { SendPosition(); };
-    FBar->show();
-    FCaption = CreateCaptionLabel(this);
-    FMinLabel = NewMarkLabel(this, Qt::AlignLeft);
-    FMaxLabel = NewMarkLabel(this, Qt::AlignRight);
+    bar_ = new TBargraph(this);
+    bar_->SetBckGndColor(Rgb(112, 112, 112));
+    bar_->SetLightColor(Rgb(255, 128, 0));
+    bar_->SetDarkColor(Rgb(233, 233, 233));
+    bar_->ShownFraction = [this] { return FRange.Fraction(Value()); };
+    bar_->OnRelease = [this] { SendPosition(); };
+    bar_->show();
+    caption_ = CreateCaptionLabel(this);
+    minLabel_ = NewMarkLabel(this, Qt::AlignLeft);
+    maxLabel_ = NewMarkLabel(this, Qt::AlignRight);
     InstallResizeHandler();
     PanelResize();
     CreateEditComp();
@@ -84,7 +84,7 @@ void TKXBargraph::SetValue(double value) {
 void TKXBargraph::UpdateDisplay() {
     SetChanged(false);
     if (IsNumeric()) {
-        FBar->SetPosition(FRange.Fraction(Value()));
+        bar_->SetPosition(FRange.Fraction(Value()));
     }
 }
 
@@ -95,7 +95,7 @@ void TKXBargraph::ResetValue() {
 
 void TKXBargraph::UpdateCaption() {
     const TCaptionParts parts{GetDenom(), FUnit, Source, FShowName, false, FShowSource};
-    FCaptionHeight = ApplyCaption(FCaption, HasCaption(parts), Q(CaptionText(parts)));
+    captionHeight_ = ApplyCaption(caption_, HasCaption(parts), Q(CaptionText(parts)));
     PlaceScaleNumbers();
     PanelResize();
 }
@@ -105,54 +105,54 @@ void TKXBargraph::SourceChanged() {
 }
 
 int TKXBargraph::CaptionSpace() const {
-    return FCaptionHeight > 0 ? FCaptionHeight + kCaptionGap : 0;
+    return captionHeight_ > 0 ? captionHeight_ + kCaptionGap : 0;
 }
 
 void TKXBargraph::PanelResize() {
     const int fw = GetFrameWidth();
     const int barTop = fw + CaptionSpace();
-    PlaceCaptionLabel(FCaption, width(), fw);
-    const int barWidth = width() - 2 * fw - (FBar->Vertical() ? FMarkWidth : 0);
-    const int barHeight = height() - barTop - fw - (FBar->Vertical() ? 0 : FMarkHeight);
-    FBar->setGeometry(fw, barTop, std::max(0, barWidth), std::max(0, barHeight));
+    PlaceCaptionLabel(caption_, width(), fw);
+    const int barWidth = width() - 2 * fw - (bar_->Vertical() ? markWidth_ : 0);
+    const int barHeight = height() - barTop - fw - (bar_->Vertical() ? 0 : markHeight_);
+    bar_->setGeometry(fw, barTop, std::max(0, barWidth), std::max(0, barHeight));
     PlaceScaleNumbers();
 }
 
 void TKXBargraph::PlaceScaleNumbers() {
     const std::string unit = FShowUnit ? FUnit : std::string();
-    FMinLabel->setText(Q(FormatNumber(FRange.Min()) + unit));
-    FMaxLabel->setText(Q(FormatNumber(FRange.Max()) + unit));
+    minLabel_->setText(Q(FormatNumber(FRange.Min()) + unit));
+    maxLabel_->setText(Q(FormatNumber(FRange.Max()) + unit));
     const TTextMeasure& measure = WS().TextMeasure;
-    const int minWidth = measure.TextWidth(FMinLabel->text(), FMinLabel->font());
-    const int maxWidth = measure.TextWidth(FMaxLabel->text(), FMaxLabel->font());
-    const int minHeight = measure.TextHeight(FMinLabel->font());
-    const int maxHeight = measure.TextHeight(FMaxLabel->font());
-    FMarkWidthNeeded = std::max(minWidth, maxWidth) + 6;
-    FMarkHeightNeeded = minHeight;
+    const int minWidth = measure.TextWidth(minLabel_->text(), minLabel_->font());
+    const int maxWidth = measure.TextWidth(maxLabel_->text(), maxLabel_->font());
+    const int minHeight = measure.TextHeight(minLabel_->font());
+    const int maxHeight = measure.TextHeight(maxLabel_->font());
+    markWidthNeeded_ = std::max(minWidth, maxWidth) + 6;
+    markHeightNeeded_ = minHeight;
     if (!FShowMarks) {
-        FMarkWidth = 0;
-        FMarkHeight = 0;
-        FMinLabel->hide();
-        FMaxLabel->hide();
+        markWidth_ = 0;
+        markHeight_ = 0;
+        minLabel_->hide();
+        maxLabel_->hide();
         return;
     }
-    FMarkWidth = FMarkWidthNeeded;
-    FMarkHeight = FMarkHeightNeeded;
+    markWidth_ = markWidthNeeded_;
+    markHeight_ = markHeightNeeded_;
     const int fw = GetFrameWidth();
-    const int mx = FBar->MarginX();
-    const int my = FBar->MarginY();
-    if (FBar->Vertical()) {
-        const int left = FBar->width() + fw + 2;
-        FMinLabel->setGeometry(left, height() - fw - my - maxHeight + 4, minWidth, minHeight);
-        FMaxLabel->setGeometry(left, FBar->y() + my - 4, maxWidth, maxHeight);
-        FMinLabel->show();
-        FMaxLabel->setVisible(FBar->height() - 2 * my - 2 * minHeight - 2 >= 0);
+    const int mx = bar_->MarginX();
+    const int my = bar_->MarginY();
+    if (bar_->Vertical()) {
+        const int left = bar_->width() + fw + 2;
+        minLabel_->setGeometry(left, height() - fw - my - maxHeight + 4, minWidth, minHeight);
+        maxLabel_->setGeometry(left, bar_->y() + my - 4, maxWidth, maxHeight);
+        minLabel_->show();
+        maxLabel_->setVisible(bar_->height() - 2 * my - 2 * minHeight - 2 >= 0);
     } else {
-        const int top = FBar->y() + FBar->height();
-        FMinLabel->setGeometry(mx + fw, top, minWidth, minHeight);
-        FMaxLabel->setGeometry(width() - fw - mx - maxWidth, top, maxWidth, maxHeight);
-        FMinLabel->show();
-        FMaxLabel->setVisible(width() - 2 * mx - 2 * fw - minWidth - maxWidth - 4 >= 0);
+        const int top = bar_->y() + bar_->height();
+        minLabel_->setGeometry(mx + fw, top, minWidth, minHeight);
+        maxLabel_->setGeometry(width() - fw - mx - maxWidth, top, maxWidth, maxHeight);
+        minLabel_->show();
+        maxLabel_->setVisible(width() - 2 * mx - 2 * fw - minWidth - maxWidth - 4 >= 0);
     }
 }
 
@@ -169,17 +169,17 @@ void TKXBargraph::Reshape(int w, int h) {
 }
 
 void TKXBargraph::SendPosition() {
-    const double value = FRange.ValueAt(FBar->Position());
+    const double value = FRange.ValueAt(bar_->Position());
     StoreValue(value);
     int state = kNotSent;
     if (WS().Connected()) {
-        if (!FOutput->CompiledOk) {
+        if (!output_->CompiledOk) {
             state = kNoOutput;
         } else {
             const std::string command =
-                ChannelCommand(FOutput->OutChannel, 'F', FormatNumber(value));
+                ChannelCommand(output_->OutChannel, 'F', FormatNumber(value));
             bool sent = false;
-            WS().Terminal->Send(FOutput->OutChannel, command, sent);
+            WS().Terminal->Send(output_->OutChannel, command, sent);
             state = sent ? kSent : kNotSent;
         }
     }
@@ -187,15 +187,15 @@ void TKXBargraph::SendPosition() {
 }
 
 const std::string& TKXBargraph::GetOutSource() const {
-    return FOutput->GetSource();
+    return output_->GetSource();
 }
 
 const std::string& TKXBargraph::GetOutError() const {
-    return FOutput->CompileError;
+    return output_->CompileError;
 }
 
 void TKXBargraph::SetOutSource(const std::string& source) {
-    FOutput->SetSource(source);
+    output_->SetSource(source);
     SourceChanged();
     RefreshEditComp();
 }
@@ -215,7 +215,7 @@ void TKXBargraph::SetShowName(bool show) {
         return;
     }
     // The caption line comes or goes; the bar keeps its size.
-    const int space = WS().TextMeasure.TextHeight(FCaption->font()) + kCaptionGap;
+    const int space = WS().TextMeasure.TextHeight(caption_->font()) + kCaptionGap;
     Reshape(width(), height() + (show ? space : -space));
 }
 
@@ -227,7 +227,7 @@ void TKXBargraph::SetShowSource(bool show) {
         RefreshEditComp();
         return;
     }
-    const int space = WS().TextMeasure.TextHeight(FCaption->font()) + kCaptionGap;
+    const int space = WS().TextMeasure.TextHeight(caption_->font()) + kCaptionGap;
     Reshape(width(), height() + (show ? space : -space));
 }
 
@@ -239,31 +239,31 @@ void TKXBargraph::SetShowUnit(bool show) {
 
 void TKXBargraph::SetMode(int32_t mode) {
     FMode.store(mode, std::memory_order_relaxed);
-    FBar->Mode = mode;
+    bar_->Mode = mode;
     RefreshEditComp();
 }
 
 int32_t TKXBargraph::GetOrientation() const {
-    return FBar->Vertical() ? 1 : 0;
+    return bar_->Vertical() ? 1 : 0;
 }
 
 // The bar turns by 90 degrees: its width becomes its height and the other way round; caption
 // and numbers keep their sides.
 void TKXBargraph::SetOrientation(int32_t orientation) {
     const bool vertical = orientation != 0;
-    if (vertical == FBar->Vertical()) {
+    if (vertical == bar_->Vertical()) {
         RefreshEditComp();
         return;
     }
     const int fw = GetFrameWidth();
     const int c = CaptionSpace();
-    const int b = FBar->width();
-    const int h = FBar->height();
-    FBar->SetVertical(vertical);
+    const int b = bar_->width();
+    const int h = bar_->height();
+    bar_->SetVertical(vertical);
     if (vertical) {
-        Reshape(2 * fw + h + FMarkWidth, 2 * fw + c + b);
+        Reshape(2 * fw + h + markWidth_, 2 * fw + c + b);
     } else {
-        Reshape(2 * fw + h, 2 * fw + c + b + FMarkHeight);
+        Reshape(2 * fw + h, 2 * fw + c + b + markHeight_);
     }
 }
 
@@ -273,10 +273,10 @@ void TKXBargraph::SetShowMarks(bool show) {
         return;
     }
     FShowMarks = show;
-    if (FBar->Vertical()) {
-        Reshape(width() + (show ? FMarkWidthNeeded : -FMarkWidth), height());
+    if (bar_->Vertical()) {
+        Reshape(width() + (show ? markWidthNeeded_ : -markWidth_), height());
     } else {
-        Reshape(width(), height() + (show ? FMarkHeightNeeded : -FMarkHeight));
+        Reshape(width(), height() + (show ? markHeightNeeded_ : -markHeight_));
     }
 }
 
@@ -290,7 +290,7 @@ void TKXBargraph::SetMinScale(double value) {
     }
     PlaceScaleNumbers();
     PanelResize();
-    FBar->update();
+    bar_->update();
     RefreshEditComp();
 }
 
@@ -304,12 +304,12 @@ void TKXBargraph::SetMaxScale(double value) {
     }
     PlaceScaleNumbers();
     PanelResize();
-    FBar->update();
+    bar_->update();
     RefreshEditComp();
 }
 
 int32_t TKXBargraph::GetStepQty() const {
-    return FBar->StepQty();
+    return bar_->StepQty();
 }
 
 void TKXBargraph::SetStepQty(int32_t count) {
@@ -319,79 +319,79 @@ void TKXBargraph::SetStepQty(int32_t count) {
                               .arg(MaxStepQty));
         return;
     }
-    FBar->SetStepQty(count);
+    bar_->SetStepQty(count);
     RefreshEditComp();
 }
 
 int32_t TKXBargraph::GetStepClearance() const {
-    return FBar->StepGap();
+    return bar_->StepGap();
 }
 
 void TKXBargraph::SetStepClearance(int32_t gap) {
-    FBar->SetStepGap(gap);
+    bar_->SetStepGap(gap);
     RefreshEditComp();
 }
 
 int32_t TKXBargraph::GetMarginX() const {
-    return FBar->MarginX();
+    return bar_->MarginX();
 }
 
 void TKXBargraph::SetMarginX(int32_t margin) {
-    FBar->SetMargins(margin, FBar->MarginY());
+    bar_->SetMargins(margin, bar_->MarginY());
     RefreshEditComp();
 }
 
 int32_t TKXBargraph::GetMarginY() const {
-    return FBar->MarginY();
+    return bar_->MarginY();
 }
 
 void TKXBargraph::SetMarginY(int32_t margin) {
-    FBar->SetMargins(FBar->MarginX(), margin);
+    bar_->SetMargins(bar_->MarginX(), margin);
     RefreshEditComp();
 }
 
 bool TKXBargraph::GetEffectA() const {
-    return FBar->EffectA();
+    return bar_->EffectA();
 }
 
 void TKXBargraph::SetEffectA(bool on) {
-    FBar->SetEffectA(on);
+    bar_->SetEffectA(on);
     RefreshEditComp();
 }
 
 bool TKXBargraph::GetEffectB() const {
-    return FBar->EffectB();
+    return bar_->EffectB();
 }
 
 void TKXBargraph::SetEffectB(bool on) {
-    FBar->SetEffectB(on);
+    bar_->SetEffectB(on);
     RefreshEditComp();
 }
 
 TColor TKXBargraph::GetScaleBckGndColor() const {
-    return FBar->BckGndColor();
+    return bar_->BckGndColor();
 }
 
 void TKXBargraph::SetScaleBckGndColor(TColor color) {
-    FBar->SetBckGndColor(color);
+    bar_->SetBckGndColor(color);
     RefreshEditComp();
 }
 
 TColor TKXBargraph::GetLightColor() const {
-    return FBar->LightColor();
+    return bar_->LightColor();
 }
 
 void TKXBargraph::SetLightColor(TColor color) {
-    FBar->SetLightColor(color);
+    bar_->SetLightColor(color);
     RefreshEditComp();
 }
 
 TColor TKXBargraph::GetDarkColor() const {
-    return FBar->DarkColor();
+    return bar_->DarkColor();
 }
 
 void TKXBargraph::SetDarkColor(TColor color) {
-    FBar->SetDarkColor(color);
+    bar_->SetDarkColor(color);
     RefreshEditComp();
 }
 

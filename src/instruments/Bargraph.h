@@ -90,13 +90,13 @@ class TKXBargraph : public TKXElement {
     TColor GetDarkColor() const;
     void SetDarkColor(TColor color);
 
-    TBargraph* Bar() const { return FBar; }
-    TKXElement* OutputPart() const { return FOutput; }
-    QLabel* CaptionLabel() const { return FCaption; }
-    QLabel* MinLabel() const { return FMinLabel; }
-    QLabel* MaxLabel() const { return FMaxLabel; }
-    int MarkWidth() const { return FMarkWidth; }
-    int MarkHeight() const { return FMarkHeight; }
+    TBargraph* Bar() const { return bar_; }
+    TKXElement* OutputPart() const { return output_; }
+    QLabel* CaptionLabel() const { return caption_; }
+    QLabel* MinLabel() const { return minLabel_; }
+    QLabel* MaxLabel() const { return maxLabel_; }
+    int MarkWidth() const { return markWidth_; }
+    int MarkHeight() const { return markHeight_; }
 
   private:
     static void DeclareProperties(TPropertyList& list);
@@ -110,22 +110,22 @@ class TKXBargraph : public TKXElement {
     // Sends the value the bar was dragged to and starts the send indicator.
     void SendPosition();
 
-    TBargraph* FBar = nullptr;
-    TKXElement* FOutput = nullptr;
-    QLabel* FCaption = nullptr;
-    QLabel* FMinLabel = nullptr;
-    QLabel* FMaxLabel = nullptr;
-    int FCaptionHeight = 0;
+    TBargraph* bar_ = nullptr;
+    TKXElement* output_ = nullptr;
+    QLabel* caption_ = nullptr;
+    QLabel* minLabel_ = nullptr;
+    QLabel* maxLabel_ = nullptr;
+    int captionHeight_ = 0;
     std::string FUnit;
     bool FShowName = false;
     bool FShowSource = false;
     bool FShowUnit = false;
     bool FShowMarks = false;
     // The space the numbers take while shown, and what they would take.
-    int FMarkWidth = 0;
-    int FMarkHeight = 0;
-    int FMarkWidthNeeded = 0;
-    int FMarkHeightNeeded = 0;
+    int markWidth_ = 0;
+    int markHeight_ = 0;
+    int markWidthNeeded_ = 0;
+    int markHeightNeeded_ = 0;
     // Read by the receive thread in SetValue.
     std::atomic<int32_t> FMode{ModeInOut};
     TScaleRange FRange{0, 100};
