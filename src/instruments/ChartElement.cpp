@@ -46,102 +46,102 @@ std::function<void(QWidget*, const QString&)> TChartElement::ShowError = [](QWid
 };
 
 TChartElement::TChartElement(const std::vector<TColor>& curveColors)
-    : FStore(curveColors.size()),
-      FExchange(curveColors.size() + 1),
-      FRow(curveColors.size() + 1, 0.0),
-      FBreakRow(curveColors.size() + 1, std::numeric_limits<double>::quiet_NaN()),
+    : store_(curveColors.size()),
+      exchange_(curveColors.size() + 1),
+      row_(curveColors.size() + 1, 0.0),
+      breakRow_(curveColors.size() + 1, std::numeric_limits<double>::quiet_NaN()),
       FCurveColors(curveColors) {
     InputKind = kNumericInput;
     // The frame and the plot cover every pixel. Saying so lets Qt skip the charts that lie
     // wholly under it, which would otherwise each paint and take their plot's pictures.
     setAttribute(Qt::WA_OpaquePaintEvent);
     SetSize(300, 200);
-    FCaption = CreateCaptionLabel(this);
-    FPlot = new TChartPlot(this, FStore);
+    caption_ = CreateCaptionLabel(this);
+    plot_ = new TChartPlot(this, store_);
     const int fw = GetFrameWidth();
-    FPlot->setGeometry(fw, fw, std::max(0, width() - 2 * fw), std::max(0, height() - 2 * fw));
+    plot_->setGeometry(fw, fw, std::max(0, width() - 2 * fw), std::max(0, height() - 2 * fw));
     for (int c = 0; c < CurveCount(); ++c) {
-        FPlot->SetCurveColor(c, FCurveColors[static_cast<size_t>(c)]);
+        plot_->SetCurveColor(c, FCurveColors[static_cast<size_t>(c)]);
     }
-    FPlot->SetCurveBackground(FCurveBackColor);
-    FPlot->SetTickCounts(FTimeDivisions, FValueDivisions);
-    FPlot->OnUnzoom = [this] { Unzoom(); };
-    FPlot->OnContextMenu = [this](const QPoint& at) {
+    plot_->SetCurveBackground(FCurveBackColor);
+    plot_->SetTickCounts(FTimeDivisions, FValueDivisions);
+    plot_->OnUnzoom = [this] { Unzoom(); };
+    plot_->OnContextMenu = [this](const QPoint& at) {
         std::unique_ptr<QMenu> menu(CreateContextMenu());
         menu->exec(at);
     };
     ApplyView();
-    FPlot->show();
+    plot_->show();
     SetBckGndColor(kDefaultBckGnd);
     Streaming = true;
     InDisplayList = true;
-    FTimer = std::make_unique<TCompareTimer>(static_cast<uint32_t>(std::lround(FPeriod * 1000)),
+    timer_ = std::make_unique<TCompareTimer>(static_cast<uint32_t>(std::lround(FPeriod * 1000)),
                                              [this](uint64_t elapsed) { Sample(elapsed); });
     UpdateReplayWindow();
-    TReplayTimeline::Instance().Attach(*FTimer, FReplayWindowMs,
+    TReplayTimeline::Instance().Attach(*timer_, replayWindowMs_,
                                        [this](uint64_t startMs) { ClearForReplay(startMs); });
     InstallResizeHandler();
 }
 
 TChartElement::~TChartElement() {
-    TReplayTimeline::Instance().Detach(*FTimer);
-    FTimer.reset();
+    TReplayTimeline::Instance().Detach(*timer_);
+    timer_.reset();
 }
 
 void TChartElement::ClearForReplay(uint64_t startMs) {
-    FExchange.Clear();
+    exchange_.Clear();
     // The recorded time is the recording's, so the window pages to the replay's place.
-    FLastSampleTime = static_cast<double>(startMs) / 1000.0;
-    FExchange.AddTime(FLastSampleTime);
-    FSampled = false;
-    FInGap = false;
-    FClearPending.store(true, std::memory_order_release);
+    lastSampleTime_ = static_cast<double>(startMs) / 1000.0;
+    exchange_.AddTime(lastSampleTime_);
+    sampled_ = false;
+    inGap_ = false;
+    clearPending_.store(true, std::memory_order_release);
 }
 
 void TChartElement::UpdateReplayWindow() {
-    FReplayWindowMs.store(static_cast<uint64_t>(std::llround(FPaging.TimeRange() * 1000)),
+    replayWindowMs_.store(static_cast<uint64_t>(std::llround(paging_.TimeRange() * 1000)),
                           std::memory_order_relaxed);
 }
 
 void TChartElement::SetInputs(std::vector<const TKXElementCore*> inputs) {
-    FInputs = std::move(inputs);
+    inputs_ = std::move(inputs);
 }
 
 // Sampling thread. Every input's value is read whole (an atomic double).
 void TChartElement::Sample(uint64_t elapsedMs) {
     const double time = static_cast<double>(elapsedMs) / 1000.0;
-    FLastSampleTime = time;
-    const double period = FRunningPeriod.load(std::memory_order_relaxed);
-    const bool reconnected = FBreakNext.exchange(false, std::memory_order_acquire);
-    if (FDeviceLost.load(std::memory_order_acquire)) {
+    lastSampleTime_ = time;
+    const double period = runningPeriod_.load(std::memory_order_relaxed);
+    const bool reconnected = breakNext_.exchange(false, std::memory_order_acquire);
+    if (deviceLost_.load(std::memory_order_acquire)) {
         // The input still holds the last value, which no device sends any more.
-        if (FSampled && !FInGap) {
+        if (sampled_ && !inGap_) {
             PushBreak(time, period);
         } else {
-            FExchange.AddTime(period);
+            exchange_.AddTime(period);
         }
-        FInGap = true;
+        inGap_ = true;
         return;
     }
-    if (reconnected && FSampled && !FInGap) {
+    if (reconnected && sampled_ && !inGap_) {
         PushBreak(time, 0);
     }
-    FInGap = false;
-    FRow[0] = time;
-    for (size_t i = 0; i + 1 < FRow.size(); ++i) {
-        FRow[i + 1] = i < FInputs.size() ? FInputs[i]->Value() : 0.0;
+    inGap_ = false;
+    row_[0] = time;
+    for (size_t i = 0; i + 1 < row_.size(); ++i) {
+        row_[i + 1] = i < inputs_.size() ? inputs_[i]->Value() : 0.0;
     }
-    FExchange.Push(FRow.data(), period);
-    if (FTimer->Driven()) {
-        FExchange.SetRecordedTime(time);
+    exchange_.Push(row_.data(), period);
+    if (timer_->Driven()) {
+        exchange_.SetRecordedTime(time);
     }
-    FSampled = true;
+    sampled_ = true;
 }
 
 void TChartElement::PushBreak(double time, double period) {
-    FBreakRow[0] = time;
-    FExchange.Push(FBreakRow.data(), period);
-    FInGap = true;
+    breakRow_[0] = time;
+    exchange_.Push(breakRow_.data(), period);
+    inGap_ = true;
 }
 
 void TChartElement::Flush() {
@@ -149,65 +149,65 @@ void TChartElement::Flush() {
     const std::vector<double>* taken = nullptr;
     double recorded = 0;
     bool cleared = false;
-    FTimer->WithLock([&] {
-        cleared = FClearPending.exchange(false, std::memory_order_acq_rel);
-        taken = &FExchange.Take();
-        recorded = FExchange.RecordedTime();
+    timer_->WithLock([&] {
+        cleared = clearPending_.exchange(false, std::memory_order_acq_rel);
+        taken = &exchange_.Take();
+        recorded = exchange_.RecordedTime();
     });
     const std::vector<double>& rows = *taken;
     if (cleared) {
         ClearView();
     }
     // Without rows the time still runs on while the device is lost: the window pages then.
-    if (rows.empty() && recorded == FFlushedTime) {
+    if (rows.empty() && recorded == flushedTime_) {
         return;
     }
-    FFlushedTime = recorded;
+    flushedTime_ = recorded;
     if (!rows.empty()) {
-        FStore.Append(rows.data(), rows.size() / FExchange.Width());
+        store_.Append(rows.data(), rows.size() / exchange_.Width());
     }
     // Zoomed or paused, the view stays and the pages wait for the user to come back.
-    FPaging.Page(recorded, FPlot->Zoomed() || FPaused);
-    if (FPaused) {
+    paging_.Page(recorded, plot_->Zoomed() || paused_);
+    if (paused_) {
         return;
     }
-    const QCPRange time = FPlot->xAxis->range();
-    const QCPRange values = FPlot->yAxis->range();
-    if (!FPlot->Zoomed()) {
+    const QCPRange time = plot_->xAxis->range();
+    const QCPRange values = plot_->yAxis->range();
+    if (!plot_->Zoomed()) {
         ApplyView();
     }
-    FPlot->MarkDirty();
+    plot_->MarkDirty();
     // Within a page only the curves change; at a page's edge the axes move too.
-    if (FPlot->xAxis->range() == time && FPlot->yAxis->range() == values) {
-        FPlot->RequestCurvesReplot();
+    if (plot_->xAxis->range() == time && plot_->yAxis->range() == values) {
+        plot_->RequestCurvesReplot();
     } else {
-        FPlot->RequestReplot();
+        plot_->RequestReplot();
     }
 }
 
 void TChartElement::Pause() {
-    if (FPaused) {
+    if (paused_) {
         return;
     }
     Flush();
-    FPaused = true;
-    FPlot->ShowUntil(FStore.Empty() ? -std::numeric_limits<double>::infinity() : FStore.LastTime());
-    FPlot->RequestReplot();
+    paused_ = true;
+    plot_->ShowUntil(store_.Empty() ? -std::numeric_limits<double>::infinity() : store_.LastTime());
+    plot_->RequestReplot();
 }
 
 void TChartElement::Resume() {
-    if (!FPaused) {
+    if (!paused_) {
         return;
     }
-    FPaused = false;
-    FPlot->ShowUntil(std::numeric_limits<double>::infinity());
-    if (!FPlot->Zoomed()) {
-        FPaging.ApplyPending();
+    paused_ = false;
+    plot_->ShowUntil(std::numeric_limits<double>::infinity());
+    if (!plot_->Zoomed()) {
+        paging_.ApplyPending();
         ApplyView();
     }
     Flush();
-    FPlot->MarkDirty();
-    FPlot->RequestReplot();
+    plot_->MarkDirty();
+    plot_->RequestReplot();
 }
 
 // Runs at every refresh tick once a value has arrived; Changed stays set, so the samples of
@@ -218,72 +218,72 @@ void TChartElement::UpdateDisplay() {
 
 void TChartElement::ResetValue() {
     // Under the timer's lock no tick runs, so no sample of the old time base slips through.
-    FTimer->Reset([this] {
-        FExchange.Clear();
-        if (FTimer->Driven()) {
+    timer_->Reset([this] {
+        exchange_.Clear();
+        if (timer_->Driven()) {
             // A replay's time goes on: the window stays at the recording's place.
-            FExchange.AddTime(FLastSampleTime);
+            exchange_.AddTime(lastSampleTime_);
         }
-        FSampled = false;
-        FInGap = false;
+        sampled_ = false;
+        inGap_ = false;
     });
     ClearView();
 }
 
 void TChartElement::ClearView() {
-    FFlushedTime = 0;
-    FPaused = false;
-    FPlot->ShowUntil(std::numeric_limits<double>::infinity());
-    FStore.Clear();
-    FPaging.Reset();
-    FPlot->SetZoomed(false);
+    flushedTime_ = 0;
+    paused_ = false;
+    plot_->ShowUntil(std::numeric_limits<double>::infinity());
+    store_.Clear();
+    paging_.Reset();
+    plot_->SetZoomed(false);
     ApplyView();
-    FPlot->MarkDirty();
-    FPlot->RequestReplot();
+    plot_->MarkDirty();
+    plot_->RequestReplot();
 }
 
 void TChartElement::StreamStart() {
     // The room for samples is taken when the chart first records, not when it is created.
-    FExchange.Reserve();
-    FRunningPeriod.store(FPeriod, std::memory_order_relaxed);
-    FTimer->SetInterval(static_cast<uint32_t>(std::lround(FPeriod * 1000)));
-    FDeviceLost.store(false, std::memory_order_release);
+    exchange_.Reserve();
+    runningPeriod_.store(FPeriod, std::memory_order_relaxed);
+    timer_->SetInterval(static_cast<uint32_t>(std::lround(FPeriod * 1000)));
+    deviceLost_.store(false, std::memory_order_release);
     // The time stood still while disconnected; the line must not join the two runs.
-    FBreakNext.store(true, std::memory_order_release);
-    FTimer->SetActive(true);
+    breakNext_.store(true, std::memory_order_release);
+    timer_->SetActive(true);
 }
 
 void TChartElement::StreamStop() {
-    FTimer->SetActive(false);
+    timer_->SetActive(false);
 }
 
 void TChartElement::DeviceLost() {
-    FDeviceLost.store(true, std::memory_order_release);
+    deviceLost_.store(true, std::memory_order_release);
 }
 
 void TChartElement::DeviceBack() {
-    FDeviceLost.store(false, std::memory_order_release);
+    deviceLost_.store(false, std::memory_order_release);
 }
 
 void TChartElement::Unzoom() {
-    FPlot->SetZoomed(false);
+    plot_->SetZoomed(false);
     // While paused the full view is the window shown at the pause.
-    if (!FPaused) {
-        FPaging.ApplyPending();
+    if (!paused_) {
+        paging_.ApplyPending();
     }
     ApplyView();
-    FPlot->RequestReplot();
+    plot_->RequestReplot();
 }
 
 void TChartElement::ApplyView() {
-    FPlot->ShowSpan(FPaging.XMin(), FPaging.XMax(), FPaging.YMin(), FPaging.YMax());
+    plot_->ShowSpan(paging_.XMin(), paging_.XMax(), paging_.YMin(), paging_.YMax());
 }
 
 QMenu* TChartElement::CreateContextMenu() {
     auto* menu = new QMenu(this);
     menu->addAction(QStringLiteral("Ansicht zurücksetzen"), this, [this] { Unzoom(); });
     if (!WS().Edit.EditMode) {
-        if (FPaused) {
+        if (paused_) {
             menu->addAction(QStringLiteral("Fortsetzen"), this, [this] { Resume(); });
         } else {
             menu->addAction(QStringLiteral("Anhalten"), this, [this] { Pause(); });
@@ -312,7 +312,7 @@ bool TChartElement::SaveCsv(const QString& path) {
     Flush();
     std::ofstream out(path.toStdString(), std::ios::binary | std::ios::trunc);
     if (out) {
-        WriteChartCsv(out, FStore, CsvCurveNames(), DecimalSeparator());
+        WriteChartCsv(out, store_, CsvCurveNames(), DecimalSeparator());
         out.close();
     }
     if (!out) {
@@ -337,7 +337,7 @@ TCaptionParts TChartElement::CaptionParts() const {
 
 void TChartElement::UpdateCaption() {
     const TCaptionParts parts = CaptionParts();
-    FCaptionHeight = ApplyCaption(FCaption, HasCaption(parts), Q(CaptionText(parts)));
+    captionHeight_ = ApplyCaption(caption_, HasCaption(parts), Q(CaptionText(parts)));
     PanelResize();
 }
 
@@ -348,18 +348,18 @@ void TChartElement::SourceChanged() {
 void TChartElement::PanelResize() {
     const int fw = GetFrameWidth();
     const int w = std::max(0, width() - 2 * fw);
-    PlaceCaptionLabel(FCaption, width(), fw);
-    if (FCaptionHeight == 0) {
-        FPlot->setGeometry(fw, fw, w, std::max(0, height() - 2 * fw));
+    PlaceCaptionLabel(caption_, width(), fw);
+    if (captionHeight_ == 0) {
+        plot_->setGeometry(fw, fw, w, std::max(0, height() - 2 * fw));
     } else {
-        FPlot->setGeometry(fw, fw + FCaptionHeight + 5, w,
-                           std::max(0, height() - 2 * fw - FCaptionHeight - 6));
+        plot_->setGeometry(fw, fw + captionHeight_ + 5, w,
+                           std::max(0, height() - 2 * fw - captionHeight_ - 6));
     }
 }
 
 void TChartElement::SetBckGndColor(TColor color) {
-    FPlot->SetPlotBackground(color);
-    FPlot->RequestReplot();
+    plot_->SetPlotBackground(color);
+    plot_->RequestReplot();
     TKXElement::SetBckGndColor(color);
 }
 
@@ -375,53 +375,53 @@ void TChartElement::SetPeriod(double seconds) {
 }
 
 void TChartElement::SetTMin(double v) {
-    FPaging.SetTMin(v);
+    paging_.SetTMin(v);
     UpdateReplayWindow();
     ApplyView();
-    FPlot->RequestReplot();
+    plot_->RequestReplot();
     RefreshEditComp();
 }
 
 void TChartElement::SetTMax(double v) {
-    FPaging.SetTMax(v);
+    paging_.SetTMax(v);
     UpdateReplayWindow();
     ApplyView();
-    FPlot->RequestReplot();
+    plot_->RequestReplot();
     RefreshEditComp();
 }
 
 void TChartElement::SetYMin(double v) {
-    FPaging.SetYMin(v);
+    paging_.SetYMin(v);
     ApplyView();
-    FPlot->RequestReplot();
+    plot_->RequestReplot();
     RefreshEditComp();
 }
 
 void TChartElement::SetYMax(double v) {
-    FPaging.SetYMax(v);
+    paging_.SetYMax(v);
     ApplyView();
-    FPlot->RequestReplot();
+    plot_->RequestReplot();
     RefreshEditComp();
 }
 
 void TChartElement::SetTimeDivisions(int32_t count) {
     FTimeDivisions = std::clamp(count, 1, kMaxDivisions);
-    FPlot->SetTickCounts(FTimeDivisions, FValueDivisions);
-    FPlot->RequestReplot();
+    plot_->SetTickCounts(FTimeDivisions, FValueDivisions);
+    plot_->RequestReplot();
     RefreshEditComp();
 }
 
 void TChartElement::SetValueDivisions(int32_t count) {
     FValueDivisions = std::clamp(count, 1, kMaxDivisions);
-    FPlot->SetTickCounts(FTimeDivisions, FValueDivisions);
-    FPlot->RequestReplot();
+    plot_->SetTickCounts(FTimeDivisions, FValueDivisions);
+    plot_->RequestReplot();
     RefreshEditComp();
 }
 
 void TChartElement::SetCurveBackColor(TColor color) {
     FCurveBackColor = color;
-    FPlot->SetCurveBackground(color);
-    FPlot->RequestReplot();
+    plot_->SetCurveBackground(color);
+    plot_->RequestReplot();
     RefreshEditComp();
 }
 
@@ -437,20 +437,20 @@ void TChartElement::SetCurveColor(int curve, TColor color) {
         return;
     }
     FCurveColors[static_cast<size_t>(curve)] = color;
-    FPlot->SetCurveColor(curve, color);
-    FPlot->RequestReplot();
+    plot_->SetCurveColor(curve, color);
+    plot_->RequestReplot();
     RefreshEditComp();
 }
 
 void TChartElement::SetCurveVisible(int curve, bool visible) {
-    FPlot->SetCurveVisible(curve, visible);
-    FPlot->RequestReplot();
+    plot_->SetCurveVisible(curve, visible);
+    plot_->RequestReplot();
 }
 
 void TChartElement::SetUnit(const std::string& unit) {
     FUnit = CutToChars(unit, MaxUnitLength);
-    FPlot->SetValueUnit(Q(FUnit));
-    FPlot->RequestReplot();
+    plot_->SetValueUnit(Q(FUnit));
+    plot_->RequestReplot();
     UpdateCaption();
     RefreshEditComp();
 }

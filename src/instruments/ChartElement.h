@@ -72,7 +72,7 @@ class TChartElement : public TKXElement {
     // on what was recorded up to the pause.
     void Pause();
     void Resume();
-    bool Paused() const { return FPaused; }
+    bool Paused() const { return paused_; }
     // The menu of the plot: "Ansicht zurücksetzen", and in run mode "Anhalten" or
     // "Fortsetzen" and "Als CSV speichern…". The caller owns it.
     QMenu* CreateContextMenu();
@@ -83,13 +83,13 @@ class TChartElement : public TKXElement {
 
     double GetPeriod() const { return FPeriod; }
     void SetPeriod(double seconds);
-    double GetTMin() const { return FPaging.TMin(); }
+    double GetTMin() const { return paging_.TMin(); }
     void SetTMin(double v);
-    double GetTMax() const { return FPaging.TMax(); }
+    double GetTMax() const { return paging_.TMax(); }
     void SetTMax(double v);
-    double GetYMin() const { return FPaging.YMin(); }
+    double GetYMin() const { return paging_.YMin(); }
     void SetYMin(double v);
-    double GetYMax() const { return FPaging.YMax(); }
+    double GetYMax() const { return paging_.YMax(); }
     void SetYMax(double v);
     int32_t GetTimeDivisions() const { return FTimeDivisions; }
     void SetTimeDivisions(int32_t count);
@@ -106,12 +106,12 @@ class TChartElement : public TKXElement {
     bool GetShowUnit() const { return FShowUnit; }
     void SetShowUnit(bool show);
 
-    TChartPlot* Plot() const { return FPlot; }
-    QLabel* CaptionLabel() const { return FCaption; }
-    const TPointStore& Store() const { return FStore; }
-    const TTimePaging& Paging() const { return FPaging; }
-    TCompareTimer& Timer() { return *FTimer; }
-    const TSampleExchange& Exchange() const { return FExchange; }
+    TChartPlot* Plot() const { return plot_; }
+    QLabel* CaptionLabel() const { return caption_; }
+    const TPointStore& Store() const { return store_; }
+    const TTimePaging& Paging() const { return paging_; }
+    TCompareTimer& Timer() { return *timer_; }
+    const TSampleExchange& Exchange() const { return exchange_; }
     int CurveCount() const { return static_cast<int>(FCurveColors.size()); }
 
     // Asks for the csv file name, offering `proposed` (empty when cancelled), and shows a
@@ -147,30 +147,30 @@ class TChartElement : public TKXElement {
     void ClearView();
     void UpdateReplayWindow();
 
-    TChartPlot* FPlot = nullptr;
-    QLabel* FCaption = nullptr;
-    int FCaptionHeight = 0;
-    TPointStore FStore;
-    TSampleExchange FExchange;
-    TTimePaging FPaging;
-    std::vector<const TKXElementCore*> FInputs;
-    std::vector<double> FRow;  // sampling thread only
-    std::vector<double> FBreakRow;
+    TChartPlot* plot_ = nullptr;
+    QLabel* caption_ = nullptr;
+    int captionHeight_ = 0;
+    TPointStore store_;
+    TSampleExchange exchange_;
+    TTimePaging paging_;
+    std::vector<const TKXElementCore*> inputs_;
+    std::vector<double> row_;  // sampling thread only
+    std::vector<double> breakRow_;
     // Set by the user-interface thread, read by the sampling thread.
-    std::atomic<bool> FDeviceLost{false};
-    std::atomic<bool> FBreakNext{false};
+    std::atomic<bool> deviceLost_{false};
+    std::atomic<bool> breakNext_{false};
     // Sampling thread (and Reset under the timer's lock): a row was taken since the reset,
     // and the last thing taken was a break.
-    bool FSampled = false;
-    bool FInGap = false;
-    double FLastSampleTime = 0;
+    bool sampled_ = false;
+    bool inGap_ = false;
+    double lastSampleTime_ = 0;
     // Set with the samples dropped for a replay; the next flush clears the view.
-    std::atomic<bool> FClearPending{false};
+    std::atomic<bool> clearPending_{false};
     // The time window in ms, which a replay's jump fills again.
-    std::atomic<uint64_t> FReplayWindowMs{0};
-    double FFlushedTime = 0;  // recorded time at the last flush that paged
-    bool FPaused = false;
-    std::atomic<double> FRunningPeriod{kDefaultPeriod};
+    std::atomic<uint64_t> replayWindowMs_{0};
+    double flushedTime_ = 0;  // recorded time at the last flush that paged
+    bool paused_ = false;
+    std::atomic<double> runningPeriod_{kDefaultPeriod};
     double FPeriod = kDefaultPeriod;
     int32_t FTimeDivisions = 5;
     int32_t FValueDivisions = 5;
@@ -180,7 +180,7 @@ class TChartElement : public TKXElement {
     bool FShowName = false;
     bool FShowUnit = false;
     // Last: created once everything it reads exists, destroyed (joined) first.
-    std::unique_ptr<TCompareTimer> FTimer;
+    std::unique_ptr<TCompareTimer> timer_;
 };
 
 }  // namespace melvort
