@@ -45,7 +45,7 @@ TKXMultiTimeChart::TKXMultiTimeChart()
     std::vector<const TKXElementCore*> inputs{this};
     InputTitle = InputRowTitle(1);
     int k = 2;
-    for (TChartInput*& sub : FSubInputs) {
+    for (TChartInput*& sub : subInputs_) {
         sub = new TChartInput(this);
         sub->InputTitle = InputRowTitle(k++);
         inputs.push_back(sub);
@@ -81,7 +81,7 @@ TKXElement* TKXMultiTimeChart::SubInput(int k) const {
     if (k < 2 || k > kCurves) {
         return nullptr;
     }
-    return FSubInputs[static_cast<size_t>(k - 2)];
+    return subInputs_[static_cast<size_t>(k - 2)];
 }
 
 std::string TKXMultiTimeChart::GetInput(int k) const {
@@ -129,7 +129,7 @@ void TKXMultiTimeChart::SetActive(int k, bool active) {
 void TKXMultiTimeChart::ShowCompileState() {
     bool allEmpty = InputEmpty;
     bool allGood = CompiledOk || InputEmpty;
-    for (const TChartInput* sub : FSubInputs) {
+    for (const TChartInput* sub : subInputs_) {
         allEmpty = allEmpty && sub->InputEmpty;
         allGood = allGood && (sub->CompiledOk || sub->InputEmpty);
     }

@@ -64,7 +64,7 @@ class TKXMultiTimeChart : public TChartElement {
     static void DeclareProperties(TPropertyList& list);
     void NameCurves();
 
-    std::array<TChartInput*, kCurves - 1> FSubInputs{};
+    std::array<TChartInput*, kCurves - 1> subInputs_{};
     std::array<bool, kCurves> FActive{true, true, true, true};
 };
 
