@@ -18,16 +18,16 @@ TAnim::TAnim(QWidget* target, int targetWidth, int state) : QObject(target) {
     bar->setGeometry(targetWidth - 80, 0, BarWidth, BarHeight);
     bar->show();
     bar->raise();
-    FBar = bar;
+    bar_ = bar;
 
-    Timer = new QTimer(this);
-    Timer->setInterval(Interval);
-    connect(Timer, &QTimer::timeout, this, &TAnim::Step);
-    Timer->start();
+    timer_ = new QTimer(this);
+    timer_->setInterval(Interval);
+    connect(timer_, &QTimer::timeout, this, &TAnim::Step);
+    timer_->start();
 }
 
 TAnim::~TAnim() {
-    delete FBar.data();
+    delete bar_.data();
 }
 
 TAnim* TAnim::Start(QWidget* target, int state) {
@@ -46,18 +46,18 @@ QColor TAnim::StateColor(int state) {
 }
 
 void TAnim::Step() {
-    if (FStep >= StepCount) {
+    if (step_ >= StepCount) {
         return;
     }
-    if (FBar) {
-        FBar->move(FBar->x() + StepWidth, FBar->y());
+    if (bar_) {
+        bar_->move(bar_->x() + stepWidth_, bar_->y());
     }
-    ++FStep;
-    if (FStep < StepCount) {
+    ++step_;
+    if (step_ < StepCount) {
         return;
     }
-    Timer->stop();
-    delete FBar.data();
+    timer_->stop();
+    delete bar_.data();
     deleteLater();
 }
 

@@ -30,17 +30,17 @@ class TAnim : public QObject {
     static QColor StateColor(int state);
 
     // Null once the bar is gone.
-    QWidget* Bar() const { return FBar; }
-    int Steps() const { return FStep; }
+    QWidget* Bar() const { return bar_; }
+    int Steps() const { return step_; }
 
     // One timer tick: moves the bar; the last one frees the indicator.
     void Step();
 
   private:
-    QPointer<QWidget> FBar;
-    QTimer* Timer = nullptr;
-    int FStep = 0;
-    int StepWidth = BarWidth / 3;
+    QPointer<QWidget> bar_;
+    QTimer* timer_ = nullptr;
+    int step_ = 0;
+    int stepWidth_ = BarWidth / 3;
 };
 
 }  // namespace melvort
