@@ -6,19 +6,19 @@
 namespace melvort {
 namespace {
 
-size_t ElementCount() {
+size_t ElementCount(const Workspace& ws) {
     size_t count = 0;
-    for (const TSheet* sheet : WS().SheetList) {
+    for (const TSheet* sheet : ws.SheetList) {
         count += sheet->Elements.size();
     }
     return count;
 }
 
 // A load adds sheets at the end and reads into the last one, so the search starts there.
-size_t CurrentSheetIndex() {
-    const auto& list = WS().SheetList;
+size_t CurrentSheetIndex(const Workspace& ws) {
+    const auto& list = ws.SheetList;
     for (size_t i = list.size(); i-- > 0;) {
-        if (list[i] == WS().CurrentSheet) {
+        if (list[i] == ws.CurrentSheet) {
             return i;
         }
     }
@@ -48,7 +48,7 @@ bool TPanelBounds::MayAddElement(const TSheet& sheet, QString* refusal) const {
     QString reason;
     if (sheet.Elements.size() >= Limits.ElementsPerSheet) {
         reason = SheetFullText(Limits);
-    } else if (ElementCount() >= Limits.Elements) {
+    } else if (ElementCount(workspace_) >= Limits.Elements) {
         reason = ProjectFullText(Limits);
     } else {
         return true;
@@ -60,7 +60,7 @@ bool TPanelBounds::MayAddElement(const TSheet& sheet, QString* refusal) const {
 }
 
 bool TPanelBounds::MayAddSheet(QString* refusal) const {
-    if (WS().SheetList.size() < Limits.Sheets) {
+    if (workspace_.SheetList.size() < Limits.Sheets) {
         return true;
     }
     if (refusal != nullptr) {
@@ -89,7 +89,7 @@ bool TPanelBounds::AdmitSheet() {
         return true;
     }
     // The first sheet section of a file fills the sheet that is there already.
-    inLeftOutSheet_ = !WS().ReuseFirstSheet && !MayAddSheet();
+    inLeftOutSheet_ = !workspace_.ReuseFirstSheet && !MayAddSheet();
     if (inLeftOutSheet_) {
         ++sheetsLeftOut_;
     }
@@ -104,19 +104,19 @@ bool TPanelBounds::AdmitElement() {
         ++elementsOfLeftOutSheets_;
         return false;
     }
-    const TSheet* sheet = WS().CurrentSheet;
+    const TSheet* sheet = workspace_.CurrentSheet;
     if (sheet == nullptr) {
         return false;
     }
     if (sheet->Elements.size() >= Limits.ElementsPerSheet) {
-        ++leftOut_[CurrentSheetIndex()].sheetFull;
+        ++leftOut_[CurrentSheetIndex(workspace_)].sheetFull;
         return false;
     }
     // A load only adds, so a full project stays full; the walk over all sheets is then spared
     // for the rest of a large file.
-    projectFull_ = projectFull_ || ElementCount() >= Limits.Elements;
+    projectFull_ = projectFull_ || ElementCount(workspace_) >= Limits.Elements;
     if (projectFull_) {
-        ++leftOut_[CurrentSheetIndex()].projectFull;
+        ++leftOut_[CurrentSheetIndex(workspace_)].projectFull;
         return false;
     }
     return true;

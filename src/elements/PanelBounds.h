@@ -9,6 +9,7 @@
 namespace melvort {
 
 class TSheet;
+class Workspace;
 
 // How large a panel may grow, and what a project read from a file left out to stay within.
 //
@@ -24,6 +25,9 @@ class TPanelBounds {
     static constexpr size_t kMaxElementsPerSheet = 4000;
     static constexpr size_t kMaxSheets = 500;
     static constexpr size_t kMaxElements = 10000;
+
+    // Counts the sheets and elements of `workspace`, which holds these bounds.
+    explicit TPanelBounds(const Workspace& workspace) : workspace_(workspace) {}
 
     // The bounds in force; tests lower them to show their effect on small panels.
     struct TLimits {
@@ -58,6 +62,7 @@ class TPanelBounds {
         size_t sheetFull = 0;
         size_t projectFull = 0;
     };
+    const Workspace& workspace_;
     // Indexes in the sheet list, which a load only appends to, with what each lost.
     std::map<size_t, TLeftOut> leftOut_;
     bool loading_ = false;

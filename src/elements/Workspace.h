@@ -60,7 +60,7 @@ class Workspace : public QObject, public TElementWalk {
     TTextMeasure TextMeasure;
     TCopyPaste CopyPaste;
     // How many sheets and elements the project may hold; what a load left out.
-    TPanelBounds Bounds;
+    TPanelBounds Bounds{*this};
     // The sheet background's property listing, once built, and its size row.
     TEEListing* BackgroundListing = nullptr;
     TEEEIntPaar* BackgroundSizeRow = nullptr;
