@@ -241,13 +241,17 @@ void TKXElement::AddBackgroundAndFrameKeys(TFLSet& set) {
 }
 
 void TKXElement::DeclareBounds(TPropertyList& list, int place) {
-    list.Property(LeftAccess(), TopAccess())
-        .Row<TEEEIntPaar>(QStringLiteral("Position"), QStringLiteral("X ="), QStringLiteral("Y ="))
-        .KeyOfAll<TFLEIntXY>(place, "position");
+    DeclarePosition(list, place);
     list.Property(WidthAccess(), HeightAccess())
         .Row<TEEEIntPaar>(QStringLiteral("Abmaße"), QStringLiteral("Breite"),
                           QStringLiteral("Höhe"))
         .KeyOfAll<TFLEIntXY>(place, "size");
+}
+
+void TKXElement::DeclarePosition(TPropertyList& list, int place) {
+    list.Property(LeftAccess(), TopAccess())
+        .Row<TEEEIntPaar>(QStringLiteral("Position"), QStringLiteral("X ="), QStringLiteral("Y ="))
+        .KeyOfAll<TFLEIntXY>(place, "position");
 }
 
 void TKXElement::DeclareBackground(TPropertyList& list, int place) {

@@ -112,6 +112,7 @@ class TKXElement : public QWidget, public TKXElementCore, public TFileObject {
     // The same groups as declared properties; each group's keys take the one place `place`
     // of the section, in the order above.
     static void DeclareBounds(TPropertyList& list, int place);
+    static void DeclarePosition(TPropertyList& list, int place);
     static void DeclareBackground(TPropertyList& list, int place);
     static void DeclareFrame(TPropertyList& list, int place);
     static void DeclareBackgroundAndFrame(TPropertyList& list, int place);

@@ -11,15 +11,37 @@
 #include "elements/PictureFile.h"
 #include "elements/Workspace.h"
 #include "instruments/Caption.h"
+#include "instruments/CaptionGroup.h"
 #include "instruments/NumberedItems.h"
 #include "properties/EntryKinds.h"
+#include "properties/PropertyList.h"
 #include "properties/QtConvert.h"
 
 namespace melvort {
 namespace {
 
-// The "Abmaße" row of the picture's listing, whose edits follow the view mode.
-QPointer<TEEEIntPaar> g_sizeRow;
+// The "Abmaße" row of the picture's listing: a side the view mode fixes is not edited.
+class TPictureSizeRow : public TEEEIntPaar {
+  public:
+    static TPictureSizeRow* Add(const QString& title, const QString& firstCaption,
+                                const QString& secondCaption, TAccessor<int32_t> first,
+                                TAccessor<int32_t> second) {
+        auto* row = new TPictureSizeRow;
+        row->SetCaptions(title, firstCaption, secondCaption);
+        row->First = std::move(first);
+        row->Second = std::move(second);
+        return row;
+    }
+
+    void LoadValue(TFileObject& object) override {
+        if (const auto* picture = dynamic_cast<const TKXPicture*>(&object)) {
+            const int32_t mode = picture->GetViewMode();
+            SetEditsEnabled(mode != TKXPicture::FixHeight && mode != TKXPicture::Orig,
+                            mode != TKXPicture::FixWidth && mode != TKXPicture::Orig);
+        }
+        TEEEIntPaar::LoadValue(object);
+    }
+};
 
 int RoundToInt(double v) {
     return static_cast<int>(std::lround(v));
@@ -32,8 +54,7 @@ const std::string kNoFile;
 void TKXPicture::Register(TElementClasses& classes) {
     TElementClass& c = classes.Register(SectionName, QStringLiteral("Bildanzeige"));
     c.Create = [] { return new TKXPicture(); };
-    c.AddRows = &TKXPicture::AddRows;
-    c.AddKeys = &TKXPicture::AddKeys;
+    c.DeclareProperties(&TKXPicture::DeclareProperties);
 }
 
 const std::vector<std::string>& TKXPicture::ViewModeNames() {
@@ -192,18 +213,19 @@ void TKXPicture::AutoSize() {
     FAutoSizing = false;
 }
 
-void TKXPicture::UpdateSizeFields() const {
-    TEEEIntPaar* row = g_sizeRow;
-    if (row == nullptr || TPropertyEditor::PanelObject() != static_cast<const TFileObject*>(this)) {
+void TKXPicture::UpdateSizeFields() {
+    if (Class() == nullptr || Class()->Listing == nullptr ||
+        TPropertyEditor::PanelObject() != static_cast<TFileObject*>(this)) {
         return;
     }
-    row->SetEditsEnabled(FViewMode != FixHeight && FViewMode != Orig,
-                         FViewMode != FixWidth && FViewMode != Orig);
-    row->ShowValues(width(), height());
+    for (TEEEintrag* row : Class()->Listing->Entries) {
+        if (auto* sizeRow = dynamic_cast<TPictureSizeRow*>(row)) {
+            sizeRow->LoadValue(*this);
+        }
+    }
 }
 
 int32_t TKXPicture::GetViewMode() const {
-    UpdateSizeFields();
     return FViewMode;
 }
 
@@ -352,37 +374,53 @@ void TKXPicture::paintEvent(QPaintEvent*) {
     }
 }
 
-void TKXPicture::AddRows() {
+void TKXPicture::DeclareProperties(TPropertyList& list) {
     using C = TKXPicture;
-    TEEETitel::Add(QStringLiteral("Bildanzeige"));
-    TEEELinie::Add();
-    TEEEZeichenUAuswahl::Add(QStringLiteral("Name"), QStringLiteral("Zeigen"), DenomAccess(),
-                             Bind<C>(&C::GetShowDenom, &C::SetShowDenom));
-    TEEEEingangUAuswahl::Add(SourceAccess(), Bind<C>(&C::GetShowSource, &C::SetShowSource));
-    TEEELinie::Add();
-    TEEEAuswahlbox::Add(
-        QStringLiteral("Bildmodus"),
-        {QStringLiteral("Einpassen"), QStringLiteral("Strecken"), QStringLiteral("Feste Breite"),
-         QStringLiteral("Feste Höhe"), QStringLiteral("Originalgröße")},
-        Bind<C>(&C::GetViewMode, &C::SetViewMode));
-    TEEELinie::Add();
-    AddBoundsRows();
-    g_sizeRow = dynamic_cast<TEEEIntPaar*>(TPropertyEditor::BuildingListing()->Entries.back());
-    TEEELinie::Add();
-    TEEEIntFeld::Add(QStringLiteral("Anzahl Bilder"), Bind<C>(&C::GetPicQty, &C::SetPicQty));
+    list.Title(QStringLiteral("Bildanzeige"));
+    list.Line();
+    TCaptionGroup{.ShowName = Bind<C>(&C::GetShowDenom, &C::SetShowDenom),
+                  .ShowSource = Bind<C>(&C::GetShowSource, &C::SetShowSource),
+                  .ShowNameKey = "showDenom",
+                  .TextsAt = 0,
+                  .FlagsAt = 1}
+        .Declare(list);
+    list.Line();
+    list.Property(Bind<C>(&C::GetViewMode, &C::SetViewMode))
+        .Row<TEEEAuswahlbox>(
+            QStringLiteral("Bildmodus"),
+            QStringList{QStringLiteral("Einpassen"), QStringLiteral("Strecken"),
+                        QStringLiteral("Feste Breite"), QStringLiteral("Feste Höhe"),
+                        QStringLiteral("Originalgröße")})
+        .Key<TFLEEnum>(2, "viewMode", ViewModeNames());
+    list.Line();
+    DeclarePosition(list, 3);
+    list.Property(WidthAccess(), HeightAccess())
+        .Row<TPictureSizeRow>(QStringLiteral("Abmaße"), QStringLiteral("Breite"),
+                              QStringLiteral("Höhe"))
+        .KeyOfAll<TFLEIntXY>(3, "size");
+    list.Line();
+    list.Property(Bind<C>(&C::GetPicQty, &C::SetPicQty))
+        .Row<TEEEIntFeld>(QStringLiteral("Anzahl Bilder"))
+        .Key<TFLEInteger>(4, "picQty");
     for (int i = 1; i <= kMaxNumberedItems; ++i) {
-        TEEEBildDatei* row = TEEEBildDatei::Add(QStringLiteral("Bilddatei (=%1)").arg(i),
-                                                Bind<C>(&C::GetPicFile, &C::SetPicFile));
-        row->Index = i;
-        row->setHidden(i >= 2);
+        list.Property(Bind<C>(&C::GetPicFile, &C::SetPicFile))
+            .Row<TEEEBildDatei>(QStringLiteral("Bilddatei (=%1)").arg(i))
+            .Key<TFLEString>(5, "picFile" + std::to_string(i))
+            .Index(i)
+            .OnRow([i](TEEEintrag& row) { row.setHidden(i >= 2); })
+            .OnKey([i](TFLEintrag& key) { key.Enabled = i == 1; });
     }
-    TEEELinie::Add();
-    TEEERealFeld::Add(QStringLiteral("Anfangswert"), InitValueAccess());
-    TEEELinie::Add();
-    TEEEFont::Add(QStringLiteral("Schriftart"), Bind<C>(&C::GetFont, &C::SetFont));
-    AddFrameRows();
-    TEEELinie::Add();
-    TEEEBeschreibung::Add(
+    list.Line();
+    list.Property(InitValueAccess())
+        .Row<TEEERealFeld>(QStringLiteral("Anfangswert"))
+        .Key<TFLEReal>(6, "init");
+    list.Line();
+    list.Property(Bind<C>(&C::GetFont, &C::SetFont))
+        .Row<TEEEFont>(QStringLiteral("Schriftart"))
+        .Key<TFLEFont>(7, "font");
+    DeclareFrame(list, 8);
+    list.Line();
+    list.Description(
         220, QStringLiteral("Bildanzeige für die Formate PNG, BMP und JPG. Es können bis zu 10 "
                             "Bilder hinterlegt werden. Jedem Bild ist ein Index zugeordnet über "
                             "welchen es über den Eingang angewählt werden kann. Ein Eingangswert "
@@ -390,25 +428,7 @@ void TKXPicture::AddRows() {
                             "Zwischenwerte werden aufgerundet.\r"
                             "Das Instrument ist genauso zur statischen Anzeige eines Bildes "
                             "geeignet. Der Eingang bleibt in diesem Fall frei."));
-    TEEELinie::Add();
-}
-
-void TKXPicture::AddKeys(TFLSet& set) {
-    using C = TKXPicture;
-    set.AddString("denom", DenomAccess());
-    set.AddString("source", SourceAccess());
-    set.AddBool("showDenom", Bind<C>(&C::GetShowDenom, &C::SetShowDenom));
-    set.AddBool("showSource", Bind<C>(&C::GetShowSource, &C::SetShowSource));
-    set.AddEnum("viewMode", ViewModeNames(), Bind<C>(&C::GetViewMode, &C::SetViewMode));
-    AddBoundsKeys(set);
-    set.AddInteger("picQty", Bind<C>(&C::GetPicQty, &C::SetPicQty));
-    for (int i = 1; i <= kMaxNumberedItems; ++i) {
-        set.AddString("picFile" + std::to_string(i), Bind<C>(&C::GetPicFile, &C::SetPicFile), i)
-            .Enabled = i == 1;
-    }
-    set.AddReal("init", InitValueAccess());
-    set.AddFont("font", Bind<C>(&C::GetFont, &C::SetFont));
-    AddFrameKeys(set);
+    list.Line();
 }
 
 }  // namespace melvort

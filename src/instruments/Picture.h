@@ -13,6 +13,7 @@ namespace melvort {
 
 class TElementClasses;
 class TFLSet;
+class TPropertyList;
 
 // The picture: shows one of up to ten picture files; the value of its input picks which one,
 // and the value 0 hides it while the panel runs. With an empty input it is a static picture
@@ -76,14 +77,13 @@ class TKXPicture : public TKXElement {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    static void AddRows();
-    static void AddKeys(TFLSet& set);
+    static void DeclareProperties(TPropertyList& list);
 
     static bool ValidSlot(int slot) { return slot >= 1 && slot <= 10; }
     void SelectPicture(int slot);
     // Gives the element the size the mode derives from the shown picture.
     void AutoSize();
-    void UpdateSizeFields() const;
+    void UpdateSizeFields();
     void ApplyNumberedItems() const;
     void Relayout();
 
