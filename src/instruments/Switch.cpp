@@ -13,6 +13,7 @@
 #include "elements/Workspace.h"
 #include "instruments/Anim.h"
 #include "properties/EntryKinds.h"
+#include "properties/PropertyList.h"
 #include "properties/QtConvert.h"
 
 namespace melvort {
@@ -23,9 +24,24 @@ constexpr int kNotSent = 2;
 constexpr int kNoOutput = 3;
 constexpr TColor kSwitchBackground = Rgb(238, 238, 238);
 
-// The class's caption rows and keys, for the switch count to show and enable.
-std::array<TEEEintrag*, TKXSwitch::MaxSwitches> g_captionRows{};
-std::array<TFLEintrag*, TKXSwitch::MaxSwitches> g_captionKeys{};
+// The "Schaltflächen" row: once it shows a switch's count, the caption rows of that many
+// switches show.
+class TSwitchQtyRow : public TEEEIntFeld {
+  public:
+    static TSwitchQtyRow* Add(const QString& title, TAccessor<int32_t> accessor) {
+        auto* row = new TSwitchQtyRow;
+        row->SetTitle(title);
+        row->Value = std::move(accessor);
+        return row;
+    }
+
+    void LoadValue(TFileObject& object) override {
+        if (const auto* bar = dynamic_cast<const TKXSwitch*>(&object)) {
+            bar->ShowCaptionRows();
+        }
+        TEEEIntFeld::LoadValue(object);
+    }
+};
 
 QColor Grey(int level) {
     return QColor(level, level, level);
@@ -142,8 +158,7 @@ void TSwitch::mouseReleaseEvent(QMouseEvent* event) {
 void TKXSwitch::Register(TElementClasses& classes) {
     TElementClass& c = classes.Register(SectionName, QStringLiteral("Schalter"));
     c.Create = [] { return new TKXSwitch(); };
-    c.AddRows = &TKXSwitch::AddRows;
-    c.AddKeys = &TKXSwitch::AddKeys;
+    c.DeclareProperties(&TKXSwitch::DeclareProperties);
 }
 
 TKXSwitch::TKXSwitch() {
@@ -274,16 +289,16 @@ void TKXSwitch::SetSwitchQty(int32_t qty) {
     FSwitchQty = qty;
     PanelResize();
     RefreshEditComp();
-    ShowCaptionRowsAndKeys(qty);
+    ShowCaptionRows();
 }
 
-void TKXSwitch::ShowCaptionRowsAndKeys(int qty) {
-    for (int k = 1; k < MaxSwitches; ++k) {
-        if (TEEEintrag* row = g_captionRows[static_cast<size_t>(k)]) {
-            row->setVisible(k < qty);
-        }
-        if (TFLEintrag* key = g_captionKeys[static_cast<size_t>(k)]) {
-            key->Enabled = k < qty;
+void TKXSwitch::ShowCaptionRows() const {
+    if (Class() == nullptr || Class()->Listing == nullptr) {
+        return;
+    }
+    for (TEEEintrag* row : Class()->Listing->Entries) {
+        if (row->Index >= 1 && dynamic_cast<TEEEZeichenfeld*>(row) != nullptr) {
+            row->setVisible(row->Index < FSwitchQty);
         }
     }
     TPropertyEditor::ArrangeEntries();
@@ -365,53 +380,57 @@ TKXElement* TKXSwitch::Clone() {
     return CloneByFileSet();
 }
 
-namespace {
-
-// The switch count as the file and the panel read it: reading it also shows the caption rows
-// and enables the caption keys of the existing switches, so that only their captions are saved.
-TAccessor<int32_t> QtyAccess() {
-    return Bind<TKXSwitch, int32_t>(
-        [](TKXSwitch& s) {
-            TKXSwitch::ShowCaptionRowsAndKeys(s.GetSwitchQty());
-            return s.GetSwitchQty();
-        },
-        &TKXSwitch::SetSwitchQty);
-}
-
-}  // namespace
-
-void TKXSwitch::AddRows() {
+void TKXSwitch::DeclareProperties(TPropertyList& list) {
     using C = TKXSwitch;
-    TEEETitel::Add(QStringLiteral("Schalterleiste"));
-    TEEELinie::Add();
-    TEEEZeichenUAuswahl::Add(QStringLiteral("Name"), QStringLiteral("Zeigen"), DenomAccess(),
-                             Bind<C>(&C::GetShowDenom, &C::SetShowDenom));
-    TEEEAusgangUAuswahl::Add(SourceAccess(), Bind<C>(&C::GetShowSource, &C::SetShowSource));
-    TEEELinie::Add();
-    TEEEAuswahlbox::Add(QStringLiteral("Ausrichtung"),
-                        {QStringLiteral("Horizontal"), QStringLiteral("Vertikal")},
-                        Bind<C>(&C::GetOrientation, &C::SetOrientation));
-    TEEEAuswahlbox::Add(QStringLiteral("Modus"),
-                        {QStringLiteral("XOR - Radioleiste"), QStringLiteral("Schalterleiste"),
-                         QStringLiteral("DIP-Schalter")},
-                        Bind<C>(&C::GetMode, &C::SetMode));
-    TEEELinie::Add();
-    AddBoundsRows();
-    TEEELinie::Add();
-    TEEEIntFeld::Add(QStringLiteral("Schaltflächen"), QtyAccess());
+    list.Title(QStringLiteral("Schalterleiste"));
+    list.Line();
+    list.Property(DenomAccess(), Bind<C>(&C::GetShowDenom, &C::SetShowDenom))
+        .Row<TEEEZeichenUAuswahl>(QStringLiteral("Name"), QStringLiteral("Zeigen"))
+        .Key<TFLEString>(0, "denom")
+        .KeyOf<1, TFLEBool>(1, "showDenom");
+    list.Property(SourceAccess(), Bind<C>(&C::GetShowSource, &C::SetShowSource))
+        .Row<TEEEAusgangUAuswahl>()
+        .Key<TFLEString>(0, "source")
+        .KeyOf<1, TFLEBool>(1, "showSource");
+    list.Line();
+    list.Property(Bind<C>(&C::GetOrientation, &C::SetOrientation))
+        .Row<TEEEAuswahlbox>(QStringLiteral("Ausrichtung"),
+                             QStringList{QStringLiteral("Horizontal"), QStringLiteral("Vertikal")})
+        .Key<TFLEEnum>(2, "orientation", std::vector<std::string>{"horz", "vert"});
+    list.Property(Bind<C>(&C::GetMode, &C::SetMode))
+        .Row<TEEEAuswahlbox>(
+            QStringLiteral("Modus"),
+            QStringList{QStringLiteral("XOR - Radioleiste"), QStringLiteral("Schalterleiste"),
+                        QStringLiteral("DIP-Schalter")})
+        .Key<TFLEEnum>(3, "mode", std::vector<std::string>{"xor", "switchbar", "dipSwitch"});
+    list.Line();
+    DeclareBounds(list, 4);
+    list.Line();
+    list.Property(Bind<C>(&C::GetSwitchQty, &C::SetSwitchQty))
+        .Row<TSwitchQtyRow>(QStringLiteral("Schaltflächen"))
+        .Key<TFLEInteger>(5, "switchQty");
     for (int k = 0; k < MaxSwitches; ++k) {
-        TEEEZeichenfeld* row =
-            TEEEZeichenfeld::Add(QStringLiteral("Beschriftung (=%1)").arg(k),
-                                 Bind<C, std::string>(&C::GetCaption, &C::SetCaption));
-        row->Index = k;
-        row->setVisible(k < 2);
-        g_captionRows[static_cast<size_t>(k)] = row;
+        // Only the captions of the existing switches are saved.
+        list.Property(Bind<C, std::string>(&C::GetCaption, &C::SetCaption))
+            .Row<TEEEZeichenfeld>(QStringLiteral("Beschriftung (=%1)").arg(k))
+            .Key<TFLEString>(6, "caption" + std::to_string(k))
+            .Index(k)
+            .OnRow([k](TEEEintrag& row) { row.setVisible(k < 2); })
+            .OnKey([k](TFLEintrag& key) {
+                if (k >= 1) {
+                    key.WrittenFor = [k](TFileObject& object) {
+                        return k < static_cast<C&>(object).GetSwitchQty();
+                    };
+                }
+            });
     }
-    TEEELinie::Add();
-    TEEEFont::Add(QStringLiteral("Schriftart"), Bind<C>(&C::GetFont, &C::SetFont));
-    AddBackgroundAndFrameRows();
-    TEEELinie::Add();
-    TEEEBeschreibung::Add(
+    list.Line();
+    list.Property(Bind<C>(&C::GetFont, &C::SetFont))
+        .Row<TEEEFont>(QStringLiteral("Schriftart"))
+        .Key<TFLEFont>(7, "font");
+    DeclareBackgroundAndFrame(list, 8);
+    list.Line();
+    list.Description(
         450,
         QStringLiteral(
             "Schalterleiste mit 1 bis 10 Schaltelementen. Es sind drei unterschiedliche Modi "
@@ -429,25 +448,7 @@ void TKXSwitch::AddRows() {
             "sein. Der Schalterindex wird binär interpretiert (2 hoch Index) und bei Druck einer "
             "Taste gesendet. Bei gedrückten Tasten 0 und 2 ergibt sich der Wert 5 (=1+4) für den "
             "Ausgang (z.B. #5F5;)."));
-    TEEELinie::Add();
-}
-
-void TKXSwitch::AddKeys(TFLSet& set) {
-    using C = TKXSwitch;
-    set.AddString("denom", DenomAccess());
-    set.AddString("source", SourceAccess());
-    set.AddBool("showDenom", Bind<C>(&C::GetShowDenom, &C::SetShowDenom));
-    set.AddBool("showSource", Bind<C>(&C::GetShowSource, &C::SetShowSource));
-    set.AddEnum("orientation", {"horz", "vert"}, Bind<C>(&C::GetOrientation, &C::SetOrientation));
-    set.AddEnum("mode", {"xor", "switchbar", "dipSwitch"}, Bind<C>(&C::GetMode, &C::SetMode));
-    AddBoundsKeys(set);
-    set.AddInteger("switchQty", QtyAccess());
-    for (int k = 0; k < MaxSwitches; ++k) {
-        g_captionKeys[static_cast<size_t>(k)] = &set.AddString(
-            "caption" + std::to_string(k), Bind<C, std::string>(&C::GetCaption, &C::SetCaption), k);
-    }
-    set.AddFont("font", Bind<C>(&C::GetFont, &C::SetFont));
-    AddBackgroundAndFrameKeys(set);
+    list.Line();
 }
 
 }  // namespace melvort

@@ -14,6 +14,7 @@ namespace melvort {
 
 class TElementClasses;
 class TFLSet;
+class TPropertyList;
 
 // One latching switch of a switch bar: a self-painted face with a released and a pressed
 // look and a caption.
@@ -94,12 +95,11 @@ class TKXSwitch : public TKXElement {
     // The click handler of the switches.
     void SwitchClicked(int index);
 
-    // Shows the caption rows and enables the caption keys of the first `qty` switches.
-    static void ShowCaptionRowsAndKeys(int qty);
+    // Shows the caption rows of the class's listing for this switch's count.
+    void ShowCaptionRows() const;
 
   private:
-    static void AddRows();
-    static void AddKeys(TFLSet& set);
+    static void DeclareProperties(TPropertyList& list);
 
     std::array<TSwitch*, MaxSwitches> FSwitches{};
     int32_t FSwitchQty = 2;
