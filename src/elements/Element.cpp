@@ -58,6 +58,11 @@ TKXElement::TKXElement(TKXElement* mainElement)
     show();
 }
 
+TKXElement::TKXElement(TInputKind inputKind, QSize size) : TKXElement(nullptr) {
+    InputKind = inputKind;
+    SetSize(size.width(), size.height());
+}
+
 TKXElement::~TKXElement() {
     // Sub-elements go first, while this element is still whole.
     for (TKXElement* sub : findChildren<TKXElement*>(Qt::FindDirectChildrenOnly)) {

@@ -160,8 +160,13 @@ class TKXElement : public QWidget, public TKXElementCore, public TFileObject {
     QWidget* ErrorCorner() const { return errorCorner_; }
 
   protected:
-    // For the instrument constructors, in their order: the class (gives the file set), then
-    // the size, then the resize handler, then the image.
+    // An instrument, a main element on the current sheet: its input is of `inputKind` and it
+    // starts at `size`. Its class is set by the class's create routine (RegisterInstrument),
+    // once the instrument is built.
+    TKXElement(TInputKind inputKind, QSize size);
+
+    // For the instrument constructors, in their order after the size: the resize handler,
+    // then the image.
     void SetClass(const TElementClass* elementClass) { class_ = elementClass; }
     void SetSize(int32_t width, int32_t height);
     void InstallResizeHandler() { resizeHandler_ = true; }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace melvort {
@@ -24,7 +25,7 @@ class TElementClass {
     QString AddCaption;
 
     // Creates a new element of the class on the current sheet (at 0, 0), whether or not the
-    // sheet has room (see TPanelBounds).
+    // sheet has room (see TPanelBounds); the element knows its class when it returns.
     std::function<TKXElement*()> Create;
     // Adds the rows of the class's property listing to the listing being built.
     std::function<void()> AddRows;
@@ -66,5 +67,25 @@ class TElementClasses {
   private:
     std::vector<std::unique_ptr<TElementClass>> classes_;
 };
+
+// Registers the instrument class T under its SectionName with the add button `addCaption`:
+// its create routine, which also tells the new element its class, and T's properties, from
+// its DeclareProperties or, for a class not yet declared that way, its AddRows and AddKeys.
+// T befriends this helper, so those stay private to T.
+template <class T>
+void RegisterInstrument(TElementClasses& classes, QString addCaption) {
+    TElementClass& c = classes.Register(T::SectionName, std::move(addCaption));
+    c.Create = [&c]() -> TKXElement* {
+        T* element = new T();
+        element->SetClass(&c);
+        return element;
+    };
+    if constexpr (requires { &T::DeclareProperties; }) {
+        c.DeclareProperties(&T::DeclareProperties);
+    } else {
+        c.AddRows = &T::AddRows;
+        c.AddKeys = &T::AddKeys;
+    }
+}
 
 }  // namespace melvort

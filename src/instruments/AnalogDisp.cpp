@@ -5,7 +5,6 @@
 
 #include "core/FileLoad.h"
 #include "core/NumberText.h"
-#include "elements/ElementClass.h"
 #include "elements/Workspace.h"
 #include "instruments/AnalogScale.h"
 #include "instruments/Caption.h"
@@ -30,16 +29,7 @@ QLabel* NewScaleLabel(QWidget* parent, int top) {
 
 }  // namespace
 
-void TKXAnalogDisp::Register(TElementClasses& classes) {
-    TElementClass& c = classes.Register(SectionName, QStringLiteral("Analoganzeige"));
-    c.Create = [] { return new TKXAnalogDisp(); };
-    c.DeclareProperties(&TKXAnalogDisp::DeclareProperties);
-}
-
-TKXAnalogDisp::TKXAnalogDisp() {
-    InputKind = kNumericInput;
-    SetClass(WS().Classes.Find(SectionName));
-    SetSize(200, 40);
+TKXAnalogDisp::TKXAnalogDisp() : TKXElement(kNumericInput, QSize(200, 40)) {
     scale_ = new TAnalogDisp(this);
     scale_->move(0, 0);
     scale_->show();

@@ -28,8 +28,9 @@ class TKXAnalogDisp : public TKXElement {
     static constexpr int32_t MaxSpacing = 1000;
     static constexpr int32_t MaxSubspacing = 1000;
 
-    // Registers the class: section, add button "Analoganzeige", listing and keys.
-    static void Register(TElementClasses& classes);
+    // Registered by RegisterInstrument, which reads the private property declarations.
+    template <class T>
+    friend void RegisterInstrument(TElementClasses& classes, QString addCaption);
 
     // A new gauge on the current sheet at 0, 0, 200 x 40, scale 0 ... 100, needle at 0.
     TKXAnalogDisp();

@@ -8,7 +8,6 @@
 #include "core/NumberText.h"
 #include "core/Terminal.h"
 #include "elements/EditMode.h"
-#include "elements/ElementClass.h"
 #include "elements/Workspace.h"
 #include "instruments/Anim.h"
 #include "instruments/BarControl.h"
@@ -44,19 +43,10 @@ QLabel* NewMarkLabel(QWidget* parent, Qt::Alignment alignment) {
 
 }  // namespace
 
-void TKXBargraph::Register(TElementClasses& classes) {
-    TElementClass& c = classes.Register(SectionName, QStringLiteral("Balken"));
-    c.Create = [] { return new TKXBargraph(); };
-    c.DeclareProperties(&TKXBargraph::DeclareProperties);
-}
-
-TKXBargraph::TKXBargraph() {
-    InputKind = kNumericInput;
-    SetClass(WS().Classes.Find(SectionName));
+TKXBargraph::TKXBargraph() : TKXElement(kNumericInput, QSize(50, 100)) {
     output_ = new TKXElement(this);
     output_->InputKind = kOutput;
     SetBckGndColor(Rgb(166, 166, 166));
-    SetSize(50, 100);
     bar_ = new TBargraph(this);
     bar_->SetBckGndColor(Rgb(112, 112, 112));
     bar_->SetLightColor(Rgb(255, 128, 0));

@@ -31,8 +31,9 @@ class TKXBargraph : public TKXElement {
     static constexpr int32_t ModeOutput = 1;
     static constexpr int32_t ModeInOut = 2;
 
-    // Registers the class: section, add button "Balken", listing and keys.
-    static void Register(TElementClasses& classes);
+    // Registered by RegisterInstrument, which reads the private property declarations.
+    template <class T>
+    friend void RegisterInstrument(TElementClasses& classes, QString addCaption);
 
     // A new vertical bar graph on the current sheet at 0, 0, 50 x 100, half lit.
     TKXBargraph();

@@ -7,7 +7,6 @@
 
 #include "core/FileLoad.h"
 #include "core/Terminal.h"
-#include "elements/ElementClass.h"
 #include "elements/Workspace.h"
 #include "instruments/Anim.h"
 #include "properties/EntryKinds.h"
@@ -39,17 +38,7 @@ std::string_view NumberCommand(TCommandBuffer& buffer, int32_t channel, bool on)
 
 }  // namespace
 
-void TKXButton::Register(TElementClasses& classes) {
-    TElementClass& c = classes.Register(SectionName, QStringLiteral("Taster"));
-    c.Create = [] { return new TKXButton(); };
-    c.AddRows = &TKXButton::AddRows;
-    c.AddKeys = &TKXButton::AddKeys;
-}
-
-TKXButton::TKXButton() {
-    InputKind = kOutput;
-    SetClass(WS().Classes.Find(SectionName));
-    SetSize(100, 50);
+TKXButton::TKXButton() : TKXElement(kOutput, QSize(100, 50)) {
     FButton = new QPushButton(QStringLiteral("Start"), this);
     FButton->setGeometry(6, 6, width() - 12, height() - 12);
     FButton->show();

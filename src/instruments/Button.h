@@ -19,8 +19,9 @@ class TKXButton : public TKXElement {
   public:
     static constexpr const char* SectionName = "KXBUTTON";
 
-    // Registers the class: section, add button "Taster", listing and keys.
-    static void Register(TElementClasses& classes);
+    // Registered by RegisterInstrument, which reads the private property declarations.
+    template <class T>
+    friend void RegisterInstrument(TElementClasses& classes, QString addCaption);
 
     // A new button on the current sheet at 0, 0, 100 x 50, grey, reading "Start".
     TKXButton();

@@ -15,7 +15,6 @@
 #include "core/FileLoad.h"
 #include "core/NumberText.h"
 #include "core/ReplayTimeline.h"
-#include "elements/ElementClass.h"
 #include "elements/Workspace.h"
 #include "instruments/ChartPlot.h"
 #include "properties/EntryKinds.h"
@@ -46,16 +45,15 @@ std::function<void(QWidget*, const QString&)> TChartElement::ShowError = [](QWid
 };
 
 TChartElement::TChartElement(const std::vector<TColor>& curveColors)
-    : store_(curveColors.size()),
+    : TKXElement(kNumericInput, QSize(300, 200)),
+      store_(curveColors.size()),
       exchange_(curveColors.size() + 1),
       row_(curveColors.size() + 1, 0.0),
       breakRow_(curveColors.size() + 1, std::numeric_limits<double>::quiet_NaN()),
       FCurveColors(curveColors) {
-    InputKind = kNumericInput;
     // The frame and the plot cover every pixel. Saying so lets Qt skip the charts that lie
     // wholly under it, which would otherwise each paint and take their plot's pictures.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    SetSize(300, 200);
     caption_ = CreateCaptionLabel(this);
     plot_ = new TChartPlot(this, store_);
     const int fw = GetFrameWidth();

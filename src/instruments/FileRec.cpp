@@ -17,7 +17,6 @@
 #include "core/RegularFile.h"
 #include "core/ReplayTimeline.h"
 #include "core/Terminal.h"
-#include "elements/ElementClass.h"
 #include "elements/Workspace.h"
 #include "instruments/ElementPictures.h"
 #include "properties/EntryKinds.h"
@@ -111,17 +110,7 @@ void TKXFileRec::ResetClocks() {
     WallNow = [] { return QDateTime::currentDateTime(); };
 }
 
-void TKXFileRec::Register(TElementClasses& classes) {
-    TElementClass& c = classes.Register(SectionName, QStringLiteral("Dateirekorder"));
-    c.Create = [] { return new TKXFileRec(); };
-    c.AddRows = &TKXFileRec::AddRows;
-    c.AddKeys = &TKXFileRec::AddKeys;
-}
-
-TKXFileRec::TKXFileRec() {
-    InputKind = kNumericInput;
-    SetClass(WS().Classes.Find(SectionName));
-    SetSize(120, 40);
+TKXFileRec::TKXFileRec() : TKXElement(kNumericInput, QSize(120, 40)) {
     // The labels first: the frame width setter lays them out.
     FNameLabel = MakeLabel(this, 28, 0);
     FFileLabel = MakeLabel(this, 3, 20);

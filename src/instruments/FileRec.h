@@ -33,7 +33,9 @@ class TKXFileRec : public TKXElement {
     static constexpr const char* DefaultFileName = "record.dat";
     static constexpr TColor ErrorColor = 0x0000FF;  // red
 
-    static void Register(TElementClasses& classes);
+    // Registered by RegisterInstrument, which reads the private property declarations.
+    template <class T>
+    friend void RegisterInstrument(TElementClasses& classes, QString addCaption);
 
     // The clocks: a millisecond tick count and the wall clock of the date lines. Tests
     // replace them; ResetClocks puts the system's back.

@@ -11,7 +11,6 @@
 #include "core/ForwardLoop.h"
 #include "core/NumberText.h"
 #include "core/Terminal.h"
-#include "elements/ElementClass.h"
 #include "elements/Workspace.h"
 #include "instruments/ElementPictures.h"
 #include "properties/EntryKinds.h"
@@ -37,20 +36,11 @@ QLabel* MakeLabel(QWidget* parent, int left, int top) {
 
 }  // namespace
 
-void TKXInOut::Register(TElementClasses& classes) {
-    TElementClass& c = classes.Register(SectionName, QStringLiteral("E/A-Kanal"));
-    c.Create = [] { return new TKXInOut(); };
-    c.AddRows = &TKXInOut::AddRows;
-    c.AddKeys = &TKXInOut::AddKeys;
-}
-
-TKXInOut::TKXInOut() : FTerminal(WS().Terminal) {
-    InputKind = kInputOutput;
-    SetClass(WS().Classes.Find(SectionName));
+TKXInOut::TKXInOut()
+    : TKXElement(kInputOutput, QSize(120, kNameShownHeight)), FTerminal(WS().Terminal) {
     FOutput = new TKXElement(this);
     FOutput->InDisplayList = false;
     FOutput->InputKind = kOutput;
-    SetSize(120, kNameShownHeight);
     // The labels first: the frame width setter lays them out.
     FNameLabel = MakeLabel(this, 3, 0);
     FInputLabel = MakeLabel(this, 28, 20);

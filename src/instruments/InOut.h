@@ -23,7 +23,9 @@ class TKXInOut : public TKXElement {
   public:
     static constexpr const char* SectionName = "KXINOUT";
 
-    static void Register(TElementClasses& classes);
+    // Registered by RegisterInstrument, which reads the private property declarations.
+    template <class T>
+    friend void RegisterInstrument(TElementClasses& classes, QString addCaption);
 
     // A new in/out on the current sheet at 0, 0, 120 x 60, grey, named "E/A-Kanal".
     TKXInOut();

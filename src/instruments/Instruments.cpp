@@ -19,22 +19,21 @@ namespace melvort {
 
 // Order of the classes, which is the order of the add buttons: analog gauge, numeric display,
 // time chart, multi time chart, remote label, string send, button, switch, LED, file recorder,
-// picture, in/out channel, bar graph. Each instrument registers itself at its place in this
-// list.
+// picture, in/out channel, bar graph; each with the caption of its add button.
 void RegisterElementClasses(TElementClasses& classes) {
-    TKXAnalogDisp::Register(classes);
-    TKXNumericDisp::Register(classes);
-    TKXTimeChart::Register(classes);
-    TKXMultiTimeChart::Register(classes);
-    TKXRemoteLabel::Register(classes);
-    TKXStringSend::Register(classes);
-    TKXButton::Register(classes);
-    TKXSwitch::Register(classes);
-    TKXled::Register(classes);
-    TKXFileRec::Register(classes);
-    TKXPicture::Register(classes);
-    TKXInOut::Register(classes);
-    TKXBargraph::Register(classes);
+    RegisterInstrument<TKXAnalogDisp>(classes, QStringLiteral("Analoganzeige"));
+    RegisterInstrument<TKXNumericDisp>(classes, QStringLiteral("Digitalanzeige"));
+    RegisterInstrument<TKXTimeChart>(classes, QStringLiteral("Zeitdiagramm"));
+    RegisterInstrument<TKXMultiTimeChart>(classes, QStringLiteral("Mehrfachzeitdiagramm"));
+    RegisterInstrument<TKXRemoteLabel>(classes, QStringLiteral("Fernanzeige"));
+    RegisterInstrument<TKXStringSend>(classes, QStringLiteral("Zeichenausgabe"));
+    RegisterInstrument<TKXButton>(classes, QStringLiteral("Taster"));
+    RegisterInstrument<TKXSwitch>(classes, QStringLiteral("Schalter"));
+    RegisterInstrument<TKXled>(classes, QStringLiteral("LED"));
+    RegisterInstrument<TKXFileRec>(classes, QStringLiteral("Dateirekorder"));
+    RegisterInstrument<TKXPicture>(classes, QStringLiteral("Bildanzeige"));
+    RegisterInstrument<TKXInOut>(classes, QStringLiteral("E/A-Kanal"));
+    RegisterInstrument<TKXBargraph>(classes, QStringLiteral("Balken"));
 }
 
 }  // namespace melvort

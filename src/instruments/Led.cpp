@@ -17,12 +17,6 @@
 
 namespace melvort {
 
-void TKXled::Register(TElementClasses& classes) {
-    TElementClass& c = classes.Register(SectionName, QStringLiteral("LED"));
-    c.Create = [] { return new TKXled(); };
-    c.DeclareProperties(&TKXled::DeclareProperties);
-}
-
 const std::array<TColor, 11>& TKXled::DefaultColors() {
     static const std::array<TColor, 11> colors{
         Rgb(34, 17, 0),   Rgb(19, 241, 7),  Rgb(255, 0, 0),    Rgb(255, 255, 0),
@@ -31,10 +25,10 @@ const std::array<TColor, 11>& TKXled::DefaultColors() {
     return colors;
 }
 
-TKXled::TKXled() : FColors(DefaultColors()), FLamp(DefaultColors()[0]) {
-    InputKind = kNumericInput;
-    SetClass(WS().Classes.Find(SectionName));
-    SetSize(50, 50);
+TKXled::TKXled()
+    : TKXElement(kNumericInput, QSize(50, 50)),
+      FColors(DefaultColors()),
+      FLamp(DefaultColors()[0]) {
     FFont = FromQFont(font(), CaptionColor);
     InstallResizeHandler();
     PanelResize();

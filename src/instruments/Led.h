@@ -22,8 +22,9 @@ class TKXled : public TKXElement {
     static constexpr const char* SectionName = "KXLED";
     static constexpr TColor CaptionColor = 0x808080;
 
-    // Registers the class: section, add button "LED", listing and keys.
-    static void Register(TElementClasses& classes);
+    // Registered by RegisterInstrument, which reads the private property declarations.
+    template <class T>
+    friend void RegisterInstrument(TElementClasses& classes, QString addCaption);
     // The colours of a new LED: index 0 is the night colour, 1 ... 10 the light colours.
     static const std::array<TColor, 11>& DefaultColors();
 

@@ -4,8 +4,6 @@
 #include <QLabel>
 
 #include "core/FileLoad.h"
-#include "elements/ElementClass.h"
-#include "elements/Workspace.h"
 #include "instruments/CaptionGroup.h"
 #include "instruments/ChartPlot.h"
 #include "properties/EntryKinds.h"
@@ -32,15 +30,8 @@ void TChartInput::SetValue(double value) {
     MainElement()->SetChanged(true);
 }
 
-void TKXMultiTimeChart::Register(TElementClasses& classes) {
-    TElementClass& c = classes.Register(SectionName, QStringLiteral("Mehrfachzeitdiagramm"));
-    c.Create = [] { return new TKXMultiTimeChart(); };
-    c.DeclareProperties(&TKXMultiTimeChart::DeclareProperties);
-}
-
 TKXMultiTimeChart::TKXMultiTimeChart()
     : TChartElement(std::vector<TColor>(kDefaultCurveColors.begin(), kDefaultCurveColors.end())) {
-    SetClass(WS().Classes.Find(SectionName));
     CreateEditComp();
     std::vector<const TKXElementCore*> inputs{this};
     InputTitle = InputRowTitle(1);

@@ -35,8 +35,9 @@ class TKXMultiTimeChart : public TChartElement {
         0x4E34A7,  // (167, 52, 78)
     };
 
-    // Registers the class: section, add button "Mehrfachzeitdiagramm", listing and keys.
-    static void Register(TElementClasses& classes);
+    // Registered by RegisterInstrument, which reads the private property declarations.
+    template <class T>
+    friend void RegisterInstrument(TElementClasses& classes, QString addCaption);
 
     // A new chart on the current sheet at 0, 0, 300 x 200, inputs "#5", "#5+2", "#5+4",
     // "#5+6", all active, idle.

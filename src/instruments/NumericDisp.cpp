@@ -7,7 +7,6 @@
 
 #include "core/FileLoad.h"
 #include "core/NumberText.h"
-#include "elements/ElementClass.h"
 #include "elements/Workspace.h"
 #include "instruments/CaptionGroup.h"
 #include "instruments/NumberGlyphs.h"
@@ -18,16 +17,7 @@
 
 namespace melvort {
 
-void TKXNumericDisp::Register(TElementClasses& classes) {
-    TElementClass& c = classes.Register(SectionName, QStringLiteral("Digitalanzeige"));
-    c.Create = [] { return new TKXNumericDisp(); };
-    c.DeclareProperties(&TKXNumericDisp::DeclareProperties);
-}
-
-TKXNumericDisp::TKXNumericDisp() {
-    InputKind = kNumericInput;
-    SetClass(WS().Classes.Find(SectionName));
-    SetSize(200, 50);
+TKXNumericDisp::TKXNumericDisp() : TKXElement(kNumericInput, QSize(200, 50)) {
     FFont = font();
     FFont.setPointSize(LabelFontSize);
     valueText_ = QStringLiteral("0,00");

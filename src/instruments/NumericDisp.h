@@ -23,8 +23,9 @@ class TKXNumericDisp : public TKXElement {
     static constexpr size_t MaxUnitLength = 10;
     static constexpr int LabelFontSize = 16;
 
-    // Registers the class: section, add button "Digitalanzeige", listing and keys.
-    static void Register(TElementClasses& classes);
+    // Registered by RegisterInstrument, which reads the private property declarations.
+    template <class T>
+    friend void RegisterInstrument(TElementClasses& classes, QString addCaption);
 
     // A new display on the current sheet at 0, 0, 200 x 50, showing "0".
     TKXNumericDisp();

@@ -51,25 +51,16 @@ const std::string kNoFile;
 
 }  // namespace
 
-void TKXPicture::Register(TElementClasses& classes) {
-    TElementClass& c = classes.Register(SectionName, QStringLiteral("Bildanzeige"));
-    c.Create = [] { return new TKXPicture(); };
-    c.DeclareProperties(&TKXPicture::DeclareProperties);
-}
-
 const std::vector<std::string>& TKXPicture::ViewModeNames() {
     static const std::vector<std::string> names{"fit", "stretch", "fixWidth", "fixHeight", "orig"};
     return names;
 }
 
-TKXPicture::TKXPicture() {
-    InputKind = kNumericInput;
+TKXPicture::TKXPicture() : TKXElement(kNumericInput, QSize(200, 200)) {
     // Frame and background fill every pixel with opaque colours. Saying so lets Qt skip the
     // pictures that lie wholly under it; each would otherwise paint and keep a picture of its
     // size.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    SetClass(WS().Classes.Find(SectionName));
-    SetSize(200, 200);
     FFont = FromQFont(font(), CaptionColor);
     TKXElement::SetInitValue(1.0);
     InstallResizeHandler();

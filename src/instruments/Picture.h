@@ -27,8 +27,9 @@ class TKXPicture : public TKXElement {
     // How a picture fills the area inside the frame.
     enum TViewMode : int32_t { Fit = 0, Stretch = 1, FixWidth = 2, FixHeight = 3, Orig = 4 };
 
-    // Registers the class: section, add button "Bildanzeige", listing and keys.
-    static void Register(TElementClasses& classes);
+    // Registered by RegisterInstrument, which reads the private property declarations.
+    template <class T>
+    friend void RegisterInstrument(TElementClasses& classes, QString addCaption);
     // Names of the view modes in the project file.
     static const std::vector<std::string>& ViewModeNames();
 

@@ -4,8 +4,6 @@
 #include <algorithm>
 
 #include "core/FileLoad.h"
-#include "elements/ElementClass.h"
-#include "elements/Workspace.h"
 #include "properties/EntryKinds.h"
 #include "properties/QtConvert.h"
 
@@ -16,17 +14,7 @@ constexpr char kEmptyText[] = "leer";
 
 }  // namespace
 
-void TKXRemoteLabel::Register(TElementClasses& classes) {
-    TElementClass& c = classes.Register(SectionName, QStringLiteral("Fernanzeige"));
-    c.Create = [] { return new TKXRemoteLabel(); };
-    c.AddRows = &TKXRemoteLabel::AddRows;
-    c.AddKeys = &TKXRemoteLabel::AddKeys;
-}
-
-TKXRemoteLabel::TKXRemoteLabel() {
-    InputKind = kStringInput;
-    SetClass(WS().Classes.Find(SectionName));
-    SetSize(200, 50);
+TKXRemoteLabel::TKXRemoteLabel() : TKXElement(kStringInput, QSize(200, 50)) {
     FLabel = new QLabel(QString::fromUtf8(kEmptyText), this);
     // Device text is shown as it came, never read as markup.
     FLabel->setTextFormat(Qt::PlainText);

@@ -17,8 +17,9 @@ class TKXRemoteLabel : public TKXElement {
     static constexpr const char* SectionName = "KXREMOTELABEL";
     static constexpr int LabelFontSize = 12;
 
-    // Registers the class: section, add button "Fernanzeige", listing and keys.
-    static void Register(TElementClasses& classes);
+    // Registered by RegisterInstrument, which reads the private property declarations.
+    template <class T>
+    friend void RegisterInstrument(TElementClasses& classes, QString addCaption);
 
     // A new label on the current sheet at 0, 0, 200 x 50, reading "leer".
     TKXRemoteLabel();

@@ -10,7 +10,6 @@
 #include "core/CommandText.h"
 #include "core/FileLoad.h"
 #include "core/Terminal.h"
-#include "elements/ElementClass.h"
 #include "elements/Workspace.h"
 #include "instruments/Anim.h"
 #include "instruments/ElementPictures.h"
@@ -39,17 +38,7 @@ QPixmap SendGlyph(int side) {
 
 }  // namespace
 
-void TKXStringSend::Register(TElementClasses& classes) {
-    TElementClass& c = classes.Register(SectionName, QStringLiteral("Zeichenausgabe"));
-    c.Create = [] { return new TKXStringSend(); };
-    c.AddRows = &TKXStringSend::AddRows;
-    c.AddKeys = &TKXStringSend::AddKeys;
-}
-
-TKXStringSend::TKXStringSend() {
-    InputKind = kOutput;
-    SetClass(WS().Classes.Find(SectionName));
-    SetSize(200, 50);
+TKXStringSend::TKXStringSend() : TKXElement(kOutput, QSize(200, 50)) {
     FTextBox = new QWidget(this);
     FTextBox->setAutoFillBackground(true);
     QPalette boxPalette = FTextBox->palette();

@@ -20,7 +20,9 @@ class TKXStringSend : public TKXElement {
   public:
     static constexpr const char* SectionName = "KXSTRINGSEND";
 
-    static void Register(TElementClasses& classes);
+    // Registered by RegisterInstrument, which reads the private property declarations.
+    template <class T>
+    friend void RegisterInstrument(TElementClasses& classes, QString addCaption);
 
     // A new string send element on the current sheet at 0, 0, 200 x 50.
     TKXStringSend();

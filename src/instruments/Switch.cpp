@@ -9,7 +9,6 @@
 #include "core/FileLoad.h"
 #include "core/Terminal.h"
 #include "elements/EditMode.h"
-#include "elements/ElementClass.h"
 #include "elements/Workspace.h"
 #include "instruments/Anim.h"
 #include "properties/EntryKinds.h"
@@ -155,16 +154,7 @@ void TSwitch::mouseReleaseEvent(QMouseEvent* event) {
 
 // --- TKXSwitch
 
-void TKXSwitch::Register(TElementClasses& classes) {
-    TElementClass& c = classes.Register(SectionName, QStringLiteral("Schalter"));
-    c.Create = [] { return new TKXSwitch(); };
-    c.DeclareProperties(&TKXSwitch::DeclareProperties);
-}
-
-TKXSwitch::TKXSwitch() {
-    InputKind = kOutput;
-    SetClass(WS().Classes.Find(SectionName));
-    SetSize(120, 50);
+TKXSwitch::TKXSwitch() : TKXElement(kOutput, QSize(120, 50)) {
     SetBckGndColor(kSwitchBackground);
     for (int i = 0; i < MaxSwitches; ++i) {
         auto* s = new TSwitch(this, i);

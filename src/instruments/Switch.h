@@ -61,7 +61,9 @@ class TKXSwitch : public TKXElement {
     static constexpr int MaxSwitches = 10;
     enum TMode : int32_t { kXor = 0, kSwitchbar = 1, kDipSwitch = 2 };
 
-    static void Register(TElementClasses& classes);
+    // Registered by RegisterInstrument, which reads the private property declarations.
+    template <class T>
+    friend void RegisterInstrument(TElementClasses& classes, QString addCaption);
 
     // A new switch on the current sheet at 0, 0, 120 x 50: "Aus" (pressed) and "Ein".
     TKXSwitch();

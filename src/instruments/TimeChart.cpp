@@ -1,22 +1,13 @@
 #include "TimeChart.h"
 
 #include "core/FileLoad.h"
-#include "elements/ElementClass.h"
-#include "elements/Workspace.h"
 #include "instruments/CaptionGroup.h"
 #include "properties/EntryKinds.h"
 #include "properties/PropertyList.h"
 
 namespace melvort {
 
-void TKXTimeChart::Register(TElementClasses& classes) {
-    TElementClass& c = classes.Register(SectionName, QStringLiteral("Zeitdiagramm"));
-    c.Create = [] { return new TKXTimeChart(); };
-    c.DeclareProperties(&TKXTimeChart::DeclareProperties);
-}
-
 TKXTimeChart::TKXTimeChart() : TChartElement({kDefaultCurveColor}) {
-    SetClass(WS().Classes.Find(SectionName));
     SetInputs({this});
     CreateEditComp();
 }

@@ -16,8 +16,9 @@ class TKXTimeChart : public TChartElement {
     static constexpr const char* SectionName = "KXTIMECHART";
     static constexpr TColor kDefaultCurveColor = 0x1C46F0;  // (240, 70, 28)
 
-    // Registers the class: section, add button "Zeitdiagramm", listing and keys.
-    static void Register(TElementClasses& classes);
+    // Registered by RegisterInstrument, which reads the private property declarations.
+    template <class T>
+    friend void RegisterInstrument(TElementClasses& classes, QString addCaption);
 
     // A new chart on the current sheet at 0, 0, 300 x 200, idle.
     TKXTimeChart();
