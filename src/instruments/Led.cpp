@@ -170,8 +170,7 @@ void TKXled::SetFont(const TFontSpec& font) {
 }
 
 const QPixmap& TKXled::Overlay() {
-    const TOverlayKey key{size(), devicePixelRatioF(), PenColor(), GetFrameWidth(), FCaption,
-                          FFont};
+    const TFrameCaptionKey key = TFrameCaptionKey::Of(*this, FCaption, FFont);
     if (key == FOverlayKey && !FOverlay.isNull()) {
         return FOverlay;
     }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "elements/Element.h"
+#include "instruments/FrameCaptionKey.h"
 
 namespace melvort {
 
@@ -86,16 +87,7 @@ class TKXled : public TKXElement {
     // Set while a queued colour change is on its way to the user-interface thread.
     std::atomic<bool> FApplyQueued{false};
 
-    struct TOverlayKey {
-        QSize Size;
-        qreal Ratio = 0;
-        TColor Pen = 0;
-        int32_t FrameWidth = -1;
-        QString Caption;
-        TFontSpec Font;
-        bool operator==(const TOverlayKey&) const = default;
-    };
-    TOverlayKey FOverlayKey;
+    TFrameCaptionKey FOverlayKey;
     QPixmap FOverlay;
 };
 

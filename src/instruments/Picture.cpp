@@ -300,7 +300,7 @@ void TKXPicture::SetFont(const TFontSpec& font) {
 }
 
 void TKXPicture::UpdateLayers() {
-    const TLayerKey key{size(), devicePixelRatioF(), PenColor(), GetFrameWidth(), FCaption, FFont};
+    const TFrameCaptionKey key = TFrameCaptionKey::Of(*this, FCaption, FFont);
     if (key == FLayerKey && !FBackLayer.isNull()) {
         return;
     }

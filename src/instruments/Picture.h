@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "elements/Element.h"
+#include "instruments/FrameCaptionKey.h"
 
 namespace melvort {
 
@@ -104,16 +105,7 @@ class TKXPicture : public TKXElement {
     QString FCaption;
     bool FAutoSizing = false;
 
-    struct TLayerKey {
-        QSize Size;
-        qreal Ratio = 0;
-        TColor Pen = 0;
-        int32_t FrameWidth = -1;
-        QString Caption;
-        TFontSpec Font;
-        bool operator==(const TLayerKey&) const = default;
-    };
-    TLayerKey FLayerKey;
+    TFrameCaptionKey FLayerKey;
     QPixmap FBackLayer;
     QPixmap FCaptionLayer;
 
