@@ -5,6 +5,7 @@
 
 #include "core/FileLoad.h"
 #include "properties/EntryKinds.h"
+#include "properties/PropertyList.h"
 #include "properties/QtConvert.h"
 
 namespace melvort {
@@ -68,33 +69,28 @@ void TKXRemoteLabel::SetFont(const TFontSpec& font) {
     RefreshEditComp();
 }
 
-void TKXRemoteLabel::AddRows() {
+void TKXRemoteLabel::DeclareProperties(TPropertyList& list) {
     using C = TKXRemoteLabel;
-    TEEETitel::Add(QStringLiteral("Fernanzeige"));
-    TEEELinie::Add();
-    TEEEZeichenfeld::Add(QStringLiteral("Name"), DenomAccess());
-    TEEEEingang::Add(SourceAccess());
-    TEEELinie::Add();
-    AddBoundsRows();
-    TEEELinie::Add();
-    TEEEFont::Add(QStringLiteral("Schriftart"), Bind<C>(&C::GetFont, &C::SetFont));
-    AddBackgroundAndFrameRows();
-    TEEELinie::Add();
-    TEEEBeschreibung::Add(
+    list.Title(QStringLiteral("Fernanzeige"));
+    list.Line();
+    list.Property(DenomAccess())
+        .Row<TEEEZeichenfeld>(QStringLiteral("Name"))
+        .Key<TFLEString>(0, "denom");
+    list.Property(SourceAccess()).Row<TEEEEingang>().Key<TFLEString>(1, "source");
+    list.Line();
+    DeclareBounds(list, 2);
+    list.Line();
+    list.Property(Bind<C>(&C::GetFont, &C::SetFont))
+        .Row<TEEEFont>(QStringLiteral("Schriftart"))
+        .Key<TFLEFont>(3, "font");
+    DeclareBackgroundAndFrame(list, 4);
+    list.Line();
+    list.Description(
         100, QStringLiteral("Zeigt Zeichenfolge (\"S\") an, die über den in Signaleingang "
                             "definierten Kanal eingeht.\r\n"
                             "Bsp: Mit Eingang \"#5\" erscheint die Anzeige \"Eins\" beim Befehl "
                             "\"#5SEins;\""));
-    TEEELinie::Add();
-}
-
-void TKXRemoteLabel::AddKeys(TFLSet& set) {
-    using C = TKXRemoteLabel;
-    set.AddString("denom", DenomAccess());
-    set.AddString("source", SourceAccess());
-    AddBoundsKeys(set);
-    set.AddFont("font", Bind<C>(&C::GetFont, &C::SetFont));
-    AddBackgroundAndFrameKeys(set);
+    list.Line();
 }
 
 }  // namespace melvort

@@ -7,7 +7,7 @@ class QLabel;
 namespace melvort {
 
 class TElementClasses;
-class TFLSet;
+class TPropertyList;
 
 // The remote label: shows the last text the device sent as a string command on the channel
 // of its input, at the refresh tick. Numbers leave the text unchanged.
@@ -36,8 +36,7 @@ class TKXRemoteLabel : public TKXElement {
     QLabel* Label() const { return FLabel; }
 
   private:
-    static void AddRows();
-    static void AddKeys(TFLSet& set);
+    static void DeclareProperties(TPropertyList& list);
 
     QLabel* FLabel = nullptr;
 };
