@@ -28,7 +28,7 @@ const std::array<TColor, 11>& TKXled::DefaultColors() {
 TKXled::TKXled()
     : TKXElement(kNumericInput, QSize(50, 50)),
       FColors(DefaultColors()),
-      FLamp(DefaultColors()[0]) {
+      lamp_(DefaultColors()[0]) {
     FFont = FromQFont(font(), CaptionColor);
     InstallResizeHandler();
     PanelResize();
@@ -45,19 +45,19 @@ void TKXled::SetValue(double value) {
     // One call on its way is enough: it shows the latest value when it runs. Both sides swap
     // the flag, so either the call on its way takes this value or this swap finds the flag
     // cleared and sends a new call.
-    if (!FApplyQueued.exchange(true, std::memory_order_acq_rel)) {
+    if (!applyQueued_.exchange(true, std::memory_order_acq_rel)) {
         PostToUserInterface(this, [this] { ApplyColorOfValue(); });
     }
 }
 
 void TKXled::ApplyColorOfValue() {
     // Cleared before reading the value, so a value stored after the read queues a new call.
-    FApplyQueued.exchange(false, std::memory_order_acq_rel);
+    applyQueued_.exchange(false, std::memory_order_acq_rel);
     const TColor color = ColorForValue(Value());
-    if (color == FLamp) {
+    if (color == lamp_) {
         return;
     }
-    FLamp = color;
+    lamp_ = color;
     update(LampRect());
     if (WS().Edit.EditMode) {
         RefreshEditComp();
@@ -74,14 +74,14 @@ QRect TKXled::LampRect() const {
 }
 
 void TKXled::SetBckGndColor(TColor color) {
-    FLamp = color;
+    lamp_ = color;
     update();
     RefreshEditComp();
 }
 
 void TKXled::UpdateCaption() {
     const TCaptionParts parts{GetDenom(), {}, Source, FShowDenom, false, FShowSource};
-    FCaption = Q(NameSourceCaption(parts));
+    caption_ = Q(NameSourceCaption(parts));
     update();
 }
 
@@ -170,15 +170,15 @@ void TKXled::SetFont(const TFontSpec& font) {
 }
 
 const QPixmap& TKXled::Overlay() {
-    const TFrameCaptionKey key = TFrameCaptionKey::Of(*this, FCaption, FFont);
-    if (key == FOverlayKey && !FOverlay.isNull()) {
-        return FOverlay;
+    const TFrameCaptionKey key = TFrameCaptionKey::Of(*this, caption_, FFont);
+    if (key == overlayKey_ && !overlay_.isNull()) {
+        return overlay_;
     }
-    FOverlayKey = key;
-    FOverlay = QPixmap(size() * key.Ratio);
-    FOverlay.setDevicePixelRatio(key.Ratio);
-    FOverlay.fill(Qt::transparent);
-    QPainter painter(&FOverlay);
+    overlayKey_ = key;
+    overlay_ = QPixmap(size() * key.Ratio);
+    overlay_.setDevicePixelRatio(key.Ratio);
+    overlay_.fill(Qt::transparent);
+    QPainter painter(&overlay_);
     const int fw = GetFrameWidth();
     if (fw > 0) {
         const QColor pen = ToQColor(PenColor());
@@ -189,13 +189,13 @@ const QPixmap& TKXled::Overlay() {
         painter.fillRect(0, 0, fw, h, pen);
         painter.fillRect(w - fw, 0, fw, h, pen);
     }
-    if (!FCaption.isEmpty()) {
+    if (!caption_.isEmpty()) {
         painter.setFont(ToQFont(FFont));
         painter.setPen(ToQColor(FFont.Color));
         painter.setClipRect(LampRect());
-        painter.drawText(LampRect(), Qt::AlignCenter, FCaption);
+        painter.drawText(LampRect(), Qt::AlignCenter, caption_);
     }
-    return FOverlay;
+    return overlay_;
 }
 
 void TKXled::paintEvent(QPaintEvent*) {
@@ -203,7 +203,7 @@ void TKXled::paintEvent(QPaintEvent*) {
         return;
     }
     QPainter painter(this);
-    painter.fillRect(LampRect(), ToQColor(FLamp));
+    painter.fillRect(LampRect(), ToQColor(lamp_));
     painter.drawPixmap(0, 0, Overlay());
 }
 

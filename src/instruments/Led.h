@@ -40,7 +40,7 @@ class TKXled : public TKXElement {
     void PanelResize() override;
     TKXElement* Clone() override;
     // The lamp is the element's background.
-    TColor GetBckGndColor() const override { return FLamp; }
+    TColor GetBckGndColor() const override { return lamp_; }
     void SetBckGndColor(TColor color) override;
 
     TColor GetNightColor() const { return FColors[0]; }
@@ -60,7 +60,7 @@ class TKXled : public TKXElement {
     TFontSpec GetFont() const { return FFont; }
     void SetFont(const TFontSpec& font);
 
-    const QString& CaptionText() const { return FCaption; }
+    const QString& CaptionText() const { return caption_; }
     // The colour the value selects.
     TColor ColorForValue(double value) const;
     // The area the lamp covers: inside the frame.
@@ -82,13 +82,13 @@ class TKXled : public TKXElement {
     bool FShowDenom = false;
     bool FShowSource = false;
     TFontSpec FFont;
-    QString FCaption;
-    TColor FLamp;
+    QString caption_;
+    TColor lamp_;
     // Set while a queued colour change is on its way to the user-interface thread.
-    std::atomic<bool> FApplyQueued{false};
+    std::atomic<bool> applyQueued_{false};
 
-    TFrameCaptionKey FOverlayKey;
-    QPixmap FOverlay;
+    TFrameCaptionKey overlayKey_;
+    QPixmap overlay_;
 };
 
 }  // namespace melvort
