@@ -92,10 +92,10 @@ void TKXPicture::UpdateDisplay() {
 }
 
 void TKXPicture::SelectPicture(int slot) {
-    if (slot == FCurrent) {
+    if (slot == current_) {
         return;
     }
-    FCurrent = slot;
+    current_ = slot;
     update();
     AutoSize();
 }
@@ -108,7 +108,7 @@ void TKXPicture::SetInitValue(double value) {
 
 void TKXPicture::UpdateCaption() {
     const TCaptionParts parts{GetDenom(), {}, Source, FShowDenom, false, FShowSource};
-    FCaption = Q(NameSourceCaption(parts));
+    caption_ = Q(NameSourceCaption(parts));
     update();
 }
 
@@ -134,7 +134,7 @@ QRect TKXPicture::ContainerRect() const {
 
 const QImage& TKXPicture::Image(int slot) const {
     static const QImage none;
-    return ValidSlot(slot) ? FImages[static_cast<size_t>(slot - 1)] : none;
+    return ValidSlot(slot) ? images_[static_cast<size_t>(slot - 1)] : none;
 }
 
 QRect TKXPicture::PictureRect(int slot) const {
@@ -168,11 +168,11 @@ QRect TKXPicture::PictureRect(int slot) const {
 }
 
 void TKXPicture::AutoSize() {
-    const QImage& image = Image(FCurrent);
-    if (FAutoSizing || image.isNull()) {
+    const QImage& image = Image(current_);
+    if (autoSizing_ || image.isNull()) {
         return;
     }
-    FAutoSizing = true;
+    autoSizing_ = true;
     const int fw = GetFrameWidth();
     const double a = static_cast<double>(image.width()) / image.height();
     switch (FViewMode) {
@@ -201,7 +201,7 @@ void TKXPicture::AutoSize() {
         default:
             break;
     }
-    FAutoSizing = false;
+    autoSizing_ = false;
 }
 
 void TKXPicture::UpdateSizeFields() {
@@ -273,7 +273,7 @@ void TKXPicture::SetPicFileOf(int slot, const std::string& name) {
     const auto i = static_cast<size_t>(slot - 1);
     FFiles[i] = name;
     // A file that cannot be read leaves the slot empty, without a message.
-    FImages[i] = LoadPictureFile(name);
+    images_[i] = LoadPictureFile(name);
     update();
     AutoSize();
     UpdateSizeFields();
@@ -300,49 +300,49 @@ void TKXPicture::SetFont(const TFontSpec& font) {
 }
 
 void TKXPicture::UpdateLayers() {
-    const TFrameCaptionKey key = TFrameCaptionKey::Of(*this, FCaption, FFont);
-    if (key == FLayerKey && !FBackLayer.isNull()) {
+    const TFrameCaptionKey key = TFrameCaptionKey::Of(*this, caption_, FFont);
+    if (key == layerKey_ && !backLayer_.isNull()) {
         return;
     }
-    FLayerKey = key;
+    layerKey_ = key;
     const QRect container = ContainerRect();
 
-    FBackLayer = QPixmap(size() * key.Ratio);
-    FBackLayer.setDevicePixelRatio(key.Ratio);
-    FBackLayer.fill(ToQColor(PenColor()));
+    backLayer_ = QPixmap(size() * key.Ratio);
+    backLayer_.setDevicePixelRatio(key.Ratio);
+    backLayer_.fill(ToQColor(PenColor()));
     {
-        QPainter painter(&FBackLayer);
+        QPainter painter(&backLayer_);
         painter.fillRect(container, ToQColor(ContainerColor));
     }
 
-    FCaptionLayer = QPixmap();
-    if (!FCaption.isEmpty() && !container.isEmpty()) {
-        FCaptionLayer = QPixmap(size() * key.Ratio);
-        FCaptionLayer.setDevicePixelRatio(key.Ratio);
-        FCaptionLayer.fill(Qt::transparent);
-        QPainter painter(&FCaptionLayer);
+    captionLayer_ = QPixmap();
+    if (!caption_.isEmpty() && !container.isEmpty()) {
+        captionLayer_ = QPixmap(size() * key.Ratio);
+        captionLayer_.setDevicePixelRatio(key.Ratio);
+        captionLayer_.fill(Qt::transparent);
+        QPainter painter(&captionLayer_);
         painter.setClipRect(container);
         painter.setFont(ToQFont(FFont));
         painter.setPen(ToQColor(FFont.Color));
-        painter.drawText(container.adjusted(4, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, FCaption);
+        painter.drawText(container.adjusted(4, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, caption_);
     }
 }
 
 const QPixmap& TKXPicture::ScaledPicture(const QRect& target) {
-    const QImage& image = Image(FCurrent);
+    const QImage& image = Image(current_);
     const qreal ratio = devicePixelRatioF();
     const TScaledKey key{image.cacheKey(), target.size(), ratio};
-    if (key == FScaledKey && !FScaled.isNull()) {
-        return FScaled;
+    if (key == scaledKey_ && !scaled_.isNull()) {
+        return scaled_;
     }
-    FScaledKey = key;
+    scaledKey_ = key;
     const QSize pixels = target.size() * ratio;
-    FScaled =
+    scaled_ =
         QPixmap::fromImage(pixels == image.size() ? image
                                                   : image.scaled(pixels, Qt::IgnoreAspectRatio,
                                                                  Qt::SmoothTransformation));
-    FScaled.setDevicePixelRatio(ratio);
-    return FScaled;
+    scaled_.setDevicePixelRatio(ratio);
+    return scaled_;
 }
 
 void TKXPicture::paintEvent(QPaintEvent*) {
@@ -351,17 +351,17 @@ void TKXPicture::paintEvent(QPaintEvent*) {
     }
     UpdateLayers();
     QPainter painter(this);
-    painter.drawPixmap(0, 0, FBackLayer);
+    painter.drawPixmap(0, 0, backLayer_);
     const QRect container = ContainerRect();
-    const QRect picture = PictureRect(FCurrent);
+    const QRect picture = PictureRect(current_);
     if (!picture.isEmpty()) {
         painter.save();
         painter.setClipRect(container);
         painter.drawPixmap(container.topLeft() + picture.topLeft(), ScaledPicture(picture));
         painter.restore();
     }
-    if (!FCaptionLayer.isNull()) {
-        painter.drawPixmap(0, 0, FCaptionLayer);
+    if (!captionLayer_.isNull()) {
+        painter.drawPixmap(0, 0, captionLayer_);
     }
 }
 

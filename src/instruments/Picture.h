@@ -65,15 +65,15 @@ class TKXPicture : public TKXElement {
     void SetFont(const TFontSpec& font);
 
     // The picture shown now (1 ... 10) and the loaded picture of a slot (null when empty).
-    int32_t CurrentPicture() const { return FCurrent; }
+    int32_t CurrentPicture() const { return current_; }
     const QImage& Image(int slot) const;
-    const QString& CaptionText() const { return FCaption; }
+    const QString& CaptionText() const { return caption_; }
     // The area inside the frame that holds the pictures.
     QRect ContainerRect() const;
     // Where picture `slot` is drawn, relative to the container; empty without a picture.
     QRect PictureRect(int slot) const;
     // Whether the frame and background have been drawn into their picture (at a paint).
-    bool LayersDrawn() const { return !FBackLayer.isNull(); }
+    bool LayersDrawn() const { return !backLayer_.isNull(); }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -95,19 +95,19 @@ class TKXPicture : public TKXElement {
     const QPixmap& ScaledPicture(const QRect& target);
 
     std::array<std::string, 10> FFiles;
-    std::array<QImage, 10> FImages;
-    int32_t FCurrent = 1;
+    std::array<QImage, 10> images_;
+    int32_t current_ = 1;
     int32_t FPicQty = 1;
     int32_t FViewMode = FixWidth;
     bool FShowDenom = false;
     bool FShowSource = false;
     TFontSpec FFont;
-    QString FCaption;
-    bool FAutoSizing = false;
+    QString caption_;
+    bool autoSizing_ = false;
 
-    TFrameCaptionKey FLayerKey;
-    QPixmap FBackLayer;
-    QPixmap FCaptionLayer;
+    TFrameCaptionKey layerKey_;
+    QPixmap backLayer_;
+    QPixmap captionLayer_;
 
     struct TScaledKey {
         qint64 Image = 0;
@@ -115,8 +115,8 @@ class TKXPicture : public TKXElement {
         qreal Ratio = 0;
         bool operator==(const TScaledKey&) const = default;
     };
-    TScaledKey FScaledKey;
-    QPixmap FScaled;
+    TScaledKey scaledKey_;
+    QPixmap scaled_;
 };
 
 }  // namespace melvort
