@@ -80,10 +80,10 @@ TSwitch::TSwitch(QWidget* parent, int index) : QWidget(parent), FIndex(index) {
 }
 
 void TSwitch::SetPressed(bool pressed) {
-    if (pressed == FPressed) {
+    if (pressed == pressed_) {
         return;
     }
-    FPressed = pressed;
+    pressed_ = pressed;
     repaint();
 }
 
@@ -134,19 +134,19 @@ QImage TSwitch::PressedLook(int w, int h, const QString& caption, const QFont& f
 
 void TSwitch::paintEvent(QPaintEvent*) {
     const QColor text = palette().color(QPalette::WindowText);
-    const QImage look = FPressed ? PressedLook(width(), height(), FCaption, font(), text)
+    const QImage look = pressed_ ? PressedLook(width(), height(), FCaption, font(), text)
                                  : ReleasedLook(width(), height(), FCaption, font(), text);
     QPainter(this).drawImage(0, 0, look);
 }
 
 void TSwitch::mousePressEvent(QMouseEvent* event) {
-    FMouseDown = event->button() == Qt::LeftButton;
+    mouseDown_ = event->button() == Qt::LeftButton;
 }
 
 void TSwitch::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = FMouseDown && event->button() == Qt::LeftButton &&
+    const bool click = mouseDown_ && event->button() == Qt::LeftButton &&
                        rect().contains(event->position().toPoint());
-    FMouseDown = false;
+    mouseDown_ = false;
     if (click) {
         emit clicked();
     }
@@ -159,15 +159,15 @@ TKXSwitch::TKXSwitch() : TKXElement(kOutput, QSize(120, 50)) {
     for (int i = 0; i < MaxSwitches; ++i) {
         auto* s = new TSwitch(this, i);
         connect(s, &TSwitch::clicked, this, [this, i] { SwitchClicked(i); });
-        FSwitches[static_cast<size_t>(i)] = s;
+        switches_[static_cast<size_t>(i)] = s;
     }
-    FSwitches[0]->show();
-    FSwitches[1]->show();
-    FSwitches[0]->SetPressed(true);
-    FSwitches[0]->SetCaption(QStringLiteral("Aus"));
-    FSwitches[1]->SetCaption(QStringLiteral("Ein"));
-    FLabel = new QLabel(this);
-    FLabel->hide();
+    switches_[0]->show();
+    switches_[1]->show();
+    switches_[0]->SetPressed(true);
+    switches_[0]->SetCaption(QStringLiteral("Aus"));
+    switches_[1]->SetCaption(QStringLiteral("Ein"));
+    label_ = new QLabel(this);
+    label_->hide();
     InstallResizeHandler();
     PanelResize();
     CreateEditComp();
@@ -185,7 +185,7 @@ void TKXSwitch::UpdateCaption() {
         text = "=";
         text += Source;
     }
-    FLabel->setText(Q(text));
+    label_->setText(Q(text));
     PanelResize();
 }
 
@@ -198,13 +198,13 @@ void TKXSwitch::PanelResize() {
     int band = 0;
     const bool labelShown = FShowDenom || FShowSource;
     if (labelShown) {
-        band = WS().TextMeasure.TextHeight(FLabel->font()) + 4;
-        FLabel->setGeometry(f + 4, f + 2, std::max(0, width() - 2 * f - 8), band - 4);
+        band = WS().TextMeasure.TextHeight(label_->font()) + 4;
+        label_->setGeometry(f + 4, f + 2, std::max(0, width() - 2 * f - 8), band - 4);
     }
-    FLabel->setVisible(labelShown);
-    if (band != FLabelBand) {
-        const int grow = band - FLabelBand;
-        FLabelBand = band;
+    label_->setVisible(labelShown);
+    if (band != labelBand_) {
+        const int grow = band - labelBand_;
+        labelBand_ = band;
         SetHeight(height() + grow);  // runs this again through the resize handler
         return;
     }
@@ -214,7 +214,7 @@ void TKXSwitch::PanelResize() {
     const int qty = FSwitchQty;
     int pos = FVertical ? top : f;
     for (int i = 0; i < qty; ++i) {
-        TSwitch* s = FSwitches[static_cast<size_t>(i)];
+        TSwitch* s = switches_[static_cast<size_t>(i)];
         if (FVertical) {
             const int sh = h / qty + (i < h % qty ? 1 : 0);
             s->setGeometry(f, pos, w, sh);
@@ -227,7 +227,7 @@ void TKXSwitch::PanelResize() {
         s->show();
     }
     for (int i = qty; i < MaxSwitches; ++i) {
-        FSwitches[static_cast<size_t>(i)]->hide();
+        switches_[static_cast<size_t>(i)]->hide();
     }
 }
 
@@ -235,22 +235,22 @@ void TKXSwitch::SwitchClicked(int index) {
     const int i = index < FSwitchQty ? index : 0;
     std::string payload;
     if (FMode == kXor) {
-        if (i == FSelected) {
+        if (i == selected_) {
             return;
         }
-        FSwitches[static_cast<size_t>(FSelected)]->SetPressed(false);
-        FSelected = i;
-        FSwitches[static_cast<size_t>(i)]->SetPressed(true);
+        switches_[static_cast<size_t>(selected_)]->SetPressed(false);
+        selected_ = i;
+        switches_[static_cast<size_t>(i)]->SetPressed(true);
         payload = std::to_string(i);
     } else {
-        TSwitch* s = FSwitches[static_cast<size_t>(i)];
+        TSwitch* s = switches_[static_cast<size_t>(i)];
         s->SetPressed(!s->Pressed());
         if (FMode == kSwitchbar) {
             payload = std::to_string(i) + (s->Pressed() ? "1" : "0");
         } else {
             int sum = 0;
             for (int k = 0; k < FSwitchQty; ++k) {
-                if (FSwitches[static_cast<size_t>(k)]->Pressed()) {
+                if (switches_[static_cast<size_t>(k)]->Pressed()) {
                     sum += 1 << k;
                 }
             }
@@ -301,14 +301,14 @@ void TKXSwitch::SetOrientation(int32_t orientation) {
     }
     FVertical = toVertical;
     const int f = GetFrameWidth();
-    const int sw = FSwitches[0]->width();
-    const int sh = FSwitches[0]->height();
+    const int sw = switches_[0]->width();
+    const int sh = switches_[0]->height();
     if (FVertical) {
         SetWidth(sw + 2 * f);
-        SetHeight(sh * FSwitchQty + 2 * f + FLabelBand);
+        SetHeight(sh * FSwitchQty + 2 * f + labelBand_);
     } else {
         SetWidth(sw * FSwitchQty + 2 * f);
-        SetHeight(sh + 2 * f + FLabelBand);
+        SetHeight(sh + 2 * f + labelBand_);
     }
     PanelResize();
     RefreshEditComp();
@@ -323,7 +323,7 @@ std::string TKXSwitch::GetCaption() const {
     if (k < 0 || k >= MaxSwitches) {
         return {};
     }
-    return U8(FSwitches[static_cast<size_t>(k)]->Caption());
+    return U8(switches_[static_cast<size_t>(k)]->Caption());
 }
 
 void TKXSwitch::SetCaption(const std::string& caption) {
@@ -331,7 +331,7 @@ void TKXSwitch::SetCaption(const std::string& caption) {
     if (k < 0 || k >= FSwitchQty) {
         return;
     }
-    TSwitch* s = FSwitches[static_cast<size_t>(k)];
+    TSwitch* s = switches_[static_cast<size_t>(k)];
     if (U8(s->Caption()) != caption) {
         s->SetCaption(Q(caption));
         RefreshEditComp();
@@ -339,12 +339,12 @@ void TKXSwitch::SetCaption(const std::string& caption) {
 }
 
 TFontSpec TKXSwitch::GetFont() const {
-    const TSwitch* s = FSwitches[0];
+    const TSwitch* s = switches_[0];
     return FromQFont(s->font(), FromQColor(s->palette().color(QPalette::WindowText)));
 }
 
 void TKXSwitch::SetFont(const TFontSpec& font) {
-    for (TSwitch* s : FSwitches) {
+    for (TSwitch* s : switches_) {
         s->setFont(ToQFont(font));
         QPalette palette = s->palette();
         palette.setColor(QPalette::WindowText, ToQColor(font.Color));

@@ -24,7 +24,7 @@ class TSwitch : public QWidget {
     TSwitch(QWidget* parent, int index);
 
     int Index() const { return FIndex; }
-    bool Pressed() const { return FPressed; }
+    bool Pressed() const { return pressed_; }
     // Repaints at once when the state changes.
     void SetPressed(bool pressed);
     const QString& Caption() const { return FCaption; }
@@ -46,8 +46,8 @@ class TSwitch : public QWidget {
 
   private:
     int FIndex;
-    bool FPressed = false;
-    bool FMouseDown = false;
+    bool pressed_ = false;
+    bool mouseDown_ = false;
     QString FCaption;
 };
 
@@ -89,10 +89,10 @@ class TKXSwitch : public TKXElement {
     bool GetShowSource() const { return FShowSource; }
     void SetShowSource(bool show);
 
-    TSwitch* SwitchAt(int index) const { return FSwitches[static_cast<size_t>(index)]; }
-    int Selected() const { return FSelected; }
-    int LabelBand() const { return FLabelBand; }
-    QLabel* Label() const { return FLabel; }
+    TSwitch* SwitchAt(int index) const { return switches_[static_cast<size_t>(index)]; }
+    int Selected() const { return selected_; }
+    int LabelBand() const { return labelBand_; }
+    QLabel* Label() const { return label_; }
 
     // The click handler of the switches.
     void SwitchClicked(int index);
@@ -103,13 +103,13 @@ class TKXSwitch : public TKXElement {
   private:
     static void DeclareProperties(TPropertyList& list);
 
-    std::array<TSwitch*, MaxSwitches> FSwitches{};
+    std::array<TSwitch*, MaxSwitches> switches_{};
     int32_t FSwitchQty = 2;
     int32_t FMode = kXor;
     bool FVertical = false;
-    int FSelected = 0;
-    QLabel* FLabel = nullptr;
-    int FLabelBand = 0;
+    int selected_ = 0;
+    QLabel* label_ = nullptr;
+    int labelBand_ = 0;
     bool FShowDenom = false;
     bool FShowSource = false;
 };
