@@ -16,18 +16,18 @@ constexpr char kEmptyText[] = "leer";
 }  // namespace
 
 TKXRemoteLabel::TKXRemoteLabel() : TKXElement(kStringInput, QSize(200, 50)) {
-    FLabel = new QLabel(QString::fromUtf8(kEmptyText), this);
+    label_ = new QLabel(QString::fromUtf8(kEmptyText), this);
     // Device text is shown as it came, never read as markup.
-    FLabel->setTextFormat(Qt::PlainText);
-    FLabel->setAlignment(Qt::AlignCenter);
-    FLabel->setWordWrap(true);
-    QFont font = FLabel->font();
+    label_->setTextFormat(Qt::PlainText);
+    label_->setAlignment(Qt::AlignCenter);
+    label_->setWordWrap(true);
+    QFont font = label_->font();
     font.setPointSize(LabelFontSize);
-    FLabel->setFont(font);
-    QPalette palette = FLabel->palette();
+    label_->setFont(font);
+    QPalette palette = label_->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
-    FLabel->setPalette(palette);
-    FLabel->show();
+    label_->setPalette(palette);
+    label_->show();
     InstallResizeHandler();
     PanelResize();
     CreateEditComp();
@@ -39,7 +39,7 @@ TKXRemoteLabel::TKXRemoteLabel() : TKXElement(kStringInput, QSize(200, 50)) {
 void TKXRemoteLabel::UpdateDisplay() {
     // Changed stays set, so every tick shows the latest text.
     if (!IsNumeric()) {
-        FLabel->setText(Q(StrValue()));
+        label_->setText(Q(StrValue()));
     }
 }
 
@@ -50,7 +50,7 @@ void TKXRemoteLabel::ResetValue() {
 
 void TKXRemoteLabel::PanelResize() {
     const int fw = GetFrameWidth();
-    FLabel->setGeometry(fw, fw, std::max(0, width() - 2 * fw), std::max(0, height() - 2 * fw));
+    label_->setGeometry(fw, fw, std::max(0, width() - 2 * fw), std::max(0, height() - 2 * fw));
 }
 
 TKXElement* TKXRemoteLabel::Clone() {
@@ -58,14 +58,14 @@ TKXElement* TKXRemoteLabel::Clone() {
 }
 
 TFontSpec TKXRemoteLabel::GetFont() const {
-    return FromQFont(FLabel->font(), FromQColor(FLabel->palette().color(QPalette::WindowText)));
+    return FromQFont(label_->font(), FromQColor(label_->palette().color(QPalette::WindowText)));
 }
 
 void TKXRemoteLabel::SetFont(const TFontSpec& font) {
-    FLabel->setFont(ToQFont(font));
-    QPalette palette = FLabel->palette();
+    label_->setFont(ToQFont(font));
+    QPalette palette = label_->palette();
     palette.setColor(QPalette::WindowText, ToQColor(font.Color));
-    FLabel->setPalette(palette);
+    label_->setPalette(palette);
     RefreshEditComp();
 }
 

@@ -33,12 +33,12 @@ class TKXRemoteLabel : public TKXElement {
     TFontSpec GetFont() const;
     void SetFont(const TFontSpec& font);
 
-    QLabel* Label() const { return FLabel; }
+    QLabel* Label() const { return label_; }
 
   private:
     static void DeclareProperties(TPropertyList& list);
 
-    QLabel* FLabel = nullptr;
+    QLabel* label_ = nullptr;
 };
 
 }  // namespace melvort
