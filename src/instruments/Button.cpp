@@ -10,6 +10,7 @@
 #include "elements/Workspace.h"
 #include "instruments/Anim.h"
 #include "properties/EntryKinds.h"
+#include "properties/PropertyList.h"
 #include "properties/QtConvert.h"
 
 namespace melvort {
@@ -159,40 +160,36 @@ void TKXButton::SendValue(bool on) {
     TAnim::Start(this, state);
 }
 
-void TKXButton::AddRows() {
+void TKXButton::DeclareProperties(TPropertyList& list) {
     using C = TKXButton;
-    TEEETitel::Add(QStringLiteral("Taster"));
-    TEEELinie::Add();
-    TEEEZeichenUAuswahl::Add(QStringLiteral("Name"), QStringLiteral("Zeigen"), DenomAccess(),
-                             Bind<C>(&C::GetShowDenom, &C::SetShowDenom));
-    TEEEAusgangUAuswahl::Add(SourceAccess(), Bind<C>(&C::GetShowSource, &C::SetShowSource));
-    TEEELinie::Add();
-    AddBoundsRows();
-    TEEELinie::Add();
-    TEEEAuswahlFeld::Add(QStringLiteral("Ein-Aus-Signal"), QStringLiteral("Aktiv"),
-                         Bind<C>(&C::GetDoubleNotify, &C::SetDoubleNotify));
-    TEEELinie::Add();
-    TEEEFont::Add(QStringLiteral("Schriftart"), Bind<C>(&C::GetFont, &C::SetFont));
-    AddFrameRows();
-    TEEELinie::Add();
-    TEEEBeschreibung::Add(
+    list.Title(QStringLiteral("Taster"));
+    list.Line();
+    list.Property(DenomAccess(), Bind<C>(&C::GetShowDenom, &C::SetShowDenom))
+        .Row<TEEEZeichenUAuswahl>(QStringLiteral("Name"), QStringLiteral("Zeigen"))
+        .Key<TFLEString>(0, "denom")
+        .KeyOf<1, TFLEBool>(1, "showDenom");
+    list.Property(SourceAccess(), Bind<C>(&C::GetShowSource, &C::SetShowSource))
+        .Row<TEEEAusgangUAuswahl>()
+        .Key<TFLEString>(0, "source")
+        .KeyOf<1, TFLEBool>(1, "showSource");
+    list.Line();
+    DeclareBounds(list, 2);
+    list.Line();
+    list.Property(Bind<C>(&C::GetDoubleNotify, &C::SetDoubleNotify))
+        .Row<TEEEAuswahlFeld>(QStringLiteral("Ein-Aus-Signal"), QStringLiteral("Aktiv"))
+        .Key<TFLEBool>(3, "doubleNotify");
+    list.Line();
+    list.Property(Bind<C>(&C::GetFont, &C::SetFont))
+        .Row<TEEEFont>(QStringLiteral("Schriftart"))
+        .Key<TFLEFont>(4, "font");
+    DeclareFrame(list, 5);
+    list.Line();
+    list.Description(
         140, QStringLiteral("Sendet beim Drücken des Tasters den Wert 1 als Zahlenwert (\"F\"). "
                             "Im Modus \"Ein-Aus-Signal\" wird beim Durchdrücken des Tasters der "
                             "Wert 1 und beim Loslassen der Wert 0 gesendet.\r\n"
                             "Bsp: Mit Ausgang \"#5\" erzeugt ein Drücken den Befehl \"#5F1;\""));
-    TEEELinie::Add();
-}
-
-void TKXButton::AddKeys(TFLSet& set) {
-    using C = TKXButton;
-    set.AddString("denom", DenomAccess());
-    set.AddString("source", SourceAccess());
-    set.AddBool("showDenom", Bind<C>(&C::GetShowDenom, &C::SetShowDenom));
-    set.AddBool("showSource", Bind<C>(&C::GetShowSource, &C::SetShowSource));
-    AddBoundsKeys(set);
-    set.AddBool("doubleNotify", Bind<C>(&C::GetDoubleNotify, &C::SetDoubleNotify));
-    set.AddFont("font", Bind<C>(&C::GetFont, &C::SetFont));
-    AddFrameKeys(set);
+    list.Line();
 }
 
 }  // namespace melvort

@@ -10,7 +10,7 @@ class QPushButton;
 namespace melvort {
 
 class TElementClasses;
-class TFLSet;
+class TPropertyList;
 
 // The button: a push button that sends a number on its output channel. Normally a click
 // sends 1; in on/off mode ("Ein-Aus-Signal") pressing sends 1 and releasing sends 0.
@@ -47,8 +47,7 @@ class TKXButton : public TKXElement {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    static void AddRows();
-    static void AddKeys(TFLSet& set);
+    static void DeclareProperties(TPropertyList& list);
 
     // The three handlers of the inner push button.
     void OnClick();
