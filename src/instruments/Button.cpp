@@ -40,13 +40,13 @@ std::string_view NumberCommand(TCommandBuffer& buffer, int32_t channel, bool on)
 }  // namespace
 
 TKXButton::TKXButton() : TKXElement(kOutput, QSize(100, 50)) {
-    FButton = new QPushButton(QStringLiteral("Start"), this);
-    FButton->setGeometry(6, 6, width() - 12, height() - 12);
-    FButton->show();
-    connect(FButton, &QPushButton::clicked, this, &TKXButton::OnClick);
+    button_ = new QPushButton(QStringLiteral("Start"), this);
+    button_->setGeometry(6, 6, width() - 12, height() - 12);
+    button_->show();
+    connect(button_, &QPushButton::clicked, this, &TKXButton::OnClick);
     // Presses and releases of any mouse button, but not those of the keyboard's space key,
     // which only make a click.
-    FButton->installEventFilter(this);
+    button_->installEventFilter(this);
     SetBckGndColor(kButtonBackground);
     InstallResizeHandler();
     PanelResize();
@@ -54,7 +54,7 @@ TKXButton::TKXButton() : TKXElement(kOutput, QSize(100, 50)) {
 }
 
 bool TKXButton::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == FButton) {
+    if (watched == button_) {
         switch (event->type()) {
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonDblClick:
@@ -82,7 +82,7 @@ void TKXButton::UpdateCaption() {
         caption = "=";
         caption += Source;
     }
-    FButton->setText(Q(caption));
+    button_->setText(Q(caption));
 }
 
 void TKXButton::SourceChanged() {
@@ -91,7 +91,7 @@ void TKXButton::SourceChanged() {
 
 void TKXButton::PanelResize() {
     const int fw = GetFrameWidth();
-    FButton->setGeometry(fw - 1, fw - 1, width() - 2 * fw + 2, height() - 2 * fw + 2);
+    button_->setGeometry(fw - 1, fw - 1, width() - 2 * fw + 2, height() - 2 * fw + 2);
 }
 
 TKXElement* TKXButton::Clone() {
@@ -116,14 +116,14 @@ void TKXButton::SetDoubleNotify(bool on) {
 }
 
 TFontSpec TKXButton::GetFont() const {
-    return FromQFont(FButton->font(), FromQColor(FButton->palette().color(QPalette::ButtonText)));
+    return FromQFont(button_->font(), FromQColor(button_->palette().color(QPalette::ButtonText)));
 }
 
 void TKXButton::SetFont(const TFontSpec& font) {
-    FButton->setFont(ToQFont(font));
-    QPalette palette = FButton->palette();
+    button_->setFont(ToQFont(font));
+    QPalette palette = button_->palette();
     palette.setColor(QPalette::ButtonText, ToQColor(font.Color));
-    FButton->setPalette(palette);
+    button_->setPalette(palette);
     RefreshEditComp();
 }
 

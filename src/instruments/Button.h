@@ -41,7 +41,7 @@ class TKXButton : public TKXElement {
     TFontSpec GetFont() const;
     void SetFont(const TFontSpec& font);
 
-    QPushButton* PushButton() const { return FButton; }
+    QPushButton* PushButton() const { return button_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,7 +56,7 @@ class TKXButton : public TKXElement {
     // Sends value 1 (on) or 0 and starts the send indicator with the outcome.
     void SendValue(bool on);
 
-    QPushButton* FButton = nullptr;
+    QPushButton* button_ = nullptr;
     bool FShowDenom = false;
     bool FShowSource = false;
     bool FDoubleNotify = false;
