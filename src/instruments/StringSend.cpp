@@ -14,6 +14,7 @@
 #include "instruments/Anim.h"
 #include "instruments/ElementPictures.h"
 #include "properties/EntryKinds.h"
+#include "properties/PropertyList.h"
 #include "properties/QtConvert.h"
 
 namespace melvort {
@@ -170,43 +171,39 @@ TKXElement* TKXStringSend::Clone() {
     return CloneByFileSet();
 }
 
-void TKXStringSend::AddRows() {
+void TKXStringSend::DeclareProperties(TPropertyList& list) {
     using C = TKXStringSend;
-    TEEETitel::Add(QStringLiteral("Zeichenausgabe"));
-    TEEELinie::Add();
-    TEEEZeichenUAuswahl::Add(QStringLiteral("Name"), QStringLiteral("Zeigen"), DenomAccess(),
-                             Bind<C>(&C::GetShowName, &C::SetShowName));
-    TEEEAusgangUAuswahl::Add(SourceAccess(), Bind<C>(&C::GetShowSource, &C::SetShowSource))
-        ->SetColor(kInputRowColor);
-    TEEELinie::Add();
-    AddBoundsRows();
-    TEEELinie::Add();
-    TEEEFont::Add(QStringLiteral("Schriftart"), Bind<C>(&C::GetFont, &C::SetFont));
-    TEEEFarbe::Add(QStringLiteral("Hintergrundfarbe"), BckGndColorAccess());
-    TEEEFarbe::Add(QStringLiteral("Farbe Schriftfeld"),
-                   Bind<C>(&C::GetEditBackColor, &C::SetEditBackColor));
-    AddFrameRows();
-    TEEELinie::Add();
-    TEEEBeschreibung::Add(
+    list.Title(QStringLiteral("Zeichenausgabe"));
+    list.Line();
+    list.Property(DenomAccess(), Bind<C>(&C::GetShowName, &C::SetShowName))
+        .Row<TEEEZeichenUAuswahl>(QStringLiteral("Name"), QStringLiteral("Zeigen"))
+        .Key<TFLEString>(0, "denom")
+        .KeyOf<1, TFLEBool>(1, "showName");
+    list.Property(SourceAccess(), Bind<C>(&C::GetShowSource, &C::SetShowSource))
+        .Row<TEEEAusgangUAuswahl>()
+        .OnRow([](TEEEintrag& row) { row.SetColor(kInputRowColor); })
+        .Key<TFLEString>(0, "source")
+        .KeyOf<1, TFLEBool>(1, "showSource");
+    list.Line();
+    DeclareBounds(list, 2);
+    list.Line();
+    list.Property(Bind<C>(&C::GetFont, &C::SetFont))
+        .Row<TEEEFont>(QStringLiteral("Schriftart"))
+        .Key<TFLEFont>(3, "font");
+    DeclareBackground(list, 4);
+    list.Property(Bind<C>(&C::GetEditBackColor, &C::SetEditBackColor))
+        .Row<TEEEFarbe>(QStringLiteral("Farbe Schriftfeld"))
+        .Key<TFLEColor>(5, "editBackColor");
+    DeclareFrame(list, 6);
+    list.Property(Bind<C, std::string>(&C::GetEditText, &C::SetEditText))
+        .Key<TFLEString>(7, "edittext");
+    list.Line();
+    list.Description(
         120, QStringLiteral("Sendet beliebige im Textfeld eingegebene Zeichenfolge an den in "
                             "Signalausgang angegebenen Kanal.\r\n"
                             "Bsp: Zeichenfolge \"Test12\" und Ausgang \"#5\" resultiert in "
                             "Ausgabe \"#5STest12;\""));
-    TEEELinie::Add();
-}
-
-void TKXStringSend::AddKeys(TFLSet& set) {
-    using C = TKXStringSend;
-    set.AddString("denom", DenomAccess());
-    set.AddString("source", SourceAccess());
-    set.AddBool("showName", Bind<C>(&C::GetShowName, &C::SetShowName));
-    set.AddBool("showSource", Bind<C>(&C::GetShowSource, &C::SetShowSource));
-    AddBoundsKeys(set);
-    set.AddFont("font", Bind<C>(&C::GetFont, &C::SetFont));
-    set.AddColor("bckGndColor", BckGndColorAccess());
-    set.AddColor("editBackColor", Bind<C>(&C::GetEditBackColor, &C::SetEditBackColor));
-    AddFrameKeys(set);
-    set.AddString("edittext", Bind<C, std::string>(&C::GetEditText, &C::SetEditText));
+    list.Line();
 }
 
 }  // namespace melvort

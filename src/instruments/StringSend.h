@@ -11,7 +11,7 @@ class QToolButton;
 namespace melvort {
 
 class TElementClasses;
-class TFLSet;
+class TPropertyList;
 
 // The string send element ("Zeichenausgabe"): a text field with a send button. The button or
 // the Enter key sends the text as "#<channel>S<text>;" on the output channel.
@@ -53,8 +53,7 @@ class TKXStringSend : public TKXElement {
     int LabelBand() const { return FLabelBand; }
 
   private:
-    static void AddRows();
-    static void AddKeys(TFLSet& set);
+    static void DeclareProperties(TPropertyList& list);
 
     QWidget* FTextBox = nullptr;
     QLineEdit* FEdit = nullptr;
