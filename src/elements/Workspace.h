@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -14,7 +15,9 @@
 
 namespace melvort {
 
-class TEEEIntPaar;
+template <class V>
+class TEEENumberPaar;
+using TEEEIntPaar = TEEENumberPaar<int32_t>;
 class TEEListing;
 class TKXElement;
 class TRunSheet;

@@ -169,44 +169,32 @@ class TEEEPaarFeld : public TEEEintrag {
     void SetCaptions(const QString& title, const QString& first, const QString& second);
 };
 
-// Two integers, for example position and size. A refused text stays as typed.
-class TEEEIntPaar : public TEEEPaarFeld {
+// Two numbers of type V (int32_t or double) under one title. A refused integer stays as
+// typed; after every real edit both values are loaded again.
+template <class V>
+class TEEENumberPaar : public TEEEPaarFeld {
   public:
-    static TEEEIntPaar* Add(const QString& title, const QString& firstCaption,
-                            const QString& secondCaption, TAccessor<int32_t> first,
-                            TAccessor<int32_t> second);
-    TEEEIntPaar();
+    static TEEENumberPaar* Add(const QString& title, const QString& firstCaption,
+                               const QString& secondCaption, TAccessor<V> first,
+                               TAccessor<V> second);
+    TEEENumberPaar();
 
-    TAccessor<int32_t> First, Second;
+    TAccessor<V> First, Second;
 
     // Shows values without calling the accessors.
-    void ShowValues(int32_t first, int32_t second);
+    void ShowValues(V first, V second);
 
     void LoadValue(TFileObject& object) override;
     void ApplyValue() override;
 
   private:
-    void ApplyEdit(TEEEdit* edit, const TAccessor<int32_t>& accessor);
+    void ApplyEdit(TEEEdit* edit, const TAccessor<V>& accessor);
 };
 
-// Two doubles; after every edit both values are loaded again.
-class TEEERealPaar : public TEEEPaarFeld {
-  public:
-    static TEEERealPaar* Add(const QString& title, const QString& firstCaption,
-                             const QString& secondCaption, TAccessor<double> first,
-                             TAccessor<double> second);
-    TEEERealPaar();
-
-    TAccessor<double> First, Second;
-
-    void ShowValues(double first, double second);
-
-    void LoadValue(TFileObject& object) override;
-    void ApplyValue() override;
-
-  private:
-    void ApplyEdit(TEEEdit* edit, const TAccessor<double>& accessor);
-};
+// Two integers, for example position and size.
+using TEEEIntPaar = TEEENumberPaar<int32_t>;
+// Two doubles, for example a range.
+using TEEERealPaar = TEEENumberPaar<double>;
 
 // One number.
 class TEEEEinfachFeld : public TEEEintrag {
@@ -220,29 +208,22 @@ class TEEEEinfachFeld : public TEEEintrag {
     void SetTitle(const QString& title);
 };
 
-// One integer; applied values are loaded again, so a value the object refuses disappears.
-class TEEEIntFeld : public TEEEEinfachFeld {
+// One number of type V; applied values are loaded again, so a value the object refuses
+// disappears.
+template <class V>
+class TEEENumberFeld : public TEEEEinfachFeld {
   public:
-    static TEEEIntFeld* Add(const QString& title, TAccessor<int32_t> accessor);
-    TEEEIntFeld();
+    static TEEENumberFeld* Add(const QString& title, TAccessor<V> accessor);
+    TEEENumberFeld();
 
-    TAccessor<int32_t> Value;
+    TAccessor<V> Value;
 
     void LoadValue(TFileObject& object) override;
     void ApplyValue() override;
 };
 
-// One double; applied values are loaded again.
-class TEEERealFeld : public TEEEEinfachFeld {
-  public:
-    static TEEERealFeld* Add(const QString& title, TAccessor<double> accessor);
-    TEEERealFeld();
-
-    TAccessor<double> Value;
-
-    void LoadValue(TFileObject& object) override;
-    void ApplyValue() override;
-};
+using TEEEIntFeld = TEEENumberFeld<int32_t>;
+using TEEERealFeld = TEEENumberFeld<double>;
 
 // Two numbers with a title each.
 class TEEEDoppelFeld : public TEEEintrag {
@@ -259,29 +240,21 @@ class TEEEDoppelFeld : public TEEEintrag {
     TEEEDoppelFeld();
 };
 
-class TEEEIntDoppel : public TEEEDoppelFeld {
+template <class V>
+class TEEENumberDoppel : public TEEEDoppelFeld {
   public:
-    static TEEEIntDoppel* Add(const QString& firstTitle, const QString& secondTitle,
-                              TAccessor<int32_t> first, TAccessor<int32_t> second);
-    TEEEIntDoppel();
+    static TEEENumberDoppel* Add(const QString& firstTitle, const QString& secondTitle,
+                                 TAccessor<V> first, TAccessor<V> second);
+    TEEENumberDoppel();
 
-    TAccessor<int32_t> First, Second;
+    TAccessor<V> First, Second;
 
     void LoadValue(TFileObject& object) override;
     void ApplyValue() override;
 };
 
-class TEEERealDoppel : public TEEEDoppelFeld {
-  public:
-    static TEEERealDoppel* Add(const QString& firstTitle, const QString& secondTitle,
-                               TAccessor<double> first, TAccessor<double> second);
-    TEEERealDoppel();
-
-    TAccessor<double> First, Second;
-
-    void LoadValue(TFileObject& object) override;
-    void ApplyValue() override;
-};
+using TEEEIntDoppel = TEEENumberDoppel<int32_t>;
+using TEEERealDoppel = TEEENumberDoppel<double>;
 
 // A colour as text, a swatch and a dialog button. Uses Index.
 class TEEEFarbe : public TEEEintrag {

@@ -1,5 +1,6 @@
 // The number rows: pairs, single fields and double fields.
 #include <QLabel>
+#include <type_traits>
 
 #include "EntryControls.h"
 #include "EntryKinds.h"
@@ -15,6 +16,36 @@ void ApplyNumber(TEEEdit* edit, const TAccessor<V>& accessor, TFileObject& objec
     V value{};
     if (accessor.set && convert(edit->text(), value)) {
         accessor.set(object, value);
+    }
+}
+
+QString NumberText(int32_t value) {
+    return IntToText(value);
+}
+QString NumberText(double value) {
+    return RealToText(value);
+}
+bool TextNumber(const QString& text, int32_t& out) {
+    return TextToInt(text, out);
+}
+bool TextNumber(const QString& text, double& out) {
+    return TextToReal(text, out);
+}
+
+template <class V>
+void ApplyNumber(TEEEdit* edit, const TAccessor<V>& accessor, TFileObject& object) {
+    ApplyNumber(edit, accessor, object,
+                [](const QString& text, V& out) { return TextNumber(text, out); });
+}
+
+template <class V>
+void LoadNumbers(TEEEdit* firstEdit, const TAccessor<V>& first, TEEEdit* secondEdit,
+                 const TAccessor<V>& second, TFileObject& object) {
+    if (first.get) {
+        firstEdit->setText(NumberText(first.get(object)));
+    }
+    if (second.get) {
+        secondEdit->setText(NumberText(second.get(object)));
     }
 }
 
@@ -42,89 +73,55 @@ void TEEEPaarFeld::SetEditsEnabled(bool first, bool second) {
     SecondEdit->setEnabled(second);
 }
 
-TEEEIntPaar::TEEEIntPaar() {
+template <class V>
+TEEENumberPaar<V>::TEEENumberPaar() {
     FirstEdit->OnEditingDone = [this] { ApplyEdit(FirstEdit, First); };
     SecondEdit->OnEditingDone = [this] { ApplyEdit(SecondEdit, Second); };
 }
 
-TEEEIntPaar* TEEEIntPaar::Add(const QString& title, const QString& firstCaption,
-                              const QString& secondCaption, TAccessor<int32_t> first,
-                              TAccessor<int32_t> second) {
-    auto* row = new TEEEIntPaar;
+template <class V>
+TEEENumberPaar<V>* TEEENumberPaar<V>::Add(const QString& title, const QString& firstCaption,
+                                          const QString& secondCaption, TAccessor<V> first,
+                                          TAccessor<V> second) {
+    auto* row = new TEEENumberPaar<V>;
     row->SetCaptions(title, firstCaption, secondCaption);
     row->First = std::move(first);
     row->Second = std::move(second);
     return row;
 }
 
-void TEEEIntPaar::ShowValues(int32_t first, int32_t second) {
-    FirstEdit->setText(IntToText(first));
-    SecondEdit->setText(IntToText(second));
+template <class V>
+void TEEENumberPaar<V>::ShowValues(V first, V second) {
+    FirstEdit->setText(NumberText(first));
+    SecondEdit->setText(NumberText(second));
 }
 
-void TEEEIntPaar::LoadValue(TFileObject& object) {
-    if (First.get) {
-        FirstEdit->setText(IntToText(First.get(object)));
-    }
-    if (Second.get) {
-        SecondEdit->setText(IntToText(Second.get(object)));
-    }
+template <class V>
+void TEEENumberPaar<V>::LoadValue(TFileObject& object) {
+    LoadNumbers(FirstEdit, First, SecondEdit, Second, object);
 }
 
-void TEEEIntPaar::ApplyValue() {
+template <class V>
+void TEEENumberPaar<V>::ApplyValue() {
     ApplyEdit(FirstEdit, First);
     ApplyEdit(SecondEdit, Second);
 }
 
-// Position and size: no reload, so a refused value stays visible as typed.
-void TEEEIntPaar::ApplyEdit(TEEEdit* edit, const TAccessor<int32_t>& accessor) {
+// Integers (position and size) are not loaded again, so a refused value stays visible as
+// typed. Reals often limit each other (a range), so both are shown again afterwards, whether
+// the text was accepted or not.
+template <class V>
+void TEEENumberPaar<V>::ApplyEdit(TEEEdit* edit, const TAccessor<V>& accessor) {
     if (TFileObject* object = Target()) {
-        ApplyNumber(edit, accessor, *object, TextToInt);
+        ApplyNumber(edit, accessor, *object);
+        if constexpr (std::is_floating_point_v<V>) {
+            LoadValue(*object);
+        }
     }
 }
 
-TEEERealPaar::TEEERealPaar() {
-    FirstEdit->OnEditingDone = [this] { ApplyEdit(FirstEdit, First); };
-    SecondEdit->OnEditingDone = [this] { ApplyEdit(SecondEdit, Second); };
-}
-
-TEEERealPaar* TEEERealPaar::Add(const QString& title, const QString& firstCaption,
-                                const QString& secondCaption, TAccessor<double> first,
-                                TAccessor<double> second) {
-    auto* row = new TEEERealPaar;
-    row->SetCaptions(title, firstCaption, secondCaption);
-    row->First = std::move(first);
-    row->Second = std::move(second);
-    return row;
-}
-
-void TEEERealPaar::ShowValues(double first, double second) {
-    FirstEdit->setText(RealToText(first));
-    SecondEdit->setText(RealToText(second));
-}
-
-void TEEERealPaar::LoadValue(TFileObject& object) {
-    if (First.get) {
-        FirstEdit->setText(RealToText(First.get(object)));
-    }
-    if (Second.get) {
-        SecondEdit->setText(RealToText(Second.get(object)));
-    }
-}
-
-void TEEERealPaar::ApplyValue() {
-    ApplyEdit(FirstEdit, First);
-    ApplyEdit(SecondEdit, Second);
-}
-
-// The two values often limit each other (a range), so both are shown again afterwards,
-// whether the text was accepted or not.
-void TEEERealPaar::ApplyEdit(TEEEdit* edit, const TAccessor<double>& accessor) {
-    if (TFileObject* object = Target()) {
-        ApplyNumber(edit, accessor, *object, TextToReal);
-        LoadValue(*object);
-    }
-}
+template class TEEENumberPaar<int32_t>;
+template class TEEENumberPaar<double>;
 
 TEEEEinfachFeld::TEEEEinfachFeld() {
     TitleLabel = MakeLabel(QString(), QRect(10, 10, 130, 20));
@@ -137,53 +134,36 @@ void TEEEEinfachFeld::SetTitle(const QString& title) {
     TitleLabel->setText(Title);
 }
 
-TEEEIntFeld::TEEEIntFeld() = default;
+template <class V>
+TEEENumberFeld<V>::TEEENumberFeld() = default;
 
-TEEEIntFeld* TEEEIntFeld::Add(const QString& title, TAccessor<int32_t> accessor) {
-    auto* row = new TEEEIntFeld;
+template <class V>
+TEEENumberFeld<V>* TEEENumberFeld<V>::Add(const QString& title, TAccessor<V> accessor) {
+    auto* row = new TEEENumberFeld<V>;
     row->SetTitle(title);
     row->Value = std::move(accessor);
     return row;
 }
 
-void TEEEIntFeld::LoadValue(TFileObject& object) {
+template <class V>
+void TEEENumberFeld<V>::LoadValue(TFileObject& object) {
     if (Value.get) {
-        Edit->setText(IntToText(Value.get(object)));
+        Edit->setText(NumberText(Value.get(object)));
     }
 }
 
-void TEEEIntFeld::ApplyValue() {
+template <class V>
+void TEEENumberFeld<V>::ApplyValue() {
     TFileObject* object = Target();
-    int32_t value = 0;
-    if (object != nullptr && Value.set && TextToInt(Edit->text(), value)) {
+    V value{};
+    if (object != nullptr && Value.set && TextNumber(Edit->text(), value)) {
         Value.set(*object, value);
         LoadValue(*object);
     }
 }
 
-TEEERealFeld::TEEERealFeld() = default;
-
-TEEERealFeld* TEEERealFeld::Add(const QString& title, TAccessor<double> accessor) {
-    auto* row = new TEEERealFeld;
-    row->SetTitle(title);
-    row->Value = std::move(accessor);
-    return row;
-}
-
-void TEEERealFeld::LoadValue(TFileObject& object) {
-    if (Value.get) {
-        Edit->setText(RealToText(Value.get(object)));
-    }
-}
-
-void TEEERealFeld::ApplyValue() {
-    TFileObject* object = Target();
-    double value = 0;
-    if (object != nullptr && Value.set && TextToReal(Edit->text(), value)) {
-        Value.set(*object, value);
-        LoadValue(*object);
-    }
-}
+template class TEEENumberFeld<int32_t>;
+template class TEEENumberFeld<double>;
 
 TEEEDoppelFeld::TEEEDoppelFeld() {
     FirstLabel = MakeLabel(QString(), QRect(10, 10, 130, 20));
@@ -201,58 +181,33 @@ void TEEEDoppelFeld::SetTitles(const QString& first, const QString& second) {
     SecondLabel->setText(SecondTitle);
 }
 
-TEEEIntDoppel* TEEEIntDoppel::Add(const QString& firstTitle, const QString& secondTitle,
-                                  TAccessor<int32_t> first, TAccessor<int32_t> second) {
-    auto* row = new TEEEIntDoppel;
+template <class V>
+TEEENumberDoppel<V>* TEEENumberDoppel<V>::Add(const QString& firstTitle, const QString& secondTitle,
+                                              TAccessor<V> first, TAccessor<V> second) {
+    auto* row = new TEEENumberDoppel<V>;
     row->SetTitles(firstTitle, secondTitle);
     row->First = std::move(first);
     row->Second = std::move(second);
     return row;
 }
 
-TEEEIntDoppel::TEEEIntDoppel() = default;
+template <class V>
+TEEENumberDoppel<V>::TEEENumberDoppel() = default;
 
-void TEEEIntDoppel::LoadValue(TFileObject& object) {
-    if (First.get) {
-        FirstEdit->setText(IntToText(First.get(object)));
-    }
-    if (Second.get) {
-        SecondEdit->setText(IntToText(Second.get(object)));
-    }
+template <class V>
+void TEEENumberDoppel<V>::LoadValue(TFileObject& object) {
+    LoadNumbers(FirstEdit, First, SecondEdit, Second, object);
 }
 
-void TEEEIntDoppel::ApplyValue() {
+template <class V>
+void TEEENumberDoppel<V>::ApplyValue() {
     if (TFileObject* object = Target()) {
-        ApplyNumber(FirstEdit, First, *object, TextToInt);
-        ApplyNumber(SecondEdit, Second, *object, TextToInt);
+        ApplyNumber(FirstEdit, First, *object);
+        ApplyNumber(SecondEdit, Second, *object);
     }
 }
 
-TEEERealDoppel* TEEERealDoppel::Add(const QString& firstTitle, const QString& secondTitle,
-                                    TAccessor<double> first, TAccessor<double> second) {
-    auto* row = new TEEERealDoppel;
-    row->SetTitles(firstTitle, secondTitle);
-    row->First = std::move(first);
-    row->Second = std::move(second);
-    return row;
-}
-
-TEEERealDoppel::TEEERealDoppel() = default;
-
-void TEEERealDoppel::LoadValue(TFileObject& object) {
-    if (First.get) {
-        FirstEdit->setText(RealToText(First.get(object)));
-    }
-    if (Second.get) {
-        SecondEdit->setText(RealToText(Second.get(object)));
-    }
-}
-
-void TEEERealDoppel::ApplyValue() {
-    if (TFileObject* object = Target()) {
-        ApplyNumber(FirstEdit, First, *object, TextToReal);
-        ApplyNumber(SecondEdit, Second, *object, TextToReal);
-    }
-}
+template class TEEENumberDoppel<int32_t>;
+template class TEEENumberDoppel<double>;
 
 }  // namespace melvort
