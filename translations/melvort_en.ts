@@ -71,6 +71,17 @@ The full licence texts are in /usr/share/common-licenses/.
     </message>
 </context>
 <context>
+    <name>melvort::TChannelTable</name>
+    <message>
+        <source>Verwendete Eingangskanäle</source>
+        <translation>Input channels in use</translation>
+    </message>
+    <message>
+        <source>Verwendete Ausgangskanäle</source>
+        <translation>Output channels in use</translation>
+    </message>
+</context>
+<context>
     <name>melvort::TCommandLine</name>
     <message>
         <source>wert</source>
@@ -125,6 +136,260 @@ The full licence texts are in /usr/share/common-licenses/.
     <message>
         <source>nur eine Projektdatei kann geöffnet werden.</source>
         <translation>only one project file can be opened.</translation>
+    </message>
+</context>
+<context>
+    <name>melvort::TCons</name>
+    <message>
+        <source>Konsole</source>
+        <translation>Console</translation>
+    </message>
+    <message>
+        <source>… %1 Zeichen verworfen</source>
+        <translation>… %1 characters dropped</translation>
+    </message>
+</context>
+<context>
+    <name>melvort::TPageBand</name>
+    <message>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Schnittstelle</source>
+        <translation>Interface</translation>
+    </message>
+    <message>
+        <source>Verbinden</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <source>Trennen</source>
+        <translation>Disconnect</translation>
+    </message>
+    <message>
+        <source>Nach links</source>
+        <translation>Scroll left</translation>
+    </message>
+    <message>
+        <source>Nach rechts</source>
+        <translation>Scroll right</translation>
+    </message>
+    <message>
+        <source>Abspielen</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Instrumente</source>
+        <translation>Instruments</translation>
+    </message>
+    <message>
+        <source>Werte löschen</source>
+        <translation>Clear values</translation>
+    </message>
+    <message>
+        <source>Mitschnitt</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>Manuelle Befehle</source>
+        <translation>Manual commands</translation>
+    </message>
+    <message>
+        <source>Eingang</source>
+        <translation>Input</translation>
+    </message>
+    <message>
+        <source>Ausgang</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>Anzeige</source>
+        <translation>Display</translation>
+    </message>
+    <message>
+        <source>Kompilierstatus</source>
+        <translation>Compile state</translation>
+    </message>
+    <message>
+        <source>Aktualisierung</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Wiedergabe</source>
+        <translation>Replay</translation>
+    </message>
+    <message>
+        <source>so schnell wie möglich</source>
+        <translation>as fast as possible</translation>
+    </message>
+    <message>
+        <source>Schleife</source>
+        <translation>Loop</translation>
+    </message>
+    <message>
+        <source>Bearbeiten</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Entfernen</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Rückgängig</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Wiederholen</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>Instrumente Hinzufügen</source>
+        <translation>Add instruments</translation>
+    </message>
+    <message>
+        <source>Hilfsmittel</source>
+        <translation>Tools</translation>
+    </message>
+    <message>
+        <source>Kanalliste</source>
+        <translation>Channel list</translation>
+    </message>
+    <message>
+        <source>Hintergrund</source>
+        <translation>Background</translation>
+    </message>
+    <message>
+        <source>Anzeige Löschen</source>
+        <translation>Clear display</translation>
+    </message>
+    <message>
+        <source>Konsole aktiv</source>
+        <translation>Console active</translation>
+    </message>
+    <message>
+        <source>Wenn aktiviert, zeigt die Konsole alle Werte und Zeichenketten an, die </source>
+        <translation>When active, the console shows every value and string that </translation>
+    </message>
+    <message>
+        <source>über Kanal 0 eingehen. Kanal 0 ist reserviert für die Konsole.</source>
+        <translation>comes in on channel 0. Channel 0 is reserved for the console.</translation>
+    </message>
+    <message>
+        <source>Zeilenumbrüche werden mit &quot;\n&quot; erzeugt.</source>
+        <translation>Line breaks are made with &quot;\n&quot;.</translation>
+    </message>
+    <message>
+        <source>Bsp: &quot;#0F12,3;&quot; (=&quot;12,3&quot;) oder &quot;#0SEins\n;&quot; (=&quot;Eins&quot; mit Umbruch)</source>
+        <translation>E.g. &quot;#0F12,3;&quot; (=&quot;12,3&quot;) or &quot;#0SOne\n;&quot; (=&quot;One&quot; with a line break)</translation>
+    </message>
+    <message>
+        <source>Terminal aktiv</source>
+        <translation>Terminal active</translation>
+    </message>
+    <message>
+        <source>Wenn aktiviert, zeigt das Terminal alle eingehenden Zeichen jener </source>
+        <translation>When active, the terminal shows every character received on the </translation>
+    </message>
+    <message>
+        <source>Schnittstelle an, welche in der Schnittstellenliste an erster Stelle steht.</source>
+        <translation>interface that comes first in the list of interfaces.</translation>
+    </message>
+    <message>
+        <source>Gültige Befehle werden im rechten Fenster aufgelistet.</source>
+        <translation>Valid commands are listed in the window on the right.</translation>
+    </message>
+    <message>
+        <source>Das &apos;x&apos; zeigt an, dass der Befehl an ein Instrument weitergeleitet wurde.</source>
+        <translation>The &apos;x&apos; shows that the command was passed on to an instrument.</translation>
+    </message>
+    <message>
+        <source>Schnittstelle Hinzufügen</source>
+        <translation>Add interface</translation>
+    </message>
+    <message>
+        <source>Aktion</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>Verbindungstest</source>
+        <translation>Connection test</translation>
+    </message>
+    <message>
+        <source>Automatisch wieder verbinden</source>
+        <translation>Reconnect automatically</translation>
+    </message>
+    <message>
+        <source>Es können mehrere Schnittstellen eingerichtet werden. Bei aktiviertem </source>
+        <translation>Several interfaces can be set up. With the channel filter on, </translation>
+    </message>
+    <message>
+        <source>Kanalfilter werden nur Befehle mit Kanälen innerhalb der </source>
+        <translation>only commands on channels within the </translation>
+    </message>
+    <message>
+        <source>angegebenen Bereiche entgegengenommen (Eingang) und gesendet </source>
+        <translation>given ranges are taken in (input) and sent </translation>
+    </message>
+    <message>
+        <source>(Ausgang). Kanal #0 bis #49 sind Broadcast-Kanäle (nicht filterbar).</source>
+        <translation>(output). Channels #0 to #49 are broadcast channels (not filtered).</translation>
+    </message>
+</context>
+<context>
+    <name>melvort::TRecentMenu</name>
+    <message>
+        <source>(noch keine)</source>
+        <translation>(none yet)</translation>
+    </message>
+    <message>
+        <source>Die Datei existiert nicht mehr.</source>
+        <translation>The file no longer exists.</translation>
+    </message>
+    <message>
+        <source>Zuletzt geöffnet</source>
+        <translation>Recently opened</translation>
+    </message>
+</context>
+<context>
+    <name>melvort::TRunRecording</name>
+    <message>
+        <source>Der Mitschnitt „%1“ kann nicht geschrieben werden: %2.</source>
+        <translation>The recording “%1” cannot be written: %2.</translation>
+    </message>
+    <message>
+        <source>Mitschnitt: %1 Befehle verworfen</source>
+        <translation>Recording: %1 commands dropped</translation>
+    </message>
+    <message>
+        <source>Der Mitschnitt „%1“ wurde angehalten: %2. Die Datei endet mit der letzten ganzen Zeile.</source>
+        <translation>The recording “%1” was stopped: %2. The file ends with the last whole line.</translation>
+    </message>
+</context>
+<context>
+    <name>melvort::TTableDialog</name>
+    <message>
+        <source>Zeile hinzufügen</source>
+        <translation>Add row</translation>
+    </message>
+    <message>
+        <source>Zeile entfernen</source>
+        <translation>Remove row</translation>
+    </message>
+</context>
+<context>
+    <name>melvort::TTerm</name>
+    <message>
+        <source>Gefilterte Befehle</source>
+        <translation>Filtered commands</translation>
+    </message>
+    <message>
+        <source>verarbeitet</source>
+        <translation>processed</translation>
     </message>
 </context>
 </TS>

@@ -87,17 +87,28 @@ void TChannelSet::mouseReleaseEvent(QMouseEvent* event) {
 
 TChannelTable::TChannelTable(TTerminal& terminal, TCompilePass& compilePass, Workspace& workspace,
                              QWidget* parent)
-    : QScrollArea(parent), FTerminal(terminal), FCompilePass(compilePass), FWorkspace(workspace) {
+    : TRetranslating<QScrollArea>(parent),
+      FTerminal(terminal),
+      FCompilePass(compilePass),
+      FWorkspace(workspace) {
     setObjectName(QStringLiteral("channelList"));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FContent = new QWidget;
     Fill(FContent, kPanelColor);
     Fill(viewport(), kPanelColor);
-    FInputTitle = new TChTitel(QStringLiteral("Verwendete Eingangskanäle"), FContent);
-    FOutputTitle = new TChTitel(QStringLiteral("Verwendete Ausgangskanäle"), FContent);
+    FInputTitle = new TChTitel(QString(), FContent);
+    FOutputTitle = new TChTitel(QString(), FContent);
     setWidget(FContent);
+    RetranslateUi();
     hide();
+}
+
+void TChannelTable::RetranslateUi() {
+    FInputTitle->Label->setText(tr("Verwendete Eingangskanäle"));
+    FInputTitle->Label->adjustSize();
+    FOutputTitle->Label->setText(tr("Verwendete Ausgangskanäle"));
+    FOutputTitle->Label->adjustSize();
 }
 
 void TChannelTable::Clear() {

@@ -71,7 +71,7 @@ bool TRunRecording::SetOn(bool on) {
     auto recording = std::make_unique<TRecording>(*clock_);
     if (!recording->Start(file.toStdString(), header, std::move(ports))) {
         if (ShowMessage) {
-            ShowMessage(QStringLiteral("Der Mitschnitt „%1“ kann nicht geschrieben werden: %2.")
+            ShowMessage(tr("Der Mitschnitt „%1“ kann nicht geschrieben werden: %2.")
                             .arg(file, QString::fromStdString(recording->Failure())));
         }
         return false;
@@ -94,7 +94,7 @@ void TRunRecording::Check() {
     const uint64_t dropped = recording_->Dropped();
     if (dropped > toldDropped_) {
         toldDropped_ = dropped;
-        status_.ShowFailure(QStringLiteral("Mitschnitt: %1 Befehle verworfen").arg(dropped));
+        status_.ShowFailure(tr("Mitschnitt: %1 Befehle verworfen").arg(dropped));
     }
     if (recording_->Failed()) {
         const QString reason = QString::fromStdString(recording_->Failure());
@@ -104,8 +104,8 @@ void TRunRecording::Check() {
         }
         if (ShowMessage) {
             ShowMessage(
-                QStringLiteral("Der Mitschnitt „%1“ wurde angehalten: %2. Die Datei endet mit "
-                               "der letzten ganzen Zeile.")
+                tr("Der Mitschnitt „%1“ wurde angehalten: %2. Die Datei endet mit der letzten "
+                   "ganzen Zeile.")
                     .arg(file, reason));
         }
     }

@@ -6,12 +6,16 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QTableWidget>
 #include <functional>
 
 #include "MainFormFixture.h"
 #include "app/AboutBox.h"
+#include "app/ChannelTable.h"
 #include "app/CommandLine.h"
 #include "app/Language.h"
+#include "app/TermSheet.h"
 #include "elements/IconButton.h"
 
 namespace melvort {
@@ -64,7 +68,8 @@ class LanguageTest : public testing::MainFormTest {
 
     static void ExpectTexts(const std::vector<TShownText>& texts, bool english) {
         for (const TShownText& t : texts) {
-            EXPECT_EQ(t.text(), english ? t.english : t.german) << t.what;
+            EXPECT_EQ(t.text().toStdString(), (english ? t.english : t.german).toStdString())
+                << t.what;
         }
     }
 
@@ -105,6 +110,170 @@ TEST_F(LanguageTest, EnglishAndBackChangeTheOpenWindow) {
     ExpectTexts(texts, true);
     Switch(TLanguage::German);
     ExpectTexts(texts, false);
+}
+
+// The label of a ribbon group (or any label in the band) with that text, found by its words in
+// either language.
+QString LabelIn(QWidget* root, const QString& german, const QString& english) {
+    for (const QLabel* label : root->findChildren<QLabel*>()) {
+        if (label->text() == german || label->text() == english) {
+            return label->text();
+        }
+    }
+    return QStringLiteral("(none)");
+}
+
+TEST_F(LanguageTest, EnglishAndBackChangeTheRibbonAndThePages) {
+    TPageBand* band = form->Band;
+    auto text = [](QAbstractButton* b) { return [b] { return b->text(); }; };
+    auto label = [band](const char* german, const char* english) {
+        return [band, german, english] {
+            return LabelIn(band, QString::fromUtf8(german), QString::fromUtf8(english));
+        };
+    };
+    QComboBox* speed = band->replaySpeed;
+    QTableWidget* grid = form->Term->Grid;
+    const std::vector<TShownText> texts = {
+        {"connect", text(band->runConnect.connect), "Verbinden", "Connect"},
+        {"disconnect", text(band->terminalConnect.disconnect), "Trennen", "Disconnect"},
+        {"clear values", text(band->resetValues), "Werte löschen", "Clear values"},
+        {"record", text(band->recordToggle), "Mitschnitt", "Record"},
+        {"compile state", text(band->compileState), "Kompilierstatus", "Compile state"},
+        {"console active", text(band->consoleActive), "Konsole aktiv", "Console active"},
+        {"clear display", text(band->consoleClear), "Anzeige Löschen", "Clear display"},
+        {"remove port", text(band->portRemove), "Entfernen", "Remove"},
+        {"connection test", text(band->testConnections), "Verbindungstest", "Connection test"},
+        {"reconnect", text(band->autoReconnect), "Automatisch wieder verbinden",
+         "Reconnect automatically"},
+        {"channel list", text(band->channelList), "Kanalliste", "Channel list"},
+        {"play", text(band->replayPlay), "Pause", "Pause"},
+        {"undo", [band] { return band->undoButton->toolTip(); }, "Rückgängig", "Undo"},
+        {"scroll", [band] { return band->scrollRight->accessibleName(); }, "Nach rechts",
+         "Scroll right"},
+        {"group", label("Manuelle Befehle", "Manual commands"), "Manuelle Befehle",
+         "Manual commands"},
+        {"add group", label("Instrumente Hinzufügen", "Add instruments"), "Instrumente Hinzufügen",
+         "Add instruments"},
+        {"field", label("Eingang", "Input"), "Eingang", "Input"},
+        {"refresh", label("Aktualisierung", "Refresh"), "Aktualisierung", "Refresh"},
+        {"fastest", [speed] { return speed->itemText(speed->count() - 1); },
+         "so schnell wie möglich", "as fast as possible"},
+        {"slowest", [speed] { return speed->itemText(0); }, "0,1×", "0,1×"},
+        {"console help",
+         [band] {
+             return band->widget(TPageBand::kConsole)
+                 ->findChild<QPlainTextEdit*>(QStringLiteral("help"))
+                 ->toPlainText()
+                 .section(u'\n', 1, 1);
+         },
+         "über Kanal 0 eingehen. Kanal 0 ist reserviert für die Konsole.",
+         "comes in on channel 0. Channel 0 is reserved for the console."},
+        {"terminal list", [grid] { return grid->horizontalHeaderItem(0)->text(); },
+         "Gefilterte Befehle", "Filtered commands"},
+        {"channel list title", [this] { return form->ChannelList->InputTitle()->Label->text(); },
+         "Verwendete Eingangskanäle", "Input channels in use"},
+    };
+    ExpectTexts(texts, false);
+    Switch(TLanguage::English);
+    ExpectTexts(texts, true);
+    band->replayPlay->setChecked(true);
+    EXPECT_EQ(band->replayPlay->text(), "Play");
+    Switch(TLanguage::German);
+    EXPECT_EQ(band->replayPlay->text(), "Abspielen");
+    band->replayPlay->setChecked(false);
+    ExpectTexts(texts, false);
+}
+
+// Each page of the band as a list of its controls' places and texts.
+QStringList BandLayout(TPageBand* band) {
+    QStringList layout;
+    for (QWidget* w : band->findChildren<QWidget*>()) {
+        QString text;
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            text = b->text();
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
+            text = l->text();
+        }
+        const QRect g = w->geometry();
+        layout << QStringLiteral("%1 %2,%3 %4x%5 %6")
+                      .arg(QString::fromLatin1(w->metaObject()->className()))
+                      .arg(g.x())
+                      .arg(g.y())
+                      .arg(g.width())
+                      .arg(g.height())
+                      .arg(text);
+    }
+    return layout;
+}
+
+// Back in German every control of the band has its former place and size again.
+TEST_F(LanguageTest, BackInGermanTheBandIsLaidOutAsBefore) {
+    const QStringList before = BandLayout(form->Band);
+    Switch(TLanguage::English);
+    EXPECT_NE(BandLayout(form->Band), before);
+    Switch(TLanguage::German);
+    EXPECT_EQ(BandLayout(form->Band), before);
+}
+
+// In English at the default window size, every text of the band stands whole: buttons and
+// check boxes hold their captions, labels and the help texts their words, each inside its
+// group, and the groups of a page do not overlap.
+TEST_F(LanguageTest, EnglishBandShowsEveryTextWhole) {
+    form->resize(954, 509);
+    Switch(TLanguage::English);
+    QApplication::processEvents();
+    TPageBand* band = form->Band;
+    int checked = 0;
+    for (int p = 0; p < band->count(); ++p) {
+        QWidget* page = band->widget(p);
+        for (QAbstractButton* b : page->findChildren<QAbstractButton*>()) {
+            if (b->text().isEmpty()) {
+                continue;
+            }
+            SCOPED_TRACE(b->text().toStdString());
+            ++checked;
+            if (auto* push = qobject_cast<QPushButton*>(b)) {
+                QStyleOptionButton option;
+                option.initFrom(push);
+                option.text = push->text();
+                const QRect room =
+                    push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push);
+                EXPECT_GE(room.width(), push->fontMetrics().horizontalAdvance(push->text()));
+            } else {
+                EXPECT_GE(b->width(), b->sizeHint().width());
+            }
+            EXPECT_TRUE(b->parentWidget()->rect().contains(b->geometry()));
+        }
+        for (QLabel* l : page->findChildren<QLabel*>()) {
+            if (l->text().isEmpty()) {
+                continue;
+            }
+            SCOPED_TRACE(l->text().toStdString());
+            ++checked;
+            EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()));
+            EXPECT_TRUE(l->parentWidget()->rect().contains(l->geometry()));
+        }
+        for (QPlainTextEdit* help : page->findChildren<QPlainTextEdit*>(QStringLiteral("help"))) {
+            const QStringList lines = help->toPlainText().split(u'\n');
+            for (const QString& line : lines) {
+                SCOPED_TRACE(line.toStdString());
+                ++checked;
+                EXPECT_GE(help->width() - 16,
+                          help->fontMetrics().horizontalAdvance(line.trimmed()));
+            }
+            EXPECT_TRUE(help->parentWidget()->rect().contains(help->geometry()));
+        }
+        int right = 0;
+        for (QObject* child : page->children()) {
+            auto* group = qobject_cast<QWidget*>(child);
+            if (group == nullptr || qobject_cast<QFrame*>(group) != nullptr) {
+                continue;
+            }
+            EXPECT_GE(group->x(), right) << "page " << p;
+            right = group->geometry().right() + 1;
+        }
+    }
+    EXPECT_GT(checked, 40);
 }
 
 TEST_F(LanguageTest, AboutBoxChoiceAppliesAtOnceAndIsKept) {
