@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include "MainFormFixture.h"
@@ -77,7 +78,8 @@ struct RunResult {
     QString Err;
 };
 
-RunResult RunMelvort(const QStringList& arguments) {
+// `chosen`: the language code the desktop settings hold, as the about box keeps it.
+RunResult RunMelvort(const QStringList& arguments, const char* chosen = nullptr) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // No display at all: answering must not need one.
@@ -87,6 +89,11 @@ RunResult RunMelvort(const QStringList& arguments) {
     // Settings of its own, never the user's, whose language would change the texts.
     const QTemporaryDir config;
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    if (chosen != nullptr) {
+        QSettings settings(config.filePath(QStringLiteral("Melvort/Melvort.ini")),
+                           QSettings::IniFormat);
+        settings.setValue(QStringLiteral("interface/language"), QString::fromLatin1(chosen));
+    }
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(MELVORT_PATH), arguments);
     EXPECT_TRUE(process.waitForFinished(20000));
@@ -138,6 +145,31 @@ TEST(CommandLineProgram, HelpAndMessagesSpeakTheChosenLanguage) {
         EXPECT_FALSE(said.contains(QString::fromUtf8(c.notSaid))) << said.toStdString();
     }
 }
+
+// Without "--language" the language chosen in the about box holds; the option overrides it
+// for one start, and a stored code that is none is German.
+TEST(CommandLineProgram, ChosenLanguageHoldsUnlessTheCommandLineNamesOne) {
+    const struct {
+        const char* chosen;
+        QStringList arguments;
+        const char* said;
+        const char* notSaid;
+    } cases[] = {
+        {"en", {"--help"}, "Shows this help.", "Zeigt"},
+        {"de", {"--help"}, "Zeigt diese Hilfe an.", "Shows"},
+        {"en", {"--language", "de", "--help"}, "Zeigt diese Hilfe an.", "Shows"},
+        {"de", {"--language", "en", "--help"}, "Shows this help.", "Zeigt"},
+        {"xx", {"--help"}, "Zeigt diese Hilfe an.", "Shows"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.chosen) + ": " + c.arguments.join(' ').toStdString());
+        const RunResult run = RunMelvort(c.arguments, c.chosen);
+        EXPECT_EQ(run.ExitCode, 0);
+        EXPECT_TRUE(run.Out.contains(QString::fromUtf8(c.said))) << run.Out.toStdString();
+        EXPECT_FALSE(run.Out.contains(QString::fromUtf8(c.notSaid))) << run.Out.toStdString();
+    }
+}
+
 #endif
 
 class CommandLineFileTest : public MainFormTest {};
