@@ -15,6 +15,7 @@
 #include "app/ChannelTable.h"
 #include "app/CommandLine.h"
 #include "app/Language.h"
+#include "app/RunRecording.h"
 #include "app/TermSheet.h"
 #include "elements/IconButton.h"
 
@@ -274,6 +275,46 @@ TEST_F(LanguageTest, EnglishBandShowsEveryTextWhole) {
         }
     }
     EXPECT_GT(checked, 40);
+}
+
+// What Melvort writes is data: the same panel gives the same bytes in either language. One
+// element of every class, each port kind the program starts with, and a second sheet.
+TEST_F(LanguageTest, ProjectFilesAreTheSameBytesInBothLanguages) {
+    for (const auto& elementClass : WS().Classes.All()) {
+        ASSERT_NE(elementClass->ElemCreate(), nullptr) << elementClass->SectionName;
+    }
+    form->TabStrip->AddTab();
+    SaveAs(Path(QStringLiteral("deutsch.melv")));
+    Switch(TLanguage::English);
+    SaveAs(Path(QStringLiteral("english.melv")));
+    Switch(TLanguage::German);
+    SaveAs(Path(QStringLiteral("wieder.melv")));
+    const QByteArray german = ReadAll(Path(QStringLiteral("deutsch.melv")));
+    ASSERT_FALSE(german.isEmpty());
+    EXPECT_EQ(ReadAll(Path(QStringLiteral("english.melv"))), german);
+    EXPECT_EQ(ReadAll(Path(QStringLiteral("wieder.melv"))), german);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+}
+
+// A recording's header names the ports in the same words in either language; only the time
+// it began differs.
+TEST_F(LanguageTest, RecordingHeadersAreTheSameInBothLanguages) {
+    auto header = [this](const QString& name) {
+        form->Recording().AskFileName = [this, name](const QString&) { return Path(name); };
+        EXPECT_TRUE(form->Recording().SetOn(true));
+        form->Recording().SetOn(false);
+        QStringList lines;
+        for (const QByteArray& line : ReadAll(Path(name)).split('\n')) {
+            if (line.startsWith("# ") && !line.startsWith("# Beginn:")) {
+                lines << QString::fromUtf8(line);
+            }
+        }
+        return lines;
+    };
+    const QStringList german = header(QStringLiteral("deutsch.melvrec"));
+    ASSERT_GE(german.size(), 4);
+    Switch(TLanguage::English);
+    EXPECT_EQ(header(QStringLiteral("english.melvrec")), german);
 }
 
 TEST_F(LanguageTest, AboutBoxChoiceAppliesAtOnceAndIsKept) {
