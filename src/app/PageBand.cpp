@@ -24,21 +24,16 @@ constexpr int kGroupGap = 6;
 // Room between a button's caption and each of its edges.
 constexpr int kCaptionPadding = 8;
 
-// The band's widgets keep their German source texts, and the least width the layout gives
-// them, so that a change of language sets every text anew and widens what the words need.
-constexpr char kSourceText[] = "sourceText";
-constexpr char kSourceToolTip[] = "sourceToolTip";
+// The band's widgets keep their German source texts (SetSourceText) and the least width the
+// layout gives them, so that a change of language sets every text anew and widens what the
+// words need. The help texts keep their lines, a combo box item its words.
+constexpr char kContext[] = "melvort::TPageBand";
 constexpr char kSourceLines[] = "sourceLines";
 constexpr char kLeastWidth[] = "leastWidth";
-// A combo box item's German source text, where the item's words are translated.
 constexpr int kItemSourceRole = Qt::UserRole + 1;
 
 QString Tr(const char* source) {
-    return QCoreApplication::translate("melvort::TPageBand", source);
-}
-
-QString SourceTr(const QObject* widget, const char* property) {
-    return Tr(widget->property(property).toByteArray().constData());
+    return QCoreApplication::translate(kContext, source);
 }
 
 // A ribbon group: controls above, a small grey caption at the bottom, a line at the right.
@@ -47,8 +42,7 @@ class Group : public QWidget {
     Group(QWidget* page, const char* caption, int& x, int leastWidth)
         : QWidget(page), least_(leastWidth) {
         label_ = new QLabel(this);
-        label_->setProperty(kSourceText, QByteArray(caption));
-        label_->setText(Tr(caption));
+        SetSourceText(label_, kContext, caption);
         label_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
         QFont f = label_->font();
         f.setPointSize(8);
@@ -115,9 +109,8 @@ void FitButton(QPushButton* b) {
 // At least `w` wide, wider where the caption needs it.
 QPushButton* Button(QWidget* parent, const char* caption, int x, int y, int w, int h = 26) {
     auto* b = new QPushButton(parent);
-    b->setProperty(kSourceText, QByteArray(caption));
+    SetSourceText(b, kContext, caption);
     b->setProperty(kLeastWidth, w);
-    b->setText(Tr(caption));
     b->setGeometry(x, y, w, h);
     FitButton(b);
     b->setFocusPolicy(Qt::NoFocus);
@@ -129,9 +122,7 @@ QPushButton* IconButton(QWidget* parent, const QString& picture, const char* nam
     auto* b = new QPushButton(parent);
     b->setIcon(QIcon(picture));
     b->setIconSize(QSize(22, 22));
-    b->setProperty(kSourceToolTip, QByteArray(name));
-    b->setToolTip(Tr(name));
-    b->setAccessibleName(Tr(name));
+    SetSourceToolTip(b, kContext, name);
     b->setGeometry(x, y, 42, 28);
     b->setFocusPolicy(Qt::NoFocus);
     b->setEnabled(false);
@@ -141,8 +132,8 @@ QPushButton* IconButton(QWidget* parent, const QString& picture, const char* nam
 // A check box with its caption; `least` > 0 gives it a fixed place at least that wide, 0
 // lets it take the size of its caption.
 QCheckBox* CheckBox(QWidget* parent, const char* caption, int least) {
-    auto* box = new QCheckBox(Tr(caption), parent);
-    box->setProperty(kSourceText, QByteArray(caption));
+    auto* box = new QCheckBox(parent);
+    SetSourceText(box, kContext, caption);
     box->setProperty(kLeastWidth, least);
     box->setFocusPolicy(Qt::NoFocus);
     return box;
@@ -158,8 +149,8 @@ void FitCheckBox(QCheckBox* box) {
 }
 
 QLabel* Label(QWidget* parent, const char* caption) {
-    auto* label = new QLabel(Tr(caption), parent);
-    label->setProperty(kSourceText, QByteArray(caption));
+    auto* label = new QLabel(parent);
+    SetSourceText(label, kContext, caption);
     return label;
 }
 
@@ -292,19 +283,7 @@ TPageBand::TPageBand(QWidget* parent) : TRetranslating<QStackedWidget>(parent) {
 void TPageBand::RetranslateUi() {
     scrollLeft->setAccessibleName(tr("Nach links"));
     scrollRight->setAccessibleName(tr("Nach rechts"));
-    for (QWidget* w : findChildren<QWidget*>()) {
-        if (w->property(kSourceText).isValid()) {
-            if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-                button->setText(SourceTr(w, kSourceText));
-            } else if (auto* label = qobject_cast<QLabel*>(w)) {
-                label->setText(SourceTr(w, kSourceText));
-            }
-        }
-        if (w->property(kSourceToolTip).isValid()) {
-            w->setToolTip(SourceTr(w, kSourceToolTip));
-            w->setAccessibleName(SourceTr(w, kSourceToolTip));
-        }
-    }
+    RetranslateSourceTexts(this);
     for (QComboBox* box : findChildren<QComboBox*>()) {
         for (int i = 0; i < box->count(); ++i) {
             const QVariant source = box->itemData(i, kItemSourceRole);
@@ -488,9 +467,9 @@ void TPageBand::LayOutViewGroup() {
 
 void TPageBand::BuildTransport(QWidget* group) {
     replayGroup = group;
+    // Its caption follows the state (ShowPlayCaption).
     replayPlay = Button(group, QT_TR_NOOP("Pause"), 6, 8, 76, 28);
-    replayPlay->setProperty(kSourceText, QVariant());  // its caption follows the state
-    replayPlay->setCheckable(true);                    // checked: paused
+    replayPlay->setCheckable(true);  // checked: paused
     replayPlay->setObjectName(QStringLiteral("replayPlay"));
     replaySpeed = new QComboBox(group);
     const std::pair<const char*, double> speeds[] = {{"0,1×", 0.1}, {"0,5×", 0.5}, {"1×", 1},
