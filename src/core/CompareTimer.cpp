@@ -1,5 +1,7 @@
 #include "CompareTimer.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -67,6 +69,8 @@ void TCompareTimer::SetActive(bool active) {
     // Only the owner's thread starts, ends and joins the sampling thread.
     if (start) {
         thread_ = std::thread([this] { Run(); });
+        // Named, so that the system's tools tell the samplers from the other threads.
+        ::pthread_setname_np(thread_.native_handle(), "Sampler");
     }
     wake_.notify_all();
 }
