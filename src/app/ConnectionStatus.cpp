@@ -32,12 +32,31 @@ QString ElidedFailure(const QFontMetrics& metrics, const QString& text, int widt
 
 }  // namespace
 
+TActivityMark::TActivityMark(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);  // it covers all its pixels: nothing below is painted
+}
+
+void TActivityMark::SetOn(bool on) {
+    if (on != on_) {
+        on_ = on;
+        update();
+    }
+}
+
+QColor TActivityMark::Color() const {
+    return on_ ? Qt::white : Qt::black;
+}
+
+void TActivityMark::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Color());
+}
+
 TConnectionStatus::TConnectionStatus(QWidget* parent) : QWidget(parent) {
     resize(kBoxWidth, kBoxHeight);
     StatusLabel = new QLabel(this);
     StatusLabel->setAlignment(Qt::AlignCenter);
-    Alive = new QWidget(this);
-    Alive->setAutoFillBackground(true);
+    Alive = new TActivityMark(this);
     Reason = new QLabel(this);
     Reason->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Reason->hide();
@@ -74,9 +93,7 @@ void TConnectionStatus::Show(State state) {
 }
 
 void TConnectionStatus::Blink(bool on) {
-    QPalette pal = Alive->palette();
-    pal.setColor(QPalette::Window, on ? Qt::white : Qt::black);
-    Alive->setPalette(pal);
+    Alive->SetOn(on);
 }
 
 void TConnectionStatus::ShowFailure(const QString& text) {

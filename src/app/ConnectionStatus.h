@@ -6,6 +6,24 @@ class QLabel;
 
 namespace melvort {
 
+// The small activity mark that blinks while connected: a square painted white (on) or black.
+// A blink repaints its few pixels and nothing else; a change of palette, as a plain widget
+// would need, is handed to the widget and its children and cost most of a refresh tick at
+// rest.
+class TActivityMark : public QWidget {
+  public:
+    explicit TActivityMark(QWidget* parent);
+    void SetOn(bool on);
+    bool On() const { return on_; }
+    QColor Color() const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    bool on_ = false;
+};
+
 // The connection status in the title strip: a 100 x 22 rectangle with the centred status text
 // and, at its right end, the small activity mark that blinks while connected. A longer status
 // text widens the rectangle to the left. When a port failed, its name and reason stand in
@@ -36,7 +54,7 @@ class TConnectionStatus : public QWidget {
     void PlaceAt(int right, int top, int reasonRoom);
 
     QLabel* StatusLabel = nullptr;
-    QWidget* Alive = nullptr;
+    TActivityMark* Alive = nullptr;
     QLabel* Reason = nullptr;
 
   protected:
