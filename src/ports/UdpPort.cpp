@@ -19,6 +19,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ArrivalRate.h"
 #include "DatagramBatch.h"
 #include "GatherWindow.h"
 #include "PortFailure.h"
@@ -343,14 +344,18 @@ void TUDPThread::Receive() {
     // The system may end a sleep up to 50 us late to pool wake-ups; the window is meant to
     // hold an in/out channel's forward to well under a millisecond.
     ::prctl(PR_SET_TIMERSLACK, 10000UL);
-    // The last batch came from a gather and was not full: the stream goes on, so the next
-    // gather starts at once instead of waiting in the socket for its first datagram.
+    TArrivalRate arrivals;
+    // The last batch was not full and the stream brings more than a datagram per window: it
+    // goes on, so the next gather starts at once instead of waiting in the socket for its
+    // first datagram.
     bool flowing = false;
     while (!StopRequested()) {
         // Senders (an in/out channel forwarding from another port's thread, a click) use the
         // socket beside this loop; it holds no gate.
-        const int n = flowing ? GatherNext(batch, window) : WaitAndGather(batch, window);
-        flowing = n > 0 && n < TDatagramBatch::kCount;
+        const int n =
+            flowing ? GatherNext(batch, window, arrivals) : WaitAndGather(batch, window, arrivals);
+        flowing =
+            n > 0 && n < TDatagramBatch::kCount && arrivals.WorthGathering(TGatherWindow::kLongest);
         if (n > 0 && !StopRequested()) {
             CountDrops(batch, n);
             DecodeBatch(batch, n, framer, sends);
@@ -358,7 +363,8 @@ void TUDPThread::Receive() {
     }
 }
 
-int TUDPThread::WaitAndGather(TDatagramBatch& batch, TGatherWindow& window) {
+int TUDPThread::WaitAndGather(TDatagramBatch& batch, TGatherWindow& window,
+                              TArrivalRate& arrivals) {
     // One call per wake-up: it returns with the first datagram and whatever is queued behind
     // it, and without one only when the stop shut the receiving down.
     const int n = batch.Receive(fd_, MSG_WAITFORONE);
@@ -368,19 +374,25 @@ int TUDPThread::WaitAndGather(TDatagramBatch& batch, TGatherWindow& window) {
         }
         return 0;
     }
-    if (n >= kFewDatagrams || StopRequested()) {
+    arrivals.Received(n, TArrivalRate::TClock::now());
+    // A slow stream is decoded at once: its next datagram would not come within the window,
+    // which would then cost a second wake-up for this one.
+    if (n >= kFewDatagrams || StopRequested() ||
+        !arrivals.WorthGathering(TGatherWindow::kLongest)) {
         return n;
     }
     window.Wait();
-    const int more = batch.Receive(fd_, MSG_DONTWAIT, n);
-    const int total = n + std::max(more, 0);
+    const int more = std::max(batch.Receive(fd_, MSG_DONTWAIT, n), 0);
+    arrivals.Received(more, TArrivalRate::TClock::now());
+    const int total = n + more;
     window.Gathered(total == TDatagramBatch::kCount);
     return total;
 }
 
-int TUDPThread::GatherNext(TDatagramBatch& batch, TGatherWindow& window) {
+int TUDPThread::GatherNext(TDatagramBatch& batch, TGatherWindow& window, TArrivalRate& arrivals) {
     window.Wait();
     const int n = std::max(batch.Receive(fd_, MSG_DONTWAIT), 0);
+    arrivals.Received(n, TArrivalRate::TClock::now());
     if (n > 0) {
         window.Gathered(n == TDatagramBatch::kCount);
     }

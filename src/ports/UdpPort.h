@@ -20,6 +20,7 @@ namespace melvort {
 
 class TPortClasses;
 
+class TArrivalRate;
 class TDatagramBatch;
 class TDatagramFramer;
 class TGatherWindow;
@@ -53,7 +54,8 @@ class TUDPPort;
 
 // The receive thread of a UDP port. It binds its socket itself and waits in the socket until
 // datagrams come (a stop shuts the socket's receiving down, which ends the wait at once); one
-// that woke for a few gathers what comes in the next window before it decodes. Only datagrams
+// that woke for a few of a stream that brings more than one per window gathers what comes in
+// the next window before it decodes. Only datagrams
 // from the host of the current destination are framed, from whichever port they come; when
 // the destination is a broadcast or multicast address, those of every sender. The
 // destination is set at Connect and again from the port's settings before every send.
@@ -100,11 +102,12 @@ class TUDPThread : public TReceiveThread {
     TSenderFilter CurrentSenderFilter();
     // The address to send to, resolved again when the port's remote settings changed.
     bool CurrentDestination(sockaddr_storage& to, socklen_t& length);
-    // The next batch: waits in the socket for a datagram, and when it brought only a few,
-    // for the gather window. 0 when nothing came (a stop, an error).
-    int WaitAndGather(TDatagramBatch& batch, TGatherWindow& window);
+    // The next batch: waits in the socket for a datagram, and when it brought only a few of a
+    // stream that brings more than one per window, for the gather window. 0 when nothing
+    // came (a stop, an error).
+    int WaitAndGather(TDatagramBatch& batch, TGatherWindow& window, TArrivalRate& arrivals);
     // The next batch of a stream that goes on: what came during one gather window.
-    int GatherNext(TDatagramBatch& batch, TGatherWindow& window);
+    int GatherNext(TDatagramBatch& batch, TGatherWindow& window, TArrivalRate& arrivals);
     // Frames one received batch; the sends it causes through UDP ports leave at its end.
     void DecodeBatch(const TDatagramBatch& batch, int count, TDatagramFramer& framer,
                      TUdpSendBatch& sends);
