@@ -2,6 +2,304 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="de">
 <context>
+    <name>FileFailure</name>
+    <message>
+        <source>Datei oder Ordner existiert nicht</source>
+        <translation>no such file or folder</translation>
+    </message>
+    <message>
+        <source>keine Berechtigung</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>Datenträger ist schreibgeschützt</source>
+        <translation>the disk is read-only</translation>
+    </message>
+    <message>
+        <source>Datenträger voll</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>Datei zu groß</source>
+        <translation>file too large</translation>
+    </message>
+    <message>
+        <source>ein Ordner, keine Datei</source>
+        <translation>a folder, not a file</translation>
+    </message>
+    <message>
+        <source>keine gewöhnliche Datei (Gerät, Pipe oder Socket)</source>
+        <translation>not a regular file (device, pipe or socket)</translation>
+    </message>
+    <message>
+        <source>ein symbolischer Link, der auf keine Datei zeigt</source>
+        <translation>a symbolic link that points to no file</translation>
+    </message>
+    <message>
+        <source>Lesefehler</source>
+        <translation>read error</translation>
+    </message>
+    <message>
+        <source>nicht genug Speicher</source>
+        <translation>not enough memory</translation>
+    </message>
+    <message>
+        <source>kein Melvort-Projekt</source>
+        <translation>not a Melvort project</translation>
+    </message>
+    <message>
+        <source>keine Mitschnitt-Datei</source>
+        <translation>not a recording</translation>
+    </message>
+    <message>
+        <source>Die Datei existiert nicht.</source>
+        <translation>The file does not exist.</translation>
+    </message>
+    <message>
+        <source>Keine Berechtigung, die Datei zu lesen.</source>
+        <translation>No permission to read the file.</translation>
+    </message>
+    <message>
+        <source>Das ist ein Ordner, keine Datei.</source>
+        <translation>This is a folder, not a file.</translation>
+    </message>
+    <message>
+        <source>Das ist keine gewöhnliche Datei (Gerät, Pipe oder Socket).</source>
+        <translation>This is not a regular file (device, pipe or socket).</translation>
+    </message>
+    <message>
+        <source>Die Datei ist größer als %1 MB.</source>
+        <translation>The file is larger than %1 MB.</translation>
+    </message>
+    <message>
+        <source>Die Datei kann nicht gelesen werden.</source>
+        <translation>The file cannot be read.</translation>
+    </message>
+    <message>
+        <source>Nicht genug Speicher, um die Datei zu lesen.</source>
+        <translation>Not enough memory to read the file.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist kein Melvort-Projekt.</source>
+        <translation>The file is not a Melvort project.</translation>
+    </message>
+    <message>
+        <source>Die Datei kann nicht geöffnet werden.</source>
+        <translation>The file cannot be opened.</translation>
+    </message>
+</context>
+<context>
+    <name>PortFailure</name>
+    <message>
+        <source>nicht gefunden</source>
+        <translation>not found</translation>
+    </message>
+    <message>
+        <source>bereits belegt</source>
+        <translation>already in use</translation>
+    </message>
+    <message>
+        <source>Zugriff verweigert</source>
+        <translation>access denied</translation>
+    </message>
+    <message>
+        <source>Gerät getrennt</source>
+        <translation>device disconnected</translation>
+    </message>
+    <message>
+        <source>kein serielles Gerät</source>
+        <translation>not a serial device</translation>
+    </message>
+    <message>
+        <source>Zeitüberschreitung</source>
+        <translation>timed out</translation>
+    </message>
+    <message>
+        <source>Lesefehler</source>
+        <translation>read error</translation>
+    </message>
+    <message>
+        <source>Schreibfehler</source>
+        <translation>write error</translation>
+    </message>
+    <message>
+        <source>nicht geöffnet</source>
+        <translation>not open</translation>
+    </message>
+    <message>
+        <source>Adresse nicht verfügbar</source>
+        <translation>address not available</translation>
+    </message>
+    <message>
+        <source>keine Ressourcen frei</source>
+        <translation>out of resources</translation>
+    </message>
+    <message>
+        <source>nicht unterstützt</source>
+        <translation>not supported</translation>
+    </message>
+    <message>
+        <source>Netzwerkfehler</source>
+        <translation>network error</translation>
+    </message>
+    <message>
+        <source>unbekannter Fehler</source>
+        <translation>unknown error</translation>
+    </message>
+    <message>
+        <source>Verbindung abgelehnt</source>
+        <translation>connection refused</translation>
+    </message>
+    <message>
+        <source>Netz nicht erreichbar</source>
+        <translation>network unreachable</translation>
+    </message>
+    <message>
+        <source>Rechner nicht erreichbar</source>
+        <translation>host unreachable</translation>
+    </message>
+    <message>
+        <source>Verbindung getrennt</source>
+        <translation>connection closed</translation>
+    </message>
+    <message>
+        <source>Rechner nicht gefunden</source>
+        <translation>host not found</translation>
+    </message>
+    <message>
+        <source>abgebrochen</source>
+        <translation>cancelled</translation>
+    </message>
+    <message>
+        <source>Port ungültig</source>
+        <translation>invalid port</translation>
+    </message>
+    <message>
+        <source>ungültige Adresse</source>
+        <translation>invalid address</translation>
+    </message>
+    <message>
+        <source>Parität nicht unterstützt</source>
+        <translation>parity not supported</translation>
+    </message>
+    <message>
+        <source>Stoppbit nicht unterstützt</source>
+        <translation>stop bits not supported</translation>
+    </message>
+    <message>
+        <source>Flusssteuerung nicht abschaltbar</source>
+        <translation>flow control cannot be turned off</translation>
+    </message>
+    <message>
+        <source>ist zugleich seine eigene Gegenstelle</source>
+        <translation>is also its own remote end</translation>
+    </message>
+    <message>
+        <source>Einstellung ungültig</source>
+        <translation>invalid setting</translation>
+    </message>
+    <message>
+        <source>Client-ID ungültig</source>
+        <translation>invalid client ID</translation>
+    </message>
+    <message>
+        <source>Benutzername ungültig</source>
+        <translation>invalid user name</translation>
+    </message>
+    <message>
+        <source>TLS-Fehler: Zertifikat- oder Schlüsseldatei nicht lesbar</source>
+        <translation>TLS error: certificate or key file cannot be read</translation>
+    </message>
+    <message>
+        <source>keine Antwort des Brokers</source>
+        <translation>no answer from the broker</translation>
+    </message>
+    <message>
+        <source>Anmeldung abgelehnt</source>
+        <translation>login refused</translation>
+    </message>
+    <message>
+        <source>kein Passwort</source>
+        <translation>no password</translation>
+    </message>
+    <message>
+        <source>Verbindung verloren – neuer Versuch</source>
+        <translation>connection lost – trying again</translation>
+    </message>
+    <message>
+        <source>keine Datei gewählt</source>
+        <translation>no file chosen</translation>
+    </message>
+    <message>
+        <source>„nur von“ %1 ungültig</source>
+        <translation>“only from” %1 is invalid</translation>
+    </message>
+    <message>
+        <source>Baudrate %1 nicht unterstützt</source>
+        <translation>baud rate %1 not supported</translation>
+    </message>
+    <message>
+        <source>%1 Datenbit nicht unterstützt</source>
+        <translation>%1 data bits not supported</translation>
+    </message>
+    <message>
+        <source>Gerät nimmt nichts an, %1 Befehle verworfen</source>
+        <translation>device takes nothing, %1 commands dropped</translation>
+    </message>
+    <message>
+        <source>%1 Datagramme verloren</source>
+        <translation>%1 datagrams lost</translation>
+    </message>
+    <message>
+        <source>TLS-Fehler: Verbindung nicht möglich</source>
+        <translation>TLS error: cannot connect</translation>
+    </message>
+    <message>
+        <source>TLS-Fehler: %1</source>
+        <translation>TLS error: %1</translation>
+    </message>
+    <message>
+        <source>Verbindung abgelehnt: %1</source>
+        <translation>connection refused: %1</translation>
+    </message>
+    <message>
+        <source>ungültiger Port</source>
+        <translation>invalid port</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>UDP %1:%2: %3</source>
+        <translation>UDP %1:%2: %3</translation>
+    </message>
+    <message>
+        <source>UDP %1:%2 %3</source>
+        <translation>UDP %1:%2 %3</translation>
+    </message>
+    <message>
+        <source>UDP Gegenstelle %1:%2 %3</source>
+        <translation>UDP remote end %1:%2 %3</translation>
+    </message>
+    <message>
+        <source>TCP %1:%2: %3</source>
+        <translation>TCP %1:%2: %3</translation>
+    </message>
+    <message>
+        <source>TCP-Server %1:%2 %3</source>
+        <translation>TCP server %1:%2 %3</translation>
+    </message>
+    <message>
+        <source>MQTT %1:%2: %3</source>
+        <translation>MQTT %1:%2: %3</translation>
+    </message>
+    <message>
+        <source>Wiedergabe %1: %2</source>
+        <translation>Replay %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>melvort::TAboutBox</name>
     <message>
         <source>Über Melvort</source>

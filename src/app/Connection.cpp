@@ -14,6 +14,7 @@
 #include "elements/UiPost.h"
 #include "elements/Workspace.h"
 #include "ports/DevicePort.h"
+#include "wording/PortFailureText.h"
 
 namespace melvort {
 namespace {
@@ -23,8 +24,8 @@ QString PortFailures(const TPortList& ports) {
     QStringList texts;
     for (int i = 0; i < ports.Count(); ++i) {
         const auto* port = dynamic_cast<const TDevicePort*>(ports.At(i));
-        if (port != nullptr && !port->FailureText().empty()) {
-            texts << QString::fromStdString(port->FailureText());
+        if (port != nullptr && port->Failure().Failed()) {
+            texts << PortFailureText(port->Failure());
         }
     }
     return texts.join(QStringLiteral("; "));
@@ -170,9 +171,9 @@ void TConnection::ListenToPorts() {
                 }
             };
             // Called while this connection asks the port (CheckPorts).
-            port->OnNote = [this](const std::string& text) {
+            port->OnNote = [this](const TPortFailure& note) {
                 if (OnPortNote) {
-                    OnPortNote(QString::fromStdString(text));
+                    OnPortNote(PortFailureText(note));
                 }
             };
         }
@@ -221,11 +222,11 @@ void TConnection::TellStreaming(bool lost) {
 void TConnection::ListenForLosses() {
     for (int i = 0; i < ports_.Count(); ++i) {
         if (auto* port = dynamic_cast<TDevicePort*>(ports_.At(i))) {
-            port->OnDataLost = [this](const std::string& text, uint64_t newly) {
-                // Posted to this object: dropped should the connection be gone by then.
-                PostToUserInterface(this, [this, note = QString::fromStdString(text), newly] {
-                    ShowLoss(note, newly);
-                });
+            port->OnDataLost = [this](const TPortFailure& loss, uint64_t newly) {
+                // Posted to this object: dropped should the connection be gone by then. Worded
+                // there, in the user-interface thread.
+                PostToUserInterface(
+                    this, [this, loss, newly] { ShowLoss(PortFailureText(loss), newly); });
             };
         }
     }

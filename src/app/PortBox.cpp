@@ -14,6 +14,7 @@
 #include "ports/PortClass.h"
 #include "ports/PortSettings.h"
 #include "properties/QtConvert.h"
+#include "wording/PortFailureText.h"
 
 namespace melvort {
 namespace {
@@ -125,7 +126,7 @@ void TPortBox::ShowStatus(bool connected) {
     statusColor_ = connected ? kStatusConnectedColor : kStatusFailedColor;
     Paint(StatusMark, statusColor_);
     StatusMark->show();
-    ShowFailure(connected || port_ == nullptr ? QString() : Q(port_->FailureText()));
+    ShowFailure(connected || port_ == nullptr ? QString() : PortFailureText(port_->Failure()));
 }
 
 void TPortBox::HideStatus() {

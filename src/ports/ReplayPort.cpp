@@ -29,8 +29,8 @@ void AddReplayKeys(TFLSet& set) {
 
 }  // namespace
 
-std::string ReplayFailureText(const std::string& file, const std::string& reason) {
-    return "Wiedergabe " + file + ": " + reason;
+TPortFailure ReplayFailure(const std::string& file, TFailureReason reason) {
+    return FailureAt(TPortPlace::Replay, file, {}, std::move(reason));
 }
 
 // --- TReplayThread
@@ -53,11 +53,13 @@ TReplayThread::~TReplayThread() {
 
 bool TReplayThread::Open() {
     if (file_.empty()) {
-        SetOpenFailure("keine Datei gewählt");
+        SetOpenFailure(Because(TPortReason::NoFileChosen));
         return false;
     }
     if (!reader_.Open(file_)) {
-        SetOpenFailure(reader_.Failure());
+        TFailureReason reason = Because(TPortReason::FileFailed);
+        reason.File = reader_.Failure();
+        SetOpenFailure(std::move(reason));
         return false;
     }
     return true;
@@ -92,7 +94,7 @@ bool TReplayPort::Connect() {
     auto thread = std::make_unique<TReplayThread>(terminal_, *this, echo_, file_, *clock_);
     thread->SetChangeNotice([this] { PostDeviceChange(); });
     const bool ok = thread->OpenDevice();
-    SetFailureText(ok ? std::string() : ReplayFailureText(file_, thread->OpenFailure()));
+    SetFailure(ok ? TPortFailure() : ReplayFailure(file_, thread->OpenFailure()));
     InstallThread(std::move(thread));
     Connected = ok;
     Trace(ok ? "Replay: Mitschnitt geöffnet" : "Replay: Mitschnitt nicht lesbar");

@@ -46,9 +46,9 @@ struct TUdpEndpoint {
 // Resolves a host text (an address, or a name as the system resolver knows it) and a port
 // text (decimal digits) the way the socket library would. `preferFamily` picks among the
 // addresses of a name (AF_INET for an IPv4 socket); an empty host is the any-address when
-// `forBind`, where port 0 is allowed too. False with a description when it cannot.
+// `forBind`, where port 0 is allowed too. False with the reason when it cannot.
 bool ResolveUdpEndpoint(const std::string& host, const std::string& port, bool forBind,
-                        int preferFamily, TUdpEndpoint& out, std::string& error);
+                        int preferFamily, TUdpEndpoint& out, TFailureReason& error);
 
 class TUDPPort;
 
@@ -134,7 +134,7 @@ class TUDPThread : public TReceiveThread {
     TUdpEndpoint destination_;
     std::string destinationHost_;
     std::string destinationPort_;
-    std::string resolveError_;
+    TFailureReason resolveError_;
     uint64_t destinationGeneration_ = 0;
     // The destination the sender check was last worked out for, and its result.
     TUdpEndpoint checkedDestination_;
@@ -175,8 +175,8 @@ class TUDPPort : public TDevicePort {
     // Datagrams the socket dropped for want of room since the last Connect (a device that
     // sends faster than the panel decodes, or a burst larger than the buffer). Any thread.
     uint64_t LostDatagrams() const { return lostDatagrams_.load(); }
-    // "UDP 127.0.0.1:15005: 1200 Datagramme verloren", from the local settings.
-    std::string LossText(uint64_t lost) const;
+    // DatagramsLost with the count, at the local settings.
+    TPortFailure LossFailure(uint64_t lost) const;
     // OnDataLost is called at most once per kLossReportInterval; losses found sooner are
     // told with the first batch after it.
     static constexpr std::chrono::milliseconds kLossReportInterval{1000};

@@ -22,6 +22,7 @@
 #include "ports/ComPort.h"
 #include "ports/UdpPort.h"
 #include "properties/QtConvert.h"
+#include "wording/PortFailureText.h"
 
 // Readable failure messages.
 static void PrintTo(const QString& text, std::ostream* os) {
@@ -567,7 +568,7 @@ TEST_F(InterfaceSheetTest, FailureStandsBesideTheFilterRange) {
     TPortBox* box = BoxOf(port);
     box->UpdateSummary();
     ASSERT_FALSE(port->Connect());
-    const QString text = Q(port->FailureText());
+    const QString text = PortFailureText(port->Failure());
     EXPECT_EQ(box->FailureText(), text);
     EXPECT_EQ(box->Failure->toolTip(), text);
     EXPECT_TRUE(box->Failure->text().startsWith(QChar(0x2026))) << U8(box->Failure->text());
