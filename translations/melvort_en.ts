@@ -89,6 +89,17 @@
     </message>
 </context>
 <context>
+    <name>FileHandling</name>
+    <message>
+        <source>Fehler beim Öffnen der Datei.</source>
+        <translation>Error opening the file.</translation>
+    </message>
+    <message>
+        <source>Fehler beim Speichern: Datei kann nicht geöffnet werden.</source>
+        <translation>Error saving: the file cannot be opened.</translation>
+    </message>
+</context>
+<context>
     <name>PortFailure</name>
     <message>
         <source>nicht gefunden</source>

@@ -8,6 +8,7 @@
 #include "core/PortList.h"
 #include "core/Terminal.h"
 #include "ports/PortClass.h"
+#include "wording/FileFailureText.h"
 
 namespace melvort {
 namespace {
@@ -72,7 +73,7 @@ bool TRunRecording::SetOn(bool on) {
     if (!recording->Start(file.toStdString(), header, std::move(ports))) {
         if (ShowMessage) {
             ShowMessage(tr("Der Mitschnitt „%1“ kann nicht geschrieben werden: %2.")
-                            .arg(file, QString::fromStdString(recording->Failure())));
+                            .arg(file, FileReasonText(recording->Failure())));
         }
         return false;
     }
@@ -97,7 +98,7 @@ void TRunRecording::Check() {
         status_.ShowFailure(tr("Mitschnitt: %1 Befehle verworfen").arg(dropped));
     }
     if (recording_->Failed()) {
-        const QString reason = QString::fromStdString(recording_->Failure());
+        const QString reason = FileReasonText(recording_->Failure());
         Finish();
         if (OnStopped) {
             OnStopped();
