@@ -311,6 +311,29 @@
     </message>
 </context>
 <context>
+    <name>PortSettings</name>
+    <message>
+        <source>Keine</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Gerade</source>
+        <translation>Even</translation>
+    </message>
+    <message>
+        <source>Ungerade</source>
+        <translation>Odd</translation>
+    </message>
+    <message>
+        <source>Markierung</source>
+        <translation>Mark</translation>
+    </message>
+    <message>
+        <source>Leerzeichen</source>
+        <translation>Space</translation>
+    </message>
+</context>
+<context>
     <name>melvort::TAboutBox</name>
     <message>
         <source>Über Melvort</source>

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -84,6 +85,29 @@ QLineEdit* Field(QWidget* parent, int x, int y, int width) {
     return edit;
 }
 
+// A fixed list whose items show their German source text, translated, and keep the value
+// they stand for as item data, which is what is read back.
+template <typename Value, typename FromItem>
+QComboBox* ValueCombo(QWidget* parent, const std::vector<std::string>& items, FromItem fromItem,
+                      int y) {
+    QComboBox* combo = Combo(parent, false, {}, y);
+    for (const std::string& item : items) {
+        const std::optional<Value> value = fromItem(item);
+        combo->addItem(QCoreApplication::translate("PortSettings", item.c_str()),
+                       QVariant::fromValue(static_cast<int>(*value)));
+    }
+    return combo;
+}
+
+// The value of the item chosen in a list made by ValueCombo.
+std::optional<int> ChosenValue(const QComboBox* combo) {
+    const QVariant data = combo->currentData();
+    if (!data.isValid()) {
+        return std::nullopt;
+    }
+    return data.toInt();
+}
+
 // Shows `text` in an editable list: the matching item when there is one.
 void ShowInCombo(QComboBox* combo, const QString& text) {
     const QSignalBlocker block(combo);
@@ -91,12 +115,10 @@ void ShowInCombo(QComboBox* combo, const QString& text) {
     combo->setEditText(text);
 }
 
-// Selects the item in a fixed list; no item (a value without one) leaves the list as it is.
-void SelectItem(QComboBox* combo, const std::optional<std::string>& item) {
-    if (!item) {
-        return;
-    }
-    const int index = combo->findText(Q(*item));
+// Selects the item of `value` in a list made by ValueCombo; a value without an item leaves
+// the list as it is.
+void SelectValue(QComboBox* combo, int value) {
+    const int index = combo->findData(QVariant::fromValue(value));
     if (index >= 0) {
         const QSignalBlocker block(combo);
         combo->setCurrentIndex(index);
@@ -279,11 +301,11 @@ TInterfaceSheet::TPanel TInterfaceSheet::BuildComPanel() {
     Caption(ComPanel, QStringLiteral("Baudrate"), kLabelLeft, 66);
     BaudCombo = Combo(ComPanel, true, BaudrateItems(), 66);
     Caption(ComPanel, QStringLiteral("Datenbit"), kLabelLeft, 96);
-    DatabitCombo = Combo(ComPanel, false, DatabitItems(), 96);
+    DatabitCombo = ValueCombo<int32_t>(ComPanel, DatabitItems(), DatabitFromItem, 96);
     Caption(ComPanel, QStringLiteral("Parität"), kLabelLeft, 126);
-    ParityCombo = Combo(ComPanel, false, ParityItems(), 126);
+    ParityCombo = ValueCombo<char>(ComPanel, ParityItems(), ParityFromItem, 126);
     Caption(ComPanel, QStringLiteral("Stoppbit"), kLabelLeft, 156);
-    StopbitCombo = Combo(ComPanel, false, StopbitItems(), 156);
+    StopbitCombo = ValueCombo<int32_t>(ComPanel, StopbitItems(), StopbitFromItem, 156);
 
     Caption(ComPanel, QStringLiteral("Verfügbare Schnittstellen"), kRightColumn, 4);
     AvailablePorts = new QListWidget(ComPanel);
@@ -606,9 +628,9 @@ void TInterfaceSheet::ComPortSettingUpdate() {
     }
     ShowPort(Q(port->GetPort()));
     ShowInCombo(BaudCombo, QString::number(port->GetBaudrate()));
-    SelectItem(DatabitCombo, DatabitItem(port->GetDatabit()));
-    SelectItem(ParityCombo, ParityItem(port->GetParity()));
-    SelectItem(StopbitCombo, StopbitItem(port->GetStopbit()));
+    SelectValue(DatabitCombo, port->GetDatabit());
+    SelectValue(ParityCombo, port->GetParity());
+    SelectValue(StopbitCombo, port->GetStopbit());
     FillFilter(ComFilter);
 }
 
@@ -675,13 +697,13 @@ void TInterfaceSheet::ComboBoxEditingDone() {
     if (auto baudrate = BaudrateFromText(U8(BaudCombo->currentText()))) {
         port->SetBaudrate(*baudrate);
     }
-    if (auto databit = DatabitFromItem(U8(DatabitCombo->currentText()))) {
+    if (auto databit = ChosenValue(DatabitCombo)) {
         port->SetDatabit(*databit);
     }
-    if (auto parity = ParityFromItem(U8(ParityCombo->currentText()))) {
-        port->SetParity(*parity);
+    if (auto parity = ChosenValue(ParityCombo)) {
+        port->SetParity(static_cast<char>(*parity));
     }
-    if (auto stopbit = StopbitFromItem(U8(StopbitCombo->currentText()))) {
+    if (auto stopbit = ChosenValue(StopbitCombo)) {
         port->SetStopbit(*stopbit);
     }
     box->UpdateSummary();

@@ -275,6 +275,41 @@ TEST_F(InterfaceSheetTest, SerialSettingsAreStoredWhenEditingIsDone) {
     }
 }
 
+// The fixed lists keep their values beside the texts they show: shown in other words (as a
+// translation shows them), the items store and show the same settings.
+TEST_F(InterfaceSheetTest, SerialListsStoreTheValuesOfTheirItemsWhateverTheyShow) {
+    TComPort* port = AddSerial();
+    port->SetParity('M');
+    page->SelectBox(BoxOf(port));
+    for (QComboBox* combo : {page->DatabitCombo, page->ParityCombo, page->StopbitCombo}) {
+        for (int i = 0; i < combo->count(); ++i) {
+            combo->setItemText(i, QStringLiteral("Wahl %1").arg(i));
+        }
+    }
+    const struct {
+        QComboBox* combo;
+        int index;
+        std::function<bool(const TComPort&)> stored;
+    } cases[] = {
+        {page->ParityCombo, 1, [](const TComPort& p) { return p.GetParity() == 'E'; }},
+        {page->ParityCombo, 4, [](const TComPort& p) { return p.GetParity() == 'S'; }},
+        {page->DatabitCombo, 0, [](const TComPort& p) { return p.GetDatabit() == 7; }},
+        {page->StopbitCombo, 1, [](const TComPort& p) { return p.GetStopbit() == 2; }},
+    };
+    for (const auto& c : cases) {
+        c.combo->setCurrentIndex(c.index);
+        emit c.combo->activated(c.index);
+        EXPECT_TRUE(c.stored(*port)) << c.combo->currentText().toStdString();
+    }
+    // Shown again, each list selects the item of the stored value.
+    port->SetParity('O');
+    page->SelectBox(nullptr);
+    page->SelectBox(BoxOf(port));
+    EXPECT_EQ(page->ParityCombo->currentIndex(), 2);
+    EXPECT_EQ(page->DatabitCombo->currentIndex(), 0);
+    EXPECT_EQ(page->StopbitCombo->currentIndex(), 1);
+}
+
 TEST_F(InterfaceSheetTest, UdpSettingsAreStoredAsTyped) {
     TUDPPort* port = AddUdp();
     page->SelectBox(BoxOf(port));
