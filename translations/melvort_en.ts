@@ -471,6 +471,25 @@ The full licence texts are in /usr/share/common-licenses/.
     </message>
 </context>
 <context>
+    <name>melvort::TConnectionStatus</name>
+    <message>
+        <source>Getrennt</source>
+        <translation>Disconnected</translation>
+    </message>
+    <message>
+        <source>Verbinden...</source>
+        <translation>Connecting...</translation>
+    </message>
+    <message>
+        <source>Verbunden</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <source>Verbindung verloren – warte auf Gerät</source>
+        <translation>Connection lost – waiting for the device</translation>
+    </message>
+</context>
+<context>
     <name>melvort::TCons</name>
     <message>
         <source>Konsole</source>

@@ -52,7 +52,7 @@ void TActivityMark::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), Color());
 }
 
-TConnectionStatus::TConnectionStatus(QWidget* parent) : QWidget(parent) {
+TConnectionStatus::TConnectionStatus(QWidget* parent) : TRetranslating<QWidget>(parent) {
     resize(kBoxWidth, kBoxHeight);
     StatusLabel = new QLabel(this);
     StatusLabel->setAlignment(Qt::AlignCenter);
@@ -70,21 +70,21 @@ void TConnectionStatus::Show(State state) {
     switch (state) {
         case State::Disconnected:
             color_ = QColor(0xC0, 0xC0, 0xC0);
-            StatusLabel->setText(QStringLiteral("Getrennt"));
+            StatusLabel->setText(tr("Getrennt"));
             Alive->hide();
             break;
         case State::Connecting:
             color_ = QColor(0xFF, 0xFF, 0x00);
-            StatusLabel->setText(QStringLiteral("Verbinden..."));
+            StatusLabel->setText(tr("Verbinden..."));
             break;
         case State::Connected:
             color_ = QColor(0x00, 0xFF, 0x00);
-            StatusLabel->setText(QStringLiteral("Verbunden"));
+            StatusLabel->setText(tr("Verbunden"));
             Alive->show();
             break;
         case State::Waiting:
             color_ = QColor(0xFF, 0xA5, 0x00);  // orange; the text says what is wrong
-            StatusLabel->setText(QStringLiteral("Verbindung verloren – warte auf Gerät"));
+            StatusLabel->setText(tr("Verbindung verloren – warte auf Gerät"));
             Alive->show();
             break;
     }
@@ -92,14 +92,30 @@ void TConnectionStatus::Show(State state) {
     update();
 }
 
+// The state's words in the language installed now; the rectangle follows their width.
+void TConnectionStatus::RetranslateUi() {
+    Show(state_);
+    if (failureWords_) {
+        failure_ = failureWords_();
+        Reason->setToolTip(failure_);
+        Arrange();
+    }
+}
+
 void TConnectionStatus::Blink(bool on) {
     Alive->SetOn(on);
 }
 
 void TConnectionStatus::ShowFailure(const QString& text) {
+    failureWords_ = nullptr;
     failure_ = text;
     Reason->setToolTip(text);
     Arrange();
+}
+
+void TConnectionStatus::ShowFailureWords(std::function<QString()> words) {
+    ShowFailure(words ? words() : QString());
+    failureWords_ = std::move(words);
 }
 
 void TConnectionStatus::PlaceAt(int right, int top, int reasonRoom) {

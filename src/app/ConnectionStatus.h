@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
+
+#include "properties/Retranslating.h"
 
 class QLabel;
 
@@ -28,7 +31,7 @@ class TActivityMark : public QWidget {
 // and, at its right end, the small activity mark that blinks while connected. A longer status
 // text widens the rectangle to the left. When a port failed, its name and reason stand in
 // words to the left of the rectangle.
-class TConnectionStatus : public QWidget {
+class TConnectionStatus : public TRetranslating<QWidget> {
     Q_OBJECT
   public:
     // Waiting: connected, but a device has gone and the panel waits for it to come back.
@@ -48,6 +51,9 @@ class TConnectionStatus : public QWidget {
     // name in its middle, keeping the reason, or else cut at the front; the whole text is
     // the tooltip.
     void ShowFailure(const QString& text);
+    // The same for words made from what failed, made again in the new language when it
+    // changes.
+    void ShowFailureWords(std::function<QString()> words);
     const QString& FailureText() const { return failure_; }
     // Puts the rectangle's right edge at `right`; the failure text may use `reasonRoom`
     // pixels to its left.
@@ -58,6 +64,7 @@ class TConnectionStatus : public QWidget {
     QLabel* Reason = nullptr;
 
   protected:
+    void RetranslateUi() override;
     void paintEvent(QPaintEvent* event) override;
 
   private:
@@ -66,6 +73,7 @@ class TConnectionStatus : public QWidget {
     State state_ = State::Disconnected;
     QColor color_;
     QString failure_;
+    std::function<QString()> failureWords_;
     int right_ = kBoxWidth;
     int boxWidth_ = kBoxWidth;
     int reasonRoom_ = 300;

@@ -82,7 +82,7 @@ const QPixmap& PortIcon(TPortKind kind) {
 }
 
 TPortBox::TPortBox(TDevicePort& port, QWidget* parent)
-    : QWidget(parent), kind_(port.Kind()), port_(&port) {
+    : TRetranslating<QWidget>(parent), kind_(port.Kind()), port_(&port) {
     setFocusPolicy(Qt::ClickFocus);
     setAutoFillBackground(true);
     resize(200, kHeight);
@@ -117,6 +117,15 @@ TPortBox::TPortBox(TDevicePort& port, QWidget* parent)
     Paint(this, kNormalColor);
 }
 
+// The port's failure, as it was when shown, in the words of the language installed now.
+void TPortBox::RetranslateUi() {
+    if (shownFailure_) {
+        const TPortFailure failure = *shownFailure_;
+        ShowFailure(PortFailureText(failure));
+        shownFailure_ = failure;
+    }
+}
+
 void TPortBox::SetSelected(bool selected) {
     selected_ = selected;
     Paint(this, Color());
@@ -126,7 +135,12 @@ void TPortBox::ShowStatus(bool connected) {
     statusColor_ = connected ? kStatusConnectedColor : kStatusFailedColor;
     Paint(StatusMark, statusColor_);
     StatusMark->show();
-    ShowFailure(connected || port_ == nullptr ? QString() : PortFailureText(port_->Failure()));
+    if (connected || port_ == nullptr) {
+        ShowFailure({});
+        return;
+    }
+    ShowFailure(PortFailureText(port_->Failure()));
+    shownFailure_ = port_->Failure();
 }
 
 void TPortBox::HideStatus() {
@@ -135,6 +149,7 @@ void TPortBox::HideStatus() {
 }
 
 void TPortBox::ShowFailure(const QString& text) {
+    shownFailure_.reset();
     failure_ = text;
     Failure->setToolTip(text);
     LayoutThirdLine();

@@ -14,10 +14,15 @@
 #include "app/AboutBox.h"
 #include "app/ChannelTable.h"
 #include "app/CommandLine.h"
+#include "app/Connection.h"
+#include "app/ConnectionStatus.h"
+#include "app/InterfaceSheet.h"
 #include "app/Language.h"
+#include "app/PortBox.h"
 #include "app/RunRecording.h"
 #include "app/TermSheet.h"
 #include "elements/IconButton.h"
+#include "ports/ComPort.h"
 
 namespace melvort {
 namespace {
@@ -183,6 +188,37 @@ TEST_F(LanguageTest, EnglishAndBackChangeTheRibbonAndThePages) {
     EXPECT_EQ(band->replayPlay->text(), "Abspielen");
     band->replayPlay->setChecked(false);
     ExpectTexts(texts, false);
+}
+
+// A port that failed is said again in the new language, in the status and in its box, from
+// what failed rather than from the words shown before.
+TEST_F(LanguageTest, AFailedPortIsSaidAgainInTheNewLanguage) {
+    form->Ports().Clear();
+    static_cast<TComPort*>(form->AddSerialPort())->SetPort("/dev/melvort-no-such-device");
+    SelectMode(TPageBand::kRun);
+    QTest::mouseClick(form->Band->runConnect.connect, Qt::LeftButton);
+    ASSERT_FALSE(form->Connection().Connected());
+    ASSERT_EQ(form->Interface->BoxCount(), 1);
+    TPortBox* box = form->Interface->Box(0);
+    TConnectionStatus* status = form->Status;
+    const std::vector<TShownText> texts = {
+        {"status", [status] { return status->StatusLabel->text(); }, "Getrennt", "Disconnected"},
+        {"status failure", [status] { return status->FailureText(); },
+         "/dev/melvort-no-such-device: nicht gefunden", "/dev/melvort-no-such-device: not found"},
+        {"status tooltip", [status] { return status->Reason->toolTip(); },
+         "/dev/melvort-no-such-device: nicht gefunden", "/dev/melvort-no-such-device: not found"},
+        {"box failure", [box] { return box->FailureText(); },
+         "/dev/melvort-no-such-device: nicht gefunden", "/dev/melvort-no-such-device: not found"},
+    };
+    ExpectTexts(texts, false);
+    Switch(TLanguage::English);
+    ExpectTexts(texts, true);
+    Switch(TLanguage::German);
+    ExpectTexts(texts, false);
+    // A text given from outside stays as given.
+    status->ShowFailure(QStringLiteral("Hinweis"));
+    Switch(TLanguage::English);
+    EXPECT_EQ(status->FailureText(), "Hinweis");
 }
 
 // Each page of the band as a list of its controls' places and texts.
