@@ -100,6 +100,141 @@
     </message>
 </context>
 <context>
+    <name>PortClass</name>
+    <message>
+        <source>Serielle</source>
+        <translation>Serial</translation>
+    </message>
+    <message>
+        <source>Serielle Schnittstelle</source>
+        <translation>Serial port</translation>
+    </message>
+    <message>
+        <source>MQTT</source>
+        <translation>MQTT</translation>
+    </message>
+    <message>
+        <source>MQTT-Broker</source>
+        <translation>MQTT broker</translation>
+    </message>
+    <message>
+        <source>Broker</source>
+        <translation>Broker</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Benutzer</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Befehle von</source>
+        <translation>Commands from</translation>
+    </message>
+    <message>
+        <source>Befehle an</source>
+        <translation>Commands to</translation>
+    </message>
+    <message>
+        <source>Werte-Themen</source>
+        <translation>Value topics</translation>
+    </message>
+    <message>
+        <source>Thema</source>
+        <translation>Topic</translation>
+    </message>
+    <message>
+        <source>Kanal</source>
+        <translation>Channel</translation>
+    </message>
+    <message>
+        <source>JSON-Feld</source>
+        <translation>JSON field</translation>
+    </message>
+    <message>
+        <source>retain</source>
+        <translation>retain</translation>
+    </message>
+    <message>
+        <source>Client-ID</source>
+        <translation>Client ID</translation>
+    </message>
+    <message>
+        <source>TLS (ein/aus)</source>
+        <translation>TLS (ein/aus)</translation>
+    </message>
+    <message>
+        <source>CA-Datei</source>
+        <translation>CA file</translation>
+    </message>
+    <message>
+        <source>Zertifikat</source>
+        <translation>Certificate</translation>
+    </message>
+    <message>
+        <source>Schlüssel</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>Keep-Alive (s)</source>
+        <translation>Keep-alive (s)</translation>
+    </message>
+    <message>
+        <source>QoS (0/1)</source>
+        <translation>QoS (0/1)</translation>
+    </message>
+    <message>
+        <source>Wiedergabe</source>
+        <translation>Replay</translation>
+    </message>
+    <message>
+        <source>Wiedergabe eines Mitschnitts</source>
+        <translation>Replay of a recording</translation>
+    </message>
+    <message>
+        <source>Datei</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>TCP-Client</source>
+        <translation>TCP client</translation>
+    </message>
+    <message>
+        <source>Adresse</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>TCP-Server</source>
+        <translation>TCP server</translation>
+    </message>
+    <message>
+        <source>IP-Adresse</source>
+        <translation>IP address</translation>
+    </message>
+    <message>
+        <source>Max. Clients</source>
+        <translation>Max. clients</translation>
+    </message>
+    <message>
+        <source>nur von</source>
+        <translation>only from</translation>
+    </message>
+    <message>
+        <source>UDP-Verbindung</source>
+        <translation>UDP connection</translation>
+    </message>
+    <message>
+        <source>IP/UDP Socket</source>
+        <translation>IP/UDP socket</translation>
+    </message>
+    <message>
+        <source>UDP Socket</source>
+        <translation>UDP socket</translation>
+    </message>
+</context>
+<context>
     <name>PortFailure</name>
     <message>
         <source>nicht gefunden</source>

@@ -24,6 +24,7 @@
 #include "ports/PortSettings.h"
 #include "ports/UdpPort.h"
 #include "properties/QtConvert.h"
+#include "wording/PortClassText.h"
 
 namespace melvort {
 
@@ -223,7 +224,7 @@ void TInterfaceSheet::BuildPanels() {
 
 TInterfaceSheet::TPanel TInterfaceSheet::BuildRowPanel(const TPortClass& portClass) {
     TPanel panel;
-    panel.Frame = NewPanel(Q(portClass.PanelHeading));
+    panel.Frame = NewPanel(PortClassText(portClass.PanelHeading));
     // Five rows stand above the channel filter; more go on in the right column, which is
     // free down to the panel's foot.
     constexpr int kLeftRows = 5;
@@ -232,7 +233,7 @@ TInterfaceSheet::TPanel TInterfaceSheet::BuildRowPanel(const TPortClass& portCla
         const TPortRow& row = portClass.Rows[i];
         const bool left = i < kLeftRows;
         const int y = 36 + 30 * static_cast<int>(left ? i : i - kLeftRows);
-        Caption(panel.Frame, Q(row.Caption), left ? kLabelLeft : kRightColumn, y);
+        Caption(panel.Frame, PortClassText(row.Caption), left ? kLabelLeft : kRightColumn, y);
         const int x = left ? kFieldLeft : kRightField;
         int width = left ? row.Width : std::min(row.Width, kPanelWidth - kRightField - kLabelLeft);
         if (row.Table) {
@@ -275,11 +276,12 @@ const std::vector<QPushButton*>& TInterfaceSheet::RowTableButtonsOf(TPortKind ki
 
 void TInterfaceSheet::EditRowTable(const TPortClass& portClass, size_t row, QLineEdit* field) {
     const TPortRow::TTable& table = *portClass.Rows[row].Table;
-    const std::string& caption = portClass.Rows[row].Caption;
+    const std::string caption = PortClassText(portClass.Rows[row].Caption).toStdString();
+    const std::vector<std::string> columns = PortClassTexts(table.Columns);
     const TTableCells cells = table.Split(U8(field->text()));
     const std::optional<TTableCells> edited =
-        EditTable ? EditTable(caption, table.Columns, cells)
-                  : EditTableInDialog(this, caption, table.Columns, cells);
+        EditTable ? EditTable(caption, columns, cells)
+                  : EditTableInDialog(this, caption, columns, cells);
     if (edited) {
         field->setText(Q(table.Join(*edited)));
         RowsEditingDone(portClass);

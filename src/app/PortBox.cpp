@@ -14,6 +14,7 @@
 #include "ports/PortClass.h"
 #include "ports/PortSettings.h"
 #include "properties/QtConvert.h"
+#include "wording/PortClassText.h"
 #include "wording/PortFailureText.h"
 
 namespace melvort {
@@ -101,7 +102,7 @@ TPortBox::TPortBox(TDevicePort& port, QWidget* parent)
     QFont bold = Title->font();
     bold.setBold(true);
     Title->setFont(bold);
-    Title->setText(Q(PortClassOf(kind_).Title));
+    Title->setText(PortClassText(PortClassOf(kind_).Title));
     Summary = label(20);
     UpdateSummaryLine();
     FilterText = label(36);
@@ -117,8 +118,10 @@ TPortBox::TPortBox(TDevicePort& port, QWidget* parent)
     Paint(this, kNormalColor);
 }
 
-// The port's failure, as it was when shown, in the words of the language installed now.
+// The title and the port's failure, as it was when shown, in the words of the language
+// installed now.
 void TPortBox::RetranslateUi() {
+    Title->setText(PortClassText(PortClassOf(kind_).Title));
     if (shownFailure_) {
         const TPortFailure failure = *shownFailure_;
         ShowFailure(PortFailureText(failure));

@@ -611,9 +611,9 @@ bool TMqttPort::ConnectionLost() {
 
 void TMqttPort::Register(TPortClasses& classes) {
     TPortClass& c = classes.Register(TPortKind::Mqtt, "KXMQTTPORT");
-    c.AddCaption = "MQTT";
-    c.Title = "MQTT";
-    c.PanelHeading = "MQTT-Broker";
+    c.AddCaption = QT_TRANSLATE_NOOP("PortClass", "MQTT");
+    c.Title = QT_TRANSLATE_NOOP("PortClass", "MQTT");
+    c.PanelHeading = QT_TRANSLATE_NOOP("PortClass", "MQTT-Broker");
     c.DrawIcon = DrawMqttIcon;
     c.Summary = [](const TDevicePort& p) {
         const auto& port = static_cast<const TMqttPort&>(p);
@@ -621,29 +621,42 @@ void TMqttPort::Register(TPortClasses& classes) {
     };
     // The first five stand in the panel's left column, the rest in its right one.
     c.Rows = {
-        {"Broker", Bind<TMqttPort>(&TMqttPort::GetHost, &TMqttPort::SetHost), 150},
-        {"Port", Bind<TMqttPort>(&TMqttPort::GetPortText, &TMqttPort::SetPortText), 60},
-        {"Benutzer", Bind<TMqttPort>(&TMqttPort::GetUser, &TMqttPort::SetUser), 150},
-        {"Befehle von", Bind<TMqttPort>(&TMqttPort::GetCommandTopic, &TMqttPort::SetCommandTopic),
-         150},
-        {"Befehle an", Bind<TMqttPort>(&TMqttPort::GetSendTopic, &TMqttPort::SetSendTopic), 150},
-        {"Werte-Themen",
+        {QT_TRANSLATE_NOOP("PortClass", "Broker"),
+         Bind<TMqttPort>(&TMqttPort::GetHost, &TMqttPort::SetHost), 150},
+        {QT_TRANSLATE_NOOP("PortClass", "Port"),
+         Bind<TMqttPort>(&TMqttPort::GetPortText, &TMqttPort::SetPortText), 60},
+        {QT_TRANSLATE_NOOP("PortClass", "Benutzer"),
+         Bind<TMqttPort>(&TMqttPort::GetUser, &TMqttPort::SetUser), 150},
+        {QT_TRANSLATE_NOOP("PortClass", "Befehle von"),
+         Bind<TMqttPort>(&TMqttPort::GetCommandTopic, &TMqttPort::SetCommandTopic), 150},
+        {QT_TRANSLATE_NOOP("PortClass", "Befehle an"),
+         Bind<TMqttPort>(&TMqttPort::GetSendTopic, &TMqttPort::SetSendTopic), 150},
+        {QT_TRANSLATE_NOOP("PortClass", "Werte-Themen"),
          Bind<TMqttPort>(&TMqttPort::GetValueTopicsText, &TMqttPort::SetValueTopicsText), 130,
-         TPortRow::TTable{{"Thema", "Kanal", "JSON-Feld", "retain"},
-                          [](const std::string& text) {
-                              return MqttValueTopicCells(ParseMqttValueTopics(text));
-                          },
-                          [](const TPortRow::TCells& cells) {
-                              return MqttValueTopicsText(MqttValueTopicsFromCells(cells));
-                          }}},
-        {"Client-ID", Bind<TMqttPort>(&TMqttPort::GetClientId, &TMqttPort::SetClientId), 130},
-        {"TLS (ein/aus)", Bind<TMqttPort>(&TMqttPort::GetTlsText, &TMqttPort::SetTlsText), 50},
-        {"CA-Datei", Bind<TMqttPort>(&TMqttPort::GetCaFile, &TMqttPort::SetCaFile), 130},
-        {"Zertifikat", Bind<TMqttPort>(&TMqttPort::GetCertFile, &TMqttPort::SetCertFile), 130},
-        {"Schlüssel", Bind<TMqttPort>(&TMqttPort::GetKeyFile, &TMqttPort::SetKeyFile), 130},
-        {"Keep-Alive (s)",
+         TPortRow::TTable{
+             {QT_TRANSLATE_NOOP("PortClass", "Thema"), QT_TRANSLATE_NOOP("PortClass", "Kanal"),
+              QT_TRANSLATE_NOOP("PortClass", "JSON-Feld"),
+              QT_TRANSLATE_NOOP("PortClass", "retain")},
+             [](const std::string& text) {
+                 return MqttValueTopicCells(ParseMqttValueTopics(text));
+             },
+             [](const TPortRow::TCells& cells) {
+                 return MqttValueTopicsText(MqttValueTopicsFromCells(cells));
+             }}},
+        {QT_TRANSLATE_NOOP("PortClass", "Client-ID"),
+         Bind<TMqttPort>(&TMqttPort::GetClientId, &TMqttPort::SetClientId), 130},
+        {QT_TRANSLATE_NOOP("PortClass", "TLS (ein/aus)"),
+         Bind<TMqttPort>(&TMqttPort::GetTlsText, &TMqttPort::SetTlsText), 50},
+        {QT_TRANSLATE_NOOP("PortClass", "CA-Datei"),
+         Bind<TMqttPort>(&TMqttPort::GetCaFile, &TMqttPort::SetCaFile), 130},
+        {QT_TRANSLATE_NOOP("PortClass", "Zertifikat"),
+         Bind<TMqttPort>(&TMqttPort::GetCertFile, &TMqttPort::SetCertFile), 130},
+        {QT_TRANSLATE_NOOP("PortClass", "Schlüssel"),
+         Bind<TMqttPort>(&TMqttPort::GetKeyFile, &TMqttPort::SetKeyFile), 130},
+        {QT_TRANSLATE_NOOP("PortClass", "Keep-Alive (s)"),
          Bind<TMqttPort>(&TMqttPort::GetKeepAliveText, &TMqttPort::SetKeepAliveText), 50},
-        {"QoS (0/1)", Bind<TMqttPort>(&TMqttPort::GetQosText, &TMqttPort::SetQosText), 50},
+        {QT_TRANSLATE_NOOP("PortClass", "QoS (0/1)"),
+         Bind<TMqttPort>(&TMqttPort::GetQosText, &TMqttPort::SetQosText), 50},
     };
     c.Create = [](TTerminal& terminal, TTerminalEcho* echo) -> std::unique_ptr<TDevicePort> {
         return std::make_unique<TMqttPort>(terminal, echo);

@@ -28,8 +28,8 @@ const TPortClass* TPortClasses::Find(TPortKind kind) const {
     return nullptr;
 }
 
-// Serial, UDP, TCP client, TCP server, MQTT, replay; each port kind registers itself at its place in
-// this list.
+// Serial, UDP, TCP client, TCP server, MQTT, replay; each port kind registers itself at its place
+// in this list.
 void RegisterPortClasses(TPortClasses& classes) {
     TComPort::Register(classes);
     TUDPPort::Register(classes);

@@ -118,9 +118,9 @@ int64_t TReplayPort::Duration() const {
 
 void TReplayPort::Register(TPortClasses& classes) {
     TPortClass& c = classes.Register(TPortKind::Replay, "KXREPLAY");
-    c.AddCaption = "Wiedergabe";
-    c.Title = "Wiedergabe";
-    c.PanelHeading = "Wiedergabe eines Mitschnitts";
+    c.AddCaption = QT_TRANSLATE_NOOP("PortClass", "Wiedergabe");
+    c.Title = QT_TRANSLATE_NOOP("PortClass", "Wiedergabe");
+    c.PanelHeading = QT_TRANSLATE_NOOP("PortClass", "Wiedergabe eines Mitschnitts");
     c.DrawIcon = DrawReplayIcon;
     c.Summary = [](const TDevicePort& p) {
         const std::string& file = static_cast<const TReplayPort&>(p).GetFile();
@@ -128,7 +128,8 @@ void TReplayPort::Register(TPortClasses& classes) {
         return (slash == std::string::npos ? file : file.substr(slash + 1)) + " |";
     };
     c.Rows = {
-        {"Datei", Bind<TReplayPort>(&TReplayPort::GetFile, &TReplayPort::SetFile), 320},
+        {QT_TRANSLATE_NOOP("PortClass", "Datei"),
+         Bind<TReplayPort>(&TReplayPort::GetFile, &TReplayPort::SetFile), 320},
     };
     c.Create = [](TTerminal& terminal, TTerminalEcho* echo) -> std::unique_ptr<TDevicePort> {
         return std::make_unique<TReplayPort>(terminal, echo);

@@ -299,17 +299,19 @@ bool TTcpClientPort::ConnectionLost() {
 
 void TTcpClientPort::Register(TPortClasses& classes) {
     TPortClass& c = classes.Register(TPortKind::TcpClient, "KXTCPCLIENT");
-    c.AddCaption = "TCP-Client";
-    c.Title = "TCP-Client";
-    c.PanelHeading = "TCP-Client";
+    c.AddCaption = QT_TRANSLATE_NOOP("PortClass", "TCP-Client");
+    c.Title = QT_TRANSLATE_NOOP("PortClass", "TCP-Client");
+    c.PanelHeading = QT_TRANSLATE_NOOP("PortClass", "TCP-Client");
     c.DrawIcon = DrawTcpClientIcon;
     c.Summary = [](const TDevicePort& p) {
         const auto& port = static_cast<const TTcpClientPort&>(p);
         return port.GetHost() + " /" + port.GetPort() + " |";
     };
     c.Rows = {
-        {"Adresse", Bind<TTcpClientPort>(&TTcpClientPort::GetHost, &TTcpClientPort::SetHost), 200},
-        {"Port", Bind<TTcpClientPort>(&TTcpClientPort::GetPort, &TTcpClientPort::SetPort), 80},
+        {QT_TRANSLATE_NOOP("PortClass", "Adresse"),
+         Bind<TTcpClientPort>(&TTcpClientPort::GetHost, &TTcpClientPort::SetHost), 200},
+        {QT_TRANSLATE_NOOP("PortClass", "Port"),
+         Bind<TTcpClientPort>(&TTcpClientPort::GetPort, &TTcpClientPort::SetPort), 80},
     };
     c.Create = [](TTerminal& terminal, TTerminalEcho* echo) -> std::unique_ptr<TDevicePort> {
         return std::make_unique<TTcpClientPort>(terminal, echo);

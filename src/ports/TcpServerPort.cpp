@@ -341,15 +341,16 @@ int TTcpServerPort::ClientCount() const {
 void TTcpServerPort::Register(TPortClasses& classes) {
     using P = TTcpServerPort;
     TPortClass& c = classes.Register(TPortKind::TcpServer, "KXTCPSERVER");
-    c.AddCaption = "TCP-Server";
-    c.Title = "TCP-Server";
-    c.PanelHeading = "TCP-Server";
+    c.AddCaption = QT_TRANSLATE_NOOP("PortClass", "TCP-Server");
+    c.Title = QT_TRANSLATE_NOOP("PortClass", "TCP-Server");
+    c.PanelHeading = QT_TRANSLATE_NOOP("PortClass", "TCP-Server");
     c.DrawIcon = DrawTcpServerIcon;
     c.Summary = [](const TDevicePort& p) { return ServerSummary(static_cast<const P&>(p)); };
     c.Rows = {
-        {"IP-Adresse", Bind<P>(&P::GetLocalIP, &P::SetLocalIP), 140},
-        {"Port", Bind<P>(&P::GetLocalPort, &P::SetLocalPort), 80},
-        {"Max. Clients",
+        {QT_TRANSLATE_NOOP("PortClass", "IP-Adresse"), Bind<P>(&P::GetLocalIP, &P::SetLocalIP),
+         140},
+        {QT_TRANSLATE_NOOP("PortClass", "Port"), Bind<P>(&P::GetLocalPort, &P::SetLocalPort), 80},
+        {QT_TRANSLATE_NOOP("PortClass", "Max. Clients"),
          Bind<P>([](P& p) { return std::to_string(p.GetMaxClients()); },
                  [](P& p, const std::string& text) {
                      if (auto count = CountFromText(text)) {
@@ -357,7 +358,8 @@ void TTcpServerPort::Register(TPortClasses& classes) {
                      }
                  }),
          60},
-        {"nur von", Bind<P>(&P::GetAllowFrom, &P::SetAllowFrom), 200},
+        {QT_TRANSLATE_NOOP("PortClass", "nur von"), Bind<P>(&P::GetAllowFrom, &P::SetAllowFrom),
+         200},
     };
     c.Create = [](TTerminal& terminal, TTerminalEcho* echo) -> std::unique_ptr<TDevicePort> {
         return std::make_unique<TTcpServerPort>(terminal, echo);

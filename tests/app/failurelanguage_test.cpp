@@ -1,6 +1,9 @@
-// The failures of ports and files in both languages from the same codes: English when it is
-// chosen, and the German of before once German is back.
+// The failures of ports and files in both languages from the same codes, and the texts of the
+// port classes and serial lists from their German source texts: English when it is chosen,
+// and the German of before once German is back.
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
 
 #include <cerrno>
 #include <string>
@@ -8,6 +11,7 @@
 #include "app/Language.h"
 #include "persistence/FileHandling.h"
 #include "wording/FileFailureText.h"
+#include "wording/PortClassText.h"
 #include "wording/PortFailureText.h"
 
 namespace melvort {
@@ -54,6 +58,9 @@ TEST(FailureLanguage, PortAndFileFailuresFollowTheLanguage) {
              return FileReasonText({TFileFault::MediumFull, ENOSPC});
          },
          "Datenträger voll", "the disk is full"},
+        // The port classes keep their German source texts and are shown translated.
+        {[] { return PortClassText("Werte-Themen"); }, "Werte-Themen", "Value topics"},
+        {[] { return QCoreApplication::translate("PortSettings", "Gerade"); }, "Gerade", "Even"},
         {[] {
              return TFileHandling::OpenErrorText(QStringLiteral("/tmp/anlage.melv"),
                                                  {TFileFault::Missing, ENOENT});
