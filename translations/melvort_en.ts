@@ -636,6 +636,77 @@ The full licence texts are in /usr/share/common-licenses/.
     </message>
 </context>
 <context>
+    <name>melvort::TInterfaceSheet</name>
+    <message>
+        <source>Keine Schnittstellen verfügbar</source>
+        <translation>No ports found</translation>
+    </message>
+    <message>
+        <source>Kanalfilter</source>
+        <translation>Channel filter</translation>
+    </message>
+    <message>
+        <source>aktiv</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>bis</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>Bereich 1</source>
+        <translation>Range 1</translation>
+    </message>
+    <message>
+        <source>Bereich 2</source>
+        <translation>Range 2</translation>
+    </message>
+    <message>
+        <source>Als Tabelle bearbeiten</source>
+        <translation>Edit as a table</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Baudrate</source>
+        <translation>Baud rate</translation>
+    </message>
+    <message>
+        <source>Datenbit</source>
+        <translation>Data bits</translation>
+    </message>
+    <message>
+        <source>Parität</source>
+        <translation>Parity</translation>
+    </message>
+    <message>
+        <source>Stoppbit</source>
+        <translation>Stop bits</translation>
+    </message>
+    <message>
+        <source>Verfügbare Schnittstellen</source>
+        <translation>Available ports</translation>
+    </message>
+    <message>
+        <source>Aktualisieren</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Eigene Adresse</source>
+        <translation>Own address</translation>
+    </message>
+    <message>
+        <source>IP-Adresse</source>
+        <translation>IP address</translation>
+    </message>
+    <message>
+        <source>Gegenstelle</source>
+        <translation>Remote end</translation>
+    </message>
+</context>
+<context>
     <name>melvort::TPageBand</name>
     <message>
         <source>Hilfe</source>

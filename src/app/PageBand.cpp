@@ -547,7 +547,8 @@ void TPageBand::SetElementCaptions(const QStringList& captions) {
     }
     addButtons.clear();
     for (const QString& caption : captions) {
-        auto* b = new QPushButton(caption, editAddGroup_);
+        auto* b = new QPushButton(editAddGroup_);
+        SetSourceText(b, "melvort::TElementClass", caption.toUtf8().constData());
         b->setProperty(kLeastWidth, kAddButtonWidth);
         b->setFocusPolicy(Qt::NoFocus);
         addButtons.push_back(b);
@@ -611,7 +612,8 @@ void TPageBand::SetPortCaptions(const QStringList& captions) {
     QFont small = portAddGroup_->font();
     small.setPointSize(8);
     for (const QString& caption : captions) {
-        auto* b = new QPushButton(caption, portAddGroup_);
+        auto* b = new QPushButton(portAddGroup_);
+        SetSourceText(b, "PortClass", caption.toUtf8().constData());
         b->setFont(small);
         b->setFocusPolicy(Qt::NoFocus);
         portAddButtons.push_back(b);

@@ -87,7 +87,9 @@ class TPageBand : public TRetranslating<QStackedWidget> {
     QPushButton* testConnections = nullptr;    // "Verbindungstest"
     QCheckBox* autoReconnect = nullptr;        // "Automatisch wieder verbinden", checked
 
-    // Adds the add buttons for the element classes (captions in class order).
+    // Adds the add buttons for the element classes (captions in class order). The captions are
+    // German source texts, translated in the context "melvort::TElementClass" (port classes:
+    // "PortClass"), so a class that marks its caption for lupdate is translated.
     void SetElementCaptions(const QStringList& captions);
 
     // Scrolling a page that is wider than the band: the arrows, the width the page's groups

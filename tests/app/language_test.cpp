@@ -221,6 +221,43 @@ TEST_F(LanguageTest, AFailedPortIsSaidAgainInTheNewLanguage) {
     EXPECT_EQ(status->FailureText(), "Hinweis");
 }
 
+// The interface page: its port box, the serial panel (captions, lists, button) and a panel
+// drawn from a class's rows, and the add buttons of the port classes on the band.
+TEST_F(LanguageTest, EnglishAndBackChangeTheInterfacePage) {
+    SelectMode(TPageBand::kInterface);
+    TInterfaceSheet* page = form->Interface;
+    ASSERT_GE(page->BoxCount(), 1);
+    TPortBox* box = page->Box(0);
+    auto inPanel = [](QWidget* panel, const char* german, const char* english) {
+        return [panel, german, english] {
+            return LabelIn(panel, QString::fromUtf8(german), QString::fromUtf8(english));
+        };
+    };
+    QWidget* serial = page->ComPanel;
+    QWidget* tcp = page->PanelOf(TPortKind::TcpClient);
+    ASSERT_NE(tcp, nullptr);
+    QComboBox* parity = page->ParityCombo;
+    QPushButton* addSerial = form->Band->addSerial;
+    const std::vector<TShownText> texts = {
+        {"box title", [box] { return box->Title->text(); }, "Serielle Schnittstelle",
+         "Serial port"},
+        {"heading", inPanel(serial, "Serielle Schnittstelle", "Serial port"),
+         "Serielle Schnittstelle", "Serial port"},
+        {"caption", inPanel(serial, "Parität", "Parity"), "Parität", "Parity"},
+        {"filter", inPanel(serial, "Kanalfilter", "Channel filter"), "Kanalfilter",
+         "Channel filter"},
+        {"refresh", [page] { return page->RefreshButton->text(); }, "Aktualisieren", "Refresh"},
+        {"parity item", [parity] { return parity->itemText(1); }, "Gerade", "Even"},
+        {"row caption", inPanel(tcp, "Adresse", "Address"), "Adresse", "Address"},
+        {"add button", [addSerial] { return addSerial->text(); }, "Serielle", "Serial"},
+    };
+    ExpectTexts(texts, false);
+    Switch(TLanguage::English);
+    ExpectTexts(texts, true);
+    Switch(TLanguage::German);
+    ExpectTexts(texts, false);
+}
+
 // Each page of the band as a list of its controls' places and texts.
 QStringList BandLayout(TPageBand* band) {
     QStringList layout;
