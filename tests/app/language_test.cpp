@@ -258,6 +258,25 @@ TEST_F(LanguageTest, EnglishAndBackChangeTheInterfacePage) {
     ExpectTexts(texts, false);
 }
 
+// A message says in the language of the moment it is shown, its reason too; the same failure
+// afterwards in German reads as before.
+TEST_F(LanguageTest, AMessageSpeaksTheLanguageShownAtTheTime) {
+    const QString file = Path(QStringLiteral("fehlt/lauf.melvrec"));
+    form->Recording().AskFileName = [file](const QString&) { return file; };
+    Switch(TLanguage::English);
+    EXPECT_FALSE(form->Recording().SetOn(true));
+    Switch(TLanguage::German);
+    EXPECT_FALSE(form->Recording().SetOn(true));
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(
+        messages[0].toStdString(),
+        ("The recording “" + file + "” cannot be written: no such file or folder.").toStdString());
+    EXPECT_EQ(messages[1].toStdString(),
+              ("Der Mitschnitt „" + file +
+               "“ kann nicht geschrieben werden: Datei oder Ordner existiert nicht.")
+                  .toStdString());
+}
+
 // Each page of the band as a list of its controls' places and texts.
 QStringList BandLayout(TPageBand* band) {
     QStringList layout;
