@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <string_view>
 
 namespace melvort {
 namespace {
@@ -135,19 +136,25 @@ TFailureReason SocketErrorReason(QAbstractSocket::SocketError error,
 
 std::string TraceReason(const TFailureReason& reason) {
     std::string text = kTraceNames[static_cast<size_t>(reason.Code)];
+    // Each part appended on its own: GCC 12 takes a chain of temporaries here for an overlap.
+    auto add = [&text](std::string_view part) {
+        text.push_back(' ');
+        text.append(part);
+    };
     if (!reason.Detail.empty()) {
-        text += " " + reason.Detail;
+        add(reason.Detail);
     }
     if (reason.Count != 0) {
-        text += " " + std::to_string(reason.Count);
+        add(std::to_string(reason.Count));
     }
     if (reason.Errno != 0) {
-        text += std::string(" ") + std::strerror(reason.Errno);
+        add(std::strerror(reason.Errno));
     }
     if (reason.File.Failed()) {
-        text += " file fault " + std::to_string(static_cast<int>(reason.File.Fault));
+        add("file fault");
+        add(std::to_string(static_cast<int>(reason.File.Fault)));
         if (reason.File.Errno != 0) {
-            text += std::string(" ") + std::strerror(reason.File.Errno);
+            add(std::strerror(reason.File.Errno));
         }
     }
     return text;
