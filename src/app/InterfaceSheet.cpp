@@ -76,6 +76,40 @@ QLabel* Caption(QWidget* parent, const char* source, int x, int y, bool bold = f
     return label;
 }
 
+// A field, list or check box at the left column's field place starts right of the caption
+// beside it and keeps its right edge, so a caption wider than the column takes room from its
+// field instead of covering it. Headings have no field beside them. Each keeps the place it
+// was built at, so it goes back there when the captions are narrow again.
+void FitLeftColumn(QWidget* panel) {
+    constexpr char kBuilt[] = "builtGeometry";
+    constexpr int kCaptionGap = 6;
+    std::vector<QLabel*> captions;
+    std::vector<QWidget*> fields;
+    for (QWidget* w : panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        auto* label = qobject_cast<QLabel*>(w);
+        if (label != nullptr && label->x() == kLabelLeft) {
+            captions.push_back(label);
+        } else if (label == nullptr) {
+            if (!w->property(kBuilt).isValid()) {
+                w->setProperty(kBuilt, w->geometry());
+            }
+            if (w->property(kBuilt).toRect().x() == kFieldLeft) {
+                fields.push_back(w);
+            }
+        }
+    }
+    for (QWidget* field : fields) {
+        const QRect built = field->property(kBuilt).toRect();
+        int left = kFieldLeft;
+        for (const QLabel* caption : captions) {
+            if (built.y() <= caption->geometry().bottom() && caption->y() <= built.bottom()) {
+                left = std::max(left, caption->geometry().right() + 1 + kCaptionGap);
+            }
+        }
+        field->setGeometry(QRect(QPoint(left, built.y()), built.bottomRight()));
+    }
+}
+
 QComboBox* Combo(QWidget* parent, bool editable, const std::vector<std::string>& items, int y) {
     auto* combo = new QComboBox(parent);
     combo->setEditable(editable);
@@ -189,6 +223,7 @@ void TInterfaceSheet::RetranslateUi() {
         for (QLabel* caption : panel.Frame->findChildren<QLabel*>()) {
             caption->adjustSize();
         }
+        FitLeftColumn(panel.Frame);
         for (QComboBox* combo : panel.Frame->findChildren<QComboBox*>()) {
             for (int i = 0; i < combo->count(); ++i) {
                 const QVariant source = combo->itemData(i, kItemSourceRole);

@@ -23,6 +23,7 @@
 #include "app/TermSheet.h"
 #include "elements/IconButton.h"
 #include "ports/ComPort.h"
+#include "ports/PortClass.h"
 
 namespace melvort {
 namespace {
@@ -275,6 +276,46 @@ TEST_F(LanguageTest, AMessageSpeaksTheLanguageShownAtTheTime) {
               ("Der Mitschnitt „" + file +
                "“ kann nicht geschrieben werden: Datei oder Ordner existiert nicht.")
                   .toStdString());
+}
+
+// In either language every caption of every port class's panel stands clear of the fields
+// and buttons beside it, in full; back in German the panels are laid out as before.
+TEST_F(LanguageTest, PanelCaptionsStandClearOfTheirFields) {
+    auto layout = [this] {
+        QStringList places;
+        for (const auto& portClass : PortClasses().All()) {
+            for (QWidget* w : form->Interface->PanelOf(portClass->Kind)->findChildren<QWidget*>()) {
+                places << QStringLiteral("%1,%2 %3").arg(w->x()).arg(w->y()).arg(w->width());
+            }
+        }
+        return places;
+    };
+    const QStringList german = layout();
+    for (TLanguage language : {TLanguage::German, TLanguage::English}) {
+        Switch(language);
+        SCOPED_TRACE(LanguageCode(language).toStdString());
+        int captions = 0;
+        for (const auto& portClass : PortClasses().All()) {
+            QWidget* panel = form->Interface->PanelOf(portClass->Kind);
+            ASSERT_NE(panel, nullptr);
+            for (QLabel* caption : panel->findChildren<QLabel*>()) {
+                SCOPED_TRACE(caption->text().toStdString());
+                ++captions;
+                EXPECT_GE(caption->width(),
+                          caption->fontMetrics().horizontalAdvance(caption->text()));
+                for (QWidget* other :
+                     panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                    if (other != caption && qobject_cast<QLabel*>(other) == nullptr) {
+                        EXPECT_FALSE(caption->geometry().intersects(other->geometry()))
+                            << other->metaObject()->className() << " at " << other->x();
+                    }
+                }
+            }
+        }
+        EXPECT_GT(captions, 30);
+    }
+    Switch(TLanguage::German);
+    EXPECT_EQ(layout(), german);
 }
 
 // Each page of the band as a list of its controls' places and texts.
