@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 30
 CMAKE_GEN := -G Ninja
 
-.PHONY: all deps build run install package test test-format test-main test-package test-asan test-tsan bench bench-udp60 bench-slow-stream fuzz format clean
+.PHONY: all deps build run install package translations test test-format test-main test-package test-asan test-tsan bench bench-udp60 bench-slow-stream fuzz format clean
 
 all: build
 
@@ -22,6 +22,13 @@ build: deps
 
 run: build
 	./build/src/app/melvort $(ARGS)
+
+# Brings translations/*.ts up to date with the texts in the sources (lupdate): new texts come
+# in unfinished for a translator, texts gone from the sources go. `make test` fails until every
+# text is translated.
+translations: deps
+	cmake -S . -B build $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DMELVORT_BUILD_TESTS=OFF
+	cmake --build build --target update_translations
 
 # Installs into PREFIX (default /usr/local): programs, menu entry, icons, file type, examples,
 # manual pages.

@@ -267,9 +267,13 @@ BENCHMARK(BM_InOutForwardUdpFlood)
 // A slow stream through an in/out channel: a device sends one "#100F<i>;" datagram every 1 to
 // 3 ms (a sensor at a few hundred Hz), the in/out (#100 -> #200) forwards each through the
 // second port to a sink. The time from the device's send to the forward's arrival at the
-// sink shows what the receive thread's gathering of a slow stream adds: at most its window.
+// sink shows what the receive thread's gathering adds. Alone the stream is too slow to be
+// gathered and is decoded at each wake-up; with the argument's datagrams per second of other
+// sensors beside it (#101, which the port's filter passes over) the thread gathers, and the
+// delay is bounded by its window.
 void BM_InOutForwardDelaySlowStream(benchmark::State& state) {
     constexpr int kDatagrams = 2000;
+    const auto others = static_cast<int>(state.range(0));
     TMainForm form;
     form.Ports().Clear();
     Socket device;
@@ -283,6 +287,21 @@ void BM_InOutForwardDelaySlowStream(benchmark::State& state) {
     if (!form.Connection().Connect()) {
         state.SkipWithError("connect failed");
         return;
+    }
+    std::atomic<bool> othersStop{false};
+    std::thread othersThread;
+    if (others > 0) {
+        othersThread = std::thread([&, port = in.BoundPort()] {
+            const Socket sensors;
+            const std::vector<std::string> value{"#101F1.5;"};
+            const auto gap = std::chrono::microseconds(1'000'000 / others);
+            auto next = Clock::now();
+            while (!othersStop.load()) {
+                next += gap;
+                std::this_thread::sleep_until(next);
+                sensors.SendMany(port, value, 0, 1);
+            }
+        });
     }
     bench::Samples delays;  // microseconds, in the seconds field
     long lost = 0;
@@ -306,6 +325,10 @@ void BM_InOutForwardDelaySlowStream(benchmark::State& state) {
                 std::chrono::duration<double, std::micro>(Clock::now() - start).count());
         }
     }
+    othersStop = true;
+    if (othersThread.joinable()) {
+        othersThread.join();
+    }
     form.Connection().Disconnect();
     std::vector<double> sorted = delays.seconds;
     std::sort(sorted.begin(), sorted.end());
@@ -317,13 +340,19 @@ void BM_InOutForwardDelaySlowStream(benchmark::State& state) {
     state.counters["p99_us"] = at(0.99);
     state.counters["max_us"] = sorted.empty() ? 0.0 : sorted.back();
     state.counters["lost"] = static_cast<double>(lost);
-    bench::SummaryLine("In/out forwarding delay, slow UDP stream: median/p90/p99",
+    bench::SummaryLine(others == 0
+                           ? std::string("In/out forwarding delay, slow UDP stream: median/p90/p99")
+                           : bench::Format("Its delay among %.0f datagrams/s (gathered)", others),
                        bench::Format("%.0f/", at(0.5)) + bench::Format("%.0f/", at(0.9)) +
                            bench::Format("%.0f us", at(0.99)),
                        bench::Format("max %.0f us", state.counters["max_us"].value), "-",
                        "p90 <= 1100 us, 0 lost", at(0.9) <= 1100 && lost == 0);
 }
-BENCHMARK(BM_InOutForwardDelaySlowStream)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InOutForwardDelaySlowStream)
+    ->Arg(0)
+    ->Arg(3000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // A receive thread decodes 100 000 values per second for three seconds into a connected
 // panel with one recorder; the refresh tick writes them. Counts the lines in the file and the

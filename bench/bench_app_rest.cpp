@@ -48,9 +48,11 @@ constexpr double kNeededWakeups = 1000.0 / TConnection::kRefreshInterval + 20 + 
 constexpr double kSpareWakeups = 50;
 
 struct Usage {
-    double cpu = 0;                          // seconds of the whole process
-    std::map<std::string, double> switches;  // voluntary context switches per thread
-    double wall = 0;                         // seconds
+    double cpu = 0;                            // seconds of the whole process
+    std::map<std::string, double> switches;    // voluntary context switches per thread
+    std::map<std::string, double> threadCpu;   // seconds on a processor per thread
+    std::map<std::string, std::string> names;  // thread id -> its name
+    double wall = 0;                           // seconds
 };
 
 double Wall() {
@@ -82,6 +84,28 @@ std::map<std::string, double> VoluntarySwitches() {
     return counts;
 }
 
+// Each thread's time on a processor (schedstat, in ns) and its name, by thread id.
+void ThreadTimes(std::map<std::string, double>& cpu, std::map<std::string, std::string>& names) {
+    DIR* tasks = ::opendir("/proc/self/task");
+    if (tasks == nullptr) {
+        return;
+    }
+    while (const dirent* task = ::readdir(tasks)) {
+        if (task->d_name[0] == '.') {
+            continue;
+        }
+        const std::string dir = std::string("/proc/self/task/") + task->d_name;
+        std::ifstream schedstat(dir + "/schedstat");
+        double ns = 0;
+        if (schedstat >> ns) {
+            cpu[task->d_name] = ns / 1e9;
+        }
+        std::ifstream comm(dir + "/comm");
+        std::getline(comm, names[task->d_name]);
+    }
+    ::closedir(tasks);
+}
+
 // The switches between two readings; a thread that ended meanwhile took its count along and
 // is left out, one that began counts from zero.
 double SwitchesBetween(const std::map<std::string, double>& before,
@@ -106,6 +130,7 @@ double ProcessCpuSeconds() {
 Usage Start() {
     Usage u;
     u.switches = VoluntarySwitches();
+    ThreadTimes(u.threadCpu, u.names);
     u.wall = Wall();
     u.cpu = ProcessCpuSeconds();
     return u;
@@ -115,6 +140,7 @@ Usage End() {
     Usage u;
     u.cpu = ProcessCpuSeconds();
     u.wall = Wall();
+    ThreadTimes(u.threadCpu, u.names);
     u.switches = VoluntarySwitches();
     return u;
 }
@@ -129,7 +155,39 @@ void RunEventLoop(int ms) {
 struct Rate {
     double cpuPercent = 0;
     double wakeupsPerSecond = 0;
+    std::string byThread;  // " name xN: CPU µs/s, wake-ups/s;" for each kind of thread
 };
+
+// The threads' CPU and wake-ups per second, summed over the threads of one name, so that a
+// figure that misses its aim shows where the time goes.
+std::string ByThread(const Usage& before, const Usage& after, double wall) {
+    std::map<std::string, std::pair<double, double>> byName;  // CPU s, switches
+    std::map<std::string, int> count;
+    for (const auto& [tid, cpu] : after.threadCpu) {
+        const auto earlierCpu = before.threadCpu.find(tid);
+        const auto earlierSwitches = before.switches.find(tid);
+        const auto nowSwitches = after.switches.find(tid);
+        const auto name = after.names.find(tid);
+        auto& sum = byName[name != after.names.end() ? name->second : tid];
+        sum.first += cpu - (earlierCpu != before.threadCpu.end() ? earlierCpu->second : 0);
+        if (nowSwitches != after.switches.end()) {
+            sum.second += nowSwitches->second -
+                          (earlierSwitches != before.switches.end() ? earlierSwitches->second : 0);
+        }
+        ++count[name != after.names.end() ? name->second : tid];
+    }
+    std::string text;
+    for (const auto& [name, sum] : byName) {
+        if (sum.second == 0 && sum.first == 0) {
+            continue;
+        }
+        char part[160];
+        std::snprintf(part, sizeof part, " %s x%d: %.0f us/s %.1f/s;", name.c_str(), count[name],
+                      1e6 * sum.first / wall, sum.second / wall);
+        text += part;
+    }
+    return text;
+}
 
 Rate Measure(double seconds) {
     RunEventLoop(300);  // let what connecting or disconnecting started settle
@@ -138,7 +196,7 @@ Rate Measure(double seconds) {
     const Usage after = End();
     const double wall = after.wall - before.wall;
     return {100 * (after.cpu - before.cpu) / wall,
-            SwitchesBetween(before.switches, after.switches) / wall};
+            SwitchesBetween(before.switches, after.switches) / wall, ByThread(before, after, wall)};
 }
 
 int EnvInt(const char* name, int fallback) {
@@ -185,6 +243,8 @@ void RunVariant(const char* name, const QString& portSection, int rounds, double
             "%-8s round %d: connected %6.3f %% CPU %7.1f wake-ups/s | disconnected "
             "%6.3f %% CPU %7.1f wake-ups/s\n",
             name, r + 1, on.cpuPercent, on.wakeupsPerSecond, off.cpuPercent, off.wakeupsPerSecond);
+        std::printf("  connected:   %s\n  disconnected:%s\n", on.byThread.c_str(),
+                    off.byThread.c_str());
         cpuOn.seconds.push_back(on.cpuPercent);
         cpuOff.seconds.push_back(off.cpuPercent);
         wakeOn.seconds.push_back(on.wakeupsPerSecond);

@@ -32,6 +32,7 @@
 #include "core/PortList.h"
 #include "core/Terminal.h"
 #include "ports/MqttPort.h"
+#include "wording/PortFailureText.h"
 
 extern char** environ;
 
@@ -261,7 +262,7 @@ double PortRead(Publisher& publisher, uint16_t brokerPort, long count, long rate
     Panel panel;
     TMqttPort& port = panel.AddPort(brokerPort, qos);
     if (!panel.Connect()) {
-        std::printf("connect: %s\n", port.FailureText().c_str());
+        std::printf("connect: %s\n", PortFailureText(port.Failure()).toStdString().c_str());
         complete = false;
         return 0;
     }

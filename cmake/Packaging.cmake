@@ -78,12 +78,12 @@ a microcontroller board, and want a panel for it without writing a PC program.
 The panel is composed on screen from instruments (numeric displays, gauges,
 time charts, LEDs, buttons, switches and more), connected to the device over
 serial ports, UDP or TCP, and saved as a project file. The user interface is in
-German.
+German or English.
 
 The package also holds melvort-sim, a device simulator to try a panel
 without a device.")
-# The libraries the programs link come from dpkg-shlibdeps. Qt loads its German texts at
-# run time, which no link shows.
+# The libraries the programs link come from dpkg-shlibdeps. Qt loads its own German and
+# English texts at run time, which no link shows.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
 # Their file triggers update the file type and menu databases when the package comes or goes.

@@ -87,17 +87,28 @@ void TChannelSet::mouseReleaseEvent(QMouseEvent* event) {
 
 TChannelTable::TChannelTable(TTerminal& terminal, TCompilePass& compilePass, Workspace& workspace,
                              QWidget* parent)
-    : QScrollArea(parent), terminal_(terminal), compilePass_(compilePass), workspace_(workspace) {
+    : TRetranslating<QScrollArea>(parent),
+      terminal_(terminal),
+      compilePass_(compilePass),
+      workspace_(workspace) {
     setObjectName(QStringLiteral("channelList"));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     content_ = new QWidget;
     Fill(content_, kPanelColor);
     Fill(viewport(), kPanelColor);
-    inputTitle_ = new TChTitel(QStringLiteral("Verwendete Eingangskanäle"), content_);
-    outputTitle_ = new TChTitel(QStringLiteral("Verwendete Ausgangskanäle"), content_);
+    inputTitle_ = new TChTitel(QString(), content_);
+    outputTitle_ = new TChTitel(QString(), content_);
     setWidget(content_);
+    RetranslateUi();
     hide();
+}
+
+void TChannelTable::RetranslateUi() {
+    inputTitle_->Label->setText(tr("Verwendete Eingangskanäle"));
+    inputTitle_->Label->adjustSize();
+    outputTitle_->Label->setText(tr("Verwendete Ausgangskanäle"));
+    outputTitle_->Label->adjustSize();
 }
 
 void TChannelTable::Clear() {

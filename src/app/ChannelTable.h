@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <vector>
 
+#include "properties/Retranslating.h"
+
 class QLabel;
 
 namespace melvort {
@@ -56,7 +58,7 @@ class TChannelSet : public QWidget {
 // The channel list ("Kanalliste"): the channels that element inputs read and those that
 // output elements send on, each once and ascending. A click on a row marks, in edit mode,
 // the elements using that channel. Rebuilt on every Show; hidden on any page switch.
-class TChannelTable : public QScrollArea {
+class TChannelTable : public TRetranslating<QScrollArea> {
     Q_OBJECT
   public:
     TChannelTable(TTerminal& terminal, TCompilePass& compilePass, Workspace& workspace,
@@ -73,6 +75,9 @@ class TChannelTable : public QScrollArea {
     TChTitel* InputTitle() const { return inputTitle_; }
     TChTitel* OutputTitle() const { return outputTitle_; }
     TChannelSet* SelectedRow() const { return selected_; }
+
+  protected:
+    void RetranslateUi() override;
 
   private:
     void Clear();

@@ -1,6 +1,9 @@
 #include "CommandLine.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include "app/Language.h"
 
 #ifndef MELVORT_VERSION
 #define MELVORT_VERSION "0.0.0"
@@ -17,7 +20,8 @@ void AddQtWindowOptions(QCommandLineParser& parser) {
         "display",     "geometry",           "title"};
     for (const char* name : withValue) {
         QCommandLineOption option(QString::fromLatin1(name));
-        option.setValueName(QStringLiteral("wert"));
+        option.setValueName(
+            QCoreApplication::translate("melvort::TCommandLine", "wert", "value of an option"));
         option.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(option);
     }
@@ -40,29 +44,54 @@ QString VersionText() {
 
 TCommandLine ParseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Melvort: ein Bedienpanel aus Anzeigen und Bedienelementen für ein Gerät "
-                       "an einer seriellen Schnittstelle, über UDP oder TCP."));
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "melvort::TCommandLine",
+        "Melvort: ein Bedienpanel aus Anzeigen und Bedienelementen für ein Gerät "
+        "an einer seriellen Schnittstelle, über UDP oder TCP."));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Zeigt diese Hilfe an."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Zeigt die Versionsnummer an."));
+    const QCommandLineOption help(
+        {QStringLiteral("h"), QStringLiteral("help")},
+        QCoreApplication::translate("melvort::TCommandLine", "Zeigt diese Hilfe an."));
+    const QCommandLineOption version(
+        {QStringLiteral("v"), QStringLiteral("version")},
+        QCoreApplication::translate("melvort::TCommandLine", "Zeigt die Versionsnummer an."));
+    const QCommandLineOption language(
+        QStringLiteral("language"),
+        QCoreApplication::translate("melvort::TCommandLine",
+                                    "Sprache der Oberfläche für diesen Start: de (Deutsch, "
+                                    "ohne Angabe) oder en (English)."),
+        QCoreApplication::translate("melvort::TCommandLine", "sprache", "value of --language"));
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(language);
     AddQtWindowOptions(parser);
-    parser.addPositionalArgument(QStringLiteral("datei"),
-                                 QStringLiteral("Projektdatei (*.melv), die geöffnet wird."),
-                                 QStringLiteral("[datei]"));
+    parser.addPositionalArgument(
+        QCoreApplication::translate("melvort::TCommandLine", "datei", "the project file"),
+        QCoreApplication::translate("melvort::TCommandLine",
+                                    "Projektdatei (*.melv), die geöffnet wird."),
+        QCoreApplication::translate("melvort::TCommandLine", "[datei]", "the project file"));
 
     TCommandLine result;
     const QString program = arguments.isEmpty() ? QStringLiteral("melvort") : arguments.first();
-    if (!parser.parse(arguments.isEmpty() ? QStringList{program} : arguments)) {
+    auto fail = [&result](const QString& message) {
         result.Exit = true;
         result.ExitCode = 2;
-        result.Err = QStringLiteral("melvort: %1\n„melvort --help“ zeigt die Optionen.\n")
-                         .arg(parser.errorText());
+        result.Err = QStringLiteral("melvort: ") + message + QLatin1Char('\n');
         return result;
+    };
+    if (!parser.parse(arguments.isEmpty() ? QStringList{program} : arguments)) {
+        return fail(QCoreApplication::translate("melvort::TCommandLine",
+                                                "%1\n„melvort --help“ zeigt die Optionen.")
+                        .arg(parser.errorText()));
+    }
+    if (parser.isSet(language)) {
+        const QString code = parser.value(language);
+        if (!LanguageFromCode(code)) {
+            return fail(QCoreApplication::translate("melvort::TCommandLine",
+                                                    "Sprache „%1“ gibt es nicht, nur de und en.")
+                            .arg(code));
+        }
+        result.Language = code;
     }
     if (parser.isSet(help)) {
         result.Exit = true;
@@ -76,10 +105,8 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
     }
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
-        result.Exit = true;
-        result.ExitCode = 2;
-        result.Err = QStringLiteral("melvort: nur eine Projektdatei kann geöffnet werden.\n");
-        return result;
+        return fail(QCoreApplication::translate("melvort::TCommandLine",
+                                                "nur eine Projektdatei kann geöffnet werden."));
     }
     if (!files.isEmpty()) {
         result.ProjectFile = files.first();

@@ -6,8 +6,9 @@
 namespace melvort {
 
 // What the command line asks for. "--help" and "--version" answer and end the program; an
-// unknown option ends it with status 2; otherwise the window starts, with a project file
-// when one is named.
+// unknown option or language ends it with status 2; otherwise the window starts, with a
+// project file when one is named. The texts come in the language installed at parsing, so
+// "--language" is read first and the line parsed again once it is applied.
 struct TCommandLine {
     bool Exit = false;
     int ExitCode = 0;
@@ -15,6 +16,8 @@ struct TCommandLine {
     QString Out;
     QString Err;
     QString ProjectFile;
+    // The code given with "--language" ("de", "en"), empty without it.
+    QString Language;
 };
 
 // Reads the arguments (the program's name first). Qt's own window options such as

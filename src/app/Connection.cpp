@@ -14,20 +14,28 @@
 #include "elements/Workspace.h"
 #include "instruments/FileRec.h"
 #include "ports/DevicePort.h"
+#include "wording/PortFailureText.h"
 
 namespace melvort {
 namespace {
 
-// What the ports have to say about their last connect or loss, in list order.
-QString PortFailures(const TPortList& ports) {
-    QStringList texts;
+// What the ports have to say about their last connect or loss, in list order: the failures
+// as they are now, worded in the language of the moment they are shown.
+std::function<QString()> PortFailureWords(const TPortList& ports) {
+    std::vector<TPortFailure> failures;
     for (int i = 0; i < ports.Count(); ++i) {
         const auto* port = dynamic_cast<const TDevicePort*>(ports.At(i));
-        if (port != nullptr && !port->FailureText().empty()) {
-            texts << QString::fromStdString(port->FailureText());
+        if (port != nullptr && port->Failure().Failed()) {
+            failures.push_back(port->Failure());
         }
     }
-    return texts.join(QStringLiteral("; "));
+    return [failures] {
+        QStringList texts;
+        for (const TPortFailure& failure : failures) {
+            texts << PortFailureText(failure);
+        }
+        return texts.join(QStringLiteral("; "));
+    };
 }
 
 }  // namespace
@@ -100,7 +108,7 @@ bool TConnection::Connect() {
     refreshTimer_.stop();
     StreamAll(false);
     status_.Show(TConnectionStatus::State::Disconnected);
-    status_.ShowFailure(PortFailures(ports_));
+    status_.ShowFailureWords(PortFailureWords(ports_));
     emit OnConnectFailed();
     return false;
 }
@@ -126,24 +134,25 @@ void TConnection::CheckPorts() {
     }
     const bool lost = ports_.AnyLost();
     if (lost && !autoReconnect_) {
-        const QString failures = PortFailures(ports_);
+        auto failures = PortFailureWords(ports_);
         // The recorder's file says why it ends here.
         TellStreaming(true);
         Disconnect();
-        status_.ShowFailure(failures);
+        status_.ShowFailureWords(std::move(failures));
         return;
     }
     if (lost != waiting_) {
         ShowWaiting(lost);
     }
-    ShowPortFailures(PortFailures(ports_));
+    ShowPortFailures(PortFailureWords(ports_));
 }
 
 // Only a change of what the ports say is shown: a note shown meanwhile (ShowLoss) stays.
-void TConnection::ShowPortFailures(const QString& text) {
+void TConnection::ShowPortFailures(std::function<QString()> words) {
+    const QString text = words();
     if (text != shownFailures_) {
         shownFailures_ = text;
-        status_.ShowFailure(text);
+        status_.ShowFailureWords(std::move(words));
     }
 }
 
@@ -158,8 +167,8 @@ void TConnection::ListenToPorts() {
                 }
             };
             // Called while this connection asks the port (CheckPorts).
-            port->OnNote = [this](const std::string& text) {
-                emit OnPortNote(QString::fromStdString(text));
+            port->OnNote = [this](const TPortFailure& note) {
+                emit OnPortNote(PortFailureText(note));
             };
         }
     }
@@ -186,7 +195,7 @@ void TConnection::ShowWaiting(bool lost) {
     }
     // No message box: the status says it, and the device may be back in a second.
     waiting_ = lost;
-    status_.ShowFailure(lost ? PortFailures(ports_) : QString());
+    status_.ShowFailureWords(lost ? PortFailureWords(ports_) : nullptr);
     status_.Show(lost ? TConnectionStatus::State::Waiting : TConnectionStatus::State::Connected);
     TellStreaming(lost);
 }
@@ -207,21 +216,21 @@ void TConnection::TellStreaming(bool lost) {
 void TConnection::ListenForLosses() {
     for (int i = 0; i < ports_.Count(); ++i) {
         if (auto* port = dynamic_cast<TDevicePort*>(ports_.At(i))) {
-            port->OnDataLost = [this](const std::string& text, uint64_t newly) {
-                // Posted to this object: dropped should the connection be gone by then.
-                PostToUserInterface(this, [this, note = QString::fromStdString(text), newly] {
-                    ShowLoss(note, newly);
-                });
+            port->OnDataLost = [this](const TPortFailure& loss, uint64_t newly) {
+                // Posted to this object: dropped should the connection be gone by then. Worded
+                // there, in the user-interface thread.
+                PostToUserInterface(this, [this, loss, newly] { ShowLoss(loss, newly); });
             };
         }
     }
 }
 
-void TConnection::ShowLoss(const QString& text, uint64_t newly) {
+void TConnection::ShowLoss(const TPortFailure& loss, uint64_t newly) {
     if (!Connected()) {
         return;
     }
-    status_.ShowFailure(text);
+    const QString text = PortFailureText(loss);
+    status_.ShowFailureWords([loss] { return PortFailureText(loss); });
     emit OnPortNote(text);
     workspace_.ForEachKXElement([newly](TKXElement& element) {
         if (auto* recorder = dynamic_cast<TKXFileRec*>(&element)) {

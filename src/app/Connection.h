@@ -11,6 +11,7 @@ namespace melvort {
 class TCompilePass;
 class TConnectionStatus;
 class TPortList;
+struct TPortFailure;
 class TTerminal;
 class Workspace;
 
@@ -78,12 +79,12 @@ class TConnection : public QObject {
     // Lets every port tell of data it lost, from its receive thread.
     void ListenForLosses();
     // User-interface thread: the status, the console and each running recorder say it.
-    void ShowLoss(const QString& text, uint64_t newly);
+    void ShowLoss(const TPortFailure& loss, uint64_t newly);
     // DeviceLost or DeviceBack of every streaming element.
     void TellStreaming(bool lost);
     void ListenToPorts();
     void UpdateWatch();
-    void ShowPortFailures(const QString& text);
+    void ShowPortFailures(std::function<QString()> words);
     void StreamAll(bool start);
 
     TTerminal& terminal_;

@@ -32,12 +32,31 @@ QString ElidedFailure(const QFontMetrics& metrics, const QString& text, int widt
 
 }  // namespace
 
-TConnectionStatus::TConnectionStatus(QWidget* parent) : QWidget(parent) {
+TActivityMark::TActivityMark(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);  // it covers all its pixels: nothing below is painted
+}
+
+void TActivityMark::SetOn(bool on) {
+    if (on != on_) {
+        on_ = on;
+        update();
+    }
+}
+
+QColor TActivityMark::Color() const {
+    return on_ ? Qt::white : Qt::black;
+}
+
+void TActivityMark::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Color());
+}
+
+TConnectionStatus::TConnectionStatus(QWidget* parent) : TRetranslating<QWidget>(parent) {
     resize(kBoxWidth, kBoxHeight);
     StatusLabel = new QLabel(this);
     StatusLabel->setAlignment(Qt::AlignCenter);
-    Alive = new QWidget(this);
-    Alive->setAutoFillBackground(true);
+    Alive = new TActivityMark(this);
     Reason = new QLabel(this);
     Reason->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Reason->hide();
@@ -51,21 +70,21 @@ void TConnectionStatus::Show(State state) {
     switch (state) {
         case State::Disconnected:
             color_ = QColor(0xC0, 0xC0, 0xC0);
-            StatusLabel->setText(QStringLiteral("Getrennt"));
+            StatusLabel->setText(tr("Getrennt"));
             Alive->hide();
             break;
         case State::Connecting:
             color_ = QColor(0xFF, 0xFF, 0x00);
-            StatusLabel->setText(QStringLiteral("Verbinden..."));
+            StatusLabel->setText(tr("Verbinden..."));
             break;
         case State::Connected:
             color_ = QColor(0x00, 0xFF, 0x00);
-            StatusLabel->setText(QStringLiteral("Verbunden"));
+            StatusLabel->setText(tr("Verbunden"));
             Alive->show();
             break;
         case State::Waiting:
             color_ = QColor(0xFF, 0xA5, 0x00);  // orange; the text says what is wrong
-            StatusLabel->setText(QStringLiteral("Verbindung verloren – warte auf Gerät"));
+            StatusLabel->setText(tr("Verbindung verloren – warte auf Gerät"));
             Alive->show();
             break;
     }
@@ -73,16 +92,30 @@ void TConnectionStatus::Show(State state) {
     update();
 }
 
+// The state's words in the language installed now; the rectangle follows their width.
+void TConnectionStatus::RetranslateUi() {
+    Show(state_);
+    if (failureWords_) {
+        failure_ = failureWords_();
+        Reason->setToolTip(failure_);
+        Arrange();
+    }
+}
+
 void TConnectionStatus::Blink(bool on) {
-    QPalette pal = Alive->palette();
-    pal.setColor(QPalette::Window, on ? Qt::white : Qt::black);
-    Alive->setPalette(pal);
+    Alive->SetOn(on);
 }
 
 void TConnectionStatus::ShowFailure(const QString& text) {
+    failureWords_ = nullptr;
     failure_ = text;
     Reason->setToolTip(text);
     Arrange();
+}
+
+void TConnectionStatus::ShowFailureWords(std::function<QString()> words) {
+    ShowFailure(words ? words() : QString());
+    failureWords_ = std::move(words);
 }
 
 void TConnectionStatus::PlaceAt(int right, int top, int reasonRoom) {

@@ -22,7 +22,7 @@ TCons::TCons(QWidget* parent) : QWidget(parent) {
     View->setPalette(pal);
     // The view drops its first line as the model does.
     View->document()->setMaximumBlockCount(kMaxLines);
-    lines_ << QStringLiteral("Konsole");
+    lines_ << tr("Konsole");
     View->setPlainText(lines_.join(u'\n'));
 }
 
@@ -115,7 +115,7 @@ void TCons::NewLine() {
 }
 
 void TCons::AddDroppedNote(size_t dropped) {
-    AppendNoteLine(QStringLiteral("… %1 Zeichen verworfen").arg(dropped));
+    AppendNoteLine(tr("… %1 Zeichen verworfen").arg(dropped));
 }
 
 void TCons::AppendNoteLine(const QString& text) {

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -23,6 +24,8 @@
 #include "ports/PortSettings.h"
 #include "ports/UdpPort.h"
 #include "properties/QtConvert.h"
+#include "properties/Retranslating.h"
+#include "wording/PortClassText.h"
 
 namespace melvort {
 
@@ -52,8 +55,17 @@ constexpr int kFilterTop = 196;
 constexpr int kFieldHeight = 24;
 constexpr int kTableButtonWidth = 24;
 
-QLabel* Caption(QWidget* parent, const QString& text, int x, int y, bool bold = false) {
-    auto* label = new QLabel(text, parent);
+// The page's own texts are translated in its context, those its port classes give in theirs.
+constexpr char kContext[] = "melvort::TInterfaceSheet";
+constexpr char kClassContext[] = "PortClass";  // as wording/PortClassText
+// A list item's German source text, where the item's words are translated.
+constexpr int kItemSourceRole = Qt::UserRole + 1;
+
+// `source` is a German source text of `context`; the caption is as wide as its words.
+QLabel* Caption(QWidget* parent, const char* source, int x, int y, bool bold = false,
+                const char* context = kContext) {
+    auto* label = new QLabel(parent);
+    SetSourceText(label, context, source);
     if (bold) {
         QFont f = label->font();
         f.setBold(true);
@@ -62,6 +74,40 @@ QLabel* Caption(QWidget* parent, const QString& text, int x, int y, bool bold = 
     label->adjustSize();
     label->move(x, y + (kFieldHeight - label->height()) / 2);
     return label;
+}
+
+// A field, list or check box at the left column's field place starts right of the caption
+// beside it and keeps its right edge, so a caption wider than the column takes room from its
+// field instead of covering it. Headings have no field beside them. Each keeps the place it
+// was built at, so it goes back there when the captions are narrow again.
+void FitLeftColumn(QWidget* panel) {
+    constexpr char kBuilt[] = "builtGeometry";
+    constexpr int kCaptionGap = 6;
+    std::vector<QLabel*> captions;
+    std::vector<QWidget*> fields;
+    for (QWidget* w : panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        auto* label = qobject_cast<QLabel*>(w);
+        if (label != nullptr && label->x() == kLabelLeft) {
+            captions.push_back(label);
+        } else if (label == nullptr) {
+            if (!w->property(kBuilt).isValid()) {
+                w->setProperty(kBuilt, w->geometry());
+            }
+            if (w->property(kBuilt).toRect().x() == kFieldLeft) {
+                fields.push_back(w);
+            }
+        }
+    }
+    for (QWidget* field : fields) {
+        const QRect built = field->property(kBuilt).toRect();
+        int left = kFieldLeft;
+        for (const QLabel* caption : captions) {
+            if (built.y() <= caption->geometry().bottom() && caption->y() <= built.bottom()) {
+                left = std::max(left, caption->geometry().right() + 1 + kCaptionGap);
+            }
+        }
+        field->setGeometry(QRect(QPoint(left, built.y()), built.bottomRight()));
+    }
 }
 
 QComboBox* Combo(QWidget* parent, bool editable, const std::vector<std::string>& items, int y) {
@@ -84,6 +130,30 @@ QLineEdit* Field(QWidget* parent, int x, int y, int width) {
     return edit;
 }
 
+// A fixed list whose items show their German source text, translated, and keep the value
+// they stand for as item data, which is what is read back.
+template <typename Value, typename FromItem>
+QComboBox* ValueCombo(QWidget* parent, const std::vector<std::string>& items, FromItem fromItem,
+                      int y) {
+    QComboBox* combo = Combo(parent, false, {}, y);
+    for (const std::string& item : items) {
+        const std::optional<Value> value = fromItem(item);
+        combo->addItem(QCoreApplication::translate("PortSettings", item.c_str()),
+                       QVariant::fromValue(static_cast<int>(*value)));
+        combo->setItemData(combo->count() - 1, QByteArray(item.c_str()), kItemSourceRole);
+    }
+    return combo;
+}
+
+// The value of the item chosen in a list made by ValueCombo.
+std::optional<int> ChosenValue(const QComboBox* combo) {
+    const QVariant data = combo->currentData();
+    if (!data.isValid()) {
+        return std::nullopt;
+    }
+    return data.toInt();
+}
+
 // Shows `text` in an editable list: the matching item when there is one.
 void ShowInCombo(QComboBox* combo, const QString& text) {
     const QSignalBlocker block(combo);
@@ -91,12 +161,10 @@ void ShowInCombo(QComboBox* combo, const QString& text) {
     combo->setEditText(text);
 }
 
-// Selects the item in a fixed list; no item (a value without one) leaves the list as it is.
-void SelectItem(QComboBox* combo, const std::optional<std::string>& item) {
-    if (!item) {
-        return;
-    }
-    const int index = combo->findText(Q(*item));
+// Selects the item of `value` in a list made by ValueCombo; a value without an item leaves
+// the list as it is.
+void SelectValue(QComboBox* combo, int value) {
+    const int index = combo->findData(QVariant::fromValue(value));
     if (index >= 0) {
         const QSignalBlocker block(combo);
         combo->setCurrentIndex(index);
@@ -110,7 +178,7 @@ QString Bound(int32_t value, bool withHash) {
 }  // namespace
 
 TInterfaceSheet::TInterfaceSheet(TPortList& ports, QWidget* parent)
-    : QWidget(parent), ports_(ports) {
+    : TRetranslating<QWidget>(parent), ports_(ports) {
     SystemPorts = [] { return DetectSerialPorts(); };
     setFocusPolicy(Qt::ClickFocus);  // a click on the background ends an edit first
 
@@ -147,29 +215,64 @@ TInterfaceSheet::~TInterfaceSheet() {
 
 // --- Panels
 
-QFrame* TInterfaceSheet::NewPanel(const QString& heading) {
+// Every caption and list item anew in the language installed now; the captions take the
+// width of their words.
+void TInterfaceSheet::RetranslateUi() {
+    RetranslateSourceTexts(this);
+    for (const auto& [kind, panel] : panels_) {
+        for (QLabel* caption : panel.Frame->findChildren<QLabel*>()) {
+            caption->adjustSize();
+        }
+        FitLeftColumn(panel.Frame);
+        for (QComboBox* combo : panel.Frame->findChildren<QComboBox*>()) {
+            for (int i = 0; i < combo->count(); ++i) {
+                const QVariant source = combo->itemData(i, kItemSourceRole);
+                if (source.isValid()) {
+                    combo->setItemText(i, QCoreApplication::translate(
+                                              "PortSettings", source.toByteArray().constData()));
+                }
+            }
+        }
+    }
+    ShowNoPortsFound();
+}
+
+void TInterfaceSheet::ShowNoPortsFound() {
+    for (int i = 0; i < AvailablePorts->count(); ++i) {
+        QListWidgetItem* item = AvailablePorts->item(i);
+        if (item->data(Qt::UserRole).toString().isEmpty()) {
+            item->setText(QCoreApplication::translate("melvort::TInterfaceSheet",
+                                                      "Keine Schnittstellen verfügbar"));
+        }
+    }
+}
+
+QFrame* TInterfaceSheet::NewPanel(const char* heading) {
     auto* panel = new QFrame(this);
     panel->setFrameShape(QFrame::StyledPanel);
     // Clicks on the panel are not clicks on the page's background.
     panel->setAttribute(Qt::WA_NoMousePropagation);
     panel->setGeometry(kPanelLeft, kPanelTop, kPanelWidth, kPanelHeightFilterOff);
-    Caption(panel, heading, kLabelLeft, 4, true);
+    Caption(panel, heading, kLabelLeft, 4, true, kClassContext);
     return panel;
 }
 
 TInterfaceSheet::TFilterControls TInterfaceSheet::BuildFilter(QFrame* panel) {
     TFilterControls f;
-    Caption(panel, QStringLiteral("Kanalfilter"), kLabelLeft, kFilterTop, true);
-    f.Active = new QCheckBox(QStringLiteral("aktiv"), panel);
+    Caption(panel, QT_TRANSLATE_NOOP("melvort::TInterfaceSheet", "Kanalfilter"), kLabelLeft,
+            kFilterTop, true);
+    f.Active = new QCheckBox(panel);
+    SetSourceText(f.Active, kContext, QT_TRANSLATE_NOOP("melvort::TInterfaceSheet", "aktiv"));
     f.Active->setGeometry(kFieldLeft, kFilterTop, 80, kFieldHeight);
 
-    auto range = [panel](const QString& caption, int y, QLineEdit*& from, QLineEdit*& to) {
+    auto range = [panel](const char* caption, int y, QLineEdit*& from, QLineEdit*& to) {
         Caption(panel, caption, kLabelLeft, y);
         from = Field(panel, kFieldLeft, y, 60);
-        Caption(panel, QStringLiteral("bis"), kFieldLeft + 66, y);
+        Caption(panel, QT_TRANSLATE_NOOP("melvort::TInterfaceSheet", "bis"), kFieldLeft + 66, y);
         to = Field(panel, kFieldLeft + 96, y, 60);
     };
-    range(QStringLiteral("Bereich 1"), kFilterTop + 34, f.Fixed1From, f.Fixed1To);
+    range(QT_TRANSLATE_NOOP("melvort::TInterfaceSheet", "Bereich 1"), kFilterTop + 34, f.Fixed1From,
+          f.Fixed1To);
     f.Fixed1From->setText(QStringLiteral("#0"));
     f.Fixed1To->setText(QStringLiteral("#49"));
     for (QLineEdit* fixed : {f.Fixed1From, f.Fixed1To}) {
@@ -177,7 +280,8 @@ TInterfaceSheet::TFilterControls TInterfaceSheet::BuildFilter(QFrame* panel) {
         fixed->setEnabled(false);
     }
     // Shown only when the panel is tall enough, that is while the filter is on.
-    range(QStringLiteral("Bereich 2"), kFilterTop + 86, f.From, f.To);
+    range(QT_TRANSLATE_NOOP("melvort::TInterfaceSheet", "Bereich 2"), kFilterTop + 86, f.From,
+          f.To);
     for (QLineEdit* edit : {f.From, f.To}) {
         edit->setContextMenuPolicy(Qt::NoContextMenu);  // no pasting of letters
         edit->setAcceptDrops(false);
@@ -201,7 +305,7 @@ void TInterfaceSheet::BuildPanels() {
 
 TInterfaceSheet::TPanel TInterfaceSheet::BuildRowPanel(const TPortClass& portClass) {
     TPanel panel;
-    panel.Frame = NewPanel(Q(portClass.PanelHeading));
+    panel.Frame = NewPanel(portClass.PanelHeading.c_str());
     // Five rows stand above the channel filter; more go on in the right column, which is
     // free down to the panel's foot.
     constexpr int kLeftRows = 5;
@@ -210,7 +314,8 @@ TInterfaceSheet::TPanel TInterfaceSheet::BuildRowPanel(const TPortClass& portCla
         const TPortRow& row = portClass.Rows[i];
         const bool left = i < kLeftRows;
         const int y = 36 + 30 * static_cast<int>(left ? i : i - kLeftRows);
-        Caption(panel.Frame, Q(row.Caption), left ? kLabelLeft : kRightColumn, y);
+        Caption(panel.Frame, row.Caption.c_str(), left ? kLabelLeft : kRightColumn, y, false,
+                kClassContext);
         const int x = left ? kFieldLeft : kRightField;
         int width = left ? row.Width : std::min(row.Width, kPanelWidth - kRightField - kLabelLeft);
         if (row.Table) {
@@ -222,7 +327,9 @@ TInterfaceSheet::TPanel TInterfaceSheet::BuildRowPanel(const TPortClass& portCla
         panel.Fields.push_back(field);
         if (row.Table) {
             auto* button = new QPushButton(QStringLiteral("…"), panel.Frame);
-            button->setToolTip(QStringLiteral("Als Tabelle bearbeiten"));
+            SetSourceToolTip(
+                button, kContext,
+                QT_TRANSLATE_NOOP("melvort::TInterfaceSheet", "Als Tabelle bearbeiten"));
             button->setGeometry(x + width + 2, y, kTableButtonWidth, kFieldHeight);
             connect(button, &QPushButton::clicked, this,
                     [this, &portClass, i, field] { EditRowTable(portClass, i, field); });
@@ -253,11 +360,12 @@ const std::vector<QPushButton*>& TInterfaceSheet::RowTableButtonsOf(TPortKind ki
 
 void TInterfaceSheet::EditRowTable(const TPortClass& portClass, size_t row, QLineEdit* field) {
     const TPortRow::TTable& table = *portClass.Rows[row].Table;
-    const std::string& caption = portClass.Rows[row].Caption;
+    const std::string caption = PortClassText(portClass.Rows[row].Caption).toStdString();
+    const std::vector<std::string> columns = PortClassTexts(table.Columns);
     const TTableCells cells = table.Split(U8(field->text()));
     const std::optional<TTableCells> edited =
-        EditTable ? EditTable(caption, table.Columns, cells)
-                  : EditTableInDialog(this, caption, table.Columns, cells);
+        EditTable ? EditTable(caption, columns, cells)
+                  : EditTableInDialog(this, caption, columns, cells);
     if (edited) {
         field->setText(Q(table.Join(*edited)));
         RowsEditingDone(portClass);
@@ -270,29 +378,32 @@ const TInterfaceSheet::TFilterControls* TInterfaceSheet::FilterOf(TPortKind kind
 }
 
 TInterfaceSheet::TPanel TInterfaceSheet::BuildComPanel() {
-    ComPanel = NewPanel(QStringLiteral("Serielle Schnittstelle"));
-    Caption(ComPanel, QStringLiteral("Port"), kLabelLeft, 36);
+    ComPanel = NewPanel(PortClassOf(TPortKind::Serial).PanelHeading.c_str());
+    Caption(ComPanel, QT_TRANSLATE_NOOP("melvort::TInterfaceSheet", "Port"), kLabelLeft, 36);
     PortCombo = Combo(ComPanel, true, ComPortItems(), 36);
     for (int i = 0; i < PortCombo->count(); ++i) {
         PortCombo->setItemData(i, PortCombo->itemText(i));  // the name to store, as UpdatePorts
     }
-    Caption(ComPanel, QStringLiteral("Baudrate"), kLabelLeft, 66);
+    Caption(ComPanel, QT_TRANSLATE_NOOP("melvort::TInterfaceSheet", "Baudrate"), kLabelLeft, 66);
     BaudCombo = Combo(ComPanel, true, BaudrateItems(), 66);
-    Caption(ComPanel, QStringLiteral("Datenbit"), kLabelLeft, 96);
-    DatabitCombo = Combo(ComPanel, false, DatabitItems(), 96);
-    Caption(ComPanel, QStringLiteral("Parität"), kLabelLeft, 126);
-    ParityCombo = Combo(ComPanel, false, ParityItems(), 126);
-    Caption(ComPanel, QStringLiteral("Stoppbit"), kLabelLeft, 156);
-    StopbitCombo = Combo(ComPanel, false, StopbitItems(), 156);
+    Caption(ComPanel, QT_TRANSLATE_NOOP("melvort::TInterfaceSheet", "Datenbit"), kLabelLeft, 96);
+    DatabitCombo = ValueCombo<int32_t>(ComPanel, DatabitItems(), DatabitFromItem, 96);
+    Caption(ComPanel, QT_TRANSLATE_NOOP("melvort::TInterfaceSheet", "Parität"), kLabelLeft, 126);
+    ParityCombo = ValueCombo<char>(ComPanel, ParityItems(), ParityFromItem, 126);
+    Caption(ComPanel, QT_TRANSLATE_NOOP("melvort::TInterfaceSheet", "Stoppbit"), kLabelLeft, 156);
+    StopbitCombo = ValueCombo<int32_t>(ComPanel, StopbitItems(), StopbitFromItem, 156);
 
-    Caption(ComPanel, QStringLiteral("Verfügbare Schnittstellen"), kRightColumn, 4);
+    Caption(ComPanel, QT_TRANSLATE_NOOP("melvort::TInterfaceSheet", "Verfügbare Schnittstellen"),
+            kRightColumn, 4);
     AvailablePorts = new QListWidget(ComPanel);
     AvailablePorts->setGeometry(kRightColumn, 30, 200, 150);
     AvailablePorts->setSelectionMode(QAbstractItemView::NoSelection);
     AvailablePorts->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(AvailablePorts, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { TakeListedPort(item); });
-    RefreshButton = new QPushButton(QStringLiteral("Aktualisieren"), ComPanel);
+    RefreshButton = new QPushButton(ComPanel);
+    SetSourceText(RefreshButton, kContext,
+                  QT_TRANSLATE_NOOP("melvort::TInterfaceSheet", "Aktualisieren"));
     RefreshButton->setGeometry(kRightColumn, 186, 110, 26);
     connect(RefreshButton, &QPushButton::clicked, this, [this] { UpdatePorts(); });
 
@@ -317,18 +428,21 @@ TInterfaceSheet::TPanel TInterfaceSheet::BuildComPanel() {
 }
 
 TInterfaceSheet::TPanel TInterfaceSheet::BuildUdpPanel() {
-    UdpPanel = NewPanel(QStringLiteral("UDP Socket"));
-    Caption(UdpPanel, QStringLiteral("Eigene Adresse"), kLabelLeft, 36, true);
-    Caption(UdpPanel, QStringLiteral("IP-Adresse"), kLabelLeft, 66);
+    UdpPanel = NewPanel(PortClassOf(TPortKind::Udp).PanelHeading.c_str());
+    Caption(UdpPanel, QT_TRANSLATE_NOOP("melvort::TInterfaceSheet", "Eigene Adresse"), kLabelLeft,
+            36, true);
+    Caption(UdpPanel, QT_TRANSLATE_NOOP("melvort::TInterfaceSheet", "IP-Adresse"), kLabelLeft, 66);
     LocalIp = Field(UdpPanel, kFieldLeft, 66, 140);
-    Caption(UdpPanel, QStringLiteral("Port"), kLabelLeft, 96);
+    Caption(UdpPanel, QT_TRANSLATE_NOOP("melvort::TInterfaceSheet", "Port"), kLabelLeft, 96);
     LocalPort = Field(UdpPanel, kFieldLeft, 96, 80);
 
     constexpr int kRemoteField = kRightColumn + 80;
-    Caption(UdpPanel, QStringLiteral("Gegenstelle"), kRightColumn, 36, true);
-    Caption(UdpPanel, QStringLiteral("IP-Adresse"), kRightColumn, 66);
+    Caption(UdpPanel, QT_TRANSLATE_NOOP("melvort::TInterfaceSheet", "Gegenstelle"), kRightColumn,
+            36, true);
+    Caption(UdpPanel, QT_TRANSLATE_NOOP("melvort::TInterfaceSheet", "IP-Adresse"), kRightColumn,
+            66);
     RemoteIp = Field(UdpPanel, kRemoteField, 66, 130);
-    Caption(UdpPanel, QStringLiteral("Port"), kRightColumn, 96);
+    Caption(UdpPanel, QT_TRANSLATE_NOOP("melvort::TInterfaceSheet", "Port"), kRightColumn, 96);
     RemotePort = Field(UdpPanel, kRemoteField, 96, 80);
 
     for (QLineEdit* edit : {LocalIp, LocalPort, RemoteIp, RemotePort}) {
@@ -530,7 +644,8 @@ void TInterfaceSheet::UpdatePorts() {
 
     AvailablePorts->clear();
     if (found.empty()) {
-        AvailablePorts->addItem(QStringLiteral("Keine Schnittstellen verfügbar"));
+        AvailablePorts->addItem(QString());
+        ShowNoPortsFound();
     }
     for (const TSerialPortInfo& info : found) {
         auto* item = new QListWidgetItem(Q(info.Display()), AvailablePorts);
@@ -606,9 +721,9 @@ void TInterfaceSheet::ComPortSettingUpdate() {
     }
     ShowPort(Q(port->GetPort()));
     ShowInCombo(BaudCombo, QString::number(port->GetBaudrate()));
-    SelectItem(DatabitCombo, DatabitItem(port->GetDatabit()));
-    SelectItem(ParityCombo, ParityItem(port->GetParity()));
-    SelectItem(StopbitCombo, StopbitItem(port->GetStopbit()));
+    SelectValue(DatabitCombo, port->GetDatabit());
+    SelectValue(ParityCombo, port->GetParity());
+    SelectValue(StopbitCombo, port->GetStopbit());
     FillFilter(ComFilter);
 }
 
@@ -675,13 +790,13 @@ void TInterfaceSheet::ComboBoxEditingDone() {
     if (auto baudrate = BaudrateFromText(U8(BaudCombo->currentText()))) {
         port->SetBaudrate(*baudrate);
     }
-    if (auto databit = DatabitFromItem(U8(DatabitCombo->currentText()))) {
+    if (auto databit = ChosenValue(DatabitCombo)) {
         port->SetDatabit(*databit);
     }
-    if (auto parity = ParityFromItem(U8(ParityCombo->currentText()))) {
-        port->SetParity(*parity);
+    if (auto parity = ChosenValue(ParityCombo)) {
+        port->SetParity(static_cast<char>(*parity));
     }
-    if (auto stopbit = StopbitFromItem(U8(StopbitCombo->currentText()))) {
+    if (auto stopbit = ChosenValue(StopbitCombo)) {
         port->SetStopbit(*stopbit);
     }
     box->UpdateSummary();

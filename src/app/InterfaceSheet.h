@@ -11,6 +11,7 @@
 
 #include "ports/DevicePort.h"
 #include "ports/PortSettings.h"
+#include "properties/Retranslating.h"
 
 class QCheckBox;
 class QComboBox;
@@ -36,7 +37,7 @@ struct TPortWatch;
 // keeps itself in step with the ports: a box is added for a port with AddBoxFor or SyncBoxes, and
 // it goes by itself when its port is freed, however that happens (DeleteMarked, TPortList::Remove
 // or Clear).
-class TInterfaceSheet : public QWidget {
+class TInterfaceSheet : public TRetranslating<QWidget> {
     Q_OBJECT
   public:
     static constexpr int kListWidth = 320;
@@ -131,6 +132,7 @@ class TInterfaceSheet : public QWidget {
     const std::vector<QPushButton*>& RowTableButtonsOf(TPortKind kind) const;
 
   protected:
+    void RetranslateUi() override;
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -164,7 +166,10 @@ class TInterfaceSheet : public QWidget {
     void FillRows(const TPortClass& portClass);
     void EditRowTable(const TPortClass& portClass, size_t row, QLineEdit* field);
     void RowsEditingDone(const TPortClass& portClass);
-    QFrame* NewPanel(const QString& heading);
+    // `heading` is a port class's German source text.
+    QFrame* NewPanel(const char* heading);
+    // The list's line "Keine Schnittstellen verfügbar", when it shows it.
+    void ShowNoPortsFound();
     TFilterControls BuildFilter(QFrame* panel);
     void LayoutBoxes();
     void HidePanels();

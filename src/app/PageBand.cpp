@@ -1,5 +1,7 @@
 #include "PageBand.h"
 
+#include <QAbstractButton>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
@@ -22,36 +24,47 @@ constexpr int kGroupGap = 6;
 // Room between a button's caption and each of its edges.
 constexpr int kCaptionPadding = 8;
 
+// The band's widgets keep their German source texts (SetSourceText) and the least width the
+// layout gives them, so that a change of language sets every text anew and widens what the
+// words need. The help texts keep their lines, a combo box item its words.
+constexpr char kContext[] = "melvort::TPageBand";
+constexpr char kSourceLines[] = "sourceLines";
+constexpr char kLeastWidth[] = "leastWidth";
+constexpr int kItemSourceRole = Qt::UserRole + 1;
+
+QString Tr(const char* source) {
+    return QCoreApplication::translate(kContext, source);
+}
+
 // A ribbon group: controls above, a small grey caption at the bottom, a line at the right.
 class Group : public QWidget {
   public:
-    Group(QWidget* page, const QString& caption, int& x, int width) : QWidget(page) {
-        label_ = new QLabel(caption, this);
+    Group(QWidget* page, const char* caption, int& x, int leastWidth)
+        : QWidget(page), least_(leastWidth) {
+        label_ = new QLabel(this);
+        SetSourceText(label_, kContext, caption);
         label_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
         QFont f = label_->font();
         f.setPointSize(8);
         label_->setFont(f);
-        // At least as wide as its caption.
-        width = std::max(width, label_->fontMetrics().horizontalAdvance(caption) + 2 * kGroupGap);
-        setGeometry(x, 0, width, TPageBand::kHeight);
-        label_->setGeometry(0, kCaptionTop, width, 16);
         QPalette pal = label_->palette();
         pal.setColor(QPalette::WindowText, QColor(0x55, 0x55, 0x55));
         label_->setPalette(pal);
         line_ = new QFrame(page);
         line_->setFrameShape(QFrame::VLine);
         line_->setFrameShadow(QFrame::Sunken);
-        line_->setGeometry(x + width + kGroupGap / 2 - 1, 6, 2, TPageBand::kHeight - 12);
-        x += width + kGroupGap;
         setProperty("line", QVariant::fromValue<QObject*>(line_));
+        Place(x);
     }
 
-    // Moves the group right by `shift`, then widens it to hold its controls with the margin
-    // they have on the left; `shift` grows by the widening.
-    void Fit(int& shift) {
-        move(x() + shift, y());
-        line_->move(line_->x() + shift, line_->y());
-        int left = width();
+    void SetLeastWidth(int width) { least_ = width; }
+
+    // Puts the group at `x`, as wide as the most of its least width, its caption and its
+    // controls with the margin they have on the left; `x` moves on past it.
+    void Place(int& x) {
+        const int base = std::max(
+            least_, label_->fontMetrics().horizontalAdvance(label_->text()) + 2 * kGroupGap);
+        int left = base;
         int right = 0;
         for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
             if (child != label_) {
@@ -59,26 +72,26 @@ class Group : public QWidget {
                 right = std::max(right, child->geometry().right() + 1);
             }
         }
-        const int grow = right + std::max(left, 0) - width();
-        if (grow > 0) {
-            resize(width() + grow, height());
-            label_->resize(width(), label_->height());
-            line_->move(line_->x() + grow, line_->y());
-            shift += grow;
-        }
+        const int width = std::max(base, right + std::max(left, 0));
+        setGeometry(x, 0, width, TPageBand::kHeight);
+        label_->setGeometry(0, kCaptionTop, width, 16);
+        line_->setGeometry(x + width + kGroupGap / 2 - 1, 6, 2, TPageBand::kHeight - 12);
+        x += width + kGroupGap;
     }
 
   private:
     QLabel* label_;
     QFrame* line_;
+    int least_;
 };
 
-// The groups of a page hold their controls; later groups move along.
-void FitGroups(QWidget* page) {
-    int shift = 0;
+// The groups of a page, left to right, each as wide as it needs; a scrolled page stays
+// scrolled by as much.
+void PlaceGroups(QWidget* page) {
+    int x = 4 - page->property("scrollOffset").toInt();
     for (QObject* child : page->children()) {
         if (auto* group = dynamic_cast<Group*>(child)) {
-            group->Fit(shift);
+            group->Place(x);
         }
     }
 }
@@ -88,26 +101,57 @@ int CaptionWidth(const QPushButton* b) {
     return b->fontMetrics().horizontalAdvance(b->text()) + 2 * kCaptionPadding;
 }
 
+// At least `least` wide, wider where the caption needs it.
+void FitButton(QPushButton* b) {
+    b->resize(std::max(b->property(kLeastWidth).toInt(), CaptionWidth(b)), b->height());
+}
+
 // At least `w` wide, wider where the caption needs it.
-QPushButton* Button(QWidget* parent, const QString& caption, int x, int y, int w, int h = 26) {
-    auto* b = new QPushButton(caption, parent);
-    b->setGeometry(x, y, std::max(w, CaptionWidth(b)), h);
+QPushButton* Button(QWidget* parent, const char* caption, int x, int y, int w, int h = 26) {
+    auto* b = new QPushButton(parent);
+    SetSourceText(b, kContext, caption);
+    b->setProperty(kLeastWidth, w);
+    b->setGeometry(x, y, w, h);
+    FitButton(b);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
 
 // A small button that shows only a picture; its tooltip names it.
-QPushButton* IconButton(QWidget* parent, const QString& picture, const QString& name, int x,
-                        int y) {
+QPushButton* IconButton(QWidget* parent, const QString& picture, const char* name, int x, int y) {
     auto* b = new QPushButton(parent);
     b->setIcon(QIcon(picture));
     b->setIconSize(QSize(22, 22));
-    b->setToolTip(name);
-    b->setAccessibleName(name);
+    SetSourceToolTip(b, kContext, name);
     b->setGeometry(x, y, 42, 28);
     b->setFocusPolicy(Qt::NoFocus);
     b->setEnabled(false);
     return b;
+}
+
+// A check box with its caption; `least` > 0 gives it a fixed place at least that wide, 0
+// lets it take the size of its caption.
+QCheckBox* CheckBox(QWidget* parent, const char* caption, int least) {
+    auto* box = new QCheckBox(parent);
+    SetSourceText(box, kContext, caption);
+    box->setProperty(kLeastWidth, least);
+    box->setFocusPolicy(Qt::NoFocus);
+    return box;
+}
+
+void FitCheckBox(QCheckBox* box) {
+    const int least = box->property(kLeastWidth).toInt();
+    if (least > 0) {
+        box->resize(std::max(least, box->sizeHint().width()), box->height());
+    } else {
+        box->adjustSize();
+    }
+}
+
+QLabel* Label(QWidget* parent, const char* caption) {
+    auto* label = new QLabel(parent);
+    SetSourceText(label, kContext, caption);
+    return label;
 }
 
 QWidget* NewPage() {
@@ -116,53 +160,77 @@ QWidget* NewPage() {
     return page;
 }
 
-void AddHelp(QWidget* page, int& x, const QStringList& lines) {
-    // A size smaller than the controls' and as wide as the longest line, so the page leaves
-    // room for more groups.
+// The help text's font: a size smaller than the controls', so the page leaves room for more
+// groups.
+QFont HelpFont(const QWidget* page) {
     QFont font = page->font();
     font.setPointSize(8);
-    const QFontMetrics metrics(font);
+    return font;
+}
+
+// The help text in the page's language, as wide as its longest line; its group follows.
+void FitHelp(QPlainTextEdit* memo) {
+    QStringList lines;
+    for (const QByteArray& source : memo->property(kSourceLines).value<QByteArrayList>()) {
+        lines << Tr(source.constData());
+    }
+    const QFontMetrics metrics(memo->font());
     int textWidth = 0;
     for (const QString& line : lines) {
         textWidth = std::max(textWidth, metrics.horizontalAdvance(line.trimmed()));
     }
     const int memoWidth = textWidth + 16;  // the text edit's document margins
-    Group* group = new Group(page, QStringLiteral("Hilfe"), x, memoWidth + 8);
-    auto* memo = new QPlainTextEdit(group);
-    memo->setFont(font);
     memo->setGeometry(4, 4, memoWidth, 66);
+    memo->setPlainText(lines.join(u'\n'));
+    static_cast<Group*>(memo->parentWidget())->SetLeastWidth(memoWidth + 8);
+}
+
+void AddHelp(QWidget* page, int& x, const QByteArrayList& lines) {
+    Group* group = new Group(page, QT_TRANSLATE_NOOP("melvort::TPageBand", "Hilfe"), x, 0);
+    auto* memo = new QPlainTextEdit(group);
+    memo->setFont(HelpFont(page));
+    memo->setProperty(kSourceLines, QVariant::fromValue(lines));
     memo->setFrameShape(QFrame::NoFrame);
     memo->setReadOnly(true);
     memo->setEnabled(false);
     memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    memo->setPlainText(lines.join(u'\n'));
     QPalette pal = memo->palette();
     pal.setColor(QPalette::Disabled, QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
     pal.setColor(QPalette::Disabled, QPalette::Text, QColor(0x30, 0x30, 0x30));
     memo->setPalette(pal);
     memo->setObjectName(QStringLiteral("help"));
+    FitHelp(memo);
 }
 
 TPageBand::ConnectButtons AddConnectGroup(QWidget* page, int& x) {
-    Group* group = new Group(page, QStringLiteral("Schnittstelle"), x, 100);
+    Group* group =
+        new Group(page, QT_TRANSLATE_NOOP("melvort::TPageBand", "Schnittstelle"), x, 100);
     TPageBand::ConnectButtons buttons;
-    buttons.connect = Button(group, QStringLiteral("Verbinden"), 6, 8, 88, 28);
-    buttons.disconnect = Button(group, QStringLiteral("Trennen"), 6, 40, 88, 28);
+    buttons.connect =
+        Button(group, QT_TRANSLATE_NOOP("melvort::TPageBand", "Verbinden"), 6, 8, 88, 28);
+    buttons.disconnect =
+        Button(group, QT_TRANSLATE_NOOP("melvort::TPageBand", "Trennen"), 6, 40, 88, 28);
     return buttons;
 }
 
 // A check box inside a coloured frame that tells whether the page's view is active.
-QCheckBox* AddActiveBox(QWidget* group, const QString& caption, QFrame*& frame) {
+QCheckBox* AddActiveBox(QWidget* group, const char* caption, QFrame*& frame) {
     frame = new QFrame(group);
     frame->setGeometry(6, 8, 128, 28);
     frame->setFrameShape(QFrame::Box);
     frame->setLineWidth(2);
-    auto* box = new QCheckBox(caption, frame);
+    auto* box = CheckBox(frame, caption, 116);
     box->setGeometry(8, 4, 116, 20);
-    box->setFocusPolicy(Qt::NoFocus);
     TPageBand::SetStatusFrameColor(frame, false, false);
     return box;
+}
+
+// The frame around an active box holds it whole.
+void FitActiveBox(QCheckBox* box) {
+    FitCheckBox(box);
+    QWidget* frame = box->parentWidget();
+    frame->resize(std::max(128, box->geometry().right() + 1 + 4), frame->height());
 }
 
 // A thin bar above a field on which the send indicator runs.
@@ -187,10 +255,10 @@ class TClickToPlaceStyle : public QProxyStyle {
 
 }  // namespace
 
-TPageBand::TPageBand(QWidget* parent) : QStackedWidget(parent) {
+TPageBand::TPageBand(QWidget* parent) : TRetranslating<QStackedWidget>(parent) {
     for (QWidget* page : {BuildRunPage(), BuildEditPage(), BuildConsolePage(), BuildTerminalPage(),
                           BuildInterfacePage()}) {
-        FitGroups(page);
+        PlaceGroups(page);
         FitContent(page);
         addWidget(page);
     }
@@ -199,8 +267,6 @@ TPageBand::TPageBand(QWidget* parent) : QStackedWidget(parent) {
         b->setArrowType(type);
         b->setAutoRepeat(true);
         b->setFocusPolicy(Qt::NoFocus);
-        b->setAccessibleName(step < 0 ? QStringLiteral("Nach links")
-                                      : QStringLiteral("Nach rechts"));
         connect(b, &QToolButton::clicked, this, [this, step] { ScrollBy(step); });
         b->hide();
         return b;
@@ -208,6 +274,56 @@ TPageBand::TPageBand(QWidget* parent) : QStackedWidget(parent) {
     scrollLeft = arrow(Qt::LeftArrow, -kScrollStep);
     scrollRight = arrow(Qt::RightArrow, kScrollStep);
     connect(this, &QStackedWidget::currentChanged, this, [this] { UpdateScroll(); });
+    connect(replayPlay, &QPushButton::toggled, this, [this] { ShowPlayCaption(); });
+    RetranslateUi();
+}
+
+// Every text of the band anew in the language installed now, then every size and place that
+// follows from the texts, page by page.
+void TPageBand::RetranslateUi() {
+    scrollLeft->setAccessibleName(tr("Nach links"));
+    scrollRight->setAccessibleName(tr("Nach rechts"));
+    RetranslateSourceTexts(this);
+    for (QComboBox* box : findChildren<QComboBox*>()) {
+        for (int i = 0; i < box->count(); ++i) {
+            const QVariant source = box->itemData(i, kItemSourceRole);
+            if (source.isValid()) {
+                box->setItemText(i, Tr(source.toByteArray().constData()));
+            }
+        }
+    }
+    ShowPlayCaption();
+    LayOutTexts();
+}
+
+void TPageBand::ShowPlayCaption() {
+    replayPlay->setText(replayPlay->isChecked() ? tr("Abspielen") : tr("Pause"));
+}
+
+void TPageBand::LayOutTexts() {
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        if (b->property(kLeastWidth).isValid()) {
+            FitButton(b);
+        }
+    }
+    for (QCheckBox* box : {compileState, replayLoop, autoReconnect}) {
+        FitCheckBox(box);
+    }
+    for (QCheckBox* box : {consoleActive, terminalActive}) {
+        FitActiveBox(box);
+    }
+    for (QPlainTextEdit* memo : findChildren<QPlainTextEdit*>(QStringLiteral("help"))) {
+        FitHelp(memo);
+    }
+    LayOutViewGroup();
+    LayOutTransport();
+    LayOutAddButtons();
+    LayOutPortButtons();
+    for (int i = 0; i < count(); ++i) {
+        PlaceGroups(widget(i));
+        FitContent(widget(i));
+    }
+    UpdateScroll();
 }
 
 int TPageBand::ContentWidth(const QWidget* page) {
@@ -298,17 +414,16 @@ QWidget* TPageBand::BuildRunPage() {
     int x = 4;
     runConnect = AddConnectGroup(page, x);
 
-    Group* values = new Group(page, QStringLiteral("Instrumente"), x, 100);
-    resetValues = Button(values, QStringLiteral("Werte löschen"), 6, 8, 88, 28);
-    recordToggle = Button(values, QStringLiteral("Mitschnitt"), 6, 40, 88, 28);
+    Group* values = new Group(page, QT_TR_NOOP("Instrumente"), x, 100);
+    resetValues = Button(values, QT_TR_NOOP("Werte löschen"), 6, 8, 88, 28);
+    recordToggle = Button(values, QT_TR_NOOP("Mitschnitt"), 6, 40, 88, 28);
     recordToggle->setCheckable(true);
     recordToggle->setObjectName(QStringLiteral("recordToggle"));
 
-    Group* manual = new Group(page, QStringLiteral("Manuelle Befehle"), x, 420);
-    auto addField = [manual](const QString& caption, const QString& text, int left,
-                             QLineEdit*& field, QPushButton*& button, QWidget*& bar,
-                             const char* name) {
-        auto* label = new QLabel(caption, manual);
+    Group* manual = new Group(page, QT_TR_NOOP("Manuelle Befehle"), x, 420);
+    auto addField = [manual](const char* caption, const QString& text, int left, QLineEdit*& field,
+                             QPushButton*& button, QWidget*& bar, const char* name) {
+        auto* label = Label(manual, caption);
         label->setGeometry(left, 6, 60, 16);
         bar = IndicatorBar(manual, left, 22, 196);
         field = new QLineEdit(text, manual);
@@ -318,58 +433,56 @@ QWidget* TPageBand::BuildRunPage() {
         button->setGeometry(left + 164, 28, 30, 30);
         button->setFocusPolicy(Qt::NoFocus);
     };
-    addField(QStringLiteral("Eingang"), QStringLiteral("#1F10;"), 6, receiveField, receiveButton,
+    addField(QT_TR_NOOP("Eingang"), QStringLiteral("#1F10;"), 6, receiveField, receiveButton,
              receiveBar, "receiveField");
-    addField(QStringLiteral("Ausgang"), QStringLiteral("#25STest;"), 214, sendField, sendButton,
+    addField(QT_TR_NOOP("Ausgang"), QStringLiteral("#25STest;"), 214, sendField, sendButton,
              sendBar, "sendField");
 
-    Group* view = new Group(page, QStringLiteral("Anzeige"), x, 130);
-    compileState = new QCheckBox(QStringLiteral("Kompilierstatus"), view);
+    Group* view = new Group(page, QT_TR_NOOP("Anzeige"), x, 130);
+    compileState = CheckBox(view, QT_TR_NOOP("Kompilierstatus"), 120);
     compileState->setGeometry(8, 12, 120, 22);
     compileState->setChecked(true);
-    compileState->setFocusPolicy(Qt::NoFocus);
-    auto* refreshLabel = new QLabel(QStringLiteral("Aktualisierung"), view);
-    refreshLabel->adjustSize();
-    refreshLabel->move(8, 44);
+    refreshLabel_ = Label(view, QT_TR_NOOP("Aktualisierung"));
     refreshInterval = new QComboBox(view);
     for (int ms : TConnection::kRefreshChoices) {
         refreshInterval->addItem(QStringLiteral("%1 ms").arg(ms), ms);
     }
-    refreshInterval->adjustSize();
-    refreshInterval->move(refreshLabel->x() + refreshLabel->width() + 6, 40);
     refreshInterval->setFocusPolicy(Qt::NoFocus);
-    refreshLabel->move(
-        refreshLabel->x(),
-        refreshInterval->y() + (refreshInterval->height() - refreshLabel->height()) / 2);
+    LayOutViewGroup();
 
-    BuildTransport(new Group(page, QStringLiteral("Wiedergabe"), x, 420));
+    BuildTransport(new Group(page, QT_TR_NOOP("Wiedergabe"), x, 420));
     return page;
+}
+
+// "Aktualisierung" with its choice beside it, as long as the word is.
+void TPageBand::LayOutViewGroup() {
+    refreshLabel_->adjustSize();
+    refreshLabel_->move(8, 44);
+    refreshInterval->adjustSize();
+    refreshInterval->move(refreshLabel_->x() + refreshLabel_->width() + 6, 40);
+    refreshLabel_->move(
+        refreshLabel_->x(),
+        refreshInterval->y() + (refreshInterval->height() - refreshLabel_->height()) / 2);
 }
 
 void TPageBand::BuildTransport(QWidget* group) {
     replayGroup = group;
-    replayPlay = Button(group, QStringLiteral("Pause"), 6, 8, 76, 28);
+    // Its caption follows the state (ShowPlayCaption).
+    replayPlay = Button(group, QT_TR_NOOP("Pause"), 6, 8, 76, 28);
     replayPlay->setCheckable(true);  // checked: paused
     replayPlay->setObjectName(QStringLiteral("replayPlay"));
     replaySpeed = new QComboBox(group);
-    const std::pair<const char*, double> speeds[] = {{"0,1×", 0.1},
-                                                     {"0,5×", 0.5},
-                                                     {"1×", 1},
-                                                     {"2×", 2},
-                                                     {"10×", 10},
-                                                     {"100×", 100},
-                                                     {"so schnell wie möglich", 0}};
+    const std::pair<const char*, double> speeds[] = {{"0,1×", 0.1}, {"0,5×", 0.5}, {"1×", 1},
+                                                     {"2×", 2},     {"10×", 10},   {"100×", 100}};
     for (const auto& [caption, speed] : speeds) {
         replaySpeed->addItem(QString::fromUtf8(caption), speed);
     }
+    const char* fastest = QT_TR_NOOP("so schnell wie möglich");
+    replaySpeed->addItem(tr(fastest), 0.0);
+    replaySpeed->setItemData(replaySpeed->count() - 1, QByteArray(fastest), kItemSourceRole);
     replaySpeed->setCurrentIndex(2);
-    replaySpeed->adjustSize();
-    replaySpeed->move(88, 9);
     replaySpeed->setFocusPolicy(Qt::NoFocus);
-    replayLoop = new QCheckBox(QStringLiteral("Schleife"), group);
-    replayLoop->adjustSize();
-    replayLoop->move(replaySpeed->x() + replaySpeed->width() + 8, 13);
-    replayLoop->setFocusPolicy(Qt::NoFocus);
+    replayLoop = CheckBox(group, QT_TR_NOOP("Schleife"), 0);
     replaySlider = new QSlider(Qt::Horizontal, group);
     replaySlider->setGeometry(6, 44, 300, 22);
     replaySlider->setTracking(false);  // jumps when let go, not at every pixel of a drag
@@ -383,7 +496,16 @@ void TPageBand::BuildTransport(QWidget* group) {
         replayTime->fontMetrics().horizontalAdvance(QStringLiteral("000:00.0 / 000:00")) + 4);
     replayTime->adjustSize();
     replayTime->move(312, 47);
+    LayOutTransport();
     ShowTransport(false);
+}
+
+// The speed as wide as its longest choice, "Schleife" after it.
+void TPageBand::LayOutTransport() {
+    replaySpeed->adjustSize();
+    replaySpeed->move(88, 9);
+    replayLoop->adjustSize();
+    replayLoop->move(replaySpeed->x() + replaySpeed->width() + 8, 13);
 }
 
 void TPageBand::ShowTransport(bool shown) {
@@ -406,16 +528,16 @@ void TPageBand::ShowTransport(bool shown) {
 QWidget* TPageBand::BuildEditPage() {
     QWidget* page = NewPage();
     int x = 4;
-    Group* edit = new Group(page, QStringLiteral("Bearbeiten"), x, 100);
-    editRemove = Button(edit, QStringLiteral("Entfernen"), 6, 8, 88, 28);
+    Group* edit = new Group(page, QT_TR_NOOP("Bearbeiten"), x, 100);
+    editRemove = Button(edit, QT_TR_NOOP("Entfernen"), 6, 8, 88, 28);
     undoButton = IconButton(edit, QStringLiteral(":/icons/rueckgaengig.png"),
-                            QStringLiteral("Rückgängig"), 6, 40);
+                            QT_TR_NOOP("Rückgängig"), 6, 40);
     redoButton = IconButton(edit, QStringLiteral(":/icons/wiederholen.png"),
-                            QStringLiteral("Wiederholen"), 52, 40);
-    editAddGroup_ = new Group(page, QStringLiteral("Instrumente Hinzufügen"), x, 100);
-    Group* tools = new Group(page, QStringLiteral("Hilfsmittel"), x, 100);
-    channelList = Button(tools, QStringLiteral("Kanalliste"), 6, 8, 88, 28);
-    background = Button(tools, QStringLiteral("Hintergrund"), 6, 40, 88, 28);
+                            QT_TR_NOOP("Wiederholen"), 52, 40);
+    editAddGroup_ = new Group(page, QT_TR_NOOP("Instrumente Hinzufügen"), x, 100);
+    Group* tools = new Group(page, QT_TR_NOOP("Hilfsmittel"), x, 100);
+    channelList = Button(tools, QT_TR_NOOP("Kanalliste"), 6, 8, 88, 28);
+    background = Button(tools, QT_TR_NOOP("Hintergrund"), 6, 40, 88, 28);
     return page;
 }
 
@@ -425,10 +547,14 @@ void TPageBand::SetElementCaptions(const QStringList& captions) {
     }
     addButtons.clear();
     for (const QString& caption : captions) {
-        addButtons.push_back(Button(editAddGroup_, caption, 0, 0, kAddButtonWidth, 28));
+        auto* b = new QPushButton(editAddGroup_);
+        SetSourceText(b, "melvort::TElementClass", caption.toUtf8().constData());
+        b->setProperty(kLeastWidth, kAddButtonWidth);
+        b->setFocusPolicy(Qt::NoFocus);
+        addButtons.push_back(b);
     }
     LayOutAddButtons();
-    FitGroups(editAddGroup_->parentWidget());
+    PlaceGroups(editAddGroup_->parentWidget());
     FitContent(editAddGroup_->parentWidget());
     UpdateScroll();
 }
@@ -440,6 +566,10 @@ void TPageBand::LayOutAddButtons() {
     constexpr int kLeft = 4;
     constexpr int kGap = 3;
     const int n = static_cast<int>(addButtons.size());
+    for (QPushButton* b : addButtons) {
+        b->setGeometry(0, 0, 0, 28);
+        FitButton(b);
+    }
     auto rowWidth = [this](int from, int to) {
         int w = 0;
         for (int i = from; i < to; ++i) {
@@ -479,96 +609,99 @@ void TPageBand::SetPortCaptions(const QStringList& captions) {
         delete b;
     }
     portAddButtons.clear();
-    // Small buttons, as a ribbon stacks them: three to a column in the size of the group
-    // captions, each column as wide as its widest caption needs, so that six kinds take two
-    // columns and the page still shows every button at the default window size.
+    QFont small = portAddGroup_->font();
+    small.setPointSize(8);
+    for (const QString& caption : captions) {
+        auto* b = new QPushButton(portAddGroup_);
+        SetSourceText(b, "PortClass", caption.toUtf8().constData());
+        b->setFont(small);
+        b->setFocusPolicy(Qt::NoFocus);
+        portAddButtons.push_back(b);
+    }
+    LayOutPortButtons();
+    PlaceGroups(portAddGroup_->parentWidget());
+    FitContent(portAddGroup_->parentWidget());
+    UpdateScroll();
+}
+
+// Small buttons, as a ribbon stacks them: three to a column in the size of the group
+// captions, each column as wide as its widest caption needs, so that six kinds take two
+// columns and the page still shows every button at the default window size.
+void TPageBand::LayOutPortButtons() {
     constexpr int kRows = 3;
     constexpr int kTop = 5;
     constexpr int kHeight = 21;
     constexpr int kStep = kHeight + 1;
     constexpr int kMargin = 2;
-    QFont small = portAddGroup_->font();
-    small.setPointSize(8);
+    const int n = static_cast<int>(portAddButtons.size());
     int left = kMargin;
-    for (int first = 0; first < captions.size(); first += kRows) {
+    for (int first = 0; first < n; first += kRows) {
         int width = 0;
-        const int end = std::min<int>(first + kRows, static_cast<int>(captions.size()));
+        const int end = std::min(first + kRows, n);
         for (int i = first; i < end; ++i) {
-            auto* b = new QPushButton(captions[i], portAddGroup_);
-            b->setFont(small);
-            b->setFocusPolicy(Qt::NoFocus);
+            const QPushButton* b = portAddButtons[static_cast<size_t>(i)];
             width = std::max(width, b->fontMetrics().horizontalAdvance(b->text()) + 12);
-            b->setGeometry(left, kTop + (i - first) * kStep, 0, kHeight);
-            portAddButtons.push_back(b);
         }
         for (int i = first; i < end; ++i) {
             QPushButton* b = portAddButtons[static_cast<size_t>(i)];
-            b->resize(width, kHeight);
+            b->setGeometry(left, kTop + (i - first) * kStep, width, kHeight);
             b->show();
         }
         left += width + kMargin;
     }
-    FitGroups(portAddGroup_->parentWidget());
-    FitContent(portAddGroup_->parentWidget());
-    UpdateScroll();
 }
 
 // The console and terminal pages: connect buttons, the active check box in its status frame
 // with "Anzeige Löschen", and the help text.
-QWidget* TPageBand::BuildViewPage(const QString& activeCaption, ConnectButtons& connectButtons,
+QWidget* TPageBand::BuildViewPage(const char* activeCaption, ConnectButtons& connectButtons,
                                   QCheckBox*& active, QFrame*& status, QPushButton*& clear,
-                                  const QStringList& help) {
+                                  const QByteArrayList& help) {
     QWidget* page = NewPage();
     int x = 4;
     connectButtons = AddConnectGroup(page, x);
-    Group* view = new Group(page, QStringLiteral("Anzeige"), x, 140);
+    Group* view = new Group(page, QT_TR_NOOP("Anzeige"), x, 140);
     active = AddActiveBox(view, activeCaption, status);
-    clear = Button(view, QStringLiteral("Anzeige Löschen"), 6, 40, 128, 28);
+    clear = Button(view, QT_TR_NOOP("Anzeige Löschen"), 6, 40, 128, 28);
     AddHelp(page, x, help);
     return page;
 }
 
 QWidget* TPageBand::BuildConsolePage() {
     return BuildViewPage(
-        QStringLiteral("Konsole aktiv"), consoleConnect, consoleActive, consoleStatus, consoleClear,
-        {QStringLiteral("Wenn aktiviert, zeigt die Konsole alle Werte und Zeichenketten an, die "),
-         QStringLiteral("über Kanal 0 eingehen. Kanal 0 ist reserviert für die Konsole."),
-         QStringLiteral("Zeilenumbrüche werden mit \"\\n\" erzeugt."),
-         QStringLiteral(
-             "Bsp: \"#0F12,3;\" (=\"12,3\") oder \"#0SEins\\n;\" (=\"Eins\" mit Umbruch)")});
+        QT_TR_NOOP("Konsole aktiv"), consoleConnect, consoleActive, consoleStatus, consoleClear,
+        {QT_TR_NOOP("Wenn aktiviert, zeigt die Konsole alle Werte und Zeichenketten an, die "),
+         QT_TR_NOOP("über Kanal 0 eingehen. Kanal 0 ist reserviert für die Konsole."),
+         QT_TR_NOOP("Zeilenumbrüche werden mit \"\\n\" erzeugt."),
+         QT_TR_NOOP("Bsp: \"#0F12,3;\" (=\"12,3\") oder \"#0SEins\\n;\" (=\"Eins\" mit Umbruch)")});
 }
 
 QWidget* TPageBand::BuildTerminalPage() {
     return BuildViewPage(
-        QStringLiteral("Terminal aktiv"), terminalConnect, terminalActive, terminalStatus,
+        QT_TR_NOOP("Terminal aktiv"), terminalConnect, terminalActive, terminalStatus,
         terminalClear,
-        {QStringLiteral("Wenn aktiviert, zeigt das Terminal alle eingehenden Zeichen jener "),
-         QStringLiteral(
-             "Schnittstelle an, welche in der Schnittstellenliste an erster Stelle steht."),
-         QStringLiteral("Gültige Befehle werden im rechten Fenster aufgelistet."),
-         QStringLiteral(
-             "Das 'x' zeigt an, dass der Befehl an ein Instrument weitergeleitet wurde.")});
+        {QT_TR_NOOP("Wenn aktiviert, zeigt das Terminal alle eingehenden Zeichen jener "),
+         QT_TR_NOOP("Schnittstelle an, welche in der Schnittstellenliste an erster Stelle steht."),
+         QT_TR_NOOP("Gültige Befehle werden im rechten Fenster aufgelistet."),
+         QT_TR_NOOP("Das 'x' zeigt an, dass der Befehl an ein Instrument weitergeleitet wurde.")});
 }
 
 QWidget* TPageBand::BuildInterfacePage() {
     QWidget* page = NewPage();
     int x = 4;
-    Group* edit = new Group(page, QStringLiteral("Bearbeiten"), x, 100);
-    portRemove = Button(edit, QStringLiteral("Entfernen"), 6, 8, 88, 28);
-    portAddGroup_ = new Group(page, QStringLiteral("Schnittstelle Hinzufügen"), x, 150);
-    Group* action = new Group(page, QStringLiteral("Aktion"), x, 120);
-    testConnections = Button(action, QStringLiteral("Verbindungstest"), 6, 8, 108, 28);
-    autoReconnect = new QCheckBox(QStringLiteral("Automatisch wieder verbinden"), action);
+    Group* edit = new Group(page, QT_TR_NOOP("Bearbeiten"), x, 100);
+    portRemove = Button(edit, QT_TR_NOOP("Entfernen"), 6, 8, 88, 28);
+    portAddGroup_ = new Group(page, QT_TR_NOOP("Schnittstelle Hinzufügen"), x, 150);
+    Group* action = new Group(page, QT_TR_NOOP("Aktion"), x, 120);
+    testConnections = Button(action, QT_TR_NOOP("Verbindungstest"), 6, 8, 108, 28);
+    autoReconnect = CheckBox(action, QT_TR_NOOP("Automatisch wieder verbinden"), 0);
     autoReconnect->adjustSize();
     autoReconnect->move(8, 44);
     autoReconnect->setChecked(true);
-    autoReconnect->setFocusPolicy(Qt::NoFocus);
-    AddHelp(
-        page, x,
-        {QStringLiteral("Es können mehrere Schnittstellen eingerichtet werden. Bei aktiviertem "),
-         QStringLiteral("Kanalfilter werden nur Befehle mit Kanälen innerhalb der "),
-         QStringLiteral("angegebenen Bereiche entgegengenommen (Eingang) und gesendet "),
-         QStringLiteral("(Ausgang). Kanal #0 bis #49 sind Broadcast-Kanäle (nicht filterbar).")});
+    AddHelp(page, x,
+            {QT_TR_NOOP("Es können mehrere Schnittstellen eingerichtet werden. Bei aktiviertem "),
+             QT_TR_NOOP("Kanalfilter werden nur Befehle mit Kanälen innerhalb der "),
+             QT_TR_NOOP("angegebenen Bereiche entgegengenommen (Eingang) und gesendet "),
+             QT_TR_NOOP("(Ausgang). Kanal #0 bis #49 sind Broadcast-Kanäle (nicht filterbar).")});
     return page;
 }
 

@@ -11,13 +11,16 @@
 #include <QToolButton>
 #include <vector>
 
+#include "properties/Retranslating.h"
+
 namespace melvort {
 
 // The band of page-specific controls under the title strip: one page per mode tab. The
 // controls are public so that the main window can wire them and tests can press them.
 // Buttons and groups are as wide as their texts need. When a page is wider than the window,
-// arrows at the band's ends (and the mouse wheel) scroll it.
-class TPageBand : public QStackedWidget {
+// arrows at the band's ends (and the mouse wheel) scroll it. A change of language sets every
+// text anew and lays the pages out again for the new words.
+class TPageBand : public TRetranslating<QStackedWidget> {
     Q_OBJECT
   public:
     enum Page { kRun = 0, kEdit = 1, kConsole = 2, kTerminal = 3, kInterface = 4 };
@@ -47,7 +50,7 @@ class TPageBand : public QStackedWidget {
     QComboBox* refreshInterval = nullptr;
     // "Wiedergabe": the transport of a replay port, shown while one is connected.
     QWidget* replayGroup = nullptr;
-    QPushButton* replayPlay = nullptr;  // checked: paused
+    QPushButton* replayPlay = nullptr;  // checked: paused, "Abspielen"; else "Pause"
     QComboBox* replaySpeed = nullptr;   // each item's data is its speed, 0 as fast as possible
     QCheckBox* replayLoop = nullptr;    // "Schleife"
     QSlider* replaySlider = nullptr;    // the recording's time in tenths of a second
@@ -84,7 +87,9 @@ class TPageBand : public QStackedWidget {
     QPushButton* testConnections = nullptr;    // "Verbindungstest"
     QCheckBox* autoReconnect = nullptr;        // "Automatisch wieder verbinden", checked
 
-    // Adds the add buttons for the element classes (captions in class order).
+    // Adds the add buttons for the element classes (captions in class order). The captions are
+    // German source texts, translated in the context "melvort::TElementClass" (port classes:
+    // "PortClass"), so a class that marks its caption for lupdate is translated.
     void SetElementCaptions(const QStringList& captions);
 
     // Scrolling a page that is wider than the band: the arrows, the width the page's groups
@@ -102,24 +107,33 @@ class TPageBand : public QStackedWidget {
     static void SetStatusFrameColor(QFrame* frame, bool active, bool connected);
 
   protected:
+    void RetranslateUi() override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
   private:
     static void FitContent(QWidget* page);
+    void ShowPlayCaption();
+    // The sizes and places that follow from the texts, on every page.
+    void LayOutTexts();
+    void LayOutViewGroup();
+    void LayOutTransport();
     void LayOutAddButtons();
+    void LayOutPortButtons();
     void UpdateScroll();
     void UpdateArrows();
     QWidget* BuildRunPage();
     void BuildTransport(QWidget* group);
     QWidget* BuildEditPage();
-    QWidget* BuildViewPage(const QString& activeCaption, ConnectButtons& connectButtons,
+    // Captions and help lines are German source texts, translated where they are shown.
+    QWidget* BuildViewPage(const char* activeCaption, ConnectButtons& connectButtons,
                            QCheckBox*& active, QFrame*& status, QPushButton*& clear,
-                           const QStringList& help);
+                           const QByteArrayList& help);
     QWidget* BuildConsolePage();
     QWidget* BuildTerminalPage();
     QWidget* BuildInterfacePage();
 
+    QLabel* refreshLabel_ = nullptr;  // "Aktualisierung"
     QWidget* editAddGroup_ = nullptr;
     QWidget* portAddGroup_ = nullptr;
 };

@@ -14,6 +14,8 @@
 #include "ports/PortClass.h"
 #include "ports/PortSettings.h"
 #include "properties/QtConvert.h"
+#include "wording/PortClassText.h"
+#include "wording/PortFailureText.h"
 
 namespace melvort {
 namespace {
@@ -81,7 +83,7 @@ const QPixmap& PortIcon(TPortKind kind) {
 }
 
 TPortBox::TPortBox(TDevicePort& port, QWidget* parent)
-    : QWidget(parent), kind_(port.Kind()), port_(&port) {
+    : TRetranslating<QWidget>(parent), kind_(port.Kind()), port_(&port) {
     setFocusPolicy(Qt::ClickFocus);
     setAutoFillBackground(true);
     resize(200, kHeight);
@@ -100,7 +102,7 @@ TPortBox::TPortBox(TDevicePort& port, QWidget* parent)
     QFont bold = Title->font();
     bold.setBold(true);
     Title->setFont(bold);
-    Title->setText(Q(PortClassOf(kind_).Title));
+    Title->setText(PortClassText(PortClassOf(kind_).Title));
     Summary = label(20);
     UpdateSummaryLine();
     FilterText = label(36);
@@ -116,6 +118,17 @@ TPortBox::TPortBox(TDevicePort& port, QWidget* parent)
     Paint(this, kNormalColor);
 }
 
+// The title and the port's failure, as it was when shown, in the words of the language
+// installed now.
+void TPortBox::RetranslateUi() {
+    Title->setText(PortClassText(PortClassOf(kind_).Title));
+    if (shownFailure_) {
+        const TPortFailure failure = *shownFailure_;
+        ShowFailure(PortFailureText(failure));
+        shownFailure_ = failure;
+    }
+}
+
 void TPortBox::SetSelected(bool selected) {
     selected_ = selected;
     Paint(this, Color());
@@ -125,7 +138,12 @@ void TPortBox::ShowStatus(bool connected) {
     statusColor_ = connected ? kStatusConnectedColor : kStatusFailedColor;
     Paint(StatusMark, statusColor_);
     StatusMark->show();
-    ShowFailure(connected || port_ == nullptr ? QString() : Q(port_->FailureText()));
+    if (connected || port_ == nullptr) {
+        ShowFailure({});
+        return;
+    }
+    ShowFailure(PortFailureText(port_->Failure()));
+    shownFailure_ = port_->Failure();
 }
 
 void TPortBox::HideStatus() {
@@ -134,6 +152,7 @@ void TPortBox::HideStatus() {
 }
 
 void TPortBox::ShowFailure(const QString& text) {
+    shownFailure_.reset();
     failure_ = text;
     Failure->setToolTip(text);
     LayoutThirdLine();

@@ -3,9 +3,11 @@
 #include <QPixmap>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "core/FontSpec.h"
 #include "ports/DevicePort.h"
+#include "properties/Retranslating.h"
 
 class QLabel;
 
@@ -18,7 +20,7 @@ const QPixmap& PortIcon(TPortKind kind);
 // port's class: "COM5 | 115200 |"), the filter range
 // and, at the right edge, the status mark of the last connect. The port owns its box in the
 // sense that the box goes when the port goes; the page takes care of that.
-class TPortBox : public QWidget {
+class TPortBox : public TRetranslating<QWidget> {
   public:
     static constexpr int kHeight = 55;
     static constexpr TColor kNormalColor = 0x00DEDEDE;
@@ -61,6 +63,7 @@ class TPortBox : public QWidget {
     QWidget* StatusMark = nullptr;
 
   protected:
+    void RetranslateUi() override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -83,6 +86,9 @@ class TPortBox : public QWidget {
     bool selected_ = false;
     TColor statusColor_ = 0;
     QString failure_;
+    // The port's failure the box shows, worded anew when the language changes; none for a
+    // text given from outside.
+    std::optional<TPortFailure> shownFailure_;
     QString summary_;
 };
 

@@ -7,9 +7,9 @@ class QTranslator;
 
 namespace melvort {
 
-// The whole interface is German, so Qt's own texts (file, colour and font dialogs, the buttons
-// of message boxes) are German too: in the user's German variant where the system is set to
-// one, in German from Germany otherwise.
+// While the interface is German (the default, see app/Language.h), Qt's own texts (file,
+// colour and font dialogs, the buttons of message boxes) are German too: in the user's German
+// variant where the system is set to one, in German from Germany otherwise.
 QLocale TranslationLocale(const QLocale& system);
 
 // Loads Qt's German translations ("qtbase_de" from the system's Qt translations) for the

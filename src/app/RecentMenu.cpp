@@ -7,6 +7,13 @@
 #include <QMenu>
 
 namespace melvort {
+namespace {
+
+QString Tr(const char* source) {
+    return QCoreApplication::translate("melvort::TRecentMenu", source);
+}
+
+}  // namespace
 
 QString TRecentMenu::EntryText(int index, const QString& fileName) {
     QString path = QDir::toNativeSeparators(fileName);
@@ -18,15 +25,17 @@ QString TRecentMenu::EntryText(int index, const QString& fileName) {
 void TRecentMenu::Fill(QMenu& menu, const QStringList& files,
                        const std::function<void(const QString&)>& open) {
     menu.clear();
-    menu.setTitle(QString::fromUtf8(kHeading));
-    QAction* heading = menu.addAction(QString::fromUtf8(kHeading));
+    const QString title = Tr(kHeading);
+    menu.setTitle(title);
+    QAction* heading = menu.addAction(title);
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
     heading->setEnabled(false);
     menu.addSeparator();
     if (files.isEmpty()) {
-        menu.addAction(QStringLiteral("(noch keine)"))->setEnabled(false);
+        menu.addAction(Tr(QT_TRANSLATE_NOOP("melvort::TRecentMenu", "(noch keine)")))
+            ->setEnabled(false);
         return;
     }
     for (int i = 0; i < files.size(); ++i) {
@@ -36,7 +45,8 @@ void TRecentMenu::Fill(QMenu& menu, const QStringList& files,
         const QFileInfo info(file);
         if (!info.isFile()) {
             entry->setEnabled(false);
-            entry->setToolTip(QStringLiteral("Die Datei existiert nicht mehr."));
+            entry->setToolTip(
+                Tr(QT_TRANSLATE_NOOP("melvort::TRecentMenu", "Die Datei existiert nicht mehr.")));
             continue;
         }
         QObject::connect(entry, &QAction::triggered, &menu, [open, file] { open(file); });

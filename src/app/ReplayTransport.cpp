@@ -35,8 +35,8 @@ QString ReplayTimeText(int64_t positionMicros, int64_t durationMicros) {
 TReplayTransport::TReplayTransport(TPageBand& band, TPortList& ports) : band_(band), ports_(ports) {
     tick_.setInterval(kTickMs);
     connect(&tick_, &QTimer::timeout, this, [this] { ShowTime(); });
+    // The band itself shows "Abspielen" or "Pause" for the state.
     connect(band_.replayPlay, &QPushButton::toggled, this, [this](bool paused) {
-        band_.replayPlay->setText(paused ? QStringLiteral("Abspielen") : QStringLiteral("Pause"));
         if (TReplayPort* port = Port()) {
             port->Player()->SetPaused(paused);
         }

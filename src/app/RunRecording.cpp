@@ -8,6 +8,7 @@
 #include "core/PortList.h"
 #include "core/Terminal.h"
 #include "ports/PortClass.h"
+#include "wording/FileFailureText.h"
 
 namespace melvort {
 namespace {
@@ -71,8 +72,8 @@ bool TRunRecording::SetOn(bool on) {
     auto recording = std::make_unique<TRecording>(*clock_);
     if (!recording->Start(file.toStdString(), header, std::move(ports))) {
         if (ShowMessage) {
-            ShowMessage(QStringLiteral("Der Mitschnitt „%1“ kann nicht geschrieben werden: %2.")
-                            .arg(file, QString::fromStdString(recording->Failure())));
+            ShowMessage(tr("Der Mitschnitt „%1“ kann nicht geschrieben werden: %2.")
+                            .arg(file, FileReasonText(recording->Failure())));
         }
         return false;
     }
@@ -94,16 +95,16 @@ void TRunRecording::Check() {
     const uint64_t dropped = recording_->Dropped();
     if (dropped > toldDropped_) {
         toldDropped_ = dropped;
-        status_.ShowFailure(QStringLiteral("Mitschnitt: %1 Befehle verworfen").arg(dropped));
+        status_.ShowFailure(tr("Mitschnitt: %1 Befehle verworfen").arg(dropped));
     }
     if (recording_->Failed()) {
-        const QString reason = QString::fromStdString(recording_->Failure());
+        const QString reason = FileReasonText(recording_->Failure());
         Finish();
         emit OnStopped();
         if (ShowMessage) {
             ShowMessage(
-                QStringLiteral("Der Mitschnitt „%1“ wurde angehalten: %2. Die Datei endet mit "
-                               "der letzten ganzen Zeile.")
+                tr("Der Mitschnitt „%1“ wurde angehalten: %2. Die Datei endet mit der letzten "
+                   "ganzen Zeile.")
                     .arg(file, reason));
         }
     }

@@ -1,5 +1,6 @@
 #include "TableDialog.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -31,8 +32,10 @@ std::optional<TTableCells> EditTableInDialog(QWidget* parent, const std::string&
                            new QTableWidgetItem(Q(cells[r][c])));
         }
     }
-    auto* add = new QPushButton(QStringLiteral("Zeile hinzufügen"));
-    auto* remove = new QPushButton(QStringLiteral("Zeile entfernen"));
+    auto* add =
+        new QPushButton(QCoreApplication::translate("melvort::TTableDialog", "Zeile hinzufügen"));
+    auto* remove =
+        new QPushButton(QCoreApplication::translate("melvort::TTableDialog", "Zeile entfernen"));
     QObject::connect(add, &QPushButton::clicked, table,
                      [table] { table->insertRow(table->rowCount()); });
     QObject::connect(remove, &QPushButton::clicked, table, [table] {

@@ -13,7 +13,7 @@ constexpr int kGridWidth = 300;
 
 }  // namespace
 
-TTerm::TTerm(QWidget* parent) : QWidget(parent) {
+TTerm::TTerm(QWidget* parent) : TRetranslating<QWidget>(parent) {
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     TextView = new QPlainTextEdit(this);
     TextView->setReadOnly(true);
@@ -22,8 +22,6 @@ TTerm::TTerm(QWidget* parent) : QWidget(parent) {
     TextView->setObjectName(QStringLiteral("terminalText"));
 
     Grid = new QTableWidget(0, 2, this);
-    Grid->setHorizontalHeaderLabels(
-        {QStringLiteral("Gefilterte Befehle"), QStringLiteral("verarbeitet")});
     Grid->verticalHeader()->hide();
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid->setSelectionMode(QAbstractItemView::NoSelection);
@@ -33,6 +31,11 @@ TTerm::TTerm(QWidget* parent) : QWidget(parent) {
     Grid->setWordWrap(false);
     Grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(fixed).height() + 4);
     Clear();
+    RetranslateUi();
+}
+
+void TTerm::RetranslateUi() {
+    Grid->setHorizontalHeaderLabels({tr("Gefilterte Befehle"), tr("verarbeitet")});
 }
 
 void TTerm::resizeEvent(QResizeEvent*) {

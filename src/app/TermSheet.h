@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/Framing.h"
+#include "properties/Retranslating.h"
 
 class QPlainTextEdit;
 class QTableWidget;
@@ -18,7 +19,7 @@ namespace melvort {
 // of 80 characters, and beside it the newest framed commands, marked "x" when they reached
 // an instrument. The receive thread only stores; the view is rebuilt in the user-interface
 // thread by Refresh (about every 10 ms while connected).
-class TTerm : public QWidget, public TTerminalEcho {
+class TTerm : public TRetranslating<QWidget>, public TTerminalEcho {
     Q_OBJECT
   public:
     static constexpr int kLines = 100;
@@ -41,6 +42,7 @@ class TTerm : public QWidget, public TTerminalEcho {
     QTableWidget* Grid = nullptr;
 
   protected:
+    void RetranslateUi() override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:

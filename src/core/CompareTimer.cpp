@@ -1,5 +1,7 @@
 #include "CompareTimer.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -47,6 +49,7 @@ void TCompareTimer::Terminate() {
 void TCompareTimer::SetInterval(uint32_t intervalMs) {
     {
         std::lock_guard<std::mutex> guard(lock_);
+        EndRest(clock_->NowMs());  // the repeats owed so far keep the old interval
         interval_ = std::max<uint32_t>(1, intervalMs);
     }
     wake_.notify_all();  // the thread rests until a tick of the old interval
@@ -61,12 +64,16 @@ void TCompareTimer::SetActive(bool active) {
     bool start = false;
     {
         std::lock_guard<std::mutex> guard(lock_);
+        // The time up to a switch-off gets its samples, as it would have without the rest.
+        EndRest(clock_->NowMs());
         active_ = active;
         start = active && !manual_ && !terminate_ && !thread_.joinable();
     }
     // Only the owner's thread starts, ends and joins the sampling thread.
     if (start) {
         thread_ = std::thread([this] { Run(); });
+        // Named, so that the system's tools tell the samplers from the other threads.
+        ::pthread_setname_np(thread_.native_handle(), "Sampler");
     }
     wake_.notify_all();
 }
@@ -77,13 +84,64 @@ bool TCompareTimer::Active() const {
 }
 
 void TCompareTimer::Reset(const std::function<void()>& whileHeld) {
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        const uint64_t now = clock_->NowMs();
+        paused_ = 0;
+        base_ = now;
+        next_ = now;
+        // The repeats owed belong to the time before; the next tick reads the values anew.
+        resting_.store(false);
+        if (whileHeld) {
+            whileHeld();
+        }
+    }
+    wake_.notify_all();
+}
+
+void TCompareTimer::SetRepeatHandler(TickHandler repeat) {
     std::lock_guard<std::mutex> guard(lock_);
-    const uint64_t now = clock_->NowMs();
-    paused_ = 0;
-    base_ = now;
-    next_ = now;
-    if (whileHeld) {
-        whileHeld();
+    repeat_ = std::move(repeat);
+}
+
+void TCompareTimer::Stir() {
+    stirred_.store(true);
+    if (resting_.load()) {
+        // Under the lock: the thread holds it from its decision to rest until it waits.
+        std::lock_guard<std::mutex> guard(lock_);
+        wake_.notify_all();
+    }
+}
+
+void TCompareTimer::CatchUp() {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (resting_.load()) {
+        TakeRepeats(clock_->NowMs());
+    }
+}
+
+bool TCompareTimer::RestAfterTick() {
+    resting_.store(true);
+    if (stirred_.load()) {
+        resting_.store(false);
+        return false;
+    }
+    return true;
+}
+
+void TCompareTimer::TakeRepeats(uint64_t now) {
+    while (now >= next_ && now - next_ >= interval_) {
+        next_ += interval_;
+        if (repeat_) {
+            repeat_(next_ - base_);
+        }
+    }
+}
+
+void TCompareTimer::EndRest(uint64_t now) {
+    if (resting_.load()) {
+        TakeRepeats(now);
+        resting_.store(false);
     }
 }
 
@@ -96,7 +154,9 @@ void TCompareTimer::Run() {
     std::unique_lock<std::mutex> lock(lock_);
     while (!terminate_) {
         const uint32_t rest = Pass(clock_->NowMs());
-        if (rest == 0) {
+        if (rest == kUntilStirred) {
+            wake_.wait(lock);  // no time to wait for: Stir or a change of state wakes it
+        } else if (rest == 0) {
             // A tick is due or being caught up; let the other side have the lock between two.
             lock.unlock();
             std::this_thread::yield();
@@ -110,6 +170,7 @@ void TCompareTimer::Run() {
 void TCompareTimer::Drive(uint64_t fromMs, const TDriveStart& whileHeld) {
     {
         std::lock_guard<std::mutex> guard(lock_);
+        EndRest(clock_->NowMs());
         if (running_) {
             paused_ = clock_->NowMs() - base_;  // the clock's time waits for the replay's end
             running_ = false;
@@ -173,14 +234,28 @@ uint32_t TCompareTimer::Pass(uint64_t now) {
         base_ = now - paused_;
         running_ = true;
     }
+    if (resting_.load()) {
+        if (!stirred_.load()) {
+            return kUntilStirred;
+        }
+        // Woken by a Stir: the ticks due by now still saw the values of the last one.
+        TakeRepeats(now);
+        resting_.store(false);
+    }
     // A reset in another thread may have read a later clock value than `now`.
     if (now < next_) {
         return 1;
     }
     if (now - next_ >= interval_) {
         next_ += interval_;
+        // Taken before the handler reads, so that a change during the read stirs again.
+        const bool quiet = !stirred_.exchange(false);
         if (handler_) {
             handler_(now - base_);
+        }
+        // Nothing changed for a whole interval: the next ticks would read the same.
+        if (quiet && repeat_ && RestAfterTick()) {
+            return kUntilStirred;
         }
         return 0;
     }

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -39,6 +40,13 @@ class TSteadyTickClock : public TTickClock {
 // The handler runs in the sampling thread with the timer's lock held, so that after Reset
 // returns no tick with the old time base is still on its way. The handler must not call
 // back into the timer.
+//
+// A timer given a repeat handler rests while what it samples keeps still: after a tick
+// with no Stir since the tick before, nor during it, the thread sleeps until the next
+// Stir. The ticks due meanwhile would read the same values again; they go to the repeat
+// handler instead (with the lock held too), taken by CatchUp, by the thread when a Stir
+// wakes it, and before the timer is switched off, given a new interval or driven. So a
+// panel at rest costs no wake-ups of its samplers, and no sample goes missing.
 class TCompareTimer {
   public:
     using TickHandler = std::function<void(uint64_t elapsedMs)>;
@@ -46,6 +54,8 @@ class TCompareTimer {
     // How long the thread rests at most while inactive; active, it rests until the next
     // tick is due, and SetActive and SetInterval wake it.
     static constexpr uint32_t kIdlePollMs = 100;
+    // The rest of a thread that waits for a Stir, not for a time.
+    static constexpr uint32_t kUntilStirred = std::numeric_limits<uint32_t>::max();
 
     // Inactive; the thread starts when the timer is first made active, so a chart that never
     // records costs no thread. A null clock means the steady clock.
@@ -75,6 +85,15 @@ class TCompareTimer {
     // One pass of the thread's loop at the clock's time; returns the rest it would take.
     uint32_t PollOnce();
 
+    // Lets the timer rest while nothing is stirred (see above); set before it is active.
+    void SetRepeatHandler(TickHandler repeat);
+    // Any thread, after it changed what the tick handler reads: a resting thread wakes.
+    // Costs one exchange and one load while the thread is awake.
+    void Stir();
+    // Takes the repeats due by now; the owner calls it before it takes the samples.
+    void CatchUp();
+    bool Resting() const { return resting_.load(); }
+
     // While a replay plays, the ticks follow the recording's time in place of the clock: the
     // replay's thread hands that time in with DriveTo, so the samples keep their period in
     // recording time at any speed, and stop while the replay pauses. The thread rests.
@@ -100,9 +119,15 @@ class TCompareTimer {
     void Run();
     // One pass of the thread with the lock held: the time it may rest afterwards.
     uint32_t Pass(uint64_t now);
+    // With the lock held: rests unless a Stir came meanwhile.
+    bool RestAfterTick();
+    // With the lock held: the repeats due by `now`, and the rest ends.
+    void TakeRepeats(uint64_t now);
+    void EndRest(uint64_t now);
 
     std::shared_ptr<TTickClock> clock_;
     TickHandler handler_;
+    TickHandler repeat_;
     mutable std::mutex lock_;
     std::condition_variable wake_;
     uint32_t interval_;
@@ -111,6 +136,10 @@ class TCompareTimer {
     bool terminate_ = false;
     bool manual_ = false;
     std::atomic<bool> driven_{false};
+    // Sequentially consistent both: a Stir that comes while the thread decides to rest
+    // either is seen by the thread or sees the rest and wakes it.
+    std::atomic<bool> stirred_{false};
+    std::atomic<bool> resting_{false};
     uint64_t drivenNext_ = 0;
     uint64_t base_ = 0;
     uint64_t next_ = 0;

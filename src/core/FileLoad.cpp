@@ -14,7 +14,6 @@ namespace {
 
 [[maybe_unused]] constexpr size_t kMaxNameLength = 16;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr char kNotAProject[] = "Die Datei ist kein Melvort-Projekt.";
 
 // Clears the engine's writing state however the write ends.
 class WritingScope {
@@ -190,15 +189,15 @@ bool TFileLoad::LoadFile(const std::string& path) {
 }
 
 bool TFileLoad::ReadProject(const std::string& path, std::string& text) {
-    loadError_.clear();
+    loadError_ = {};
     if (!ReadProjectFile(path, text, loadError_)) {
-        Trace("LoadFile", path, loadError_);
+        Trace("LoadFile", path, "cannot be read");
         return false;
     }
     if (!IsProjectText(text)) {
         Trace("LoadFile", path, "no known section");
         text.clear();
-        loadError_ = kNotAProject;
+        loadError_ = {TFileFault::NotAProject};
         return false;
     }
     return true;
@@ -206,7 +205,7 @@ bool TFileLoad::ReadProject(const std::string& path, std::string& text) {
 
 bool TFileLoad::ApplyProject(std::string_view text, const ProgressFn& progress) {
     LoadScope load(*this);
-    loadError_.clear();
+    loadError_ = {};
     cancelled_ = false;
     struct ProgressScope {
         const ProgressFn*& slot;
@@ -220,11 +219,11 @@ bool TFileLoad::ParseCatching(std::string_view text) {
     try {
         Parse(text);
     } catch (const std::bad_alloc&) {
-        loadError_ = "Nicht genug Speicher, um die Datei zu lesen.";
+        loadError_ = {TFileFault::OutOfMemory};
         return false;
     } catch (const std::exception& e) {
         Trace("LoadFile", "reading the project failed:", e.what());
-        loadError_ = "Die Datei kann nicht gelesen werden.";
+        loadError_ = {TFileFault::ReadFailed};
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FileEntries.h"
+#include "FileFailure.h"
 
 namespace melvort {
 
@@ -99,9 +100,8 @@ class TFileLoad {
     static constexpr size_t kProgressLines = 1024;
     // Whether the last ApplyProject was stopped by its progress.
     bool LoadCancelled() const { return cancelled_; }
-    // Why the last LoadFile, ReadProject or ApplyProject failed, in words for the user; empty
-    // after a success.
-    const std::string& LoadError() const { return loadError_; }
+    // Why the last LoadFile, ReadProject or ApplyProject failed; none after a success.
+    const TFileFailure& LoadError() const { return loadError_; }
     // Reads a project held in memory (UTF-8, CR LF or LF lines, optional byte-order mark).
     void LoadText(std::string_view text);
     // Reads sections held in memory into the objects `itemFor` names for each section, in place
@@ -133,7 +133,7 @@ class TFileLoad {
     // Runs the before-load hook now and the after-load hook when it goes out of scope.
     class LoadScope;
     TFileObject* currentItem_ = nullptr;
-    std::string loadError_;
+    TFileFailure loadError_;
     const ItemForFn* itemFor_ = nullptr;
 
     // Reading: the text, the read position and the pushed-back line.

@@ -10,29 +10,21 @@
 namespace melvort {
 namespace {
 
-std::string OpenFailure(int error) {
+TFileFailure OpenFailure(int error) {
     switch (error) {
         case ENOENT:
         case ENOTDIR:
-            return "Die Datei existiert nicht.";
+            return {TFileFault::Missing, error};
         case EACCES:
         case EPERM:
-            return "Keine Berechtigung, die Datei zu lesen.";
+            return {TFileFault::NoPermission, error};
         default:
-            return "Die Datei kann nicht geöffnet werden.";
+            return {TFileFault::OtherError, error};
     }
 }
 
-std::string KindRefused(mode_t mode) {
-    if (S_ISDIR(mode)) {
-        return "Das ist ein Ordner, keine Datei.";
-    }
-    return "Das ist keine gewöhnliche Datei (Gerät, Pipe oder Socket).";
-}
-
-std::string TooLarge() {
-    return "Die Datei ist größer als " + std::to_string(kMaxProjectFileBytes / (1024 * 1024)) +
-           " MB.";
+TFileFailure KindRefused(mode_t mode) {
+    return {S_ISDIR(mode) ? TFileFault::Folder : TFileFault::NotRegular};
 }
 
 // Closes the descriptor however reading ends.
@@ -53,7 +45,7 @@ class FileDescriptor {
 };
 
 // Reads at most `limit` + 1 bytes, so that a file that grew past the limit is noticed.
-bool ReadAll(int fd, size_t limit, std::string& text, std::string& reason) {
+bool ReadAll(int fd, size_t limit, std::string& text, TFileFailure& failure) {
     char buffer[1 << 16];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -64,11 +56,11 @@ bool ReadAll(int fd, size_t limit, std::string& text, std::string& reason) {
             if (errno == EINTR) {
                 continue;
             }
-            reason = "Die Datei kann nicht gelesen werden.";
+            failure = {TFileFault::ReadFailed, errno};
             return false;
         }
         if (text.size() + static_cast<size_t>(n) > limit) {
-            reason = TooLarge();
+            failure = {TFileFault::LargerThanLimit};
             return false;
         }
         text.append(buffer, static_cast<size_t>(n));
@@ -77,36 +69,36 @@ bool ReadAll(int fd, size_t limit, std::string& text, std::string& reason) {
 
 }  // namespace
 
-bool ReadProjectFile(const std::string& path, std::string& text, std::string& reason) {
+bool ReadProjectFile(const std::string& path, std::string& text, TFileFailure& failure) {
     text.clear();
     // Without O_NONBLOCK opening a FIFO waits for a writer, for good if none comes.
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.Get() < 0) {
-        reason = OpenFailure(errno);
+        failure = OpenFailure(errno);
         return false;
     }
     struct stat info {};
     if (::fstat(fd.Get(), &info) != 0) {
-        reason = "Die Datei kann nicht gelesen werden.";
+        failure = {TFileFault::ReadFailed, errno};
         return false;
     }
     if (!S_ISREG(info.st_mode)) {
-        reason = KindRefused(info.st_mode);
+        failure = KindRefused(info.st_mode);
         return false;
     }
     if (info.st_size < 0 || static_cast<unsigned long long>(info.st_size) > kMaxProjectFileBytes) {
-        reason = TooLarge();
+        failure = {TFileFault::LargerThanLimit};
         return false;
     }
     try {
         text.reserve(static_cast<size_t>(info.st_size));
-        if (!ReadAll(fd.Get(), kMaxProjectFileBytes, text, reason)) {
+        if (!ReadAll(fd.Get(), kMaxProjectFileBytes, text, failure)) {
             text.clear();
             return false;
         }
     } catch (const std::bad_alloc&) {
         text = std::string();
-        reason = "Nicht genug Speicher, um die Datei zu lesen.";
+        failure = {TFileFault::OutOfMemory};
         return false;
     }
     return true;

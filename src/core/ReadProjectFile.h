@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+#include "FileFailure.h"
+
 namespace melvort {
 
 // The largest project file that is read. Real panels stay far below; anything bigger is taken
@@ -11,8 +13,8 @@ inline constexpr size_t kMaxProjectFileBytes = 64 * 1024 * 1024;
 
 // Reads the whole project file at `path` into `text`. Only a regular file (a link to one is
 // fine) of at most kMaxProjectFileBytes is read: a FIFO, a device or a folder is refused
-// before a byte is read, so none can block or fill the memory. False with `reason`, a German
-// text for the user, when the file is refused or reading failed.
-bool ReadProjectFile(const std::string& path, std::string& text, std::string& reason);
+// before a byte is read, so none can block or fill the memory. False with `failure` when the
+// file is refused or reading failed.
+bool ReadProjectFile(const std::string& path, std::string& text, TFileFailure& failure);
 
 }  // namespace melvort

@@ -57,13 +57,13 @@ bool TRecording::Start(const std::string& path, const TRecordingHeader& header,
     path_ = path;
     {
         std::lock_guard<std::mutex> guard(failureLock_);
-        failure_.clear();
+        failure_ = {};
     }
     failed_.store(false);
-    std::string reason;
+    TFileFailure reason;
     fd_ = OpenRegularFile(path, true, false, reason);
     if (fd_ >= 0 && ::ftruncate(fd_, 0) != 0) {
-        reason = FileErrorText(errno);
+        reason = FileFailureOfErrno(errno);
         ::close(fd_);
         fd_ = -1;
     }
@@ -178,7 +178,7 @@ bool TRecording::Flush(std::string& out) {
 void TRecording::Fail(int error) {
     {
         std::lock_guard<std::mutex> guard(failureLock_);
-        failure_ = FileErrorText(error);
+        failure_ = FileFailureOfErrno(error);
     }
     failed_.store(true, std::memory_order_release);
 }
@@ -209,7 +209,7 @@ void TRecording::WriterLoop() {
     }
 }
 
-std::string TRecording::Failure() const {
+TFileFailure TRecording::Failure() const {
     std::lock_guard<std::mutex> guard(failureLock_);
     return failure_;
 }

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "FileFailure.h"
 #include "Framing.h"
 #include "Port.h"
 #include "RecordClock.h"
@@ -60,9 +61,9 @@ class TRecording final : public TCommandTap {
     // Commands dropped for want of room in the queue since the start.
     uint64_t Dropped() const { return droppedTotal_.load(std::memory_order_relaxed); }
     uint64_t Written() const { return writtenTotal_.load(std::memory_order_relaxed); }
-    // Set when writing failed ("Datenträger voll"); the recording has then
-    // stopped taking commands and the file ends at its last whole line. Empty otherwise.
-    std::string Failure() const;
+    // Set when writing failed (MediumFull); the recording has then stopped taking commands
+    // and the file ends at its last whole line. None otherwise.
+    TFileFailure Failure() const;
     bool Failed() const { return failed_.load(std::memory_order_acquire); }
     const std::string& Path() const { return path_; }
 
@@ -103,7 +104,7 @@ class TRecording final : public TCommandTap {
     std::mutex wakeLock_;
     std::condition_variable wake_;
     mutable std::mutex failureLock_;
-    std::string failure_;
+    TFileFailure failure_;
 };
 
 }  // namespace melvort

@@ -59,13 +59,11 @@ size_t TRecordingReader::ReadAt(uint64_t offset, char* into, size_t size) const 
 bool TRecordingReader::Open(const std::string& path) {
     Close();
     header_.clear();
-    failure_.clear();
+    failure_ = {};
     damaged_ = 0;
     droppedNoted_ = 0;
-    std::string reason;
-    fd_ = OpenRegularFile(path, false, false, reason);
+    fd_ = OpenRegularFile(path, false, false, failure_);
     if (fd_ < 0) {
-        failure_ = reason;
         return false;
     }
     const off_t size = ::lseek(fd_, 0, SEEK_END);
@@ -74,7 +72,7 @@ bool TRecordingReader::Open(const std::string& path) {
     std::string_view line;
     uint64_t offset = 0;
     if (!ReadLine(line, offset) || line != kRecordingMagic) {
-        failure_ = "keine Mitschnitt-Datei";
+        failure_ = {TFileFault::NotARecording};
         Close();
         return false;
     }

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "FileFailure.h"
+
 #include "Recording.h"
 
 namespace melvort {
@@ -30,11 +32,10 @@ class TRecordingReader {
     TRecordingReader(const TRecordingReader&) = delete;
     TRecordingReader& operator=(const TRecordingReader&) = delete;
 
-    // False with Failure() ("keine Mitschnitt-Datei") when the file cannot be read or is no
-    // recording.
+    // False with Failure() (NotARecording) when the file cannot be read or is no recording.
     bool Open(const std::string& path);
     void Close();
-    const std::string& Failure() const { return failure_; }
+    const TFileFailure& Failure() const { return failure_; }
 
     // The header's lines, "# " taken off ("Projekt: Prüfstand").
     const std::vector<std::string>& HeaderLines() const { return header_; }
@@ -67,7 +68,7 @@ class TRecordingReader {
     size_t ReadAt(uint64_t offset, char* into, size_t size) const;
 
     int fd_ = -1;
-    std::string failure_;
+    TFileFailure failure_;
     std::vector<std::string> header_;
     uint64_t dataStart_ = 0;
     uint64_t end_ = 0;  // just after the last line feed

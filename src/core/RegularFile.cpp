@@ -10,51 +10,71 @@
 namespace melvort {
 namespace {
 
-std::string KindRefused(mode_t mode) {
-    if (S_ISDIR(mode)) {
-        return "ein Ordner, keine Datei";
-    }
-    return "keine gewöhnliche Datei (Gerät, Pipe oder Socket)";
+TFileFailure KindRefused(mode_t mode) {
+    return {S_ISDIR(mode) ? TFileFault::Folder : TFileFault::NotRegular};
 }
 
-std::string OpenFailure(int error) {
-    switch (error) {
-        case ENOENT:
-        case ENOTDIR:
+std::string ReasonWords(const TFileFailure& failure) {
+    switch (failure.Fault) {
+        case TFileFault::Missing:
             return "Datei oder Ordner existiert nicht";
-        case EACCES:
-        case EPERM:
+        case TFileFault::NoPermission:
             return "keine Berechtigung";
-        case EROFS:
+        case TFileFault::ReadOnlyMedium:
             return "Datenträger ist schreibgeschützt";
-        case ENOSPC:
-        case EDQUOT:
+        case TFileFault::MediumFull:
             return "Datenträger voll";
-        case EFBIG:
+        case TFileFault::FileTooBig:
             return "Datei zu groß";
-        case ENXIO:  // a FIFO without a reader, or a device that is not there
-            return KindRefused(S_IFIFO);
-        case EISDIR:
-            return KindRefused(S_IFDIR);
-        case ELOOP:
+        case TFileFault::Folder:
+            return "ein Ordner, keine Datei";
+        case TFileFault::NotRegular:
+            return "keine gewöhnliche Datei (Gerät, Pipe oder Socket)";
+        case TFileFault::DanglingLink:
             return "ein symbolischer Link, der auf keine Datei zeigt";
         default:
-            return std::strerror(error);
+            return std::strerror(failure.Errno);
     }
 }
 
 }  // namespace
 
-std::string FileErrorText(int error) {
-    return OpenFailure(error);
+TFileFailure FileFailureOfErrno(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+            return {TFileFault::Missing, error};
+        case EACCES:
+        case EPERM:
+            return {TFileFault::NoPermission, error};
+        case EROFS:
+            return {TFileFault::ReadOnlyMedium, error};
+        case ENOSPC:
+        case EDQUOT:
+            return {TFileFault::MediumFull, error};
+        case EFBIG:
+            return {TFileFault::FileTooBig, error};
+        case ENXIO:  // a FIFO without a reader, or a device that is not there
+            return {TFileFault::NotRegular, error};
+        case EISDIR:
+            return {TFileFault::Folder, error};
+        case ELOOP:
+            return {TFileFault::DanglingLink, error};
+        default:
+            return {TFileFault::OtherError, error};
+    }
 }
 
-int OpenRegularFile(const std::string& path, bool forWriting, bool append, std::string& reason) {
+std::string FileErrorText(int error) {
+    return ReasonWords(FileFailureOfErrno(error));
+}
+
+int OpenRegularFile(const std::string& path, bool forWriting, bool append, TFileFailure& failure) {
     // A name that is there already is checked before it is opened, so that not even opening
     // touches a device.
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        reason = KindRefused(info.st_mode);
+        failure = KindRefused(info.st_mode);
         return -1;
     }
     int flags = O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
@@ -63,21 +83,30 @@ int OpenRegularFile(const std::string& path, bool forWriting, bool append, std::
     flags |= forWriting ? (O_WRONLY | O_CREAT | O_NOFOLLOW | (append ? O_APPEND : 0)) : O_RDONLY;
     const int fd = ::open(path.c_str(), flags, 0666);
     if (fd < 0) {
-        reason = OpenFailure(errno);
+        failure = FileFailureOfErrno(errno);
         return -1;
     }
     // The name may have been replaced by another kind of file in between.
     if (::fstat(fd, &info) != 0) {
-        reason = OpenFailure(errno);
+        failure = FileFailureOfErrno(errno);
         ::close(fd);
         return -1;
     }
     if (!S_ISREG(info.st_mode)) {
-        reason = KindRefused(info.st_mode);
+        failure = KindRefused(info.st_mode);
         ::close(fd);
         return -1;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+int OpenRegularFile(const std::string& path, bool forWriting, bool append, std::string& reason) {
+    TFileFailure failure;
+    const int fd = OpenRegularFile(path, forWriting, append, failure);
+    if (fd < 0) {
+        reason = ReasonWords(failure);
+    }
     return fd;
 }
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "FileFailure.h"
+
 namespace melvort {
 
 // Opens `path` if it is a regular file (a link to one is fine), for pictures, sheet
@@ -12,9 +14,11 @@ namespace melvort {
 // - `forWriting` true: write only, created (0666 less the umask) when missing, never
 //   truncated here; `append` puts every write at the end. A symbolic link as the last part
 //   of the name is refused (pass the resolved name of an existing file).
-// Returns the descriptor (blocking again, closed on exec), or -1 with `reason`, a German
-// text for the user without a final full stop ("keine gewöhnliche Datei (Gerät, Pipe oder
-// Socket)").
+// Returns the descriptor (blocking again, closed on exec), or -1 with `failure` (NotRegular).
+int OpenRegularFile(const std::string& path, bool forWriting, bool append, TFileFailure& failure);
+
+// The same with the reason in German words without a final full stop, for the callers that
+// show it themselves ("keine gewöhnliche Datei (Gerät, Pipe oder Socket)").
 int OpenRegularFile(const std::string& path, bool forWriting, bool append, std::string& reason);
 
 // The German words for an errno of opening or writing a file ("Datenträger voll").

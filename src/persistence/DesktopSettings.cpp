@@ -10,6 +10,7 @@ constexpr char kGeometryKey[] = "window/geometry";
 constexpr char kFolderKey[] = "dialogs/lastFolder";
 constexpr char kRecentKey[] = "projects/recent";
 constexpr char kRecorderKey[] = "recorders/outsideProject";
+constexpr char kLanguageKey[] = "interface/language";
 
 QString AbsoluteName(const QString& fileName) {
     return QFileInfo(fileName).absoluteFilePath();
@@ -70,6 +71,14 @@ QStringList TDesktopSettings::WithRecent(const QStringList& list, const QString&
         }
     }
     return result;
+}
+
+QString TDesktopSettings::Language() const {
+    return settings_.value(kLanguageKey).toString();
+}
+
+void TDesktopSettings::SetLanguage(const QString& code) {
+    settings_.setValue(kLanguageKey, code);
 }
 
 std::optional<bool> TDesktopSettings::RecorderAnswer(const QString& projectFile,

@@ -9,7 +9,8 @@
 namespace melvort {
 
 // What Melvort remembers between starts outside any project: the window's place and size,
-// the folder of the last file dialog and the projects used last. Kept with QSettings in the
+// the folder of the last file dialog, the projects used last and the language of the
+// interface. Kept with QSettings in the
 // user's configuration. The names are fixed here, not taken from the application, whose name
 // follows the window title.
 class TDesktopSettings {
@@ -31,6 +32,11 @@ class TDesktopSettings {
     // `list` with `fileName` in front as an absolute path: once only, at most kMaxRecent
     // names.
     static QStringList WithRecent(const QStringList& list, const QString& fileName);
+
+    // The code of the language the user chose ("de", "en"); empty when never chosen, which
+    // means German.
+    QString Language() const;
+    void SetLanguage(const QString& code);
 
     // The user's answer whether a file recorder of the project `projectFile` may write to
     // `path` outside the project's folder; nothing when never asked. Kept here, never in the

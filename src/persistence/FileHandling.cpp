@@ -1,5 +1,6 @@
 #include "FileHandling.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include "core/FileLoad.h"
 #include "elements/RunSheet.h"
 #include "elements/Workspace.h"
+#include "wording/FileFailureText.h"
 
 namespace melvort {
 namespace {
@@ -79,12 +81,18 @@ QString TFileHandling::RunSaveDialog() {
     return dialog.selectedFiles().first();
 }
 
-QString TFileHandling::OpenErrorText(const QString& fileName, const std::string& reason) {
-    QString text = QString::fromUtf8(kOpenError) + u'\n' + QDir::toNativeSeparators(fileName);
-    if (!reason.empty()) {
-        text += u'\n' + QString::fromStdString(reason);
+QString TFileHandling::OpenErrorText(const QString& fileName, const TFileFailure& failure) {
+    QString text = QCoreApplication::translate("FileHandling", "Fehler beim Öffnen der Datei.") +
+                   u'\n' + QDir::toNativeSeparators(fileName);
+    if (failure.Failed()) {
+        text += u'\n' + ProjectReadText(failure);
     }
     return text;
+}
+
+QString TFileHandling::SaveErrorText() {
+    return QCoreApplication::translate("FileHandling",
+                                       "Fehler beim Speichern: Datei kann nicht geöffnet werden.");
 }
 
 QString TFileHandling::LeftOutText(const QString& fileName, const QStringList& leftOut) {
@@ -281,7 +289,7 @@ bool TFileHandling::SaveProject() {
     host_.HidePanel();
     const bool ok = Save();
     if (!ok) {
-        host_.ShowError(QString::fromUtf8(kSaveError));
+        host_.ShowError(SaveErrorText());
     }
     RefreshTitle();
     return ok;
@@ -303,7 +311,7 @@ bool TFileHandling::SaveProjectAs() {
     const bool ok = Save();
     UpdateTitle(true);
     if (!ok) {
-        host_.ShowError(QString::fromUtf8(kSaveError));
+        host_.ShowError(SaveErrorText());
     }
     return ok;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "core/FileFailure.h"
 #include "persistence/OpenProgress.h"
 #include "persistence/ProjectPaths.h"
 
@@ -50,9 +51,6 @@ enum class TSaveChoice { Save, Discard, Cancel };
 class TFileHandling : public QObject {
     Q_OBJECT
   public:
-    static constexpr char kOpenError[] = "Fehler beim Öffnen der Datei.";
-    static constexpr char kSaveError[] = "Fehler beim Speichern: Datei kann nicht geöffnet werden.";
-
     TFileHandling(TFileLoad& fileLoad, TProjectHost& host, QWidget* dialogParent);
 
     // New and open ask first whether unsaved changes are to be saved (MayDiscardChanges).
@@ -80,7 +78,9 @@ class TFileHandling : public QObject {
     // Shows the title again; a "*" follows the project name while it has unsaved changes.
     void RefreshTitle();
     // The open-error message: the fixed sentence, the file and why it could not be read.
-    static QString OpenErrorText(const QString& fileName, const std::string& reason);
+    static QString OpenErrorText(const QString& fileName, const TFileFailure& failure);
+    // The message of a save that failed.
+    static QString SaveErrorText();
     // The message after a file was read only in part, because the panel would have grown
     // beyond its bounds: the file and what was left out, line by line.
     static QString LeftOutText(const QString& fileName, const QStringList& leftOut);

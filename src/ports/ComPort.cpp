@@ -14,13 +14,16 @@
 #include "PendingInput.h"
 #include "PortFailure.h"
 #include "SendQueue.h"
-#include "core/Console.h"
 #include "core/Framing.h"
 #include "core/Terminal.h"
 #include "core/Trace.h"
 
 namespace melvort {
 namespace {
+
+TPortFailure SerialFailure(const std::string& device, TFailureReason reason) {
+    return FailureAt(TPortPlace::Serial, device, {}, std::move(reason));
+}
 
 using namespace std::chrono_literals;
 
@@ -156,7 +159,7 @@ bool TComThread::Open() {
     serial_ = std::make_unique<QSerialPort>();
     // A full path opens that device; another name ("COM5") is looked for under /dev.
     serial_->setPortName(QString::fromStdString(settings_.Port));
-    auto fail = [this](std::string reason) {
+    auto fail = [this](TFailureReason reason) {
         Trace("ComPort: ", settings_.Port + ": ", serial_->errorString().toStdString());
         SetOpenFailure(std::move(reason));
         return false;
@@ -166,21 +169,23 @@ bool TComThread::Open() {
                                       serial_->errorString().toStdString()));
     }
     if (!serial_->setBaudRate(settings_.Baudrate)) {
-        return fail("Baudrate " + std::to_string(settings_.Baudrate) + " nicht unterstützt");
+        return fail(CountedReason(TPortReason::BaudrateUnsupported,
+                                  static_cast<uint64_t>(settings_.Baudrate)));
     }
     const bool knownDatabit = settings_.Databit >= 5 && settings_.Databit <= 8;
     if (!knownDatabit ||
         !serial_->setDataBits(static_cast<QSerialPort::DataBits>(settings_.Databit))) {
-        return fail(std::to_string(settings_.Databit) + " Datenbit nicht unterstützt");
+        return fail(CountedReason(TPortReason::DatabitsUnsupported,
+                                  static_cast<uint64_t>(settings_.Databit)));
     }
     if (!serial_->setParity(ToQtParity(settings_.Parity))) {
-        return fail("Parität nicht unterstützt");
+        return fail(Because(TPortReason::ParityUnsupported));
     }
     if (!serial_->setStopBits(ToQtStopBits(settings_.Stopbit))) {
-        return fail("Stoppbit nicht unterstützt");
+        return fail(Because(TPortReason::StopbitsUnsupported));
     }
     if (!serial_->setFlowControl(QSerialPort::NoFlowControl)) {
-        return fail("Flusssteuerung nicht abschaltbar");
+        return fail(Because(TPortReason::FlowControlFixed));
     }
     fd_ = static_cast<int>(serial_->handle());
     if (fd_ < 0) {
@@ -301,7 +306,7 @@ bool TComPort::Connect() {
     thread->SetChangeNotice([this] { PostDeviceChange(); });
     const bool ok = thread->OpenDevice();
     std::this_thread::sleep_for(100ms);  // let the device settle
-    SetFailureText(ok ? std::string() : SerialFailureText(settings_.Port, thread->OpenFailure()));
+    SetFailure(ok ? TPortFailure() : SerialFailure(settings_.Port, thread->OpenFailure()));
     ForgetLoss();
     dropsShown_ = 0;
     dropsSaid_ = false;
@@ -319,7 +324,7 @@ bool TComPort::ConnectionLost() {
         Connected.load() && thread != nullptr && thread->Receiving() && thread->Lost();
     // Once per loss: the box says which device went.
     if (ShowLoss(lost, [thread] {
-            return SerialFailureText(thread->Settings().Port, kDeviceLostReason);
+            return SerialFailure(thread->Settings().Port, Because(TPortReason::DeviceLost));
         })) {
         dropsShown_ = 0;
     }
@@ -335,19 +340,17 @@ void TComPort::ShowDrops(const TComThread& thread) {
         return;
     }
     dropsShown_ = dropped;
-    const std::string text = SerialFailureText(
-        thread.Settings().Port,
-        "Gerät nimmt nichts an, " + std::to_string(dropped) + " Befehle verworfen");
-    SetFailureText(text);
+    const TPortFailure note =
+        SerialFailure(thread.Settings().Port, CountedReason(TPortReason::CommandsDropped, dropped));
+    SetFailure(note);
     if (dropsSaid_) {
         return;  // the status counts on; the console was told once
     }
     dropsSaid_ = true;
-    Trace("ComPort: ", text);
+    Trace("ComPort: ", thread.Settings().Port + ": Gerät nimmt nichts an, " +
+                           std::to_string(dropped) + " Befehle verworfen");
     if (OnNote) {
-        OnNote(text);
-    } else if (TConsoleSink* console = terminal_.Console()) {
-        console->AddText("S\\n" + text + "\\n");
+        OnNote(note);
     }
 }
 

@@ -85,9 +85,8 @@ class TComPort : public TDevicePort {
 
     // Opens and configures the device (no flow control) and waits 100 ms.
     bool Connect() override;
-    // Also brings FailureText up to date when the thread dropped commands of its own
-    // ("<Port>: Gerät nimmt nichts an, N Befehle verworfen"), and says that once per
-    // connection in the console.
+    // Also brings Failure up to date when the thread dropped commands of its own
+    // (CommandsDropped with the count), and says that once per connection in the console.
     bool ConnectionLost() override;
 
     // Settings (user-interface thread); they take effect at the next Connect.
@@ -108,7 +107,7 @@ class TComPort : public TDevicePort {
 
     TComSettings settings_;
     // User-interface thread.
-    uint64_t dropsShown_ = 0;  // the count of dropped commands in FailureText
+    uint64_t dropsShown_ = 0;  // the count of dropped commands in Failure
     bool dropsSaid_ = false;   // the console was told of dropped commands
 };
 

@@ -46,9 +46,9 @@ void AddComKeys(TFLSet& set) {
 
 void TComPort::Register(TPortClasses& classes) {
     TPortClass& c = classes.Register(TPortKind::Serial, "KXCOMPORT");
-    c.AddCaption = "Serielle";
-    c.Title = "Serielle Schnittstelle";
-    c.PanelHeading = "Serielle Schnittstelle";
+    c.AddCaption = QT_TRANSLATE_NOOP("PortClass", "Serielle");
+    c.Title = QT_TRANSLATE_NOOP("PortClass", "Serielle Schnittstelle");
+    c.PanelHeading = QT_TRANSLATE_NOOP("PortClass", "Serielle Schnittstelle");
     c.DrawIcon = DrawComIcon;
     c.Summary = [](const TDevicePort& p) {
         return ComPortSummary(static_cast<const TComPort&>(p));

@@ -207,17 +207,17 @@ void TDevicePort::DropThread() {
     }
 }
 
-bool TDevicePort::ShowLoss(bool lost, const std::function<std::string()>& lostText) {
+bool TDevicePort::ShowLoss(bool lost, const std::function<TPortFailure()>& lostFailure) {
     if (lost && !lossShown_) {
         lossShown_ = true;
-        SetFailureText(lostText());
+        SetFailure(lostFailure());
         ReportStatus(false);
         return true;
     }
     if (!lost && lossShown_ && Connected.load()) {
         // The device came back while the port waited for it.
         lossShown_ = false;
-        SetFailureText({});
+        SetFailure({});
         ReportStatus(true);
     }
     return false;

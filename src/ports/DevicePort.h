@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "DeviceGate.h"
+#include "PortFailure.h"
 #include "core/FileObject.h"
 #include "core/Port.h"
 
@@ -60,8 +61,8 @@ class TReceiveThread : public QThread {
 
     bool StopRequested() const { return stop_.load(); }
     bool Receiving() const { return receiving_.load(); }
-    // After OpenDevice returned false: why, in words ("nicht gefunden", "bereits belegt").
-    const std::string& OpenFailure() const { return openFailure_; }
+    // After OpenDevice returned false: why (NotFound, InUse).
+    const TFailureReason& OpenFailure() const { return openFailure_; }
 
     // Any thread: transmits the command unless the thread is stopping or the device closed.
     // Where the device takes a write only outside reads (serial), one sender at a time and
@@ -118,7 +119,7 @@ class TReceiveThread : public QThread {
     void PauseUnlessStopped(int ms);
 
     // Open, before it returns false. Published to OpenDevice with the open result.
-    void SetOpenFailure(std::string reason) { openFailure_ = std::move(reason); }
+    void SetOpenFailure(TFailureReason reason) { openFailure_ = std::move(reason); }
     // Receive thread, outside a read: the device has gone. Closes it, so that it can come back
     // under the same name; senders skip it from now on.
     void ReleaseDevice();
@@ -136,7 +137,7 @@ class TReceiveThread : public QThread {
     std::condition_variable wake_;
     bool opened_ = false;  // under lock_: Open has returned
     bool openOk_ = false;
-    std::string openFailure_;
+    TFailureReason openFailure_;
     bool go_ = false;
     std::atomic<bool> stop_{false};
     std::atomic<bool> receiving_{false};
@@ -163,24 +164,22 @@ class TDevicePort : public TKXPort, public TFileObject {
     // (kStatusConnectedColor / kStatusFailedColor). User-interface thread.
     std::function<void(bool connected)> OnStatus;
     // Called in the user-interface thread, from its event loop, when the receive thread saw
-    // the device go or come back, or drop commands: ConnectionLost and FailureText tell
+    // the device go or come back, or drop commands: ConnectionLost and Failure tell
     // what it is now. Several changes may come as one call.
     std::function<void()> OnDeviceChange;
-    // A note for the console, said once (user-interface thread); without it the note goes to
-    // the terminal's console sink.
-    std::function<void(const std::string& text)> OnNote;
+    // A note for the console, said once (user-interface thread).
+    std::function<void(const TPortFailure& note)> OnNote;
 
     // Called by the receive thread when the system dropped data for this port before it
-    // could be read (datagrams lost in a full socket buffer): `text` says so for the user
-    // ("UDP 127.0.0.1:15005: 1200 Datagramme verloren", the total since Connect), `newly`
-    // counts the datagrams lost since the last call. Set before Connect; it must hand the
-    // news on without blocking the thread.
-    std::function<void(const std::string& text, uint64_t newly)> OnDataLost;
+    // could be read (datagrams lost in a full socket buffer): `loss` says so for the user
+    // (DatagramsLost with the total since Connect), `newly` counts the datagrams lost since
+    // the last call. Set before Connect; it must hand the news on without blocking the thread.
+    std::function<void(const TPortFailure& loss, uint64_t newly)> OnDataLost;
 
-    // Why the last Connect failed or the device went away, as the user reads it
-    // ("/dev/ttyUSB0: Zugriff verweigert"); empty after a Connect that succeeded. It stays
-    // over Disconnect. User-interface thread.
-    const std::string& FailureText() const { return failureText_; }
+    // Why the last Connect failed or the device went away (the device /dev/ttyUSB0,
+    // AccessDenied); none after a Connect that succeeded. It stays over Disconnect.
+    // User-interface thread.
+    const TPortFailure& Failure() const { return failure_; }
 
     // Asks the receive thread to stop (it closes the device) and waits until it has ended.
     void Disconnect() override { DropThread(); }
@@ -200,10 +199,11 @@ class TDevicePort : public TKXPort, public TFileObject {
             OnStatus(connected);
         }
     }
-    void SetFailureText(std::string text) { failureText_ = std::move(text); }
+    void SetFailure(TPortFailure failure) { failure_ = std::move(failure); }
     // User-interface thread: a lost device is said in the box and the status once, and its
-    // return once. `lostText` makes the box's text at the loss. True when the loss is new.
-    bool ShowLoss(bool lost, const std::function<std::string()>& lostText);
+    // return once. `lostFailure` makes the box's failure at the loss. True when the loss is
+    // new.
+    bool ShowLoss(bool lost, const std::function<TPortFailure()>& lostFailure);
     // A new connection starts with no loss shown.
     void ForgetLoss() { lossShown_ = false; }
     // Any thread: has OnDeviceChange called soon in the user-interface thread; calls that
@@ -219,7 +219,7 @@ class TDevicePort : public TKXPort, public TFileObject {
     // Written only by the user-interface thread; senders in other threads read it shared.
     std::unique_ptr<TReceiveThread> thread_;
     std::shared_mutex threadLock_;
-    std::string failureText_;
+    TPortFailure failure_;
     // Lives in the user-interface thread; posted calls die with it, so none reaches a port
     // that is gone.
     QObject notifier_;

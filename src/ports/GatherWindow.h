@@ -5,9 +5,10 @@
 namespace melvort {
 
 // How long a receive thread that woke for a few datagrams waits for more before it decodes.
-// A slow stream (sensors at 100 Hz to 1 kHz) then costs one wake-up per window instead of one
-// per datagram; no display shows the difference behind its refresh tick, and an in/out
-// channel's forward leaves within the window. While the gathered batches come back full, the
+// Slow sensors that together bring more than one datagram per window (4 at 1 kHz) then cost
+// one wake-up per window instead of one per datagram (`TArrivalRate` tells when they do); no
+// display shows the difference behind its refresh tick, and an in/out channel's forward
+// leaves within the window. While the gathered batches come back full, the
 // stream is fast: the window halves, so the socket's buffer never has to hold much more than
 // a batch while the thread waits; it grows back to the whole window when they do not.
 class TGatherWindow {

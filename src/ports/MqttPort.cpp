@@ -25,8 +25,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* kLoginRefused = "Anmeldung abgelehnt";
-
 // The largest packet the broker is asked to send: a command message or value with room to
 // spare. Larger ones the broker drops for this client instead of sending them.
 constexpr uint32_t kMaxPacket = TMqttThread::kMaxPayload + 4096;
@@ -57,17 +55,17 @@ std::string RandomSuffix() {
     return s;
 }
 
-// A client library error at connect as the user reads it.
-std::string ConnectErrorReason(int rc, int err) {
+// A client library error at connect.
+TFailureReason ConnectErrorReason(int rc, int err) {
     switch (rc) {
         case MOSQ_ERR_EAI:
-            return "Rechner nicht gefunden";
+            return Because(TPortReason::HostNotFound);
         case MOSQ_ERR_ERRNO:
             return TcpErrorReason(err);
         case MOSQ_ERR_INVAL:
-            return "Einstellung ungültig";
+            return Because(TPortReason::SettingInvalid);
         default:
-            return mosquitto_strerror(rc);
+            return BecauseOfText(mosquitto_strerror(rc));
     }
 }
 
@@ -114,9 +112,8 @@ void AddMqttKeys(TFLSet& set) {
 
 }  // namespace
 
-std::string MqttFailureText(const std::string& host, const std::string& port,
-                            const std::string& reason) {
-    return "MQTT " + host + ":" + port + ": " + reason;
+TPortFailure MqttFailure(const std::string& host, const std::string& port, TFailureReason reason) {
+    return FailureAt(TPortPlace::Mqtt, host, port, std::move(reason));
 }
 
 // --- TMqttThread
@@ -138,21 +135,22 @@ TMqttThread::~TMqttThread() {
 
 bool TMqttThread::Open() {
     InitLibrary();
-    auto fail = [this](std::string reason) {
-        Trace("Mqtt: ", MqttFailureText(settings_.Host, settings_.Port, reason));
+    auto fail = [this](TFailureReason reason) {
+        Trace("Mqtt: ", "MQTT " + settings_.Host + ":" + settings_.Port + ": ",
+              TraceReason(reason));
         SetOpenFailure(std::move(reason));
         return false;
     };
     const std::optional<uint16_t> port = ParsePortText(settings_.Port);
     if (!port) {
-        return fail("Port ungültig");
+        return fail(Because(TPortReason::PortInvalid));
     }
     if (settings_.Host.empty()) {
-        return fail("Rechner nicht gefunden");
+        return fail(Because(TPortReason::HostNotFound));
     }
     mosquitto* client = mosquitto_new(settings_.ClientId.c_str(), true, this);
     if (client == nullptr) {
-        return fail("Client-ID ungültig");
+        return fail(Because(TPortReason::ClientIdInvalid));
     }
     {
         std::lock_guard lock(clientLock_);
@@ -168,7 +166,7 @@ bool TMqttThread::Open() {
     if (!settings_.User.empty() &&
         mosquitto_username_pw_set(client, settings_.User.c_str(), settings_.Password.c_str()) !=
             MOSQ_ERR_SUCCESS) {
-        return fail("Benutzername ungültig");
+        return fail(Because(TPortReason::UserInvalid));
     }
     if (settings_.Tls) {
         const char* ca = settings_.CaFile.empty() ? nullptr : settings_.CaFile.c_str();
@@ -179,7 +177,7 @@ bool TMqttThread::Open() {
                                      : mosquitto_tls_set(client, nullptr, "/etc/ssl/certs", cert,
                                                          key, nullptr);
         if (rc != MOSQ_ERR_SUCCESS) {
-            return fail("TLS-Fehler: Zertifikat- oder Schlüsseldatei nicht lesbar");
+            return fail(Because(TPortReason::TlsFilesUnreadable));
         }
     }
     mosquitto_property* properties = nullptr;
@@ -193,56 +191,56 @@ bool TMqttThread::Open() {
     const int err = errno;
     mosquitto_property_free_all(&properties);
     if (rc == MOSQ_ERR_TLS || (!lastTlsError_.empty() && rc != MOSQ_ERR_SUCCESS)) {
-        return fail("TLS-Fehler: " + TlsReason());
+        return fail(TlsReason());
     }
     if (rc != MOSQ_ERR_SUCCESS) {
         return fail(ConnectErrorReason(rc, err));
     }
-    const std::string refused = AwaitConnack();
-    if (!refused.empty()) {
-        return fail(refused);
+    TFailureReason refused = AwaitConnack();
+    if (refused.Code != TPortReason::None) {
+        return fail(std::move(refused));
     }
     return true;
 }
 
-std::string TMqttThread::AwaitConnack() {
+TFailureReason TMqttThread::AwaitConnack() {
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kConnectTimeoutMs);
     // Connected means subscribed too: a device that publishes once Connect has returned is
     // heard.
     while (connack_ < 0 || (connack_ == 0 && subacks_ < filters_.size())) {
         if (StopRequested()) {
-            return "abgebrochen";
+            return Because(TPortReason::Cancelled);
         }
         if (Clock::now() > deadline) {
-            return "keine Antwort des Brokers";
+            return Because(TPortReason::BrokerSilent);
         }
         const int rc = mosquitto_loop(client_, 100, 1);
         if (rc == MOSQ_ERR_TLS || !lastTlsError_.empty()) {
-            return "TLS-Fehler: " + TlsReason();
+            return TlsReason();
         }
         if (rc != MOSQ_ERR_SUCCESS && connack_ <= 0) {
             return rc == MOSQ_ERR_CONN_LOST || rc == MOSQ_ERR_NO_CONN
-                       ? std::string("Verbindung getrennt")
-                       : std::string(mosquitto_strerror(rc));
+                       ? Because(TPortReason::ConnectionDropped)
+                       : BecauseOfText(mosquitto_strerror(rc));
         }
     }
     if (connack_ == 0) {
         return {};
     }
     if (IsRefusedLogin(connack_)) {
-        return kLoginRefused;
+        return Because(TPortReason::LoginRefused);
     }
-    return std::string("Verbindung abgelehnt: ") + mosquitto_reason_string(connack_);
+    return {TPortReason::BrokerRefused, mosquitto_reason_string(connack_)};
 }
 
-std::string TMqttThread::TlsReason() const {
+TFailureReason TMqttThread::TlsReason() const {
     // OpenSSL's texts end in the reason: "error:0A000086:SSL routines::certificate verify
     // failed".
     const size_t colon = lastTlsError_.rfind(':');
     if (colon != std::string::npos && colon + 1 < lastTlsError_.size()) {
-        return lastTlsError_.substr(colon + 1);
+        return {TPortReason::TlsFailed, lastTlsError_.substr(colon + 1)};
     }
-    return lastTlsError_.empty() ? std::string("Verbindung nicht möglich") : lastTlsError_;
+    return {TPortReason::TlsFailed, lastTlsError_};
 }
 
 void TMqttThread::ConnectCallback(mosquitto* /*client*/, void* self, int rc, int /*flags*/) {
@@ -573,16 +571,17 @@ bool TMqttPort::Connect() {
     }
     StopThread();  // left over from a connect that failed
     if (!FindPassword()) {
-        SetFailureText(MqttFailureText(settings_.Host, settings_.Port, "kein Passwort"));
+        SetFailure(MqttFailure(settings_.Host, settings_.Port, Because(TPortReason::NoPassword)));
         Connected = false;
         ReportStatus();
         return false;
     }
     auto thread = std::make_unique<TMqttThread>(terminal_, *this, echo_, settings_);
     const bool ok = thread->OpenDevice();
-    SetFailureText(ok ? std::string()
-                      : MqttFailureText(settings_.Host, settings_.Port, thread->OpenFailure()));
-    passwordRefused_ = !ok && passwordAsked_ && thread->OpenFailure() == kLoginRefused;
+    SetFailure(ok ? TPortFailure()
+                  : MqttFailure(settings_.Host, settings_.Port, thread->OpenFailure()));
+    passwordRefused_ =
+        !ok && passwordAsked_ && thread->OpenFailure().Code == TPortReason::LoginRefused;
     if (passwordRefused_) {
         settings_.Password.clear();  // asked again at the next Connect
         passwordAsked_ = false;
@@ -604,17 +603,17 @@ bool TMqttPort::ConnectionLost() {
     const bool lost =
         Connected.load() && thread != nullptr && thread->Receiving() && thread->Lost();
     ShowLoss(lost, [thread] {
-        return MqttFailureText(thread->Settings().Host, thread->Settings().Port,
-                               "Verbindung verloren – neuer Versuch");
+        return MqttFailure(thread->Settings().Host, thread->Settings().Port,
+                           Because(TPortReason::LostRetrying));
     });
     return lost;
 }
 
 void TMqttPort::Register(TPortClasses& classes) {
     TPortClass& c = classes.Register(TPortKind::Mqtt, "KXMQTTPORT");
-    c.AddCaption = "MQTT";
-    c.Title = "MQTT";
-    c.PanelHeading = "MQTT-Broker";
+    c.AddCaption = QT_TRANSLATE_NOOP("PortClass", "MQTT");
+    c.Title = QT_TRANSLATE_NOOP("PortClass", "MQTT");
+    c.PanelHeading = QT_TRANSLATE_NOOP("PortClass", "MQTT-Broker");
     c.DrawIcon = DrawMqttIcon;
     c.Summary = [](const TDevicePort& p) {
         const auto& port = static_cast<const TMqttPort&>(p);
@@ -622,29 +621,42 @@ void TMqttPort::Register(TPortClasses& classes) {
     };
     // The first five stand in the panel's left column, the rest in its right one.
     c.Rows = {
-        {"Broker", Bind<TMqttPort>(&TMqttPort::GetHost, &TMqttPort::SetHost), 150},
-        {"Port", Bind<TMqttPort>(&TMqttPort::GetPortText, &TMqttPort::SetPortText), 60},
-        {"Benutzer", Bind<TMqttPort>(&TMqttPort::GetUser, &TMqttPort::SetUser), 150},
-        {"Befehle von", Bind<TMqttPort>(&TMqttPort::GetCommandTopic, &TMqttPort::SetCommandTopic),
-         150},
-        {"Befehle an", Bind<TMqttPort>(&TMqttPort::GetSendTopic, &TMqttPort::SetSendTopic), 150},
-        {"Werte-Themen",
+        {QT_TRANSLATE_NOOP("PortClass", "Broker"),
+         Bind<TMqttPort>(&TMqttPort::GetHost, &TMqttPort::SetHost), 150},
+        {QT_TRANSLATE_NOOP("PortClass", "Port"),
+         Bind<TMqttPort>(&TMqttPort::GetPortText, &TMqttPort::SetPortText), 60},
+        {QT_TRANSLATE_NOOP("PortClass", "Benutzer"),
+         Bind<TMqttPort>(&TMqttPort::GetUser, &TMqttPort::SetUser), 150},
+        {QT_TRANSLATE_NOOP("PortClass", "Befehle von"),
+         Bind<TMqttPort>(&TMqttPort::GetCommandTopic, &TMqttPort::SetCommandTopic), 150},
+        {QT_TRANSLATE_NOOP("PortClass", "Befehle an"),
+         Bind<TMqttPort>(&TMqttPort::GetSendTopic, &TMqttPort::SetSendTopic), 150},
+        {QT_TRANSLATE_NOOP("PortClass", "Werte-Themen"),
          Bind<TMqttPort>(&TMqttPort::GetValueTopicsText, &TMqttPort::SetValueTopicsText), 130,
-         TPortRow::TTable{{"Thema", "Kanal", "JSON-Feld", "retain"},
-                          [](const std::string& text) {
-                              return MqttValueTopicCells(ParseMqttValueTopics(text));
-                          },
-                          [](const TPortRow::TCells& cells) {
-                              return MqttValueTopicsText(MqttValueTopicsFromCells(cells));
-                          }}},
-        {"Client-ID", Bind<TMqttPort>(&TMqttPort::GetClientId, &TMqttPort::SetClientId), 130},
-        {"TLS (ein/aus)", Bind<TMqttPort>(&TMqttPort::GetTlsText, &TMqttPort::SetTlsText), 50},
-        {"CA-Datei", Bind<TMqttPort>(&TMqttPort::GetCaFile, &TMqttPort::SetCaFile), 130},
-        {"Zertifikat", Bind<TMqttPort>(&TMqttPort::GetCertFile, &TMqttPort::SetCertFile), 130},
-        {"Schlüssel", Bind<TMqttPort>(&TMqttPort::GetKeyFile, &TMqttPort::SetKeyFile), 130},
-        {"Keep-Alive (s)",
+         TPortRow::TTable{
+             {QT_TRANSLATE_NOOP("PortClass", "Thema"), QT_TRANSLATE_NOOP("PortClass", "Kanal"),
+              QT_TRANSLATE_NOOP("PortClass", "JSON-Feld"),
+              QT_TRANSLATE_NOOP("PortClass", "retain")},
+             [](const std::string& text) {
+                 return MqttValueTopicCells(ParseMqttValueTopics(text));
+             },
+             [](const TPortRow::TCells& cells) {
+                 return MqttValueTopicsText(MqttValueTopicsFromCells(cells));
+             }}},
+        {QT_TRANSLATE_NOOP("PortClass", "Client-ID"),
+         Bind<TMqttPort>(&TMqttPort::GetClientId, &TMqttPort::SetClientId), 130},
+        {QT_TRANSLATE_NOOP("PortClass", "TLS (ein/aus)"),
+         Bind<TMqttPort>(&TMqttPort::GetTlsText, &TMqttPort::SetTlsText), 50},
+        {QT_TRANSLATE_NOOP("PortClass", "CA-Datei"),
+         Bind<TMqttPort>(&TMqttPort::GetCaFile, &TMqttPort::SetCaFile), 130},
+        {QT_TRANSLATE_NOOP("PortClass", "Zertifikat"),
+         Bind<TMqttPort>(&TMqttPort::GetCertFile, &TMqttPort::SetCertFile), 130},
+        {QT_TRANSLATE_NOOP("PortClass", "Schlüssel"),
+         Bind<TMqttPort>(&TMqttPort::GetKeyFile, &TMqttPort::SetKeyFile), 130},
+        {QT_TRANSLATE_NOOP("PortClass", "Keep-Alive (s)"),
          Bind<TMqttPort>(&TMqttPort::GetKeepAliveText, &TMqttPort::SetKeepAliveText), 50},
-        {"QoS (0/1)", Bind<TMqttPort>(&TMqttPort::GetQosText, &TMqttPort::SetQosText), 50},
+        {QT_TRANSLATE_NOOP("PortClass", "QoS (0/1)"),
+         Bind<TMqttPort>(&TMqttPort::GetQosText, &TMqttPort::SetQosText), 50},
     };
     c.Create = [](TTerminal& terminal, TTerminalEcho* echo) -> std::unique_ptr<TDevicePort> {
         return std::make_unique<TMqttPort>(terminal, echo);

@@ -72,8 +72,8 @@ class TMqttThread : public TReceiveThread {
     void WakeForStop() override;
 
   private:
-    // Runs the client until the broker answered the connect; "" or the reason it refused.
-    std::string AwaitConnack();
+    // Runs the client until the broker answered the connect; no reason, or why it refused.
+    TFailureReason AwaitConnack();
     bool AwaitBroker();
     void Subscribe();
     void Publish(const std::string& topic, std::string_view payload, bool retain);
@@ -87,7 +87,8 @@ class TMqttThread : public TReceiveThread {
     void Dispatch(const std::string& filter, std::string_view payload);
     static std::vector<std::string> DistinctFilters(const TMqttSettings& settings);
     void OnValue(const TMqttValueTopic& row, std::string_view payload);
-    std::string TlsReason() const;
+    // TlsFailed with OpenSSL's reason.
+    TFailureReason TlsReason() const;
 
     static void ConnectCallback(mosquitto* client, void* self, int rc, int flags);
     static void MessageCallback(mosquitto* client, void* self, const mosquitto_message* message,
@@ -210,8 +211,7 @@ class TMqttPort : public TDevicePort {
     bool passwordRefused_ = false;
 };
 
-// "MQTT broker.local:1883: Anmeldung abgelehnt".
-std::string MqttFailureText(const std::string& host, const std::string& port,
-                            const std::string& reason);
+// A failure of the client to the broker at `host` and `port`.
+TPortFailure MqttFailure(const std::string& host, const std::string& port, TFailureReason reason);
 
 }  // namespace melvort

@@ -2,11 +2,15 @@
 
 #include <unistd.h>
 
+#include <array>
+#include <cstring>
+#include <string_view>
+
 namespace melvort {
 namespace {
 
-std::string Fallback(const std::string& systemText) {
-    return systemText.empty() ? std::string("unbekannter Fehler") : systemText;
+TFailureReason Fallback(const std::string& systemText) {
+    return systemText.empty() ? Because(TPortReason::Unknown) : BecauseOfText(systemText);
 }
 
 // A bare name such as "ttyUSB0" lies under /dev, as the library takes it when opening.
@@ -19,77 +23,141 @@ std::string DevicePath(const std::string& device) {
 
 // The library says "permission error" both when the device is locked by another program and
 // when this user lacks the rights to it; the rights tell the two apart.
-std::string PermissionReason(const std::string& device) {
+TFailureReason PermissionReason(const std::string& device) {
     const std::string path = DevicePath(device);
     if (!path.empty() && ::access(path.c_str(), R_OK | W_OK) == 0) {
-        return "bereits belegt";
+        return Because(TPortReason::InUse);
     }
-    return "Zugriff verweigert";
+    return Because(TPortReason::AccessDenied);
 }
+
+// In the order of TPortReason.
+constexpr std::array kTraceNames = {
+    "None",
+    "NotFound",
+    "InUse",
+    "AccessDenied",
+    "DeviceLost",
+    "NotSerial",
+    "Timeout",
+    "ReadFailed",
+    "WriteFailed",
+    "NotOpen",
+    "AddressUnavailable",
+    "NoResources",
+    "Unsupported",
+    "NetworkFailed",
+    "Unknown",
+    "SystemText",
+    "SystemError",
+    "Refused",
+    "NetUnreachable",
+    "HostUnreachable",
+    "ConnectionDropped",
+    "HostNotFound",
+    "Cancelled",
+    "PortInvalid",
+    "AddressInvalid",
+    "AllowFromInvalid",
+    "BaudrateUnsupported",
+    "DatabitsUnsupported",
+    "ParityUnsupported",
+    "StopbitsUnsupported",
+    "FlowControlFixed",
+    "CommandsDropped",
+    "AimsAtItself",
+    "DatagramsLost",
+    "SettingInvalid",
+    "ClientIdInvalid",
+    "UserInvalid",
+    "TlsFilesUnreadable",
+    "TlsFailed",
+    "BrokerSilent",
+    "LoginRefused",
+    "BrokerRefused",
+    "NoPassword",
+    "LostRetrying",
+    "NoFileChosen",
+    "FileFailed",
+};
+static_assert(kTraceNames.size() == static_cast<size_t>(TPortReason::FileFailed) + 1);
 
 }  // namespace
 
-std::string SerialErrorReason(QSerialPort::SerialPortError error, const std::string& device,
-                              const std::string& systemText) {
+TFailureReason SerialErrorReason(QSerialPort::SerialPortError error, const std::string& device,
+                                 const std::string& systemText) {
     switch (error) {
         case QSerialPort::DeviceNotFoundError:
-            return "nicht gefunden";
+            return Because(TPortReason::NotFound);
         case QSerialPort::PermissionError:
             return PermissionReason(device);
         case QSerialPort::OpenError:
-            return "bereits belegt";
+            return Because(TPortReason::InUse);
         case QSerialPort::ResourceError:
-            return kDeviceLostReason;
+            return Because(TPortReason::DeviceLost);
         case QSerialPort::UnsupportedOperationError:
-            return "kein serielles Gerät";
+            return Because(TPortReason::NotSerial);
         case QSerialPort::TimeoutError:
-            return "Zeitüberschreitung";
+            return Because(TPortReason::Timeout);
         case QSerialPort::ReadError:
-            return "Lesefehler";
+            return Because(TPortReason::ReadFailed);
         case QSerialPort::WriteError:
-            return "Schreibfehler";
+            return Because(TPortReason::WriteFailed);
         case QSerialPort::NotOpenError:
-            return "nicht geöffnet";
+            return Because(TPortReason::NotOpen);
         default:
             return Fallback(systemText);
     }
 }
 
-std::string SocketErrorReason(QAbstractSocket::SocketError error, const std::string& systemText) {
+TFailureReason SocketErrorReason(QAbstractSocket::SocketError error,
+                                 const std::string& systemText) {
     switch (error) {
         case QAbstractSocket::AddressInUseError:
-            return "bereits belegt";
+            return Because(TPortReason::InUse);
         case QAbstractSocket::SocketAddressNotAvailableError:
-            return "Adresse nicht verfügbar";
+            return Because(TPortReason::AddressUnavailable);
         case QAbstractSocket::SocketAccessError:
-            return "Zugriff verweigert";
+            return Because(TPortReason::AccessDenied);
         case QAbstractSocket::HostNotFoundError:
-            return "nicht gefunden";
+            return Because(TPortReason::NotFound);
         case QAbstractSocket::SocketResourceError:
-            return "keine Ressourcen frei";
+            return Because(TPortReason::NoResources);
         case QAbstractSocket::UnsupportedSocketOperationError:
-            return "nicht unterstützt";
+            return Because(TPortReason::Unsupported);
         case QAbstractSocket::NetworkError:
-            return "Netzwerkfehler";
+            return Because(TPortReason::NetworkFailed);
         case QAbstractSocket::SocketTimeoutError:
-            return "Zeitüberschreitung";
+            return Because(TPortReason::Timeout);
         default:
             return Fallback(systemText);
     }
 }
 
-std::string SerialFailureText(const std::string& device, const std::string& reason) {
-    return device + ": " + reason;
-}
-
-std::string UdpFailureText(const std::string& host, const std::string& port,
-                           const std::string& reason) {
-    return "UDP " + (host.empty() ? std::string("0.0.0.0") : host) + ":" + port + " " + reason;
-}
-
-std::string UdpRemoteFailureText(const std::string& host, const std::string& port,
-                                 const std::string& reason) {
-    return "UDP Gegenstelle " + host + ":" + port + " " + reason;
+std::string TraceReason(const TFailureReason& reason) {
+    std::string text = kTraceNames[static_cast<size_t>(reason.Code)];
+    // Each part appended on its own: GCC 12 takes a chain of temporaries here for an overlap.
+    auto add = [&text](std::string_view part) {
+        text.push_back(' ');
+        text.append(part);
+    };
+    if (!reason.Detail.empty()) {
+        add(reason.Detail);
+    }
+    if (reason.Count != 0) {
+        add(std::to_string(reason.Count));
+    }
+    if (reason.Errno != 0) {
+        add(std::strerror(reason.Errno));
+    }
+    if (reason.File.Failed()) {
+        add("file fault");
+        add(std::to_string(static_cast<int>(reason.File.Fault)));
+        if (reason.File.Errno != 0) {
+            add(std::strerror(reason.File.Errno));
+        }
+    }
+    return text;
 }
 
 }  // namespace melvort

@@ -13,12 +13,13 @@
 namespace melvort {
 namespace {
 
+// The names are the German source texts the serial box shows translated.
 constexpr std::array<std::pair<char, const char*>, 5> kParities{{
-    {'N', "Keine"},
-    {'E', "Gerade"},
-    {'O', "Ungerade"},
-    {'M', "Markierung"},
-    {'S', "Leerzeichen"},
+    {'N', QT_TRANSLATE_NOOP("PortSettings", "Keine")},
+    {'E', QT_TRANSLATE_NOOP("PortSettings", "Gerade")},
+    {'O', QT_TRANSLATE_NOOP("PortSettings", "Ungerade")},
+    {'M', QT_TRANSLATE_NOOP("PortSettings", "Markierung")},
+    {'S', QT_TRANSLATE_NOOP("PortSettings", "Leerzeichen")},
 }};
 
 constexpr size_t kMaxSystemPorts = 100;

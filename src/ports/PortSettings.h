@@ -13,8 +13,10 @@ class TComPort;
 class TUDPPort;
 
 // The settings of the serial port box: the items its lists show and the mapping between the
-// German item texts and the stored values. A value without an item (a parity letter outside
-// the five, a stop bit other than 0 or 2) maps to nullopt: the control is left unchanged.
+// German item texts and the stored values. The box keeps each item's value as its item data
+// and shows the text translated (context "PortSettings"); it never reads a value back from
+// the text shown. A value without an item (a parity letter outside the five, a stop bit
+// other than 0 or 2) maps to nullopt: the control is left unchanged.
 
 // "COM1" to "COM20".
 const std::vector<std::string>& ComPortItems();

@@ -29,8 +29,8 @@ void AddReplayKeys(TFLSet& set) {
 
 }  // namespace
 
-std::string ReplayFailureText(const std::string& file, const std::string& reason) {
-    return "Wiedergabe " + file + ": " + reason;
+TPortFailure ReplayFailure(const std::string& file, TFailureReason reason) {
+    return FailureAt(TPortPlace::Replay, file, {}, std::move(reason));
 }
 
 // --- TReplayThread
@@ -53,11 +53,13 @@ TReplayThread::~TReplayThread() {
 
 bool TReplayThread::Open() {
     if (file_.empty()) {
-        SetOpenFailure("keine Datei gewählt");
+        SetOpenFailure(Because(TPortReason::NoFileChosen));
         return false;
     }
     if (!reader_.Open(file_)) {
-        SetOpenFailure(reader_.Failure());
+        TFailureReason reason = Because(TPortReason::FileFailed);
+        reason.File = reader_.Failure();
+        SetOpenFailure(std::move(reason));
         return false;
     }
     return true;
@@ -92,7 +94,7 @@ bool TReplayPort::Connect() {
     auto thread = std::make_unique<TReplayThread>(terminal_, *this, echo_, file_, *clock_);
     thread->SetChangeNotice([this] { PostDeviceChange(); });
     const bool ok = thread->OpenDevice();
-    SetFailureText(ok ? std::string() : ReplayFailureText(file_, thread->OpenFailure()));
+    SetFailure(ok ? TPortFailure() : ReplayFailure(file_, thread->OpenFailure()));
     InstallThread(std::move(thread));
     Connected = ok;
     Trace(ok ? "Replay: Mitschnitt geöffnet" : "Replay: Mitschnitt nicht lesbar");
@@ -116,9 +118,9 @@ int64_t TReplayPort::Duration() const {
 
 void TReplayPort::Register(TPortClasses& classes) {
     TPortClass& c = classes.Register(TPortKind::Replay, "KXREPLAY");
-    c.AddCaption = "Wiedergabe";
-    c.Title = "Wiedergabe";
-    c.PanelHeading = "Wiedergabe eines Mitschnitts";
+    c.AddCaption = QT_TRANSLATE_NOOP("PortClass", "Wiedergabe");
+    c.Title = QT_TRANSLATE_NOOP("PortClass", "Wiedergabe");
+    c.PanelHeading = QT_TRANSLATE_NOOP("PortClass", "Wiedergabe eines Mitschnitts");
     c.DrawIcon = DrawReplayIcon;
     c.Summary = [](const TDevicePort& p) {
         const std::string& file = static_cast<const TReplayPort&>(p).GetFile();
@@ -126,7 +128,8 @@ void TReplayPort::Register(TPortClasses& classes) {
         return (slash == std::string::npos ? file : file.substr(slash + 1)) + " |";
     };
     c.Rows = {
-        {"Datei", Bind<TReplayPort>(&TReplayPort::GetFile, &TReplayPort::SetFile), 320},
+        {QT_TRANSLATE_NOOP("PortClass", "Datei"),
+         Bind<TReplayPort>(&TReplayPort::GetFile, &TReplayPort::SetFile), 320},
     };
     c.Create = [](TTerminal& terminal, TTerminalEcho* echo) -> std::unique_ptr<TDevicePort> {
         return std::make_unique<TReplayPort>(terminal, echo);

@@ -77,7 +77,7 @@ class TReplayPort : public TDevicePort {
     TReplayClock* clock_ = &steadyClock_;
 };
 
-// "Wiedergabe lauf.melvrec: keine Mitschnitt-Datei".
-std::string ReplayFailureText(const std::string& file, const std::string& reason);
+// A failure of the replay of the recording `file`.
+TPortFailure ReplayFailure(const std::string& file, TFailureReason reason);
 
 }  // namespace melvort

@@ -106,9 +106,9 @@ void AddTcpClientKeys(TFLSet& set) {
 
 }  // namespace
 
-std::string TcpClientFailureText(const std::string& host, const std::string& port,
-                                 const std::string& reason) {
-    return "TCP " + host + ":" + port + ": " + reason;
+TPortFailure TcpClientFailure(const std::string& host, const std::string& port,
+                              TFailureReason reason) {
+    return FailureAt(TPortPlace::TcpClient, host, port, std::move(reason));
 }
 
 // --- TTcpClientThread
@@ -129,16 +129,17 @@ TTcpClientThread::~TTcpClientThread() {
 
 bool TTcpClientThread::Open() {
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kConnectTimeoutMs);
-    auto fail = [this](std::string reason) {
-        Trace("TcpClient: ", TcpClientFailureText(settings_.Host, settings_.Port, reason));
+    auto fail = [this](TFailureReason reason) {
+        Trace("TcpClient: ", "TCP " + settings_.Host + ":" + settings_.Port + ": ",
+              TraceReason(reason));
         SetOpenFailure(std::move(reason));
         return false;
     };
     const std::optional<uint16_t> port = ParsePortText(settings_.Port);
     if (!port) {
-        return fail("Port ungültig");
+        return fail(Because(TPortReason::PortInvalid));
     }
-    std::string reason;
+    TFailureReason reason;
     const std::optional<TSocketAddress> address =
         ResolveHost(settings_.Host, *port, false, deadline, wake_.Fd(), reason);
     if (!address) {
@@ -151,7 +152,7 @@ bool TTcpClientThread::Open() {
     const int err = ConnectWithin(fd, *address, deadline, wake_.Fd());
     if (err != 0) {
         ::close(fd);
-        return fail(err == ECANCELED ? std::string("abgebrochen") : TcpErrorReason(err));
+        return fail(err == ECANCELED ? Because(TPortReason::Cancelled) : TcpErrorReason(err));
     }
     // A click's command leaves at once instead of waiting for more to fill a segment.
     const int on = 1;
@@ -269,9 +270,8 @@ bool TTcpClientPort::Connect() {
     auto thread = std::make_unique<TTcpClientThread>(terminal_, *this, echo_, settings_);
     thread->SetChangeNotice([this] { PostDeviceChange(); });
     const bool ok = thread->OpenDevice();
-    SetFailureText(
-        ok ? std::string()
-           : TcpClientFailureText(settings_.Host, settings_.Port, thread->OpenFailure()));
+    SetFailure(ok ? TPortFailure()
+                  : TcpClientFailure(settings_.Host, settings_.Port, thread->OpenFailure()));
     ForgetLoss();
     InstallThread(std::move(thread));
     Connected = ok;
@@ -291,25 +291,27 @@ bool TTcpClientPort::ConnectionLost() {
         Connected.load() && thread != nullptr && thread->Receiving() && thread->Lost();
     // Once per loss: the box says which server went.
     ShowLoss(lost, [thread] {
-        return TcpClientFailureText(thread->Settings().Host, thread->Settings().Port,
-                                    "Verbindung getrennt");
+        return TcpClientFailure(thread->Settings().Host, thread->Settings().Port,
+                                Because(TPortReason::ConnectionDropped));
     });
     return lost;
 }
 
 void TTcpClientPort::Register(TPortClasses& classes) {
     TPortClass& c = classes.Register(TPortKind::TcpClient, "KXTCPCLIENT");
-    c.AddCaption = "TCP-Client";
-    c.Title = "TCP-Client";
-    c.PanelHeading = "TCP-Client";
+    c.AddCaption = QT_TRANSLATE_NOOP("PortClass", "TCP-Client");
+    c.Title = QT_TRANSLATE_NOOP("PortClass", "TCP-Client");
+    c.PanelHeading = QT_TRANSLATE_NOOP("PortClass", "TCP-Client");
     c.DrawIcon = DrawTcpClientIcon;
     c.Summary = [](const TDevicePort& p) {
         const auto& port = static_cast<const TTcpClientPort&>(p);
         return port.GetHost() + " /" + port.GetPort() + " |";
     };
     c.Rows = {
-        {"Adresse", Bind<TTcpClientPort>(&TTcpClientPort::GetHost, &TTcpClientPort::SetHost), 200},
-        {"Port", Bind<TTcpClientPort>(&TTcpClientPort::GetPort, &TTcpClientPort::SetPort), 80},
+        {QT_TRANSLATE_NOOP("PortClass", "Adresse"),
+         Bind<TTcpClientPort>(&TTcpClientPort::GetHost, &TTcpClientPort::SetHost), 200},
+        {QT_TRANSLATE_NOOP("PortClass", "Port"),
+         Bind<TTcpClientPort>(&TTcpClientPort::GetPort, &TTcpClientPort::SetPort), 80},
     };
     c.Create = [](TTerminal& terminal, TTerminalEcho* echo) -> std::unique_ptr<TDevicePort> {
         return std::make_unique<TTcpClientPort>(terminal, echo);

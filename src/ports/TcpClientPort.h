@@ -92,8 +92,8 @@ class TTcpClientPort : public TDevicePort {
     TTcpClientSettings settings_;
 };
 
-// "TCP 192.168.1.50:23: Verbindung abgelehnt".
-std::string TcpClientFailureText(const std::string& host, const std::string& port,
-                                 const std::string& reason);
+// A failure of the client to the server at `host` and `port`.
+TPortFailure TcpClientFailure(const std::string& host, const std::string& port,
+                              TFailureReason reason);
 
 }  // namespace melvort

@@ -85,10 +85,9 @@ void AddTcpServerKeys(TFLSet& set) {
 
 }  // namespace
 
-std::string TcpServerFailureText(const std::string& host, const std::string& port,
-                                 const std::string& reason) {
-    return "TCP-Server " + (host.empty() ? std::string("0.0.0.0") : host) + ":" + port + " " +
-           reason;
+TPortFailure TcpServerFailure(const std::string& host, const std::string& port,
+                              TFailureReason reason) {
+    return FailureAt(TPortPlace::TcpServer, host, port, std::move(reason));
 }
 
 // --- TTcpServerThread
@@ -108,25 +107,27 @@ TTcpServerThread::~TTcpServerThread() {
 }
 
 bool TTcpServerThread::Open() {
-    auto fail = [this](std::string reason) {
-        Trace("TcpServer: ", TcpServerFailureText(settings_.LocalIp, settings_.Port, reason));
+    auto fail = [this](TFailureReason reason) {
+        Trace("TcpServer: ", "TCP-Server " + settings_.LocalIp + ":" + settings_.Port + " ",
+              TraceReason(reason));
         SetOpenFailure(std::move(reason));
         return false;
     };
     const std::optional<uint16_t> port = ParsePortText(settings_.Port, 0);
     if (!port) {
-        return fail("Port ungültig");
+        return fail(Because(TPortReason::PortInvalid));
     }
     if (!allowed_.Parse(settings_.AllowFrom)) {
-        return fail("„nur von“ " + settings_.AllowFrom + " ungültig");
+        return fail({TPortReason::AllowFromInvalid, settings_.AllowFrom});
     }
-    std::string reason;
+    TFailureReason reason;
     const std::string host = settings_.LocalIp.empty() ? std::string("0.0.0.0") : settings_.LocalIp;
     const std::optional<TSocketAddress> address = ResolveHost(
         host, *port, true, std::chrono::steady_clock::now() + kLookupTime, wake_.Fd(), reason);
     if (!address) {
-        return fail(reason == "Rechner nicht gefunden" ? std::string("Adresse nicht verfügbar")
-                                                       : reason);
+        return fail(reason.Code == TPortReason::HostNotFound
+                        ? Because(TPortReason::AddressUnavailable)
+                        : reason);
     }
     const int fd = ::socket(address->Family(), SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) {
@@ -203,7 +204,7 @@ void TTcpServerThread::AcceptAll() {
             if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
                 // The waiting connection stays queued and poll would report it at once
                 // again: give the system a moment instead of spinning.
-                Trace("TcpServer: Verbindung nicht angenommen; ", TcpErrorReason(errno));
+                Trace("TcpServer: Verbindung nicht angenommen; keine Ressourcen frei");
                 PauseUnlessStopped(kAcceptRetryMs);
             }
             return;  // none left
@@ -314,9 +315,8 @@ bool TTcpServerPort::Connect() {
     StopThread();  // left over from a connect that failed
     auto thread = std::make_unique<TTcpServerThread>(terminal_, *this, echo_, settings_);
     const bool ok = thread->OpenDevice();
-    SetFailureText(
-        ok ? std::string()
-           : TcpServerFailureText(settings_.LocalIp, settings_.Port, thread->OpenFailure()));
+    SetFailure(ok ? TPortFailure()
+                  : TcpServerFailure(settings_.LocalIp, settings_.Port, thread->OpenFailure()));
     InstallThread(std::move(thread));
     Connected = ok;
     Trace(ok ? "TcpServer: lauscht" : "TcpServer: konnte nicht lauschen");
@@ -341,15 +341,16 @@ int TTcpServerPort::ClientCount() const {
 void TTcpServerPort::Register(TPortClasses& classes) {
     using P = TTcpServerPort;
     TPortClass& c = classes.Register(TPortKind::TcpServer, "KXTCPSERVER");
-    c.AddCaption = "TCP-Server";
-    c.Title = "TCP-Server";
-    c.PanelHeading = "TCP-Server";
+    c.AddCaption = QT_TRANSLATE_NOOP("PortClass", "TCP-Server");
+    c.Title = QT_TRANSLATE_NOOP("PortClass", "TCP-Server");
+    c.PanelHeading = QT_TRANSLATE_NOOP("PortClass", "TCP-Server");
     c.DrawIcon = DrawTcpServerIcon;
     c.Summary = [](const TDevicePort& p) { return ServerSummary(static_cast<const P&>(p)); };
     c.Rows = {
-        {"IP-Adresse", Bind<P>(&P::GetLocalIP, &P::SetLocalIP), 140},
-        {"Port", Bind<P>(&P::GetLocalPort, &P::SetLocalPort), 80},
-        {"Max. Clients",
+        {QT_TRANSLATE_NOOP("PortClass", "IP-Adresse"), Bind<P>(&P::GetLocalIP, &P::SetLocalIP),
+         140},
+        {QT_TRANSLATE_NOOP("PortClass", "Port"), Bind<P>(&P::GetLocalPort, &P::SetLocalPort), 80},
+        {QT_TRANSLATE_NOOP("PortClass", "Max. Clients"),
          Bind<P>([](P& p) { return std::to_string(p.GetMaxClients()); },
                  [](P& p, const std::string& text) {
                      if (auto count = CountFromText(text)) {
@@ -357,7 +358,8 @@ void TTcpServerPort::Register(TPortClasses& classes) {
                      }
                  }),
          60},
-        {"nur von", Bind<P>(&P::GetAllowFrom, &P::SetAllowFrom), 200},
+        {QT_TRANSLATE_NOOP("PortClass", "nur von"), Bind<P>(&P::GetAllowFrom, &P::SetAllowFrom),
+         200},
     };
     c.Create = [](TTerminal& terminal, TTerminalEcho* echo) -> std::unique_ptr<TDevicePort> {
         return std::make_unique<TTcpServerPort>(terminal, echo);

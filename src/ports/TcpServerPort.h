@@ -115,8 +115,8 @@ class TTcpServerPort : public TDevicePort {
     TTcpServerSettings settings_;
 };
 
-// "TCP-Server 0.0.0.0:15010 bereits belegt".
-std::string TcpServerFailureText(const std::string& host, const std::string& port,
-                                 const std::string& reason);
+// A failure of the server listening on `host` (empty: every local address) and `port`.
+TPortFailure TcpServerFailure(const std::string& host, const std::string& port,
+                              TFailureReason reason);
 
 }  // namespace melvort

@@ -114,52 +114,55 @@ void TWakeSignal::Raise() {
     [[maybe_unused]] const ssize_t n = ::write(fd_, &one, sizeof one);
 }
 
-std::string TcpErrorReason(int err) {
+TFailureReason TcpErrorReason(int err) {
     switch (err) {
         case ECONNREFUSED:
-            return "Verbindung abgelehnt";
+            return Because(TPortReason::Refused);
         case ETIMEDOUT:
-            return "Zeitüberschreitung";
+            return Because(TPortReason::Timeout);
         case ENETUNREACH:
         case ENETDOWN:
-            return "Netz nicht erreichbar";
+            return Because(TPortReason::NetUnreachable);
         case EHOSTUNREACH:
         case EHOSTDOWN:
-            return "Rechner nicht erreichbar";
+            return Because(TPortReason::HostUnreachable);
         case ECONNRESET:
         case EPIPE:
-            return "Verbindung getrennt";
+            return Because(TPortReason::ConnectionDropped);
         case EADDRINUSE:
-            return "bereits belegt";
+            return Because(TPortReason::InUse);
         case EADDRNOTAVAIL:
-            return "Adresse nicht verfügbar";
+            return Because(TPortReason::AddressUnavailable);
         case EACCES:
         case EPERM:
-            return "Zugriff verweigert";
+            return Because(TPortReason::AccessDenied);
         case EMFILE:
         case ENFILE:
         case ENOBUFS:
         case ENOMEM:
-            return "keine Ressourcen frei";
-        default:
-            return std::strerror(err);
+            return Because(TPortReason::NoResources);
+        default: {
+            TFailureReason reason = Because(TPortReason::SystemError);
+            reason.Errno = err;
+            return reason;
+        }
     }
 }
 
-std::string LookupErrorReason(int lookupError) {
+TFailureReason LookupErrorReason(int lookupError) {
     switch (lookupError) {
         case EAI_NONAME:
         case EAI_NODATA:
         case EAI_FAIL:
         case EAI_AGAIN:  // no name server answered: the name was not found either
         case EAI_ADDRFAMILY:
-            return "Rechner nicht gefunden";
+            return Because(TPortReason::HostNotFound);
         case EAI_MEMORY:
-            return "keine Ressourcen frei";
+            return Because(TPortReason::NoResources);
         case EAI_SYSTEM:
             return TcpErrorReason(errno);
         default:
-            return ::gai_strerror(lookupError);
+            return BecauseOfText(::gai_strerror(lookupError));
     }
 }
 
@@ -175,16 +178,16 @@ std::optional<uint16_t> ParsePortText(std::string_view text, uint16_t lowest) {
 
 std::optional<TSocketAddress> ResolveHost(const std::string& host, uint16_t port, bool passive,
                                           Clock::time_point deadline, int wakeFd,
-                                          std::string& reason) {
+                                          TFailureReason& reason) {
     if (host.empty()) {
-        reason = "Rechner nicht gefunden";
+        reason = Because(TPortReason::HostNotFound);
         return std::nullopt;
     }
     if (auto numeric = NumericAddress(host, port)) {
         return numeric;
     }
     if (IsReservedInvalidName(host)) {
-        reason = "Rechner nicht gefunden";
+        reason = Because(TPortReason::HostNotFound);
         return std::nullopt;
     }
     auto lookup = std::make_shared<TLookup>();
@@ -208,12 +211,12 @@ std::optional<TSocketAddress> ResolveHost(const std::string& host, uint16_t port
         }
         const int left = MillisecondsLeft(deadline);
         if (left == 0) {
-            reason = "Zeitüberschreitung";
+            reason = Because(TPortReason::Timeout);
             return std::nullopt;
         }
         const int ready = ::poll(p, wakeFd >= 0 ? 2 : 1, left);
         if (ready > 0 && (p[1].revents & POLLIN) != 0) {
-            reason = "abgebrochen";
+            reason = Because(TPortReason::Cancelled);
             return std::nullopt;
         }
     }

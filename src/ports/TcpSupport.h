@@ -8,10 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "PortFailure.h"
+
 namespace melvort {
 
 // What the TCP client and the TCP server port share: the stop signal of a receive thread,
-// the reasons in words, the parsing of ports and addresses, writing without blocking.
+// the reasons of failures, the parsing of ports and addresses, writing without blocking.
 
 // An event descriptor that a thread polls beside its sockets: raised to make it leave a wait
 // at once, with no time-out to poll.
@@ -39,9 +41,9 @@ struct TSocketAddress {
 };
 
 // The reason of a failed socket call (an errno) or name lookup (a getaddrinfo code, given
-// as `lookupError`), as the user reads it: "Verbindung abgelehnt", "Rechner nicht gefunden".
-std::string TcpErrorReason(int err);
-std::string LookupErrorReason(int lookupError);
+// as `lookupError`): Refused, HostNotFound.
+TFailureReason TcpErrorReason(int err);
+TFailureReason LookupErrorReason(int lookupError);
 
 // "23" gives 23; anything but a number from `lowest` to 65535 gives nothing.
 std::optional<uint16_t> ParsePortText(std::string_view text, uint16_t lowest = 1);
@@ -51,7 +53,7 @@ std::optional<uint16_t> ParsePortText(std::string_view text, uint16_t lowest = 1
 // `wakeFd` becomes readable; empty with the reason in `reason` otherwise.
 std::optional<TSocketAddress> ResolveHost(const std::string& host, uint16_t port, bool passive,
                                           std::chrono::steady_clock::time_point deadline,
-                                          int wakeFd, std::string& reason);
+                                          int wakeFd, TFailureReason& reason);
 
 // "192.168.1.7", "::1"; an IPv4 address that came in as IPv6 is shown as IPv4.
 std::string AddressText(const sockaddr_storage& address);

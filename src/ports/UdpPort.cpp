@@ -19,6 +19,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ArrivalRate.h"
 #include "DatagramBatch.h"
 #include "GatherWindow.h"
 #include "PortFailure.h"
@@ -114,8 +115,11 @@ bool IsOwnAddress(const TUdpEndpoint& e) {
     });
 }
 
-// Why a port is refused whose datagrams would come straight back to it.
-constexpr const char* kAimsAtItselfReason = "ist zugleich seine eigene Gegenstelle";
+// The debug trace says a remote end that is the port itself in its own fixed words.
+std::string UdpTraceReason(const TFailureReason& reason) {
+    return reason.Code == TPortReason::AimsAtItself ? "ist zugleich seine eigene Gegenstelle"
+                                                    : TraceReason(reason);
+}
 
 bool ParsePort(const std::string& text, bool allowZero, uint16_t& port) {
     if (text.empty() ||
@@ -194,10 +198,10 @@ std::string TUdpEndpoint::ToString() const {
 }
 
 bool ResolveUdpEndpoint(const std::string& host, const std::string& port, bool forBind,
-                        int preferFamily, TUdpEndpoint& out, std::string& error) {
+                        int preferFamily, TUdpEndpoint& out, TFailureReason& error) {
     uint16_t portNumber = 0;
     if (!ParsePort(port, forBind, portNumber)) {
-        error = "ungültiger Port";
+        error = Because(TPortReason::PortInvalid);
         return false;
     }
     if (host.empty() && forBind) {
@@ -210,11 +214,10 @@ bool ResolveUdpEndpoint(const std::string& host, const std::string& port, bool f
         const QHostInfo info = QHostInfo::fromName(QString::fromStdString(host));
         const QList<QHostAddress> found = info.addresses();
         if (found.isEmpty()) {
-            error = info.error() == QHostInfo::HostNotFound ? std::string("nicht gefunden")
-                                                            : info.errorString().toStdString();
-            if (error.empty()) {
-                error = "nicht gefunden";
-            }
+            const std::string systemText = info.errorString().toStdString();
+            error = info.error() == QHostInfo::HostNotFound || systemText.empty()
+                        ? Because(TPortReason::NotFound)
+                        : BecauseOfText(systemText);
             return false;
         }
         address = found.front();
@@ -227,7 +230,7 @@ bool ResolveUdpEndpoint(const std::string& host, const std::string& port, bool f
     }
     out = FromQt(address, portNumber);
     if (!out.Valid()) {
-        error = "ungültige Adresse";
+        error = Because(TPortReason::AddressInvalid);
         return false;
     }
     return true;
@@ -303,7 +306,7 @@ void TUDPThread::SetDestination(const TUdpEndpoint& destination, const std::stri
     destination_ = destination;
     destinationHost_ = host;
     destinationPort_ = port;
-    resolveError_.clear();
+    resolveError_ = {};
 }
 
 bool TUDPThread::TSenderFilter::Passes(const sockaddr_storage& source, socklen_t length) const {
@@ -343,14 +346,18 @@ void TUDPThread::Receive() {
     // The system may end a sleep up to 50 us late to pool wake-ups; the window is meant to
     // hold an in/out channel's forward to well under a millisecond.
     ::prctl(PR_SET_TIMERSLACK, 10000UL);
-    // The last batch came from a gather and was not full: the stream goes on, so the next
-    // gather starts at once instead of waiting in the socket for its first datagram.
+    TArrivalRate arrivals;
+    // The last batch was not full and the stream brings more than a datagram per window: it
+    // goes on, so the next gather starts at once instead of waiting in the socket for its
+    // first datagram.
     bool flowing = false;
     while (!StopRequested()) {
         // Senders (an in/out channel forwarding from another port's thread, a click) use the
         // socket beside this loop; it holds no gate.
-        const int n = flowing ? GatherNext(batch, window) : WaitAndGather(batch, window);
-        flowing = n > 0 && n < TDatagramBatch::kCount;
+        const int n =
+            flowing ? GatherNext(batch, window, arrivals) : WaitAndGather(batch, window, arrivals);
+        flowing =
+            n > 0 && n < TDatagramBatch::kCount && arrivals.WorthGathering(TGatherWindow::kLongest);
         if (n > 0 && !StopRequested()) {
             CountDrops(batch, n);
             DecodeBatch(batch, n, framer, sends);
@@ -358,7 +365,8 @@ void TUDPThread::Receive() {
     }
 }
 
-int TUDPThread::WaitAndGather(TDatagramBatch& batch, TGatherWindow& window) {
+int TUDPThread::WaitAndGather(TDatagramBatch& batch, TGatherWindow& window,
+                              TArrivalRate& arrivals) {
     // One call per wake-up: it returns with the first datagram and whatever is queued behind
     // it, and without one only when the stop shut the receiving down.
     const int n = batch.Receive(fd_, MSG_WAITFORONE);
@@ -368,19 +376,25 @@ int TUDPThread::WaitAndGather(TDatagramBatch& batch, TGatherWindow& window) {
         }
         return 0;
     }
-    if (n >= kFewDatagrams || StopRequested()) {
+    arrivals.Received(n, TArrivalRate::TClock::now());
+    // A slow stream is decoded at once: its next datagram would not come within the window,
+    // which would then cost a second wake-up for this one.
+    if (n >= kFewDatagrams || StopRequested() ||
+        !arrivals.WorthGathering(TGatherWindow::kLongest)) {
         return n;
     }
     window.Wait();
-    const int more = batch.Receive(fd_, MSG_DONTWAIT, n);
-    const int total = n + std::max(more, 0);
+    const int more = std::max(batch.Receive(fd_, MSG_DONTWAIT, n), 0);
+    arrivals.Received(more, TArrivalRate::TClock::now());
+    const int total = n + more;
     window.Gathered(total == TDatagramBatch::kCount);
     return total;
 }
 
-int TUDPThread::GatherNext(TDatagramBatch& batch, TGatherWindow& window) {
+int TUDPThread::GatherNext(TDatagramBatch& batch, TGatherWindow& window, TArrivalRate& arrivals) {
     window.Wait();
     const int n = std::max(batch.Receive(fd_, MSG_DONTWAIT), 0);
+    arrivals.Received(n, TArrivalRate::TClock::now());
     if (n > 0) {
         window.Gathered(n == TDatagramBatch::kCount);
     }
@@ -445,7 +459,7 @@ void TUDPThread::Close() {
 bool TUDPThread::CurrentDestination(sockaddr_storage& to, socklen_t& length) {
     // The settings are read again only after they changed, not for every datagram.
     const uint64_t generation = port_.RemoteGeneration();
-    std::string error;
+    TFailureReason error;
     bool ok = false;
     {
         std::lock_guard lock(destinationLock_);
@@ -457,10 +471,10 @@ bool TUDPThread::CurrentDestination(sockaddr_storage& to, socklen_t& length) {
                 TUdpEndpoint resolved;
                 destinationHost_ = host;
                 destinationPort_ = port;
-                resolveError_.clear();
+                resolveError_ = {};
                 if (ResolveUdpEndpoint(host, port, false, family_, resolved, resolveError_)) {
                     if (AimsAtItself(resolved)) {
-                        resolveError_ = kAimsAtItselfReason;
+                        resolveError_ = Because(TPortReason::AimsAtItself);
                     } else {
                         destination_ = resolved;
                     }
@@ -471,8 +485,8 @@ bool TUDPThread::CurrentDestination(sockaddr_storage& to, socklen_t& length) {
         error = resolveError_;
         ok = destination_.ToSockaddr(family_, to, length);
     }
-    if (!error.empty()) {
-        Trace("UDP.Connect:Fehler beim Senden; ", error);
+    if (error.Code != TPortReason::None) {
+        Trace("UDP.Connect:Fehler beim Senden; ", UdpTraceReason(error));
     }
     return ok;
 }
@@ -549,36 +563,37 @@ bool TUDPPort::Connect() {
     const std::string remotePort = GetRemotePort();
 
     bool ok = false;
-    std::string error;
-    std::string failure;
+    TFailureReason error;
+    TPortFailure failure;
     TUdpEndpoint local;
     if (!ResolveUdpEndpoint(localIp, localPort, true, AF_INET, local, error)) {
-        Trace("UDP:Bind fehlgeschlagen;", error);
-        failure = UdpFailureText(localIp, localPort, error);
+        Trace("UDP:Bind fehlgeschlagen;", TraceReason(error));
+        failure = FailureAt(TPortPlace::Udp, localIp, localPort, error);
     } else {
         auto thread = std::make_unique<TUDPThread>(terminal_, *this, echo_, local);
         if (thread->OpenDevice()) {
             TUdpEndpoint remote;
             if (!ResolveUdpEndpoint(remoteIp, remotePort, false, thread->SocketFamily(), remote,
                                     error)) {
-                Trace("UDP:Connect fehlgeschlagen;", error);
-                failure = UdpRemoteFailureText(remoteIp, remotePort, error);
+                Trace("UDP:Connect fehlgeschlagen;", TraceReason(error));
+                failure = FailureAt(TPortPlace::UdpRemote, remoteIp, remotePort, error);
             } else if (thread->AimsAtItself(remote)) {
                 // Every datagram it sent would come back to it, and an in/out channel would
                 // send it on again, for ever.
-                Trace("UDP:Connect fehlgeschlagen;", kAimsAtItselfReason);
-                failure = UdpFailureText(localIp, localPort, kAimsAtItselfReason);
+                const TFailureReason itself = Because(TPortReason::AimsAtItself);
+                Trace("UDP:Connect fehlgeschlagen;", UdpTraceReason(itself));
+                failure = FailureAt(TPortPlace::Udp, localIp, localPort, itself);
             } else {
                 thread->SetDestination(remote, remoteIp, remotePort, generation);
                 Trace("UDP:Connect erfolgreich");
                 ok = true;
             }
         } else {
-            failure = UdpFailureText(localIp, localPort, thread->OpenFailure());
+            failure = FailureAt(TPortPlace::Udp, localIp, localPort, thread->OpenFailure());
         }
         InstallThread(std::move(thread));
     }
-    SetFailureText(failure);
+    SetFailure(failure);
     Connected = ok;
     ReportStatus();
     return ok;
@@ -594,14 +609,13 @@ void TUDPPort::AddLostDatagrams(uint64_t lost) {
     lossReported_ = total;
     lossReportedAt_ = now;
     if (OnDataLost) {
-        OnDataLost(LossText(total), newly);
+        OnDataLost(LossFailure(total), newly);
     }
 }
 
-std::string TUDPPort::LossText(uint64_t lost) const {
-    const std::string host = GetLocalIP();
-    return "UDP " + (host.empty() ? std::string("0.0.0.0") : host) + ":" + GetLocalPort() + ": " +
-           std::to_string(lost) + " Datagramme verloren";
+TPortFailure TUDPPort::LossFailure(uint64_t lost) const {
+    return FailureAt(TPortPlace::Udp, GetLocalIP(), GetLocalPort(),
+                     CountedReason(TPortReason::DatagramsLost, lost));
 }
 
 uint16_t TUDPPort::BoundPort() const {

@@ -20,6 +20,7 @@ namespace melvort {
 
 class TPortClasses;
 
+class TArrivalRate;
 class TDatagramBatch;
 class TDatagramFramer;
 class TGatherWindow;
@@ -45,15 +46,16 @@ struct TUdpEndpoint {
 // Resolves a host text (an address, or a name as the system resolver knows it) and a port
 // text (decimal digits) the way the socket library would. `preferFamily` picks among the
 // addresses of a name (AF_INET for an IPv4 socket); an empty host is the any-address when
-// `forBind`, where port 0 is allowed too. False with a description when it cannot.
+// `forBind`, where port 0 is allowed too. False with the reason when it cannot.
 bool ResolveUdpEndpoint(const std::string& host, const std::string& port, bool forBind,
-                        int preferFamily, TUdpEndpoint& out, std::string& error);
+                        int preferFamily, TUdpEndpoint& out, TFailureReason& error);
 
 class TUDPPort;
 
 // The receive thread of a UDP port. It binds its socket itself and waits in the socket until
 // datagrams come (a stop shuts the socket's receiving down, which ends the wait at once); one
-// that woke for a few gathers what comes in the next window before it decodes. Only datagrams
+// that woke for a few of a stream that brings more than one per window gathers what comes in
+// the next window before it decodes. Only datagrams
 // from the host of the current destination are framed, from whichever port they come; when
 // the destination is a broadcast or multicast address, those of every sender. The
 // destination is set at Connect and again from the port's settings before every send.
@@ -100,11 +102,12 @@ class TUDPThread : public TReceiveThread {
     TSenderFilter CurrentSenderFilter();
     // The address to send to, resolved again when the port's remote settings changed.
     bool CurrentDestination(sockaddr_storage& to, socklen_t& length);
-    // The next batch: waits in the socket for a datagram, and when it brought only a few,
-    // for the gather window. 0 when nothing came (a stop, an error).
-    int WaitAndGather(TDatagramBatch& batch, TGatherWindow& window);
+    // The next batch: waits in the socket for a datagram, and when it brought only a few of a
+    // stream that brings more than one per window, for the gather window. 0 when nothing
+    // came (a stop, an error).
+    int WaitAndGather(TDatagramBatch& batch, TGatherWindow& window, TArrivalRate& arrivals);
     // The next batch of a stream that goes on: what came during one gather window.
-    int GatherNext(TDatagramBatch& batch, TGatherWindow& window);
+    int GatherNext(TDatagramBatch& batch, TGatherWindow& window, TArrivalRate& arrivals);
     // Frames one received batch; the sends it causes through UDP ports leave at its end.
     void DecodeBatch(const TDatagramBatch& batch, int count, TDatagramFramer& framer,
                      TUdpSendBatch& sends);
@@ -131,7 +134,7 @@ class TUDPThread : public TReceiveThread {
     TUdpEndpoint destination_;
     std::string destinationHost_;
     std::string destinationPort_;
-    std::string resolveError_;
+    TFailureReason resolveError_;
     uint64_t destinationGeneration_ = 0;
     // The destination the sender check was last worked out for, and its result.
     TUdpEndpoint checkedDestination_;
@@ -172,8 +175,8 @@ class TUDPPort : public TDevicePort {
     // Datagrams the socket dropped for want of room since the last Connect (a device that
     // sends faster than the panel decodes, or a burst larger than the buffer). Any thread.
     uint64_t LostDatagrams() const { return lostDatagrams_.load(); }
-    // "UDP 127.0.0.1:15005: 1200 Datagramme verloren", from the local settings.
-    std::string LossText(uint64_t lost) const;
+    // DatagramsLost with the count, at the local settings.
+    TPortFailure LossFailure(uint64_t lost) const;
     // OnDataLost is called at most once per kLossReportInterval; losses found sooner are
     // told with the first batch after it.
     static constexpr std::chrono::milliseconds kLossReportInterval{1000};

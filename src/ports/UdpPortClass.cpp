@@ -38,9 +38,9 @@ void AddUdpKeys(TFLSet& set) {
 
 void TUDPPort::Register(TPortClasses& classes) {
     TPortClass& c = classes.Register(TPortKind::Udp, "KXUDPPORT");
-    c.AddCaption = "UDP-Verbindung";
-    c.Title = "IP/UDP Socket";
-    c.PanelHeading = "UDP Socket";
+    c.AddCaption = QT_TRANSLATE_NOOP("PortClass", "UDP-Verbindung");
+    c.Title = QT_TRANSLATE_NOOP("PortClass", "IP/UDP Socket");
+    c.PanelHeading = QT_TRANSLATE_NOOP("PortClass", "UDP Socket");
     c.DrawIcon = DrawUdpIcon;
     c.Summary = [](const TDevicePort& p) {
         return UdpPortSummary(static_cast<const TUDPPort&>(p));

@@ -22,6 +22,7 @@
 #include "ports/ComPort.h"
 #include "ports/UdpPort.h"
 #include "properties/QtConvert.h"
+#include "wording/PortFailureText.h"
 
 // Readable failure messages.
 static void PrintTo(const QString& text, std::ostream* os) {
@@ -272,6 +273,41 @@ TEST_F(InterfaceSheetTest, SerialSettingsAreStoredWhenEditingIsDone) {
             EXPECT_EQ(port->GetParity(), 'N');
         }
     }
+}
+
+// The fixed lists keep their values beside the texts they show: shown in other words (as a
+// translation shows them), the items store and show the same settings.
+TEST_F(InterfaceSheetTest, SerialListsStoreTheValuesOfTheirItemsWhateverTheyShow) {
+    TComPort* port = AddSerial();
+    port->SetParity('M');
+    page->SelectBox(BoxOf(port));
+    for (QComboBox* combo : {page->DatabitCombo, page->ParityCombo, page->StopbitCombo}) {
+        for (int i = 0; i < combo->count(); ++i) {
+            combo->setItemText(i, QStringLiteral("Wahl %1").arg(i));
+        }
+    }
+    const struct {
+        QComboBox* combo;
+        int index;
+        std::function<bool(const TComPort&)> stored;
+    } cases[] = {
+        {page->ParityCombo, 1, [](const TComPort& p) { return p.GetParity() == 'E'; }},
+        {page->ParityCombo, 4, [](const TComPort& p) { return p.GetParity() == 'S'; }},
+        {page->DatabitCombo, 0, [](const TComPort& p) { return p.GetDatabit() == 7; }},
+        {page->StopbitCombo, 1, [](const TComPort& p) { return p.GetStopbit() == 2; }},
+    };
+    for (const auto& c : cases) {
+        c.combo->setCurrentIndex(c.index);
+        emit c.combo->activated(c.index);
+        EXPECT_TRUE(c.stored(*port)) << c.combo->currentText().toStdString();
+    }
+    // Shown again, each list selects the item of the stored value.
+    port->SetParity('O');
+    page->SelectBox(nullptr);
+    page->SelectBox(BoxOf(port));
+    EXPECT_EQ(page->ParityCombo->currentIndex(), 2);
+    EXPECT_EQ(page->DatabitCombo->currentIndex(), 0);
+    EXPECT_EQ(page->StopbitCombo->currentIndex(), 1);
 }
 
 TEST_F(InterfaceSheetTest, UdpSettingsAreStoredAsTyped) {
@@ -567,7 +603,7 @@ TEST_F(InterfaceSheetTest, FailureStandsBesideTheFilterRange) {
     TPortBox* box = BoxOf(port);
     box->UpdateSummary();
     ASSERT_FALSE(port->Connect());
-    const QString text = Q(port->FailureText());
+    const QString text = PortFailureText(port->Failure());
     EXPECT_EQ(box->FailureText(), text);
     EXPECT_EQ(box->Failure->toolTip(), text);
     EXPECT_TRUE(box->Failure->text().startsWith(QChar(0x2026))) << U8(box->Failure->text());

@@ -118,8 +118,9 @@ TEST_F(RefreshIntervalTest, TheActivityMarkKeepsItsRhythmAt16Ms) {
     Choose(16);
     int64_t now = 5000;
     form->CompilePass().NowMs = [&now] { return now; };
-    QWidget* alive = form->Status->Alive;
-    auto white = [alive] { return alive->palette().color(QPalette::Window) == Qt::white; };
+    TActivityMark* alive = form->Status->Alive;
+    // What the mark paints, not only what it holds.
+    auto white = [alive] { return alive->grab().toImage().pixelColor(2, 2) == QColor(Qt::white); };
     std::vector<int> toggledAtTick;
     bool last = white();
     for (int tick = 0; tick < 250; ++tick, now += 16) {

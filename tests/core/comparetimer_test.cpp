@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -31,7 +33,15 @@ class ManualTimer : public ::testing::Test {
     ManualTimer()
         : clock(std::make_shared<StepClock>()),
           timer(
-              TCompareTimer::TManual{}, 200, [this](uint64_t e) { ticks.push_back(e); }, clock) {}
+              TCompareTimer::TManual{}, 200,
+              [this](uint64_t e) {
+                  ticks.push_back(e);
+                  if (stirWhileReading) {  // a value arrives while the tick reads
+                      stirWhileReading = false;
+                      timer.Stir();
+                  }
+              },
+              clock) {}
 
     // Runs passes until the timer would rest; returns the ticks of those passes.
     std::vector<uint64_t> PollUntilIdle() {
@@ -44,6 +54,7 @@ class ManualTimer : public ::testing::Test {
 
     std::shared_ptr<StepClock> clock;
     std::vector<uint64_t> ticks;
+    bool stirWhileReading = false;
     TCompareTimer timer;
 };
 
@@ -135,6 +146,125 @@ TEST_F(ManualTimer, RestsUntilTheNextTickIsDue) {
     EXPECT_EQ(timer.PollOnce(), 30u);
 }
 
+// A sampler whose inputs keep still rests: the ticks it would take go to the repeat handler,
+// at their own times, when the owner catches up, when a stir wakes it, or when it is
+// switched off or given a new interval. A stir ends the rest; a whole quiet interval starts it.
+class RestingTimer : public ManualTimer {
+  protected:
+    RestingTimer() {
+        timer.SetRepeatHandler([this](uint64_t e) { repeats.push_back(e); });
+        timer.SetActive(true);
+        PollUntilIdle();
+    }
+    // The first tick after the start found nothing stirred: the timer rests from it on.
+    void RestAfterFirstTick() {
+        Advance(200);
+        ASSERT_EQ(PollUntilIdle(), std::vector<uint64_t>{200});
+        ASSERT_TRUE(timer.Resting());
+        ticks.clear();
+    }
+    std::vector<uint64_t> TakeRepeats() {
+        std::vector<uint64_t> taken;
+        taken.swap(repeats);
+        return taken;
+    }
+    std::vector<uint64_t> repeats;
+};
+
+TEST_F(RestingTimer, RestsUntilStirredAndOwesTheTicksAsRepeats) {
+    RestAfterFirstTick();
+    EXPECT_EQ(timer.PollOnce(), TCompareTimer::kUntilStirred);
+    Advance(1000);
+    EXPECT_EQ(timer.PollOnce(), TCompareTimer::kUntilStirred);
+    EXPECT_TRUE(ticks.empty());
+    EXPECT_TRUE(TakeRepeats().empty());
+    timer.CatchUp();
+    EXPECT_EQ(TakeRepeats(), (std::vector<uint64_t>{400, 600, 800, 1000, 1200}));
+    timer.CatchUp();
+    EXPECT_TRUE(TakeRepeats().empty());
+    EXPECT_TRUE(timer.Resting());
+
+    // A stir between two ticks: what was due before is repeated, the next tick reads anew,
+    // and as something changed in its interval the timer stays awake after it.
+    Advance(450);
+    timer.Stir();
+    EXPECT_EQ(timer.PollOnce(), 150u);
+    EXPECT_EQ(TakeRepeats(), (std::vector<uint64_t>{1400, 1600}));
+    EXPECT_FALSE(timer.Resting());
+    Advance(150);
+    EXPECT_EQ(PollUntilIdle(), std::vector<uint64_t>{1800});
+    EXPECT_FALSE(timer.Resting());
+    // A quiet interval: the tick after it reads once more and the rest begins.
+    Advance(200);
+    EXPECT_EQ(PollUntilIdle(), std::vector<uint64_t>{2000});
+    EXPECT_TRUE(timer.Resting());
+}
+
+// The tick found nothing stirred before it, but a value came while it read: the next tick
+// must read again, so the timer stays awake.
+TEST_F(RestingTimer, AStirWhileATickReadsKeepsItAwake) {
+    stirWhileReading = true;
+    Advance(200);
+    EXPECT_EQ(PollUntilIdle(), std::vector<uint64_t>{200});
+    EXPECT_FALSE(timer.Resting());
+    Advance(200);
+    EXPECT_EQ(PollUntilIdle(), std::vector<uint64_t>{400});
+    EXPECT_FALSE(timer.Resting());  // that interval had the stir
+    Advance(200);
+    EXPECT_EQ(PollUntilIdle(), std::vector<uint64_t>{600});
+    EXPECT_TRUE(timer.Resting());
+}
+
+TEST_F(RestingTimer, StirsThatKeepComingKeepItAwake) {
+    for (uint64_t t = 400; t <= 2000; t += 200) {
+        timer.Stir();
+        Advance(200);
+        EXPECT_EQ(PollUntilIdle(), std::vector<uint64_t>{t - 200});
+        EXPECT_FALSE(timer.Resting());
+    }
+    EXPECT_TRUE(TakeRepeats().empty());
+}
+
+// Every change of the timer's state ends the rest; the time up to it has its samples, but
+// after a reset the time starts anew and nothing is owed.
+TEST_F(RestingTimer, AChangeOfStateTakesWhatIsOwedAndEndsTheRest) {
+    struct Case {
+        const char* change;
+        std::function<void(TCompareTimer&)> apply;
+        std::vector<uint64_t> owed;
+    };
+    const std::vector<Case> cases{
+        {"switched off", [](TCompareTimer& t) { t.SetActive(false); }, {400, 600}},
+        {"new interval", [](TCompareTimer& t) { t.SetInterval(100); }, {400, 600}},
+        {"driven by a replay", [](TCompareTimer& t) { t.Drive(0); }, {400, 600}},
+        {"reset", [](TCompareTimer& t) { t.Reset(); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        timer.Undrive();
+        timer.SetInterval(200);
+        timer.SetActive(true);
+        timer.Reset();
+        PollUntilIdle();
+        RestAfterFirstTick();
+        TakeRepeats();
+        Advance(450);
+        c.apply(timer);
+        EXPECT_FALSE(timer.Resting());
+        EXPECT_EQ(TakeRepeats(), c.owed);
+    }
+}
+
+TEST_F(ManualTimer, WithoutARepeatHandlerItNeverRests) {
+    timer.SetActive(true);
+    PollUntilIdle();
+    for (uint64_t t = 200; t <= 1000; t += 200) {
+        Advance(200);
+        EXPECT_EQ(PollUntilIdle(), std::vector<uint64_t>{t});
+        EXPECT_FALSE(timer.Resting());
+    }
+}
+
 // The thread itself: a clock that counts how often the thread rests sees one rest per tick
 // from the first tick on (before it, the thread may rest any number of times while inactive).
 TEST(CompareTimerThread, WakesOncePerTick) {
@@ -206,6 +336,47 @@ TEST(CompareTimerThread, SamplerAndFlushHandOverEveryRowOnce) {
     }
     EXPECT_EQ(exchange.Dropped(), 0u);
     EXPECT_LE(store.FullRowCount(), 5000u);
+}
+
+// The thread itself, stirred from another thread over and over while it ticks and goes to
+// rest: each value the writer waits for is read by a tick (a stir that does not wake the
+// thread hangs the test), and a resting thread on a clock that runs at once takes no tick.
+TEST(CompareTimerThread, NoStirIsLostWhileTheThreadGoesToRest) {
+    auto clock = std::make_shared<StepClock>();
+    std::atomic<int> value{0};
+    std::atomic<int> lastRead{-1};
+    std::atomic<int> fresh{0};
+    TCompareTimer timer(
+        1,
+        [&](uint64_t) {
+            lastRead = value.load();
+            ++fresh;
+        },
+        clock);
+    timer.SetRepeatHandler([](uint64_t) {});
+    timer.SetActive(true);
+    auto waitFor = [&](int v) {
+        while (lastRead.load() != v) {
+            std::this_thread::yield();
+        }
+    };
+    // Mostly one change at a time, now and then a burst.
+    constexpr int kChanges = 5000;
+    for (int i = 1; i <= kChanges; ++i) {
+        value = i;
+        timer.Stir();
+        if (i % 64 < 48) {
+            waitFor(i);
+        }
+    }
+    waitFor(kChanges);
+    while (!timer.Resting()) {
+        std::this_thread::yield();
+    }
+    const int before = fresh.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(fresh.load(), before);
+    timer.Terminate();
 }
 
 TEST(CompareTimerThread, EndsPromptlyWhenDeletedWhileActiveOrIdle) {

@@ -1112,20 +1112,19 @@ TEST_F(FileOnDisk, LoadFileRefusesWhatIsNoRegularFileOrTooLarge) {
 
     const struct {
         const char* file;
-        const char* reason;
+        TFileFault fault;
     } cases[] = {
-        {"missing.melv", "Die Datei existiert nicht."},
-        {"fifo.melv", "keine gewöhnliche Datei"},
-        {"zero.melv", "keine gewöhnliche Datei"},
-        {"big.melv", "größer als 64 MB"},
-        {".", "Ordner"},
+        {"missing.melv", TFileFault::Missing},
+        {"fifo.melv", TFileFault::NotRegular},
+        {"zero.melv", TFileFault::NotRegular},
+        {"big.melv", TFileFault::LargerThanLimit},
+        {".", TFileFault::Folder},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         FakeProject project;
         EXPECT_FALSE(project.engine.LoadFile((dir_ / c.file).string()));
-        EXPECT_NE(project.engine.LoadError().find(c.reason), std::string::npos)
-            << project.engine.LoadError();
+        EXPECT_EQ(project.engine.LoadError().Fault, c.fault);
         EXPECT_TRUE(project.items.empty());
     }
 
@@ -1133,7 +1132,7 @@ TEST_F(FileOnDisk, LoadFileRefusesWhatIsNoRegularFileOrTooLarge) {
     std::ofstream(dir_ / "gut.melv", std::ios::binary) << "KXFAKE\ndecimal 4\n";
     FakeProject project;
     EXPECT_TRUE(project.engine.LoadFile((dir_ / "gut.melv").string()));
-    EXPECT_EQ(project.engine.LoadError(), "");
+    EXPECT_FALSE(project.engine.LoadError().Failed());
 }
 
 // Any failure while reading, running out of memory included, ends in false and a reason.
@@ -1145,7 +1144,7 @@ TEST_F(FileOnDisk, LoadFileReportsFailuresOfTheReadItself) {
         "decimal", Bind<TFake>([](TFake&) { return 0; },
                                [](TFake&, int32_t) -> void { throw std::bad_alloc(); }));
     EXPECT_FALSE(project.engine.LoadFile(file.string()));
-    EXPECT_EQ(project.engine.LoadError(), "Nicht genug Speicher, um die Datei zu lesen.");
+    EXPECT_EQ(project.engine.LoadError().Fault, TFileFault::OutOfMemory);
 }
 
 TEST_F(FileOnDisk, LoadFileRunsTheHookBeforeAnySection) {
@@ -1194,17 +1193,17 @@ TEST_F(FileOnDisk, ReadingRefusesAFileThatIsNoProjectAndAppliesNothing) {
     FakeProject project;
     std::string text = "alt";
     EXPECT_FALSE(project.engine.ReadProject(file.string(), text));
-    EXPECT_EQ(project.engine.LoadError(), "Die Datei ist kein Melvort-Projekt.");
+    EXPECT_EQ(project.engine.LoadError().Fault, TFileFault::NotAProject);
     EXPECT_TRUE(text.empty());
     EXPECT_FALSE(project.engine.LoadFile(file.string()));
-    EXPECT_EQ(project.engine.LoadError(), "Die Datei ist kein Melvort-Projekt.");
+    EXPECT_EQ(project.engine.LoadError().Fault, TFileFault::NotAProject);
     EXPECT_TRUE(project.items.empty());
     EXPECT_EQ(Read(file), "Sehr geehrte Damen und Herren,\nKein Projekt.\n");
 
     // An empty file is an empty project.
     Write(file, "");
     EXPECT_TRUE(project.engine.LoadFile(file.string()));
-    EXPECT_EQ(project.engine.LoadError(), "");
+    EXPECT_FALSE(project.engine.LoadError().Failed());
 }
 
 TEST_F(FileOnDisk, ReadThenApplyGivesWhatLoadingGives) {
@@ -1228,9 +1227,9 @@ TEST(ProjectText, ApplyReportsAFailurePartWay) {
                                                            throw std::runtime_error("kaputt");
                                                        }));
     EXPECT_FALSE(project.engine.ApplyProject("KXFAKE\ndecimal 4\n"));
-    EXPECT_EQ(project.engine.LoadError(), "Die Datei kann nicht gelesen werden.");
+    EXPECT_EQ(project.engine.LoadError().Fault, TFileFault::ReadFailed);
     EXPECT_TRUE(project.engine.ApplyProject("KXSHEET\n"));
-    EXPECT_EQ(project.engine.LoadError(), "");
+    EXPECT_FALSE(project.engine.LoadError().Failed());
 }
 
 // A read asks its progress every kProgressLines lines how far it got; when told to stop, it
@@ -1250,7 +1249,7 @@ TEST(FileLoadProgress, AReadStopsWhereItsProgressSaysSo) {
     };
     EXPECT_FALSE(project.engine.ApplyProject(text, stopAtSecond));
     EXPECT_TRUE(project.engine.LoadCancelled());
-    EXPECT_TRUE(project.engine.LoadError().empty());
+    EXPECT_FALSE(project.engine.LoadError().Failed());
     ASSERT_EQ(done.size(), 2u);
     EXPECT_LT(done[0], done[1]);
     // The second question came at line 2048, within the 1024th sheet.

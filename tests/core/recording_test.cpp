@@ -111,7 +111,7 @@ TEST_F(RecordingTest, AnUnwritableFolderIsRefusedWithItsReason) {
     const fs::path file = dir_ / "fehlt" / "lauf.melvrec";
     EXPECT_FALSE(recording.Start(file.string(), Header(), {}));
     EXPECT_FALSE(recording.Running());
-    EXPECT_EQ(recording.Failure(), "Datei oder Ordner existiert nicht");
+    EXPECT_EQ(recording.Failure().Fault, TFileFault::Missing);
 }
 
 // Counts the data lines and the commands that the drop lines name.
@@ -220,7 +220,7 @@ TEST_F(RecordingTest, AFullDiskStopsTheRecordingWithItsReasonAndLeavesWholeLines
             framer.Feed(command.data(), command.size());
         }
         EXPECT_TRUE(recording.Failed());
-        EXPECT_EQ(recording.Failure(), "Datenträger voll");
+        EXPECT_EQ(recording.Failure().Fault, TFileFault::MediumFull);
         terminal.SetCommandTap(nullptr);
         recording.Stop();
         const TCounted counted = Count(file);

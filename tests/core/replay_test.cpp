@@ -1,6 +1,7 @@
 // Reading a recording back and playing it: the order, the recorded gaps at each speed, pause,
 // jump and loop, damaged, cut-off and foreign files.
 #include <gtest/gtest.h>
+#include <cerrno>
 
 #include <unistd.h>
 
@@ -77,7 +78,7 @@ std::vector<TArrival> Play(const std::string& path, double speed, size_t stopAft
                            TVirtualClock& clock,
                            const std::function<void(TReplayPlayer&, size_t)>& onArrival = {}) {
     TRecordingReader reader;
-    EXPECT_TRUE(reader.Open(path)) << reader.Failure();
+    EXPECT_TRUE(reader.Open(path)) << int(reader.Failure().Fault);
     TReplayPlayer player(reader, clock);
     player.SetSpeed(speed);
     std::vector<TArrival> arrivals;
@@ -212,7 +213,7 @@ TEST_F(ReplayTest, DamagedLinesAreSkippedAndCountedACutOffLastLineEndsTheReplay)
                                        "450\t1\t#3F3;\n"
                                        "500\t1\t#4F");  // cut off while written
     TRecordingReader reader;
-    ASSERT_TRUE(reader.Open(path)) << reader.Failure();
+    ASSERT_TRUE(reader.Open(path)) << int(reader.Failure().Fault);
     EXPECT_EQ(reader.Duration(), 450);
     EXPECT_EQ(reader.HeaderLines().at(2), "Projekt: Prüfstand");
     std::vector<std::string> got;
@@ -229,18 +230,16 @@ TEST_F(ReplayTest, AFileThatIsNoRecordingIsRefused) {
     struct Case {
         std::string Name;
         std::string Text;
-        std::string Failure;
     };
-    for (const Case& c : {Case{"leer.melvrec", "", "keine Mitschnitt-Datei"},
-                          Case{"projekt.melv", "[KXGENERAL]\nname=x\n", "keine Mitschnitt-Datei"},
-                          Case{"werte.csv", "Zeit;Wert\n0;1\n", "keine Mitschnitt-Datei"}}) {
+    for (const Case& c : {Case{"leer.melvrec", ""}, Case{"projekt.melv", "[KXGENERAL]\nname=x\n"},
+                          Case{"werte.csv", "Zeit;Wert\n0;1\n"}}) {
         TRecordingReader reader;
         EXPECT_FALSE(reader.Open(Write(c.Name, c.Text))) << c.Name;
-        EXPECT_EQ(reader.Failure(), c.Failure);
+        EXPECT_EQ(reader.Failure().Fault, TFileFault::NotARecording) << c.Name;
     }
     TRecordingReader reader;
     EXPECT_FALSE(reader.Open((dir_ / "fehlt.melvrec").string()));
-    EXPECT_EQ(reader.Failure(), "Datei oder Ordner existiert nicht");
+    EXPECT_EQ(reader.Failure(), (TFileFailure{TFileFault::Missing, ENOENT}));
 }
 
 }  // namespace

@@ -138,7 +138,7 @@ TEST_F(ReplayTimelineTest, SamplesFallOnTheRecordingsTimeAtEverySpeed) {
         MakeSampler(500, 0);
         const std::string path = WriteSeconds(10);
         TRecordingReader reader;
-        ASSERT_TRUE(reader.Open(path)) << reader.Failure();
+        ASSERT_TRUE(reader.Open(path)) << int(reader.Failure().Fault);
         TReplayPlayer player(reader, clock_);
         player.SetSpeed(c.Speed);
         const int64_t start = clock_.now.load();
@@ -166,7 +166,7 @@ TEST_F(ReplayTimelineTest, APauseStopsTheSamplersTime) {
     MakeSampler(500, 0);
     const std::string path = WriteSeconds(6);
     TRecordingReader reader;
-    ASSERT_TRUE(reader.Open(path)) << reader.Failure();
+    ASSERT_TRUE(reader.Open(path)) << int(reader.Failure().Fault);
     TReplayPlayer player(reader, clock_);
     player.SetSpeed(10);
     std::atomic<bool> pausedAtThree{false};
@@ -199,7 +199,7 @@ TEST_F(ReplayTimelineTest, AJumpClearsAndRefillsTheWindowBeforeIt) {
     MakeSampler(1000, 10'000);
     const std::string path = WriteSeconds(40);
     TRecordingReader reader;
-    ASSERT_TRUE(reader.Open(path)) << reader.Failure();
+    ASSERT_TRUE(reader.Open(path)) << int(reader.Failure().Fault);
     TReplayPlayer player(reader, clock_);
     player.SetSpeed(10);
     bool jumped = false;

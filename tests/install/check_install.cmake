@@ -1,6 +1,7 @@
 # Installs the build into a fresh prefix and checks the tree: the programs, the desktop entry,
 # the icon in every size, the project file type, every example file, the manual pages, the
-# software-centre entry, the copyright file and the change log; nothing elsewhere.
+# software-centre entry, the copyright file and the change log, the built translations (one
+# .qm for each .ts in translations/); nothing elsewhere.
 # Called with -DBUILD_DIR=... -DSOURCE_DIR=... -DPREFIX=... -DAPP_ID=...
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
@@ -25,6 +26,11 @@ endforeach()
 file(GLOB_RECURSE examples RELATIVE "${SOURCE_DIR}/examples" "${SOURCE_DIR}/examples/*")
 foreach(example ${examples})
     list(APPEND expected share/melvort/examples/${example})
+endforeach()
+file(GLOB translations RELATIVE "${SOURCE_DIR}/translations" "${SOURCE_DIR}/translations/*.ts")
+foreach(ts ${translations})
+    string(REGEX REPLACE "\\.ts$" ".qm" qm "${ts}")
+    list(APPEND expected share/melvort/translations/${qm})
 endforeach()
 
 file(GLOB_RECURSE installed RELATIVE "${PREFIX}" "${PREFIX}/*")

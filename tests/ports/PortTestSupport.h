@@ -27,10 +27,17 @@
 #include "core/Fakes.h"
 #include "core/PortList.h"
 #include "core/Terminal.h"
+#include "ports/DevicePort.h"
+#include "wording/PortFailureText.h"
 
 namespace melvort::testing {
 
 using namespace std::chrono_literals;
+
+// What the user reads for the port's last failure.
+inline std::string FailureWords(const TDevicePort& port) {
+    return PortFailureText(port.Failure()).toStdString();
+}
 
 // Polls `condition` until it holds or `limit` has passed; generous limits, so slow
 // sanitizer builds pass while a broken port still fails.

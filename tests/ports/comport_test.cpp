@@ -153,11 +153,11 @@ TEST_F(ComPortTest, ClosingTheDeviceIsNoticedQuickly) {
     EXPECT_TRUE(WaitUntil([&] { return port.ConnectionLost(); }, 2000ms));
     EXPECT_TRUE(panel.ports.AnyLost());
     // Asked many times, the port tells its box once, with the device and the reason.
-    EXPECT_EQ(port.FailureText(), pty.Path() + ": Gerät getrennt");
+    EXPECT_EQ(FailureWords(port), pty.Path() + ": Gerät getrennt");
     EXPECT_EQ(statuses, (std::vector<std::pair<TComPort*, bool>>{{&port, true}, {&port, false}}));
     panel.Disconnect();
     EXPECT_FALSE(port.ConnectionLost());
-    EXPECT_EQ(port.FailureText(), pty.Path() + ": Gerät getrennt");  // kept for the user
+    EXPECT_EQ(FailureWords(port), pty.Path() + ": Gerät getrennt");  // kept for the user
 }
 
 TEST_F(ComPortTest, ConnectReportsItsResult) {
@@ -187,8 +187,8 @@ TEST_F(ComPortTest, TwoPortsOnOneDeviceFailAsAWhole) {
               (std::vector<std::pair<TComPort*, bool>>{{&first, true}, {&second, false}}));
     EXPECT_FALSE(first.Connected);
     EXPECT_FALSE(second.Connected);
-    EXPECT_EQ(first.FailureText(), "");
-    EXPECT_EQ(second.FailureText(), pty.Path() + ": bereits belegt");
+    EXPECT_EQ(FailureWords(first), "");
+    EXPECT_EQ(FailureWords(second), pty.Path() + ": bereits belegt");
     // The first port released the device again.
     panel.ports.Remove(&second);
     EXPECT_TRUE(panel.Connect());
@@ -268,14 +268,14 @@ TEST_F(ComPortTest, FailedConnectSaysWhy) {
         port.SetPort(c.device);
         port.SetDatabit(c.databit);
         EXPECT_FALSE(port.Connect());
-        EXPECT_EQ(port.FailureText(), c.text);
+        EXPECT_EQ(FailureWords(port), c.text);
         port.Disconnect();
-        EXPECT_EQ(port.FailureText(), c.text);
+        EXPECT_EQ(FailureWords(port), c.text);
     }
     port.SetPort(pty.Path());
     port.SetDatabit(8);
     EXPECT_TRUE(port.Connect());
-    EXPECT_EQ(port.FailureText(), "");
+    EXPECT_EQ(FailureWords(port), "");
 }
 
 // The library reports a locked device and missing rights alike; the reason tells them apart.
@@ -298,7 +298,10 @@ TEST(SerialErrorReason, InWordsWithTheSystemsTextAsFallback) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
-        EXPECT_EQ(SerialErrorReason(c.error, c.device, c.systemText), c.reason);
+        EXPECT_EQ(
+            PortReasonText(SerialErrorReason(c.error, c.device, c.systemText), TPortPlace::Serial)
+                .toStdString(),
+            c.reason);
     }
 }
 
@@ -320,6 +323,10 @@ TEST_F(ComPortTest, DeviceThatDoesNotReadLeavesReceptionRunning) {
     FakeConsole console;
     panel.terminal.SetConsole(&console);
     TComPort& port = ConnectedPort();
+    // As the connection hands the note on to the console.
+    port.OnNote = [&](const TPortFailure& note) {
+        console.AddText("S\\n" + PortFailureText(note).toStdString() + "\\n");
+    };
     int changes = 0;
     port.OnDeviceChange = [&] { ++changes; };
     auto flood = [&](int from, int to) {
@@ -332,7 +339,7 @@ TEST_F(ComPortTest, DeviceThatDoesNotReadLeavesReceptionRunning) {
     };
     const std::string prefix = pty.Path() + ": Gerät nimmt nichts an, ";
     auto droppedInText = [&] {
-        const std::string& text = port.FailureText();
+        const std::string& text = FailureWords(port);
         if (text.rfind(prefix, 0) != 0) {
             return -1L;
         }
@@ -349,7 +356,7 @@ TEST_F(ComPortTest, DeviceThatDoesNotReadLeavesReceptionRunning) {
     EXPECT_FALSE(port.ConnectionLost());
     const long dropped = droppedInText();
     EXPECT_GT(dropped, firstDropped);
-    EXPECT_EQ(port.FailureText(), prefix + std::to_string(dropped) + " Befehle verworfen");
+    EXPECT_EQ(FailureWords(port), prefix + std::to_string(dropped) + " Befehle verworfen");
     EXPECT_EQ(console.texts,
               std::vector<std::string>{"S\\n" + pty.Path() + ": Gerät nimmt nichts an, " +
                                        std::to_string(firstDropped) + " Befehle verworfen\\n"});

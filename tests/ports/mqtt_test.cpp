@@ -25,8 +25,8 @@ class MqttTest : public ::testing::Test {
     void TearDown() override { TMqttPort::SetAskPassword({}); }
 
     void ConnectPanel() {
-        ASSERT_TRUE(panel.Connect()) << port.FailureText();
-        EXPECT_EQ(port.FailureText(), "");
+        ASSERT_TRUE(panel.Connect()) << FailureWords(port);
+        EXPECT_EQ(FailureWords(port), "");
     }
 
     MqttBroker broker;
@@ -138,7 +138,7 @@ TEST_F(MqttTest, FailedConnectSaysWhy) {
         port.SetCaFile(c.ca);
         port.SetPortText(c.port);
         EXPECT_FALSE(port.Connect()) << c.text;
-        EXPECT_EQ(port.FailureText(), c.text);
+        EXPECT_EQ(FailureWords(port), c.text);
         port.Disconnect();
     }
 }
@@ -159,7 +159,7 @@ TEST_F(MqttTest, LoginAndTlsWithTheRightSecrets) {
     port.SetPortText(std::to_string(broker.LoginPort()));
     const std::string at = "127.0.0.1:" + std::to_string(broker.LoginPort());
     EXPECT_FALSE(port.Connect());
-    EXPECT_EQ(port.FailureText(), "MQTT " + at + ": Anmeldung abgelehnt");
+    EXPECT_EQ(FailureWords(port), "MQTT " + at + ": Anmeldung abgelehnt");
     port.Disconnect();
     ConnectPanel();
     EXPECT_EQ(asked, (std::vector<std::string>{at + " " + MqttBroker::kUser,
@@ -174,7 +174,7 @@ TEST_F(MqttTest, LoginAndTlsWithTheRightSecrets) {
     TMqttPort::SetAskPassword(
         [](const TMqttPort::TPasswordRequest&) { return std::optional<std::string>(); });
     EXPECT_FALSE(port.Connect());
-    EXPECT_EQ(port.FailureText(),
+    EXPECT_EQ(FailureWords(port),
               "MQTT 127.0.0.1:" + std::to_string(broker.LoginPort()) + ": kein Passwort");
     port.Disconnect();
 
@@ -204,13 +204,13 @@ TEST_F(MqttTest, BrokerThatRestartsIsALostDeviceAndValuesComeBackWithoutAClick) 
     }
     broker.Stop();
     ASSERT_TRUE(WaitUntil([&] { return port.ConnectionLost(); }));
-    EXPECT_EQ(port.FailureText(), "MQTT 127.0.0.1:" + std::to_string(broker.OpenPort()) +
+    EXPECT_EQ(FailureWords(port), "MQTT 127.0.0.1:" + std::to_string(broker.OpenPort()) +
                                       ": Verbindung verloren – neuer Versuch");
     EXPECT_TRUE(port.Connected.load());
     port.Send("#5F3;");  // while lost: dropped, nothing breaks
     ASSERT_TRUE(broker.Start());
     ASSERT_TRUE(WaitUntil([&] { return !port.ConnectionLost(); }, 20000ms));
-    EXPECT_EQ(port.FailureText(), "");
+    EXPECT_EQ(FailureWords(port), "");
     // Subscribed again: a value sent now arrives.
     MqttDevice device(broker.OpenPort());
     ASSERT_TRUE(WaitUntil(
@@ -273,7 +273,7 @@ TEST_F(MqttTest, BadPayloadsCostNothingButATraceLine) {
     late.SetHost("127.0.0.1");
     late.SetPortText(std::to_string(broker.OpenPort()));
     late.SetValueTopicsText("lab/flood/+ 5 missing");
-    ASSERT_TRUE(other.Connect()) << late.FailureText();
+    ASSERT_TRUE(other.Connect()) << FailureWords(late);
     ASSERT_TRUE(device.Publish("melvort/a/tx", "#5F1;"));
     other.Disconnect();
     panel.Disconnect();
@@ -288,7 +288,7 @@ TEST_F(MqttTest, TwoPanelsShareAValueTopic) {
     second.SetPortText(std::to_string(broker.OpenPort()));
     second.SetValueTopicsText("lab/lamp 5");
     EXPECT_NE(second.GetClientId(), port.GetClientId());
-    ASSERT_TRUE(other.Connect()) << second.FailureText();
+    ASSERT_TRUE(other.Connect()) << FailureWords(second);
     bool sent = false;
     panel.terminal.Send(5, "#5F1;", sent);
     EXPECT_TRUE(sent);

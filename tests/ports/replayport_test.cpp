@@ -59,8 +59,8 @@ const char* const kRecording =
 
 TEST_F(ReplayPortTest, PlaysTheRecordingIntoThePanelAndSendsNothing) {
     port.SetFile(Write("lauf.melvrec", kRecording));
-    ASSERT_TRUE(panel.Connect()) << port.FailureText();
-    EXPECT_EQ(port.FailureText(), "");
+    ASSERT_TRUE(panel.Connect()) << FailureWords(port);
+    EXPECT_EQ(FailureWords(port), "");
     ASSERT_TRUE(WaitUntil([&] { return panel.Values(5).size() == 3; }));
     EXPECT_EQ(panel.Values(5), (std::vector<double>{1, 2.5, 4}));
     EXPECT_EQ(panel.Values(60), (std::vector<double>{3}));
@@ -99,7 +99,7 @@ TEST_F(ReplayPortTest, AFileThatCannotBePlayedIsRefusedWithItsName) {
                           Case{"", "Wiedergabe : keine Datei gewählt"}}) {
         port.SetFile(c.File);
         EXPECT_FALSE(panel.Connect());
-        EXPECT_EQ(port.FailureText(), c.Failure);
+        EXPECT_EQ(FailureWords(port), c.Failure);
         EXPECT_EQ(port.Player(), nullptr);
     }
 }

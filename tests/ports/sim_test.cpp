@@ -254,7 +254,7 @@ TEST(Simulator, PlaysADeviceThatConnectsToTheTcpServer) {
     auto& port = panel.AddPort(std::make_unique<TTcpServerPort>(panel.terminal));
     port.SetLocalIP("127.0.0.1");
     port.SetLocalPort(std::to_string(number));
-    ASSERT_TRUE(panel.Connect()) << port.FailureText();
+    ASSERT_TRUE(panel.Connect()) << FailureWords(port);
     ASSERT_TRUE(WaitUntil([&] { return panel.Values(5).size() >= 2; }, 10000ms));
     const std::vector<double> values = panel.Values(5);
     EXPECT_EQ(values[1], values[0] + 1);
@@ -298,7 +298,7 @@ TEST(Simulator, PlaysADeviceOnAnMqttBroker) {
     port.SetHost("127.0.0.1");
     port.SetPortText(std::to_string(broker.OpenPort()));
     port.SetValueTopicsText("melvort/sim/value/6 6; melvort/sim/value/7 7");
-    ASSERT_TRUE(panel.Connect()) << port.FailureText();
+    ASSERT_TRUE(panel.Connect()) << FailureWords(port);
     ASSERT_TRUE(WaitUntil([&] { return panel.Values(5).size() >= 2; }, 10000ms));
     ASSERT_TRUE(WaitUntil([&] { return panel.Values(6).size() >= 2; }, 10000ms));
     EXPECT_EQ(panel.Values(5)[1], panel.Values(5)[0] + 1);

@@ -40,7 +40,7 @@ class TcpClientTest : public ::testing::Test {
 
 TEST_F(TcpClientTest, StreamIsFramedAsASerialLineAndCommandsGoOutAsTheyAre) {
     TcpStream stream = ConnectPanel(false);
-    EXPECT_EQ(port.FailureText(), "");
+    EXPECT_EQ(FailureWords(port), "");
     // Commands split across writes, two in one write, a control character, noise between.
     stream.Write("#5F12.3;#6F1");
     std::this_thread::sleep_for(20ms);
@@ -82,7 +82,7 @@ TEST_F(TcpClientTest, FailedConnectNamesAddressAndReason) {
         port.SetPort(c.port);
         EXPECT_FALSE(port.Connect()) << c.text;
         EXPECT_FALSE(port.Connected);
-        EXPECT_EQ(port.FailureText(), c.text);
+        EXPECT_EQ(FailureWords(port), c.text);
         port.Disconnect();
     }
 }
@@ -98,7 +98,7 @@ TEST_F(TcpClientTest, ServerThatDoesNotAnswerTimesOut) {
     }
     port.SetPort(full.PortText());
     EXPECT_FALSE(port.Connect());
-    EXPECT_EQ(port.FailureText(), "TCP 127.0.0.1:" + full.PortText() + ": Zeitüberschreitung");
+    EXPECT_EQ(FailureWords(port), "TCP 127.0.0.1:" + full.PortText() + ": Zeitüberschreitung");
 }
 
 TEST_F(TcpClientTest, ReconnectsAfterTheServerRestartsWithoutAClick) {
@@ -112,14 +112,14 @@ TEST_F(TcpClientTest, ReconnectsAfterTheServerRestartsWithoutAClick) {
     new (&device) TcpListener(number);
     ASSERT_TRUE(WaitUntil([&] { return port.ConnectionLost(); }));
     EXPECT_TRUE(port.Connected);  // the panel stays connected and waits
-    EXPECT_EQ(port.FailureText(), "TCP 127.0.0.1:" + device.PortText() + ": Verbindung getrennt");
+    EXPECT_EQ(FailureWords(port), "TCP 127.0.0.1:" + device.PortText() + ": Verbindung getrennt");
     port.Send("#8F1;");  // nowhere to go; harmless
 
     ASSERT_TRUE(device.Ok());
     TcpStream again = device.Accept();
     ASSERT_TRUE(again.Ok());
     ASSERT_TRUE(WaitUntil([&] { return !port.ConnectionLost(); }));
-    EXPECT_EQ(port.FailureText(), "");
+    EXPECT_EQ(FailureWords(port), "");
     again.Write("2;#5F2;");
     ASSERT_TRUE(WaitUntil([&] { return panel.Values(5).size() == 2; }));
     EXPECT_EQ(panel.Values(5), (std::vector<double>{1, 2}));  // no "#5F92;" from the halves

@@ -61,7 +61,7 @@ class TcpServerTest : public ::testing::Test {
         port.SetLocalPort("0");
     }
     void Listen() {
-        ASSERT_TRUE(panel.Connect()) << port.FailureText();
+        ASSERT_TRUE(panel.Connect()) << FailureWords(port);
         ASSERT_NE(port.BoundPort(), 0);
     }
     // A device that has connected and been taken in.
@@ -248,7 +248,7 @@ TEST_F(TcpServerTest, FailuresNameAddressPortAndReason) {
         port.SetLocalPort(c.portText);
         port.SetAllowFrom(c.allowFrom);
         EXPECT_FALSE(port.Connect()) << c.text;
-        EXPECT_EQ(port.FailureText(), c.text);
+        EXPECT_EQ(FailureWords(port), c.text);
         port.Disconnect();
     }
 }

@@ -289,8 +289,8 @@ TEST_F(UdpPortTest, TwoPortsOnOneLocalAddressFailAsAWhole) {
               (std::vector<std::pair<TUDPPort*, bool>>{{&first, true}, {&second, false}}));
     EXPECT_FALSE(first.Connected);
     EXPECT_FALSE(second.Connected);
-    EXPECT_EQ(first.FailureText(), "");
-    EXPECT_EQ(second.FailureText(), "UDP 127.0.0.1:" + std::to_string(local) + " bereits belegt");
+    EXPECT_EQ(FailureWords(first), "");
+    EXPECT_EQ(FailureWords(second), "UDP 127.0.0.1:" + std::to_string(local) + " bereits belegt");
     // The first port released its address again.
     panel.ports.Remove(&second);
     EXPECT_TRUE(panel.Connect());
@@ -334,8 +334,8 @@ TEST_F(UdpPortTest, ConnectChecksAddressesAndPorts) {
         EXPECT_TRUE(std::any_of(trace.begin(), trace.end(), [&](const std::string& line) {
             return line.rfind(c.trace, 0) == 0;
         }));
-        EXPECT_EQ(port.FailureText().substr(0, c.failure.size()), c.failure);
-        EXPECT_EQ(port.FailureText().empty(), c.connects) << port.FailureText();
+        EXPECT_EQ(FailureWords(port).substr(0, c.failure.size()), c.failure);
+        EXPECT_EQ(FailureWords(port).empty(), c.connects) << FailureWords(port);
         if (c.connects) {
             port.Send("#7F1;");
             EXPECT_EQ(device.Receive(), "#7F1;");
@@ -370,7 +370,7 @@ TEST_F(UdpPortTest, RemoteEndThatIsThePortItselfIsRefused) {
         port.SetRemotePort(c.remotePort);
         EXPECT_EQ(local.Connect(), c.connects);
         const std::string shownIp = c.localIp.empty() ? "0.0.0.0" : c.localIp;
-        EXPECT_EQ(port.FailureText(), c.connects ? ""
+        EXPECT_EQ(FailureWords(port), c.connects ? ""
                                                  : "UDP " + shownIp + ":" + own +
                                                        " ist zugleich seine eigene Gegenstelle");
         local.ports.Clear();
@@ -397,9 +397,9 @@ TEST_F(UdpPortTest, DatagramsDroppedInAFullSocketAreCountedAndTold) {
     TUDPPort& port = AddPort(device);
     std::vector<std::pair<std::string, uint64_t>> told;  // text, newly lost
     std::mutex toldLock;
-    port.OnDataLost = [&](const std::string& text, uint64_t newly) {
+    port.OnDataLost = [&](const TPortFailure& loss, uint64_t newly) {
         std::lock_guard lock(toldLock);
-        told.emplace_back(text, newly);
+        told.emplace_back(PortFailureText(loss).toStdString(), newly);
     };
     ASSERT_TRUE(panel.ports.ConnectAll());
     // Far more than an 8 MB buffer holds: each datagram takes some 2 KB of it.
@@ -464,7 +464,7 @@ TEST(UdpEndpoint, MappedAddressesCountAsIPv4) {
     ASSERT_TRUE(a.ToSockaddr(AF_INET6, out, length));  // mapped again for an IPv6 socket
     EXPECT_EQ(TUdpEndpoint::FromSockaddr(reinterpret_cast<sockaddr*>(&out), length), b);
     TUdpEndpoint v6;
-    std::string error;
+    TFailureReason error;
     ASSERT_TRUE(ResolveUdpEndpoint("::1", "1", false, AF_INET, v6, error));
     EXPECT_FALSE(v6.ToSockaddr(AF_INET, out, length));  // an IPv4 socket cannot reach it
 }

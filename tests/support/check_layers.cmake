@@ -3,14 +3,15 @@
 # path reaches every folder.
 set(allowed_core "core")
 set(allowed_ports "core;ports")
+set(allowed_wording "core;ports;wording")
 set(allowed_properties "core;properties")
 set(allowed_elements "core;properties;elements")
 set(allowed_instruments "core;properties;elements;instruments")
-set(allowed_persistence "core;ports;properties;elements;persistence")
-set(allowed_app "core;ports;properties;elements;instruments;persistence;app")
+set(allowed_persistence "core;ports;wording;properties;elements;persistence")
+set(allowed_app "core;ports;wording;properties;elements;instruments;persistence;app")
 
 set(faults "")
-foreach(layer core ports properties elements instruments persistence app)
+foreach(layer core ports wording properties elements instruments persistence app)
     file(GLOB_RECURSE sources "${SOURCE_DIR}/src/${layer}/*.cpp" "${SOURCE_DIR}/src/${layer}/*.h")
     foreach(source ${sources})
         file(STRINGS "${source}" includes REGEX "^#include [\"<]")
