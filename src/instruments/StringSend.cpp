@@ -40,24 +40,24 @@ QPixmap SendGlyph(int side) {
 }  // namespace
 
 TKXStringSend::TKXStringSend() : TKXElement(kOutput, QSize(200, 50)) {
-    FTextBox = new QWidget(this);
-    FTextBox->setAutoFillBackground(true);
-    QPalette boxPalette = FTextBox->palette();
+    textBox_ = new QWidget(this);
+    textBox_->setAutoFillBackground(true);
+    QPalette boxPalette = textBox_->palette();
     boxPalette.setColor(QPalette::Window, kTextBoxColor);
-    FTextBox->setPalette(boxPalette);
-    FTextBox->setGeometry(6, 6, width() - 12, height() - 12);
-    FTextBox->show();
-    FSendButton = new QToolButton(this);
-    FSendButton->show();
-    connect(FSendButton, &QToolButton::clicked, this, &TKXStringSend::SendText);
-    FEdit = new QLineEdit(this);
-    FEdit->setFrame(false);
-    FEdit->setGeometry(8, 8, width() - 16, height() - 16);
-    FEdit->show();
+    textBox_->setPalette(boxPalette);
+    textBox_->setGeometry(6, 6, width() - 12, height() - 12);
+    textBox_->show();
+    sendButton_ = new QToolButton(this);
+    sendButton_->show();
+    connect(sendButton_, &QToolButton::clicked, this, &TKXStringSend::SendText);
+    edit_ = new QLineEdit(this);
+    edit_->setFrame(false);
+    edit_->setGeometry(8, 8, width() - 16, height() - 16);
+    edit_->show();
     // Enter sends; QLineEdit never inserts it.
-    connect(FEdit, &QLineEdit::returnPressed, this, &TKXStringSend::SendText);
-    FLabel = new QLabel(this);
-    FLabel->hide();
+    connect(edit_, &QLineEdit::returnPressed, this, &TKXStringSend::SendText);
+    label_ = new QLabel(this);
+    label_->hide();
     InstallResizeHandler();
     PanelResize();
     CreateEditComp();
@@ -72,13 +72,13 @@ void TKXStringSend::UpdateCaption() {
         text += "=> ";
         text += Source;
     }
-    FLabel->setText(Q(text));
+    label_->setText(Q(text));
     if (FShowName || FShowSource) {
-        FLabelBand = WS().TextMeasure.TextHeight(FLabel->font());
-        FLabel->show();
+        labelBand_ = WS().TextMeasure.TextHeight(label_->font());
+        label_->show();
     } else {
-        FLabelBand = 0;
-        FLabel->hide();
+        labelBand_ = 0;
+        label_->hide();
     }
     PanelResize();
 }
@@ -89,23 +89,23 @@ void TKXStringSend::SourceChanged() {
 
 void TKXStringSend::PanelResize() {
     const int f = GetFrameWidth();
-    const int b = FLabelBand;
+    const int b = labelBand_;
     const int boxWidth = width() - 2 * f;
-    FLabel->setGeometry(f + 6, f + 3, std::max(0, width() - 2 * f - 6), b);
+    label_->setGeometry(f + 6, f + 3, std::max(0, width() - 2 * f - 6), b);
     int boxTop = f;
     int boxHeight = height() - 2 * f;
     if (b > 0) {
         boxTop = f + b + 5;
         boxHeight = height() - (f + b + 5) - f;
     }
-    FTextBox->setGeometry(f, boxTop, boxWidth, boxHeight);
+    textBox_->setGeometry(f, boxTop, boxWidth, boxHeight);
     const int editWidth = boxWidth - boxHeight - 1;
-    FEdit->setGeometry(f + 1, boxTop + 1, editWidth, boxHeight - 2);
+    edit_->setGeometry(f + 1, boxTop + 1, editWidth, boxHeight - 2);
     const int buttonSide = boxHeight + 2;
-    FSendButton->setGeometry(editWidth + f, boxTop - 1, buttonSide, buttonSide);
+    sendButton_->setGeometry(editWidth + f, boxTop - 1, buttonSide, buttonSide);
     const int glyph = std::max(1, buttonSide - 4);
-    FSendButton->setIconSize(QSize(glyph, glyph));
-    FSendButton->setIcon(SendGlyph(glyph));
+    sendButton_->setIconSize(QSize(glyph, glyph));
+    sendButton_->setIcon(SendGlyph(glyph));
 }
 
 void TKXStringSend::SendText() {
@@ -114,7 +114,7 @@ void TKXStringSend::SendText() {
         if (!CompiledOk) {
             state = kNoOutput;
         } else {
-            const std::string command = ChannelCommand(OutChannel, 'S', U8(FEdit->text()));
+            const std::string command = ChannelCommand(OutChannel, 'S', U8(edit_->text()));
             bool sent = false;
             WS().Terminal->Send(OutChannel, command, sent);
             state = sent ? kSent : kNotSent;
@@ -136,34 +136,34 @@ void TKXStringSend::SetShowSource(bool show) {
 }
 
 TColor TKXStringSend::GetEditBackColor() const {
-    return FromQColor(FEdit->palette().color(QPalette::Base));
+    return FromQColor(edit_->palette().color(QPalette::Base));
 }
 
 void TKXStringSend::SetEditBackColor(TColor color) {
-    QPalette palette = FEdit->palette();
+    QPalette palette = edit_->palette();
     palette.setColor(QPalette::Base, ToQColor(color));
-    FEdit->setPalette(palette);
+    edit_->setPalette(palette);
     RefreshEditComp();
 }
 
 TFontSpec TKXStringSend::GetFont() const {
-    return FromQFont(FEdit->font(), FromQColor(FEdit->palette().color(QPalette::Text)));
+    return FromQFont(edit_->font(), FromQColor(edit_->palette().color(QPalette::Text)));
 }
 
 void TKXStringSend::SetFont(const TFontSpec& font) {
-    FEdit->setFont(ToQFont(font));
-    QPalette palette = FEdit->palette();
+    edit_->setFont(ToQFont(font));
+    QPalette palette = edit_->palette();
     palette.setColor(QPalette::Text, ToQColor(font.Color));
-    FEdit->setPalette(palette);
+    edit_->setPalette(palette);
     RefreshEditComp();
 }
 
 std::string TKXStringSend::GetEditText() const {
-    return U8(FEdit->text());
+    return U8(edit_->text());
 }
 
 void TKXStringSend::SetEditText(const std::string& text) {
-    FEdit->setText(Q(text));
+    edit_->setText(Q(text));
     RefreshEditComp();
 }
 

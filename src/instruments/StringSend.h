@@ -46,20 +46,20 @@ class TKXStringSend : public TKXElement {
     // Sends the text and starts the send indicator with the outcome.
     void SendText();
 
-    QWidget* TextBox() const { return FTextBox; }
-    QLineEdit* TextField() const { return FEdit; }
-    QToolButton* SendButton() const { return FSendButton; }
-    QLabel* Label() const { return FLabel; }
-    int LabelBand() const { return FLabelBand; }
+    QWidget* TextBox() const { return textBox_; }
+    QLineEdit* TextField() const { return edit_; }
+    QToolButton* SendButton() const { return sendButton_; }
+    QLabel* Label() const { return label_; }
+    int LabelBand() const { return labelBand_; }
 
   private:
     static void DeclareProperties(TPropertyList& list);
 
-    QWidget* FTextBox = nullptr;
-    QLineEdit* FEdit = nullptr;
-    QToolButton* FSendButton = nullptr;
-    QLabel* FLabel = nullptr;
-    int FLabelBand = 0;
+    QWidget* textBox_ = nullptr;
+    QLineEdit* edit_ = nullptr;
+    QToolButton* sendButton_ = nullptr;
+    QLabel* label_ = nullptr;
+    int labelBand_ = 0;
     bool FShowName = false;
     bool FShowSource = false;
 };
