@@ -5,36 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace melvort {
 namespace {
 
 TFileFailure KindRefused(mode_t mode) {
     return {S_ISDIR(mode) ? TFileFault::Folder : TFileFault::NotRegular};
-}
-
-std::string ReasonWords(const TFileFailure& failure) {
-    switch (failure.Fault) {
-        case TFileFault::Missing:
-            return "Datei oder Ordner existiert nicht";
-        case TFileFault::NoPermission:
-            return "keine Berechtigung";
-        case TFileFault::ReadOnlyMedium:
-            return "Datenträger ist schreibgeschützt";
-        case TFileFault::MediumFull:
-            return "Datenträger voll";
-        case TFileFault::FileTooBig:
-            return "Datei zu groß";
-        case TFileFault::Folder:
-            return "ein Ordner, keine Datei";
-        case TFileFault::NotRegular:
-            return "keine gewöhnliche Datei (Gerät, Pipe oder Socket)";
-        case TFileFault::DanglingLink:
-            return "ein symbolischer Link, der auf keine Datei zeigt";
-        default:
-            return std::strerror(failure.Errno);
-    }
 }
 
 }  // namespace
@@ -63,10 +39,6 @@ TFileFailure FileFailureOfErrno(int error) {
         default:
             return {TFileFault::OtherError, error};
     }
-}
-
-std::string FileErrorText(int error) {
-    return ReasonWords(FileFailureOfErrno(error));
 }
 
 int OpenRegularFile(const std::string& path, bool forWriting, bool append, TFileFailure& failure) {
@@ -98,15 +70,6 @@ int OpenRegularFile(const std::string& path, bool forWriting, bool append, TFile
         return -1;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
-
-int OpenRegularFile(const std::string& path, bool forWriting, bool append, std::string& reason) {
-    TFileFailure failure;
-    const int fd = OpenRegularFile(path, forWriting, append, failure);
-    if (fd < 0) {
-        reason = ReasonWords(failure);
-    }
     return fd;
 }
 

@@ -17,11 +17,4 @@ namespace melvort {
 // Returns the descriptor (blocking again, closed on exec), or -1 with `failure` (NotRegular).
 int OpenRegularFile(const std::string& path, bool forWriting, bool append, TFileFailure& failure);
 
-// The same with the reason in German words without a final full stop, for the callers that
-// show it themselves ("keine gewöhnliche Datei (Gerät, Pipe oder Socket)").
-int OpenRegularFile(const std::string& path, bool forWriting, bool append, std::string& reason);
-
-// The German words for an errno of opening or writing a file ("Datenträger voll").
-std::string FileErrorText(int error);
-
 }  // namespace melvort

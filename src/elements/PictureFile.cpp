@@ -10,6 +10,7 @@
 #include "core/RegularFile.h"
 #include "properties/PropertyEditor.h"
 #include "properties/QtConvert.h"
+#include "wording/FileFailureText.h"
 
 namespace melvort {
 
@@ -33,7 +34,7 @@ QImage LoadPictureFile(const std::string& name) {
         return {};
     }
     const QString path = ResolvePictureFile(Q(name), TPropertyEditor::ProjectDir());
-    std::string reason;
+    TFileFailure reason;
     const int fd = OpenRegularFile(QFile::encodeName(path).toStdString(), false, false, reason);
     if (fd < 0) {
         // A missing file is common when a project moved and says nothing, as before; a FIFO
@@ -41,7 +42,7 @@ QImage LoadPictureFile(const std::string& name) {
         const QFileInfo info(path);
         if (info.exists() && !info.isFile() && PictureFileRefused) {
             PictureFileRefused(QStringLiteral("Bilddatei „%1“ nicht gelesen: %2.")
-                                   .arg(QDir::toNativeSeparators(path), Q(reason)));
+                                   .arg(QDir::toNativeSeparators(path), FileReasonText(reason)));
         }
         return {};
     }

@@ -21,6 +21,7 @@
 #include "instruments/ElementPictures.h"
 #include "properties/EntryKinds.h"
 #include "properties/QtConvert.h"
+#include "wording/FileFailureText.h"
 
 namespace melvort {
 namespace {
@@ -188,10 +189,10 @@ bool TKXFileRec::OpenFile() {
     const bool append = FStarted;
     const QString failure = append ? QStringLiteral("Datei kann nicht geöffnet werden (%1)")
                                    : QStringLiteral("Datei kann nicht angelegt werden (%1)");
-    std::string reason;
+    TFileFailure reason;
     const int fd = OpenRegularFile(QFile::encodeName(full).toStdString(), true, append, reason);
     if (fd < 0) {
-        ReportFileError(failure.arg(Q(reason)));
+        ReportFileError(failure.arg(FileReasonText(reason)));
         return false;
     }
     // Unbuffered: the lines go to the file descriptor as they are written (WriteWholeLines).

@@ -5,8 +5,8 @@ set(allowed_core "core")
 set(allowed_ports "core;ports")
 set(allowed_wording "core;ports;wording")
 set(allowed_properties "core;properties")
-set(allowed_elements "core;properties;elements")
-set(allowed_instruments "core;properties;elements;instruments")
+set(allowed_elements "core;properties;elements;wording")  # its file words only
+set(allowed_instruments "core;properties;elements;instruments;wording")  # file words
 set(allowed_persistence "core;ports;wording;properties;elements;persistence")
 set(allowed_app "core;ports;wording;properties;elements;instruments;persistence;app")
 
