@@ -233,6 +233,10 @@
         <source>UDP Socket</source>
         <translation>UDP socket</translation>
     </message>
+    <message>
+        <source>max.</source>
+        <translation>max.</translation>
+    </message>
 </context>
 <context>
     <name>PortFailure</name>

@@ -118,10 +118,11 @@ TPortBox::TPortBox(TDevicePort& port, QWidget* parent)
     Paint(this, kNormalColor);
 }
 
-// The title and the port's failure, as it was when shown, in the words of the language
-// installed now.
+// The title, the summary and the port's failure, as it was when shown, in the words of the
+// language installed now.
 void TPortBox::RetranslateUi() {
     Title->setText(PortClassText(PortClassOf(kind_).Title));
+    UpdateSummaryLine();
     if (shownFailure_) {
         const TPortFailure failure = *shownFailure_;
         ShowFailure(PortFailureText(failure));
@@ -231,7 +232,8 @@ void TPortBox::resizeEvent(QResizeEvent*) {
 void TPortBox::UpdateSummaryLine() {
     const TPortClass& portClass = PortClassOf(kind_);
     if (port_ != nullptr && portClass.Summary) {
-        summary_ = Q(portClass.Summary(*port_));
+        summary_ = Q(portClass.Summary(
+            *port_, [](const char* source) { return PortClassText(source).toStdString(); }));
         Summary->setToolTip(summary_);
         LayoutSummary();
     }

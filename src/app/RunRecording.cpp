@@ -22,7 +22,7 @@ std::string DescribePort(const TKXPort* port) {
         return "?";
     }
     const TPortClass& portClass = PortClassOf(device->Kind());
-    return portClass.Title + " " + portClass.Summary(*device);
+    return portClass.Title + " " + portClass.SourceSummary(*device);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ void TComPort::Register(TPortClasses& classes) {
     c.Title = QT_TRANSLATE_NOOP("PortClass", "Serielle Schnittstelle");
     c.PanelHeading = QT_TRANSLATE_NOOP("PortClass", "Serielle Schnittstelle");
     c.DrawIcon = DrawComIcon;
-    c.Summary = [](const TDevicePort& p) {
+    c.Summary = [](const TDevicePort& p, const TPortClass::TWords&) {
         return ComPortSummary(static_cast<const TComPort&>(p));
     };
     c.Create = [](TTerminal& terminal, TTerminalEcho* echo) -> std::unique_ptr<TDevicePort> {

@@ -615,7 +615,7 @@ void TMqttPort::Register(TPortClasses& classes) {
     c.Title = QT_TRANSLATE_NOOP("PortClass", "MQTT");
     c.PanelHeading = QT_TRANSLATE_NOOP("PortClass", "MQTT-Broker");
     c.DrawIcon = DrawMqttIcon;
-    c.Summary = [](const TDevicePort& p) {
+    c.Summary = [](const TDevicePort& p, const TPortClass::TWords&) {
         const auto& port = static_cast<const TMqttPort&>(p);
         return port.GetHost() + " /" + port.GetPortText() + (port.GetTls() ? " TLS" : "") + " |";
     };

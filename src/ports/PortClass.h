@@ -68,8 +68,15 @@ class TPortClass {
     std::string PanelHeading;  // the settings panel's heading
 
     std::function<void(TIconCanvas&)> DrawIcon;
-    // The box's second line ("COM5 | 115200 |").
-    std::function<std::string(const TDevicePort&)> Summary;
+    // The box's second line ("COM5 | 115200 |"). Its fixed words are German source texts of
+    // the context "PortClass", marked with QT_TRANSLATE_NOOP, which `words` turns into the
+    // words shown ("nur von").
+    using TWords = std::function<std::string(const char* source)>;
+    std::function<std::string(const TDevicePort&, const TWords& words)> Summary;
+    // The second line with the German source words, as files keep it (the recording header).
+    std::string SourceSummary(const TDevicePort& port) const {
+        return Summary(port, [](const char* source) { return std::string(source); });
+    }
     // The settings panel's rows, top to bottom, above the channel filter. The serial and
     // UDP ports have none: the interface page has their panels built by hand (lists of
     // detected ports, two columns), kept as the users know them.

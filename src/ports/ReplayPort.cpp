@@ -122,7 +122,7 @@ void TReplayPort::Register(TPortClasses& classes) {
     c.Title = QT_TRANSLATE_NOOP("PortClass", "Wiedergabe");
     c.PanelHeading = QT_TRANSLATE_NOOP("PortClass", "Wiedergabe eines Mitschnitts");
     c.DrawIcon = DrawReplayIcon;
-    c.Summary = [](const TDevicePort& p) {
+    c.Summary = [](const TDevicePort& p, const TPortClass::TWords&) {
         const std::string& file = static_cast<const TReplayPort&>(p).GetFile();
         const size_t slash = file.rfind('/');
         return (slash == std::string::npos ? file : file.substr(slash + 1)) + " |";

@@ -303,7 +303,7 @@ void TTcpClientPort::Register(TPortClasses& classes) {
     c.Title = QT_TRANSLATE_NOOP("PortClass", "TCP-Client");
     c.PanelHeading = QT_TRANSLATE_NOOP("PortClass", "TCP-Client");
     c.DrawIcon = DrawTcpClientIcon;
-    c.Summary = [](const TDevicePort& p) {
+    c.Summary = [](const TDevicePort& p, const TPortClass::TWords&) {
         const auto& port = static_cast<const TTcpClientPort&>(p);
         return port.GetHost() + " /" + port.GetPort() + " |";
     };

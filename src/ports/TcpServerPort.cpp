@@ -56,11 +56,13 @@ void DrawTcpServerIcon(TIconCanvas& c) {
     c.Rect(23, 8.5, 6, 1);
 }
 
-std::string ServerSummary(const TTcpServerPort& port) {
-    std::string text = port.GetLocalIP() + " /" + port.GetLocalPort() + " | max. " +
+std::string ServerSummary(const TTcpServerPort& port, const TPortClass::TWords& words) {
+    std::string text = port.GetLocalIP() + " /" + port.GetLocalPort() + " | " +
+                       words(QT_TRANSLATE_NOOP("PortClass", "max.")) + " " +
                        std::to_string(port.GetMaxClients()) + " |";
     if (!port.GetAllowFrom().empty()) {
-        text += " nur von " + port.GetAllowFrom() + " |";
+        text += " " + words(QT_TRANSLATE_NOOP("PortClass", "nur von")) + " " + port.GetAllowFrom() +
+                " |";
     }
     return text;
 }
@@ -345,7 +347,9 @@ void TTcpServerPort::Register(TPortClasses& classes) {
     c.Title = QT_TRANSLATE_NOOP("PortClass", "TCP-Server");
     c.PanelHeading = QT_TRANSLATE_NOOP("PortClass", "TCP-Server");
     c.DrawIcon = DrawTcpServerIcon;
-    c.Summary = [](const TDevicePort& p) { return ServerSummary(static_cast<const P&>(p)); };
+    c.Summary = [](const TDevicePort& p, const TPortClass::TWords& words) {
+        return ServerSummary(static_cast<const P&>(p), words);
+    };
     c.Rows = {
         {QT_TRANSLATE_NOOP("PortClass", "IP-Adresse"), Bind<P>(&P::GetLocalIP, &P::SetLocalIP),
          140},

@@ -42,7 +42,7 @@ void TUDPPort::Register(TPortClasses& classes) {
     c.Title = QT_TRANSLATE_NOOP("PortClass", "IP/UDP Socket");
     c.PanelHeading = QT_TRANSLATE_NOOP("PortClass", "UDP Socket");
     c.DrawIcon = DrawUdpIcon;
-    c.Summary = [](const TDevicePort& p) {
+    c.Summary = [](const TDevicePort& p, const TPortClass::TWords&) {
         return UdpPortSummary(static_cast<const TUDPPort&>(p));
     };
     c.Create = [](TTerminal& terminal, TTerminalEcho* echo) -> std::unique_ptr<TDevicePort> {

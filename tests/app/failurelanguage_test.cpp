@@ -9,7 +9,10 @@
 #include <string>
 
 #include "app/Language.h"
+#include "core/Terminal.h"
 #include "persistence/FileHandling.h"
+#include "ports/PortClass.h"
+#include "ports/TcpServerPort.h"
 #include "wording/FileFailureText.h"
 #include "wording/PortClassText.h"
 #include "wording/PortFailureText.h"
@@ -68,6 +71,19 @@ TEST(FailureLanguage, PortAndFileFailuresFollowTheLanguage) {
          "Fehler beim Öffnen der Datei.\n/tmp/anlage.melv\nDie Datei existiert nicht.",
          "Error opening the file.\n/tmp/anlage.melv\nThe file does not exist."},
     };
+    // A summary line's fixed words are shown translated, and kept German for the files.
+    TTerminal terminal;
+    TTcpServerPort server(terminal);
+    server.SetLocalIP("127.0.0.1");
+    server.SetLocalPort("15010");
+    server.SetAllowFrom("10.0.0.0/8");
+    const TPortClass& serverClass = PortClassOf(TPortKind::TcpServer);
+    const auto shown = [&] {
+        return QString::fromStdString(serverClass.Summary(
+            server, [](const char* source) { return PortClassText(source).toStdString(); }));
+    };
+    const std::string kept = "127.0.0.1 /15010 | max. " + std::to_string(server.GetMaxClients()) +
+                             " | nur von 10.0.0.0/8 |";
     SetTranslationFolders({QStringLiteral(MELVORT_TRANSLATIONS_DIR)});
     for (const TLanguage language : {TLanguage::German, TLanguage::English, TLanguage::German}) {
         ASSERT_TRUE(ApplyLanguage(language));
@@ -75,6 +91,12 @@ TEST(FailureLanguage, PortAndFileFailuresFollowTheLanguage) {
             EXPECT_EQ(c.text().toStdString(),
                       language == TLanguage::English ? c.english : c.german);
         }
+        const bool english = language == TLanguage::English;
+        EXPECT_EQ(shown().toStdString(), english ? "127.0.0.1 /15010 | max. " +
+                                                       std::to_string(server.GetMaxClients()) +
+                                                       " | only from 10.0.0.0/8 |"
+                                                 : kept);
+        EXPECT_EQ(serverClass.SourceSummary(server), kept);
     }
     RemoveTranslations();
 }

@@ -260,11 +260,11 @@ TEST_F(PortKindsTest, ACutSummaryEndsInAMarkAndItsTooltipShowsItWhole) {
         // A kind whose new port says little ("Wiedergabe" without a file) gets a long first
         // setting, which its summary names.
         if (!portClass->Rows.empty() &&
-            portClass->Summary(*box->Port()).size() < std::string("a.b.c.d /1234 |").size()) {
+            portClass->SourceSummary(*box->Port()).size() < std::string("a.b.c.d /1234 |").size()) {
             portClass->Rows.front().Value.set(*box->Port(), "/daten/mitschnitt-vom-abend.txt");
             box->UpdateSummary();
         }
-        const QString whole = QString::fromStdString(portClass->Summary(*box->Port()));
+        const QString whole = QString::fromStdString(portClass->SourceSummary(*box->Port()));
         ASSERT_GT(whole.size(), 10);
         box->resize(110, box->height());
         const QString shown = box->Summary->text();

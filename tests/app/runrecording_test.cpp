@@ -76,7 +76,7 @@ TEST_F(RunRecordingTest, RecordsWhatTheDeviceSendsWhileTheToggleIsOn) {
     EXPECT_TRUE(text.contains("\n# Projekt: Unbenannt\n"));
     // The port list names the port as its box does.
     EXPECT_TRUE(text.contains("\n# Schnittstelle 1: " + Q(PortClassOf(serial->Kind()).Title) + " " +
-                              Q(PortClassOf(serial->Kind()).Summary(*serial)) + "\n"))
+                              Q(PortClassOf(serial->Kind()).SourceSummary(*serial)) + "\n"))
         << text.toStdString();
     EXPECT_TRUE(text.contains("\t1\t#5F12,5;\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("\t1\t#0SHallo;\n"));

@@ -47,7 +47,7 @@ TEST(PortClasses, EachKindIsRegisteredOnceWithAllItNeeds) {
         ASSERT_NE(port, nullptr);
         EXPECT_EQ(port->Kind(), c->Kind);
         EXPECT_EQ(&PortClassOf(port->Kind()), c.get());
-        EXPECT_FALSE(c->Summary(*port).empty());
+        EXPECT_FALSE(c->SourceSummary(*port).empty());
         for (const TPortRow& row : c->Rows) {
             EXPECT_FALSE(row.Caption.empty());
             EXPECT_TRUE(row.Value);

@@ -108,7 +108,7 @@ TEST_F(ReplayPortTest, ItsSectionComesBackThroughASaveAndAnOpen) {
     const TPortClass& replay = PortClassOf(TPortKind::Replay);
     EXPECT_EQ(replay.SectionName, "KXREPLAY");
     port.SetFile("/daten/läufe/Prüfstand-2026-12-31-182001.melvrec");
-    EXPECT_EQ(replay.Summary(port), "Prüfstand-2026-12-31-182001.melvrec |");
+    EXPECT_EQ(replay.SourceSummary(port), "Prüfstand-2026-12-31-182001.melvrec |");
 
     // Saved with a file and its filter, opened again into a new port of the kind.
     TTerminal terminal;
