@@ -42,8 +42,9 @@
 namespace melvort {
 namespace {
 
-// What the panel must wake for: the 400 ms refresh tick and the samples of its two charts
-// (every 50 and every 100 ms).
+// What the panel may wake for: the 400 ms refresh tick and the samples of its two charts
+// (every 50 and every 100 ms). Charts whose inputs keep still take their samples at the
+// tick, so a panel at rest stays below this and the figure beyond it is negative.
 constexpr double kNeededWakeups = 1000.0 / TConnection::kRefreshInterval + 20 + 10;
 constexpr double kSpareWakeups = 50;
 

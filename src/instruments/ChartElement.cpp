@@ -75,6 +75,8 @@ TChartElement::TChartElement(const std::vector<TColor>& curveColors)
     InDisplayList = true;
     timer_ = std::make_unique<TCompareTimer>(static_cast<uint32_t>(std::lround(FPeriod * 1000)),
                                              [this](uint64_t elapsed) { Sample(elapsed); });
+    // While no input changes the sampler sleeps; its samples are repeated at the flush.
+    timer_->SetRepeatHandler([this](uint64_t elapsed) { Repeat(elapsed); });
     UpdateReplayWindow();
     TReplayTimeline::Instance().Attach(*timer_, replayWindowMs_,
                                        [this](uint64_t startMs) { ClearForReplay(startMs); });
@@ -105,8 +107,29 @@ void TChartElement::SetInputs(std::vector<const TKXElementCore*> inputs) {
     inputs_ = std::move(inputs);
 }
 
-// Sampling thread. Every input's value is read whole (an atomic double).
+void TChartElement::SetValue(double value) {
+    TKXElement::SetValue(value);
+    InputChanged();
+}
+
+void TChartElement::InputChanged() {
+    SetChanged(true);
+    if (timer_) {  // not while the chart is being made
+        timer_->Stir();
+    }
+}
+
 void TChartElement::Sample(uint64_t elapsedMs) {
+    TakeSample(elapsedMs, true);
+}
+
+void TChartElement::Repeat(uint64_t elapsedMs) {
+    TakeSample(elapsedMs, false);
+}
+
+// Under the timer's lock, in the sampling thread or at a flush. Every input's value is read
+// whole (an atomic double).
+void TChartElement::TakeSample(uint64_t elapsedMs, bool fresh) {
     const double time = static_cast<double>(elapsedMs) / 1000.0;
     lastSampleTime_ = time;
     const double period = runningPeriod_.load(std::memory_order_relaxed);
@@ -126,7 +149,7 @@ void TChartElement::Sample(uint64_t elapsedMs) {
     }
     inGap_ = false;
     row_[0] = time;
-    for (size_t i = 0; i + 1 < row_.size(); ++i) {
+    for (size_t i = 0; fresh && i + 1 < row_.size(); ++i) {
         row_[i + 1] = i < inputs_.size() ? inputs_[i]->Value() : 0.0;
     }
     exchange_.Push(row_.data(), period);
@@ -143,6 +166,8 @@ void TChartElement::PushBreak(double time, double period) {
 }
 
 void TChartElement::Flush() {
+    // A resting sampler owes the samples since its last one; they reach this flush.
+    timer_->CatchUp();
     // Under the timer's lock a replay's clear and the rows after it are taken together.
     const std::vector<double>* taken = nullptr;
     double recorded = 0;

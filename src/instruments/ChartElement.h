@@ -64,6 +64,13 @@ class TChartElement : public TKXElement {
     // taken and then only the time counts. Public so that tests can sample without the
     // thread.
     void Sample(uint64_t elapsedMs);
+    // The same for a tick while the sampler rests (no input changed since the last sample):
+    // the last sample's values again, at `elapsedMs`.
+    void Repeat(uint64_t elapsedMs);
+    // A value arrived on the chart's own input (the receive thread).
+    void SetValue(double value) override;
+    // Any input's value changed: a resting sampler takes samples again. Receive thread.
+    void InputChanged();
 
     // Back to the full view, with the pages collected while zoomed.
     void Unzoom();
@@ -140,6 +147,8 @@ class TChartElement : public TKXElement {
   private:
     void ApplyView();
     void SaveCsvAsked();
+    // A tick's row: the inputs' values read now (`fresh`) or the last ones again.
+    void TakeSample(uint64_t elapsedMs, bool fresh);
     void PushBreak(double time, double period);
     // Replay thread, under the timer's lock: a replay started or jumped; the samples go.
     void ClearForReplay(uint64_t startMs);
@@ -154,7 +163,7 @@ class TChartElement : public TKXElement {
     TSampleExchange exchange_;
     TTimePaging paging_;
     std::vector<const TKXElementCore*> inputs_;
-    std::vector<double> row_;  // sampling thread only
+    std::vector<double> row_;  // under the timer's lock: the last sample taken
     std::vector<double> breakRow_;
     // Set by the user-interface thread, read by the sampling thread.
     std::atomic<bool> deviceLost_{false};

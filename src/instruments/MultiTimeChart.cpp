@@ -20,14 +20,14 @@ QString InputRowTitle(int k) {
 
 }  // namespace
 
-TChartInput::TChartInput(TKXElement* chart) : TKXElement(chart) {
+TChartInput::TChartInput(TChartElement* chart) : TKXElement(chart), chart_(chart) {
     InputKind = kNumericInput;
     InDisplayList = false;
 }
 
 void TChartInput::SetValue(double value) {
     TKXElement::SetValue(value);
-    MainElement()->SetChanged(true);
+    chart_->InputChanged();
 }
 
 TKXMultiTimeChart::TKXMultiTimeChart()

@@ -12,12 +12,15 @@ class TPropertyList;
 
 // Inputs 2 to 4 of the multi time chart: a sub-element whose values also mark the chart as
 // changed, so that the chart moves its samples into the plot at the next refresh tick
-// whichever input is fed.
+// whichever input is fed, and wake its resting sampler.
 class TChartInput : public TKXElement {
     Q_OBJECT
   public:
-    explicit TChartInput(TKXElement* chart);
+    explicit TChartInput(TChartElement* chart);
     void SetValue(double value) override;
+
+  private:
+    TChartElement* chart_;
 };
 
 // The multi time chart: four input expressions sampled together at one period and drawn

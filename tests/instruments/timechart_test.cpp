@@ -339,6 +339,31 @@ TEST_F(TimeChart, WhileTheDeviceIsLostTheLineHasAGap) {
     EXPECT_EQ(DrawnBreaks(c), std::vector<double>{1.2});
 }
 
+// While the sampler rests its ticks are repeats: the last sample's values at the tick's
+// time, not what the input holds now (a value arriving wakes the sampler, which reads it at
+// its next tick), and a device lost meanwhile still breaks the line and pages on.
+TEST_F(TimeChart, ARepeatTakesTheLastSampleAgainAndKeepsTheGap) {
+    auto* c = Add<TKXTimeChart>();
+    c->SetValue(3);
+    c->Sample(200);
+    c->SetValue(5);
+    c->Repeat(400);
+    c->DeviceLost();
+    c->Repeat(600);
+    c->Repeat(800);
+    c->DeviceBack();
+    c->Repeat(1000);
+    c->Flush();
+    const auto rows = Rows(c);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0], std::make_pair(0.2, 3.0));
+    EXPECT_EQ(rows[1], std::make_pair(0.4, 3.0));
+    EXPECT_DOUBLE_EQ(rows[2].first, 0.6);
+    EXPECT_TRUE(std::isnan(rows[2].second));
+    EXPECT_EQ(rows[3], std::make_pair(1.0, 3.0));
+    EXPECT_NEAR(c->Exchange().RecordedTime(), 1.0, 1e-9);
+}
+
 // Time stands still while disconnected; after "Verbinden" the line starts anew at the same
 // time instead of joining the last point of the former run.
 TEST_F(TimeChart, AfterAReconnectTheLineBreaks) {
@@ -963,6 +988,48 @@ TEST_F(MultiTimeChart, AValueOnAnyInputLetsTheSamplesReachTheChart) {
     Receive("#9F2;");
     Pass->RefreshTick();
     EXPECT_EQ(m->Store().RowCount(), 1u);
+}
+
+// A recording chart whose inputs keep still lets its sampling thread sleep, and still
+// pages on: each flush brings the samples since the last one with the values they had. A
+// value on any of the four inputs wakes the thread, which then samples it.
+TEST_F(MultiTimeChart, AtRestTheSamplerSleepsUntilAnyInputChanges) {
+    auto* m = Add<TKXMultiTimeChart>();
+    m->SetPeriod(0.01);
+    m->StreamStart();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m->Timer().Resting(); }, 5000));
+    auto lastRow = [m] {
+        std::vector<double> row;
+        m->Store().ForEachRow([&](const double* r) { row.assign(r, r + 5); });
+        return row;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            m->Flush();
+            return m->Store().RowCount() >= 5;
+        },
+        5000));
+    EXPECT_TRUE(m->Timer().Resting());
+    // The thread read at most the first two samples itself, at the time it woke; the
+    // repeated ones lie on the period's grid.
+    std::vector<double> times;
+    m->Store().ForEachRow([&](const double* r) { times.push_back(r[0]); });
+    for (size_t i = 3; i < times.size(); ++i) {
+        EXPECT_NEAR(times[i] - times[i - 1], 0.01, 1e-9) << "row " << i;
+    }
+    for (int k = 1; k <= TKXMultiTimeChart::kCurves; ++k) {
+        SCOPED_TRACE(k);
+        TKXElement* input = k == 1 ? static_cast<TKXElement*>(m) : m->SubInput(k);
+        input->SetValue(10 + k);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                m->Flush();
+                return lastRow()[static_cast<size_t>(k)] == 10 + k;
+            },
+            5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m->Timer().Resting(); }, 5000));
+    }
+    m->StreamStop();
 }
 
 TEST_F(MultiTimeChart, CompileStateCombinesTheFourInputs) {
