@@ -37,8 +37,10 @@ TKXRemoteLabel::TKXRemoteLabel() : TKXElement(kStringInput, QSize(200, 50)) {
 }
 
 void TKXRemoteLabel::UpdateDisplay() {
-    // Changed stays set, so every tick shows the latest text.
-    if (!IsNumeric()) {
+    // Only a tick after a new text sets it: the label's own comparison still costs a copy and
+    // a conversion of the text, at every tick of a panel at rest. Changed is taken before the
+    // text is read, so a text that arrives meanwhile is shown at the next tick.
+    if (TakeChanged() && !IsNumeric()) {
         label_->setText(Q(StrValue()));
     }
 }

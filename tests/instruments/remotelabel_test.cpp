@@ -72,6 +72,17 @@ TEST_F(RemoteLabel, ShowsTheLastStringAtTheNextTick) {
     }
 }
 
+TEST_F(RemoteLabel, KeepsItsTextOverQuietTicksAndShowsTheNextOne) {
+    TKXRemoteLabel* label = RunningLabel();
+    Receive("#5SEins;");
+    Pass->RefreshTick();
+    Pass->RefreshTick();
+    EXPECT_EQ(label->Label()->text(), "Eins");
+    Receive("#5SZwei;");
+    Pass->RefreshTick();
+    EXPECT_EQ(label->Label()->text(), "Zwei");
+}
+
 TEST_F(RemoteLabel, ResetOfAllValuesReadsLeerAgain) {
     TKXRemoteLabel* label = RunningLabel();
     Receive("#5SEins;");
