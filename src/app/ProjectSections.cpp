@@ -8,6 +8,7 @@
 #include "elements/Element.h"
 #include "elements/ElementClass.h"
 #include "elements/Sheet.h"
+#include "elements/SheetBckgnd.h"
 #include "elements/TabLeiste.h"
 #include "elements/Workspace.h"
 #include "persistence/Settings.h"
@@ -60,13 +61,7 @@ void TProjectSections::BuildSheetSection() {
                      [this](TSheet& sheet, const std::string& name) {
                          tabStrip_.SetCaption(IndexOf(sheet), Q(name));
                      }));
-    s.AddString("picFile", Bind<TSheet>(&TSheet::GetPicFile, &TSheet::SetPicFile));
-    s.AddEnum("picMode", {"stretch", "fixWidth", "fixHeight", "orig"},
-              Bind<TSheet>(&TSheet::GetPicMode, &TSheet::SetPicMode));
-    s.AddInteger("picWidth", Bind<TSheet>(&TSheet::GetPicWidth, &TSheet::SetPicWidth));
-    s.AddInteger("picHeight", Bind<TSheet>(&TSheet::GetPicHeight, &TSheet::SetPicHeight));
-    s.AddColor("bckColor", Bind<TSheet>(&TSheet::GetBckColor, &TSheet::SetBckColor));
-    s.AddColor("editColor", Bind<TSheet>(&TSheet::GetEditColor, &TSheet::SetEditColor));
+    TSheetBckgnd::AddSectionKeys(s);
 }
 
 void TProjectSections::WriteProject(TFileLoad& fileLoad) {

@@ -213,38 +213,6 @@ void TKXElement::SetFrameWidth(int32_t width) {
     RefreshEditComp();
 }
 
-void TKXElement::AddBoundsRows() {
-    TEEEIntPaar::Add(QStringLiteral("Position"), QStringLiteral("X ="), QStringLiteral("Y ="),
-                     LeftAccess(), TopAccess());
-    TEEEIntPaar::Add(QStringLiteral("Abmaße"), QStringLiteral("Breite"), QStringLiteral("Höhe"),
-                     WidthAccess(), HeightAccess());
-}
-
-void TKXElement::AddBoundsKeys(TFLSet& set) {
-    set.AddIntXY("position", LeftAccess(), TopAccess());
-    set.AddIntXY("size", WidthAccess(), HeightAccess());
-}
-
-void TKXElement::AddFrameRows() {
-    TEEEFarbe::Add(QStringLiteral("Rahmenfarbe"), FrameColorAccess());
-    TEEEIntFeld::Add(QStringLiteral("Rahmenbreite"), FrameWidthAccess());
-}
-
-void TKXElement::AddFrameKeys(TFLSet& set) {
-    set.AddColor("frameColor", FrameColorAccess());
-    set.AddInteger("framewidth", FrameWidthAccess());
-}
-
-void TKXElement::AddBackgroundAndFrameRows() {
-    TEEEFarbe::Add(QStringLiteral("Hintergrundfarbe"), BckGndColorAccess());
-    AddFrameRows();
-}
-
-void TKXElement::AddBackgroundAndFrameKeys(TFLSet& set) {
-    set.AddColor("bckGndColor", BckGndColorAccess());
-    AddFrameKeys(set);
-}
-
 void TKXElement::DeclareBounds(TPropertyList& list, int place) {
     DeclarePosition(list, place);
     list.Property(WidthAccess(), HeightAccess())

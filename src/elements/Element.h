@@ -97,20 +97,12 @@ class TKXElement : public QWidget, public TKXElementCore, public TFileObject {
     void SetFrameWidth(int32_t width);
     double GetInitValue() const { return InitValue; }
 
-    // The common accessors, bound for listings and sections of every instrument.
-    // The "Position" and "Abmaße" rows that every instrument's listing has, and the
-    // "position" and "size" keys of every instrument's section.
-    static void AddBoundsRows();
-    static void AddBoundsKeys(TFLSet& set);
-    // The "Rahmenfarbe" and "Rahmenbreite" rows, and the "frameColor" and "framewidth" keys.
-    static void AddFrameRows();
-    static void AddFrameKeys(TFLSet& set);
-    // The same after the "Hintergrundfarbe" row and the "bckGndColor" key.
-    static void AddBackgroundAndFrameRows();
-    static void AddBackgroundAndFrameKeys(TFLSet& set);
-
-    // The same groups as declared properties; each group's keys take the one place `place`
-    // of the section, in the order above.
+    // The rows and keys every instrument shares, as declared properties; each group's keys
+    // take the one place `place` of the section, in the order of its rows. DeclareBounds: the
+    // "Position" and "Abmaße" rows, the "position" and "size" keys. DeclareFrame: the
+    // "Rahmenfarbe" and "Rahmenbreite" rows, the "frameColor" and "framewidth" keys.
+    // DeclareBackground: the "Hintergrundfarbe" row and the "bckGndColor" key. DeclarePosition
+    // is the position alone, DeclareBackgroundAndFrame the background before the frame.
     static void DeclareBounds(TPropertyList& list, int place);
     static void DeclarePosition(TPropertyList& list, int place);
     static void DeclareBackground(TPropertyList& list, int place);

@@ -27,8 +27,6 @@ void TElementClass::BuildListing() {
     Listing = new TEEListing();
     if (Properties) {
         Properties->AddRows();
-    } else if (AddRows) {
-        AddRows();
     }
 }
 
@@ -39,8 +37,6 @@ void TElementClass::BuildFileSet(TFileLoad& fileLoad) {
     });
     if (Properties) {
         Properties->AddKeys(*FileSet);
-    } else if (AddKeys) {
-        AddKeys(*FileSet);
     }
 }
 

@@ -27,13 +27,8 @@ class TElementClass {
     // Creates a new element of the class on the current sheet (at 0, 0), whether or not the
     // sheet has room (see TPanelBounds); the element knows its class when it returns.
     std::function<TKXElement*()> Create;
-    // Adds the rows of the class's property listing to the listing being built.
-    std::function<void()> AddRows;
-    // Adds the keys of the class's section, in file order.
-    std::function<void(TFLSet&)> AddKeys;
-
     // Declares the class's properties once; the listing and the section are built from the
-    // declarations, in place of AddRows and AddKeys.
+    // declarations.
     void DeclareProperties(const std::function<void(TPropertyList&)>& declare);
     std::shared_ptr<const TPropertyList> Properties;
 
@@ -70,8 +65,7 @@ class TElementClasses {
 
 // Registers the instrument class T under its SectionName with the add button `addCaption`:
 // its create routine, which also tells the new element its class, and T's properties, from
-// its DeclareProperties or, for a class not yet declared that way, its AddRows and AddKeys.
-// T befriends this helper, so those stay private to T.
+// its DeclareProperties. T befriends this helper, so that stays private to T.
 template <class T>
 void RegisterInstrument(TElementClasses& classes, QString addCaption) {
     TElementClass& c = classes.Register(T::SectionName, std::move(addCaption));
@@ -80,12 +74,7 @@ void RegisterInstrument(TElementClasses& classes, QString addCaption) {
         element->SetClass(&c);
         return element;
     };
-    if constexpr (requires { &T::DeclareProperties; }) {
-        c.DeclareProperties(&T::DeclareProperties);
-    } else {
-        c.AddRows = &T::AddRows;
-        c.AddKeys = &T::AddKeys;
-    }
+    c.DeclareProperties(&T::DeclareProperties);
 }
 
 }  // namespace melvort

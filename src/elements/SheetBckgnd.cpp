@@ -5,12 +5,15 @@
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "core/FileLoad.h"
 #include "elements/EditMode.h"
 #include "elements/PictureFile.h"
 #include "elements/Sheet.h"
 #include "elements/Workspace.h"
 #include "properties/EntryKinds.h"
+#include "properties/PropertyList.h"
 #include "properties/QtConvert.h"
 
 namespace melvort {
@@ -198,31 +201,94 @@ void TSheetBckgnd::UpdateSizeRow() const {
 }
 
 void TSheetBckgnd::BuildListing() {
-    Workspace& ws = WS();
-    ws.BackgroundListing = new TEEListing();
-    TEEETitel::Add(QStringLiteral("Blatthintergrund"));
-    TEEELinie::Add();
-    TEEEFarbe::Add(QStringLiteral("Ausführen"),
-                   Bind<TSheetBckgnd>(&TSheetBckgnd::GetRunColor, &TSheetBckgnd::SetRunColor));
-    TEEEFarbe::Add(QStringLiteral("Bearbeiten"),
-                   Bind<TSheetBckgnd>(&TSheetBckgnd::GetEditColor, &TSheetBckgnd::SetEditColor));
-    TEEELinie::Add();
-    TEEEAuswahlbox::Add(QStringLiteral("Bildmodus"),
-                        {QStringLiteral("Strecken"), QStringLiteral("Feste Breite"),
-                         QStringLiteral("Feste Höhe"), QStringLiteral("Originalgröße")},
-                        Bind<TSheetBckgnd>(&TSheetBckgnd::GetPicMode, &TSheetBckgnd::SetPicMode));
-    ws.BackgroundSizeRow = TEEEIntPaar::Add(
-        QStringLiteral("Abmaße"), QStringLiteral("Breite"), QStringLiteral("Höhe"),
-        Bind<TSheetBckgnd>(&TSheetBckgnd::GetListWidth, &TSheetBckgnd::SetReqWidth),
-        Bind<TSheetBckgnd>(&TSheetBckgnd::GetListHeight, &TSheetBckgnd::SetReqHeight));
-    TEEEBildDatei::Add(QStringLiteral("Bilddatei"),
-                       Bind<TSheetBckgnd>(&TSheetBckgnd::GetPicFile, &TSheetBckgnd::SetPicFile));
-    TEEELinie::Add();
-    TEEEBeschreibung::Add(80, QStringLiteral("Hintergrundfarben und Hintergrundbild.\r"
-                                             "Die Einstellungen beziehen sich nur auf das "
-                                             "aktuelle Blatt. Weitere Blätter werden getrennt "
-                                             "eingestellt."));
-    TEEELinie::Add();
+    WS().BackgroundListing = new TEEListing();
+    TPropertyList list;
+    DeclareProperties(list);
+    list.AddRows();
+}
+
+void TSheetBckgnd::AddSectionKeys(TFLSet& set) {
+    TPropertyList list;
+    DeclareProperties(list);
+    list.AddKeys(set);
+}
+
+// The rows edit the background, the keys are read and written on its sheet, the object of
+// the sheet's section; the size row shows the effective size where the key keeps the
+// requested one. So each property's row and key have accessors of their own.
+void TSheetBckgnd::DeclareProperties(TPropertyList& list) {
+    using B = TSheetBckgnd;
+    auto declare = [&list](TPropertyList::RowMaker row, int place, TPropertyList::KeyMaker key) {
+        list.Row(std::move(row)).Keys.push_back({place, std::move(key), {}});
+    };
+    list.Title(QStringLiteral("Blatthintergrund"));
+    list.Line();
+    declare(
+        [] {
+            return TEEEFarbe::Add(QStringLiteral("Ausführen"),
+                                  Bind<B>(&B::GetRunColor, &B::SetRunColor));
+        },
+        3,
+        [](TFLSet& set) -> TFLEintrag& {
+            return set.AddColor("bckColor",
+                                Bind<TSheet>(&TSheet::GetBckColor, &TSheet::SetBckColor));
+        });
+    declare(
+        [] {
+            return TEEEFarbe::Add(QStringLiteral("Bearbeiten"),
+                                  Bind<B>(&B::GetEditColor, &B::SetEditColor));
+        },
+        3,
+        [](TFLSet& set) -> TFLEintrag& {
+            return set.AddColor("editColor",
+                                Bind<TSheet>(&TSheet::GetEditColor, &TSheet::SetEditColor));
+        });
+    list.Line();
+    declare(
+        [] {
+            return TEEEAuswahlbox::Add(
+                QStringLiteral("Bildmodus"),
+                {QStringLiteral("Strecken"), QStringLiteral("Feste Breite"),
+                 QStringLiteral("Feste Höhe"), QStringLiteral("Originalgröße")},
+                Bind<B>(&B::GetPicMode, &B::SetPicMode));
+        },
+        1,
+        [](TFLSet& set) -> TFLEintrag& {
+            return set.AddEnum("picMode", PicModeNames(),
+                               Bind<TSheet>(&TSheet::GetPicMode, &TSheet::SetPicMode));
+        });
+    declare(
+        [] {
+            WS().BackgroundSizeRow =
+                TEEEIntPaar::Add(QStringLiteral("Abmaße"), QStringLiteral("Breite"),
+                                 QStringLiteral("Höhe"), Bind<B>(&B::GetListWidth, &B::SetReqWidth),
+                                 Bind<B>(&B::GetListHeight, &B::SetReqHeight));
+            return WS().BackgroundSizeRow;
+        },
+        2,
+        [](TFLSet& set) -> TFLEintrag& {
+            return set.AddInteger("picWidth",
+                                  Bind<TSheet>(&TSheet::GetPicWidth, &TSheet::SetPicWidth));
+        });
+    list.Key(2, [](TFLSet& set) -> TFLEintrag& {
+        return set.AddInteger("picHeight",
+                              Bind<TSheet>(&TSheet::GetPicHeight, &TSheet::SetPicHeight));
+    });
+    declare(
+        [] {
+            return TEEEBildDatei::Add(QStringLiteral("Bilddatei"),
+                                      Bind<B>(&B::GetPicFile, &B::SetPicFile));
+        },
+        0,
+        [](TFLSet& set) -> TFLEintrag& {
+            return set.AddString("picFile", Bind<TSheet>(&TSheet::GetPicFile, &TSheet::SetPicFile));
+        });
+    list.Line();
+    list.Description(80, QStringLiteral("Hintergrundfarben und Hintergrundbild.\r"
+                                        "Die Einstellungen beziehen sich nur auf das "
+                                        "aktuelle Blatt. Weitere Blätter werden getrennt "
+                                        "eingestellt."));
+    list.Line();
 }
 
 }  // namespace melvort

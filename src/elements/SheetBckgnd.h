@@ -14,6 +14,8 @@ class QPainter;
 
 namespace melvort {
 
+class TFLSet;
+class TPropertyList;
 class TSheet;
 
 // The background of one sheet: a colour for run mode, one for edit mode and an optional
@@ -80,8 +82,13 @@ class TSheetBckgnd : public TFileObject {
 
     // Builds the background's property listing (once at start-up) into the workspace.
     static void BuildListing();
+    // Adds the background's keys to the section of a sheet, whose object is the sheet.
+    static void AddSectionKeys(TFLSet& set);
 
   private:
+    // The background's rows and keys, each property declared once.
+    static void DeclareProperties(TPropertyList& list);
+
     void Repaint();
 };
 

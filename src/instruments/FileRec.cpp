@@ -18,8 +18,10 @@
 #include "core/ReplayTimeline.h"
 #include "core/Terminal.h"
 #include "elements/Workspace.h"
+#include "instruments/CaptionGroup.h"
 #include "instruments/ElementPictures.h"
 #include "properties/EntryKinds.h"
+#include "properties/PropertyList.h"
 #include "properties/QtConvert.h"
 #include "wording/FileFailureText.h"
 
@@ -402,33 +404,42 @@ TKXElement* TKXFileRec::Clone() {
     return CloneByFileSet();
 }
 
-void TKXFileRec::AddRows() {
+void TKXFileRec::DeclareProperties(TPropertyList& list) {
     using C = TKXFileRec;
-    TEEETitel::Add(QStringLiteral("Dateirekorder"));
-    TEEELinie::Add();
-    TEEEZeichenUAuswahl::Add(QStringLiteral("Name"), QStringLiteral("Zeigen"), DenomAccess(),
-                             Bind<C>(&C::GetShowDenom, &C::SetShowDenom));
-    TEEEEingangUAuswahl::Add(SourceAccess(), Bind<C>(&C::GetShowSource, &C::SetShowSource));
-    TEEELinie::Add();
-    AddBoundsRows();
-    TEEELinie::Add();
-    TEEEDateiauswahl* file = TEEEDateiauswahl::Add(
-        QStringLiteral("Dateiname"), Bind<C, std::string>(&C::GetFileName, &C::SetFileName));
-    file->Picked = [](TFileObject& object, const QString& chosen) {
-        if (auto* recorder = dynamic_cast<C*>(&object)) {
-            recorder->PickedInDialog(chosen);
-        }
-    };
-    TEEELinie::Add();
-    TEEEAuswahlFeld::Add(QStringLiteral("Nummerierung"), QStringLiteral("Aufzeichnen"),
-                         Bind<C>(&C::GetOrdinal, &C::SetOrdinal));
-    TEEEAuswahlFeld::Add(QStringLiteral("Zeitstempel"), QStringLiteral("Aufzeichnen"),
-                         Bind<C>(&C::GetTimestamp, &C::SetTimestamp));
-    TEEELinie::Add();
-    TEEEAuswahlFeld::Add(QStringLiteral("Dateiformat"), QStringLiteral("csv-kompatibel"),
-                         Bind<C>(&C::GetCsvFile, &C::SetCsvFile));
-    TEEELinie::Add();
-    TEEEBeschreibung::Add(
+    list.Title(QStringLiteral("Dateirekorder"));
+    list.Line();
+    const TCaptionGroup caption{.ShowName = Bind<C>(&C::GetShowDenom, &C::SetShowDenom),
+                                .ShowSource = Bind<C>(&C::GetShowSource, &C::SetShowSource),
+                                .ShowNameKey = "showDenom",
+                                .TextsAt = 0,
+                                .FlagsAt = 1};
+    caption.Declare(list);
+    list.Line();
+    DeclareBounds(list, 2);
+    list.Line();
+    list.Property(Bind<C, std::string>(&C::GetFileName, &C::SetFileName))
+        .Row<TEEEDateiauswahl>(QStringLiteral("Dateiname"))
+        .OnRow<TEEEDateiauswahl>([](TEEEDateiauswahl& row) {
+            row.Picked = [](TFileObject& object, const QString& chosen) {
+                if (auto* recorder = dynamic_cast<C*>(&object)) {
+                    recorder->PickedInDialog(chosen);
+                }
+            };
+        })
+        .Key<TFLEString>(3, "file");
+    list.Line();
+    list.Property(Bind<C>(&C::GetOrdinal, &C::SetOrdinal))
+        .Row<TEEEAuswahlFeld>(QStringLiteral("Nummerierung"), QStringLiteral("Aufzeichnen"))
+        .Key<TFLEBool>(3, "ordinal");
+    list.Property(Bind<C>(&C::GetTimestamp, &C::SetTimestamp))
+        .Row<TEEEAuswahlFeld>(QStringLiteral("Zeitstempel"), QStringLiteral("Aufzeichnen"))
+        .Key<TFLEBool>(3, "timestamp");
+    list.Line();
+    list.Property(Bind<C>(&C::GetCsvFile, &C::SetCsvFile))
+        .Row<TEEEAuswahlFeld>(QStringLiteral("Dateiformat"), QStringLiteral("csv-kompatibel"))
+        .Key<TFLEBool>(3, "csvfile");
+    list.Line();
+    list.Description(
         220, QStringLiteral("Schreibt eingehende numerische Werte in Datei. Optional können die "
                             "Werte durchnummeriert werden und/oder mit einem Zeitstempel (in "
                             "Sekunden) versehen werden. Nach dem Öffnen des Projekts und nach "
@@ -436,20 +447,7 @@ void TKXFileRec::AddRows() {
                             "werden bei mehrmaligem Verbinden die Werte jeweils angehängt.\r"
                             "Die Option \"csv-kompatibel\" ermöglicht eine Spaltentrennung beim "
                             "Öffnen der Datei mit Tabellenkalkulationen."));
-    TEEELinie::Add();
-}
-
-void TKXFileRec::AddKeys(TFLSet& set) {
-    using C = TKXFileRec;
-    set.AddString("denom", DenomAccess());
-    set.AddString("source", SourceAccess());
-    set.AddBool("showDenom", Bind<C>(&C::GetShowDenom, &C::SetShowDenom));
-    set.AddBool("showSource", Bind<C>(&C::GetShowSource, &C::SetShowSource));
-    AddBoundsKeys(set);
-    set.AddString("file", Bind<C, std::string>(&C::GetFileName, &C::SetFileName));
-    set.AddBool("ordinal", Bind<C>(&C::GetOrdinal, &C::SetOrdinal));
-    set.AddBool("timestamp", Bind<C>(&C::GetTimestamp, &C::SetTimestamp));
-    set.AddBool("csvfile", Bind<C>(&C::GetCsvFile, &C::SetCsvFile));
+    list.Line();
 }
 
 }  // namespace melvort

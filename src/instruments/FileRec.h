@@ -17,7 +17,7 @@ class QLabel;
 namespace melvort {
 
 class TElementClasses;
-class TFLSet;
+class TPropertyList;
 
 // The file recorder ("Dateirekorder"): writes every numeric result of its input to a text
 // file, one line per value, optionally numbered and time-stamped, plain or for spreadsheets.
@@ -102,8 +102,7 @@ class TKXFileRec : public TKXElement {
     TRecordBuffer& Buffer() { return FBuffer; }
 
   private:
-    static void AddRows();
-    static void AddKeys(TFLSet& set);
+    static void DeclareProperties(TPropertyList& list);
 
     bool OpenFile();
     // Whether the file at `full` may be written; says why not when it may not.

@@ -14,6 +14,7 @@
 #include "elements/Workspace.h"
 #include "instruments/ElementPictures.h"
 #include "properties/EntryKinds.h"
+#include "properties/PropertyList.h"
 #include "properties/QtConvert.h"
 
 namespace melvort {
@@ -184,43 +185,42 @@ void TKXInOut::SetShowDenom(bool show) {
     UpdateMarks();
 }
 
-void TKXInOut::AddRows() {
+void TKXInOut::DeclareProperties(TPropertyList& list) {
     using C = TKXInOut;
-    TEEETitel::Add(QStringLiteral("Eingabe/Ausgabe"));
-    TEEELinie::Add();
-    TEEEZeichenUAuswahl::Add(QStringLiteral("Name"), QStringLiteral("Zeigen"), DenomAccess(),
-                             Bind<C>(&C::GetShowDenom, &C::SetShowDenom));
-    TEEEEingang::Add(SourceAccess());
-    TEEEAusgang::Add(Bind<C, std::string>(&C::GetOutSource, &C::SetOutSource))->Error =
-        [](TFileObject& object) { return dynamic_cast<C&>(object).GetOutError(); };
-    TEEELinie::Add();
-    TEEEIntPaar::Add(QStringLiteral("Position"), QStringLiteral("X ="), QStringLiteral("Y ="),
-                     LeftAccess(), TopAccess());
-    TEEEIntPaar::Add(QStringLiteral("Abmaße"), QStringLiteral("Breite"), QStringLiteral("Höhe"),
-                     WidthAccess(), HeightAccess())
-        ->SetEditsEnabled(true, false);
-    TEEELinie::Add();
-    TEEEAuswahlFeld::Add(QStringLiteral("Beim Ausführen"), QStringLiteral("ausblenden"),
-                         Bind<C>(&C::GetHideInRun, &C::SetHideInRun));
-    TEEELinie::Add();
-    TEEEBeschreibung::Add(
+    list.Title(QStringLiteral("Eingabe/Ausgabe"));
+    list.Line();
+    list.Property(DenomAccess(), Bind<C>(&C::GetShowDenom, &C::SetShowDenom))
+        .Row<TEEEZeichenUAuswahl>(QStringLiteral("Name"), QStringLiteral("Zeigen"))
+        .Key<TFLEString>(0, "denom")
+        .KeyOf<1, TFLEBool>(3, "showDenom");
+    list.Property(SourceAccess()).Row<TEEEEingang>().Key<TFLEString>(1, "inSource");
+    list.Property(Bind<C, std::string>(&C::GetOutSource, &C::SetOutSource))
+        .Row<TEEEAusgang>()
+        .OnRow<TEEEAusgang>([](TEEEAusgang& row) {
+            row.Error = [](TFileObject& object) { return dynamic_cast<C&>(object).GetOutError(); };
+        })
+        .Key<TFLEString>(2, "outSource");
+    list.Line();
+    DeclarePosition(list, 4);
+    // The height follows the name's "Zeigen" flag, so only the width can be typed.
+    list.Property(WidthAccess(), HeightAccess())
+        .Row<TEEEIntPaar>(QStringLiteral("Abmaße"), QStringLiteral("Breite"),
+                          QStringLiteral("Höhe"))
+        .OnRow<TEEEIntPaar>([](TEEEIntPaar& row) { row.SetEditsEnabled(true, false); })
+        .KeyOfAll<TFLEIntXY>(4, "size");
+    list.Line();
+    list.Property(Bind<C>(&C::GetHideInRun, &C::SetHideInRun))
+        .Row<TEEEAuswahlFeld>(QStringLiteral("Beim Ausführen"), QStringLiteral("ausblenden"))
+        .Key<TFLEBool>(5, "hideInRun");
+    list.Line();
+    list.Description(
         160, QStringLiteral("Eingehende Werte werden berechnet und sofort an den Ausgang "
                             "geleitet. Auf diese Weise können von der Gegenstelle ausgelöste "
                             "Berechungen durchgeführt werden oder auch Werte von einer "
                             "Schnittstelle an die nächste weitergeleitet werden.\r"
                             "Wenn kein Ausgang angegeben ist, wird der Eingang dennoch "
                             "berechnet."));
-    TEEELinie::Add();
-}
-
-void TKXInOut::AddKeys(TFLSet& set) {
-    using C = TKXInOut;
-    set.AddString("denom", DenomAccess());
-    set.AddString("inSource", SourceAccess());
-    set.AddString("outSource", Bind<C, std::string>(&C::GetOutSource, &C::SetOutSource));
-    set.AddBool("showDenom", Bind<C>(&C::GetShowDenom, &C::SetShowDenom));
-    AddBoundsKeys(set);
-    set.AddBool("hideInRun", Bind<C>(&C::GetHideInRun, &C::SetHideInRun));
+    list.Line();
 }
 
 }  // namespace melvort

@@ -10,7 +10,7 @@ class QLabel;
 namespace melvort {
 
 class TElementClasses;
-class TFLSet;
+class TPropertyList;
 class TTerminal;
 
 // The in/out channel ("E/A-Kanal"): every new result of its input expression is sent at once
@@ -59,8 +59,7 @@ class TKXInOut : public TKXElement {
     QLabel* Arrow() const { return FArrow; }
 
   private:
-    static void AddRows();
-    static void AddKeys(TFLSet& set);
+    static void DeclareProperties(TPropertyList& list);
 
     // Sends when connected and both input and output compiled.
     bool CanForward() const;

@@ -129,7 +129,6 @@ void TKXled::SetColor(int index, TColor color) {
 }
 
 int32_t TKXled::GetColorQty() const {
-    ApplyNumberedItems();
     return FColorQty;
 }
 
@@ -144,7 +143,7 @@ void TKXled::SetColorQty(int32_t count) {
     RefreshEditComp();
 }
 
-void TKXled::ApplyNumberedItems() const {
+void TKXled::ApplyNumberedItems() {
     if (Class() != nullptr) {
         ShowNumberedRows(Class()->Listing, FColorQty);
         EnableNumberedKeys(Class()->FileSet, "ledColor", FColorQty);
@@ -220,9 +219,12 @@ void TKXled::DeclareProperties(TPropertyList& list) {
     list.Line();
     DeclareBounds(list, 2);
     list.Line();
+    const TFollowItemCount follow = [](TFileObject& object) {
+        static_cast<C&>(object).ApplyNumberedItems();
+    };
     list.Property(Bind<C>(&C::GetColorQty, &C::SetColorQty))
-        .Row<TEEEIntFeld>(QStringLiteral("Anzahl Farben"))
-        .Key<TFLEInteger>(3, "colorQty");
+        .Row<TItemCountRow>(QStringLiteral("Anzahl Farben"), follow)
+        .Key<TItemCountKey>(3, "colorQty", follow);
     list.Property(Bind<C>(&C::GetNightColor, &C::SetNightColor))
         .Row<TEEEFarbe>(QStringLiteral("Nachtfarbe (=0)"))
         .Key<TFLEColor>(4, "ledOff");

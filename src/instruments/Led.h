@@ -73,7 +73,8 @@ class TKXled : public TKXElement {
     static void DeclareProperties(TPropertyList& list);
 
     void ApplyColorOfValue();
-    void ApplyNumberedItems() const;
+    // Shows the numbered rows and enables the numbered keys of the items in use.
+    void ApplyNumberedItems();
     // The frame and the caption, drawn over the lamp; rebuilt when what it shows changes.
     const QPixmap& Overlay();
 

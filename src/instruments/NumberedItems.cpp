@@ -52,4 +52,26 @@ void EnableNumberedKeys(TFLSet* set, std::string_view prefix, int32_t count) {
     }
 }
 
+TItemCountRow* TItemCountRow::Add(const QString& title, TFollowItemCount follow,
+                                  TAccessor<int32_t> accessor) {
+    auto* row = new TItemCountRow;
+    row->SetTitle(title);
+    row->Value = std::move(accessor);
+    row->follow_ = std::move(follow);
+    return row;
+}
+
+void TItemCountRow::LoadValue(TFileObject& object) {
+    follow_(object);
+    TEEEIntFeld::LoadValue(object);
+}
+
+TItemCountKey::TItemCountKey(std::string name, TFollowItemCount follow, TAccessor<int32_t> access)
+    : TFLEInteger(std::move(name), std::move(access)), follow_(std::move(follow)) {}
+
+void TItemCountKey::ToText(TFileObject& object, std::string& out) {
+    follow_(object);
+    TFLEInteger::ToText(object, out);
+}
+
 }  // namespace melvort

@@ -1,7 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
+
+#include "core/FileEntries.h"
+#include "properties/EntryKinds.h"
 
 namespace melvort {
 
@@ -27,5 +32,33 @@ void ShowNumberedRows(TEEListing* listing, int32_t count);
 // Enables the numbered keys 2 ... count named `prefix` and a number, and disables the higher
 // ones, so only the items in use are written.
 void EnableNumberedKeys(TFLSet* set, std::string_view prefix, int32_t count);
+
+// Lets an object's numbered rows and keys follow its item count (ShowNumberedRows and
+// EnableNumberedKeys for that count).
+using TFollowItemCount = std::function<void(TFileObject&)>;
+
+// The count's row ("Anzahl Farben", "Anzahl Bilder"): once it shows an object's count, the
+// numbered rows of that many items show. The count's getter stays free of that work.
+class TItemCountRow : public TEEEIntFeld {
+  public:
+    static TItemCountRow* Add(const QString& title, TFollowItemCount follow,
+                              TAccessor<int32_t> accessor);
+
+    void LoadValue(TFileObject& object) override;
+
+  private:
+    TFollowItemCount follow_;
+};
+
+// The count's key: before it writes an object's count, the numbered keys of that many items
+// are enabled, so that the keys after it write only the items in use.
+class TItemCountKey : public TFLEInteger {
+  public:
+    TItemCountKey(std::string name, TFollowItemCount follow, TAccessor<int32_t> access);
+    void ToText(TFileObject& object, std::string& out) override;
+
+  private:
+    TFollowItemCount follow_;
+};
 
 }  // namespace melvort

@@ -232,7 +232,6 @@ void TKXPicture::SetViewMode(int32_t mode) {
 }
 
 int32_t TKXPicture::GetPicQty() const {
-    ApplyNumberedItems();
     return FPicQty;
 }
 
@@ -247,7 +246,7 @@ void TKXPicture::SetPicQty(int32_t count) {
     RefreshEditComp();
 }
 
-void TKXPicture::ApplyNumberedItems() const {
+void TKXPicture::ApplyNumberedItems() {
     if (Class() != nullptr) {
         ShowNumberedRows(Class()->Listing, FPicQty);
         EnableNumberedKeys(Class()->FileSet, "picFile", FPicQty);
@@ -390,9 +389,12 @@ void TKXPicture::DeclareProperties(TPropertyList& list) {
                               QStringLiteral("Höhe"))
         .KeyOfAll<TFLEIntXY>(3, "size");
     list.Line();
+    const TFollowItemCount follow = [](TFileObject& object) {
+        static_cast<C&>(object).ApplyNumberedItems();
+    };
     list.Property(Bind<C>(&C::GetPicQty, &C::SetPicQty))
-        .Row<TEEEIntFeld>(QStringLiteral("Anzahl Bilder"))
-        .Key<TFLEInteger>(4, "picQty");
+        .Row<TItemCountRow>(QStringLiteral("Anzahl Bilder"), follow)
+        .Key<TItemCountKey>(4, "picQty", follow);
     for (int i = 1; i <= kMaxNumberedItems; ++i) {
         list.Property(Bind<C>(&C::GetPicFile, &C::SetPicFile))
             .Row<TEEEBildDatei>(QStringLiteral("Bilddatei (=%1)").arg(i))

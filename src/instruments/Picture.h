@@ -86,7 +86,8 @@ class TKXPicture : public TKXElement {
     // Gives the element the size the mode derives from the shown picture.
     void AutoSize();
     void UpdateSizeFields();
-    void ApplyNumberedItems() const;
+    // Shows the numbered rows and enables the numbered keys of the items in use.
+    void ApplyNumberedItems();
     void Relayout();
 
     // The frame and the empty container, and the caption; rebuilt when what they show changes.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "MainFormFixture.h"
+#include "elements/SheetBckgnd.h"
 #include "instruments/NumericDisp.h"
 #include "ports/ComPort.h"
 #include "ports/UdpPort.h"
@@ -128,6 +129,32 @@ TEST_F(ProjectFileTest, SaveNewOpenRestoresThePanelAndSavesTheSameBytes) {
     const QString second = Path("zweite.melv");
     SaveAs(second);
     EXPECT_EQ(ReadAll(second), saved);
+}
+
+// The sheet's section carries its tab caption and then its background's keys, in this order.
+TEST_F(ProjectFileTest, SheetSectionWritesTheBackgroundKeysInTheirOrder) {
+    Sheet(0).SetPicFile("fehlt.png");
+    Sheet(0).SetPicMode(TSheetBckgnd::Stretch);
+    Sheet(0).SetPicWidth(640);
+    Sheet(0).SetPicHeight(480);
+    Sheet(0).SetBckColor(0x00010203);
+    Sheet(0).SetEditColor(0x00112233);
+    const QString path = Path("blatt.melv");
+    SaveAs(path);
+    const QByteArray saved = ReadAll(path);
+    const qsizetype start = saved.indexOf("KXSHEET\r\n");
+    ASSERT_GE(start, 0);
+    const QByteArray section = saved.mid(start);
+    QByteArrayList keys;
+    for (const QByteArray& line : section.split('\n').mid(1)) {
+        if (line.trimmed().isEmpty() || line.startsWith("KX")) {
+            break;
+        }
+        keys << line.trimmed();
+    }
+    EXPECT_EQ(keys, (QByteArrayList{"name \"Blatt 1\"", "picFile \"fehlt.png\"", "picMode stretch",
+                                    "picWidth 640", "picHeight 480", "bckColor $00010203",
+                                    "editColor $00112233"}));
 }
 
 TEST_F(ProjectFileTest, OddFilesLoadWhatTheyCan) {

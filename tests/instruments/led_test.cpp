@@ -243,6 +243,21 @@ TEST_F(Led, SectionWritesOnlyTheColoursInUse) {
     }
 }
 
+// The keys are the class's, shared by all LEDs: each LED's section still writes the colours
+// of its own count, whichever LED changed its count last.
+TEST_F(Led, EachSectionWritesTheColoursOfItsOwnCount) {
+    TKXled* three = AddLed();
+    TKXled* one = AddLed();
+    three->SetColorQty(3);
+    one->SetColorQty(1);
+    const std::string threeText = Section(three);
+    EXPECT_NE(threeText.find("ledColor3"), std::string::npos);
+    EXPECT_EQ(threeText.find("ledColor4"), std::string::npos);
+    const std::string oneText = Section(one);
+    EXPECT_NE(oneText.find("ledColor1"), std::string::npos);
+    EXPECT_EQ(oneText.find("ledColor2"), std::string::npos);
+}
+
 TEST_F(Led, ReadingAppliesEveryColourKeyWhateverTheCount) {
     Files.LoadText(
         "KXLED\r\ncolorQty 1\r\nledColor1 $00000001\r\nledColor7 $00000007\r\n"
