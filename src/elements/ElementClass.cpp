@@ -26,7 +26,7 @@ void TElementClass::DeclareProperties(const std::function<void(TPropertyList&)>&
 void TElementClass::BuildListing() {
     Listing = new TEEListing();
     if (Properties) {
-        Properties->AddRows();
+        Properties->AddRows(*Listing);
     }
 }
 

@@ -204,7 +204,7 @@ void TSheetBckgnd::BuildListing() {
     WS().BackgroundListing = new TEEListing();
     TPropertyList list;
     DeclareProperties(list);
-    list.AddRows();
+    list.AddRows(*WS().BackgroundListing);
 }
 
 void TSheetBckgnd::AddSectionKeys(TFLSet& set) {
@@ -224,9 +224,9 @@ void TSheetBckgnd::DeclareProperties(TPropertyList& list) {
     list.Title(QStringLiteral("Blatthintergrund"));
     list.Line();
     declare(
-        [] {
-            return TEEEFarbe::Add(QStringLiteral("Ausführen"),
-                                  Bind<B>(&B::GetRunColor, &B::SetRunColor));
+        [](TEEListing& listing) {
+            return new TEEEFarbe(listing, QStringLiteral("Ausführen"),
+                                 Bind<B>(&B::GetRunColor, &B::SetRunColor));
         },
         3,
         [](TFLSet& set) -> TFLEintrag& {
@@ -234,9 +234,9 @@ void TSheetBckgnd::DeclareProperties(TPropertyList& list) {
                                 Bind<TSheet>(&TSheet::GetBckColor, &TSheet::SetBckColor));
         });
     declare(
-        [] {
-            return TEEEFarbe::Add(QStringLiteral("Bearbeiten"),
-                                  Bind<B>(&B::GetEditColor, &B::SetEditColor));
+        [](TEEListing& listing) {
+            return new TEEEFarbe(listing, QStringLiteral("Bearbeiten"),
+                                 Bind<B>(&B::GetEditColor, &B::SetEditColor));
         },
         3,
         [](TFLSet& set) -> TFLEintrag& {
@@ -245,9 +245,9 @@ void TSheetBckgnd::DeclareProperties(TPropertyList& list) {
         });
     list.Line();
     declare(
-        [] {
-            return TEEEAuswahlbox::Add(
-                QStringLiteral("Bildmodus"),
+        [](TEEListing& listing) {
+            return new TEEEAuswahlbox(
+                listing, QStringLiteral("Bildmodus"),
                 {QStringLiteral("Strecken"), QStringLiteral("Feste Breite"),
                  QStringLiteral("Feste Höhe"), QStringLiteral("Originalgröße")},
                 Bind<B>(&B::GetPicMode, &B::SetPicMode));
@@ -258,11 +258,11 @@ void TSheetBckgnd::DeclareProperties(TPropertyList& list) {
                                Bind<TSheet>(&TSheet::GetPicMode, &TSheet::SetPicMode));
         });
     declare(
-        [] {
+        [](TEEListing& listing) {
             WS().BackgroundSizeRow =
-                TEEEIntPaar::Add(QStringLiteral("Abmaße"), QStringLiteral("Breite"),
-                                 QStringLiteral("Höhe"), Bind<B>(&B::GetListWidth, &B::SetReqWidth),
-                                 Bind<B>(&B::GetListHeight, &B::SetReqHeight));
+                new TEEEIntPaar(listing, QStringLiteral("Abmaße"), QStringLiteral("Breite"),
+                                QStringLiteral("Höhe"), Bind<B>(&B::GetListWidth, &B::SetReqWidth),
+                                Bind<B>(&B::GetListHeight, &B::SetReqHeight));
             return WS().BackgroundSizeRow;
         },
         2,
@@ -275,9 +275,9 @@ void TSheetBckgnd::DeclareProperties(TPropertyList& list) {
                               Bind<TSheet>(&TSheet::GetPicHeight, &TSheet::SetPicHeight));
     });
     declare(
-        [] {
-            return TEEEBildDatei::Add(QStringLiteral("Bilddatei"),
-                                      Bind<B>(&B::GetPicFile, &B::SetPicFile));
+        [](TEEListing& listing) {
+            return new TEEEBildDatei(listing, QStringLiteral("Bilddatei"),
+                                     Bind<B>(&B::GetPicFile, &B::SetPicFile));
         },
         0,
         [](TFLSet& set) -> TFLEintrag& {

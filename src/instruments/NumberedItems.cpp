@@ -52,14 +52,9 @@ void EnableNumberedKeys(TFLSet* set, std::string_view prefix, int32_t count) {
     }
 }
 
-TItemCountRow* TItemCountRow::Add(const QString& title, TFollowItemCount follow,
-                                  TAccessor<int32_t> accessor) {
-    auto* row = new TItemCountRow;
-    row->SetTitle(title);
-    row->Value = std::move(accessor);
-    row->follow_ = std::move(follow);
-    return row;
-}
+TItemCountRow::TItemCountRow(TEEListing& listing, const QString& title, TFollowItemCount follow,
+                             TAccessor<int32_t> accessor)
+    : TEEEIntFeld(listing, title, std::move(accessor)), follow_(std::move(follow)) {}
 
 void TItemCountRow::LoadValue(TFileObject& object) {
     follow_(object);

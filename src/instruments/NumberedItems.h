@@ -41,8 +41,8 @@ using TFollowItemCount = std::function<void(TFileObject&)>;
 // numbered rows of that many items show. The count's getter stays free of that work.
 class TItemCountRow : public TEEEIntFeld {
   public:
-    static TItemCountRow* Add(const QString& title, TFollowItemCount follow,
-                              TAccessor<int32_t> accessor);
+    TItemCountRow(TEEListing& listing, const QString& title, TFollowItemCount follow,
+                  TAccessor<int32_t> accessor);
 
     void LoadValue(TFileObject& object) override;
 

@@ -23,15 +23,7 @@ namespace {
 // The "Abmaße" row of the picture's listing: a side the view mode fixes is not edited.
 class TPictureSizeRow : public TEEEIntPaar {
   public:
-    static TPictureSizeRow* Add(const QString& title, const QString& firstCaption,
-                                const QString& secondCaption, TAccessor<int32_t> first,
-                                TAccessor<int32_t> second) {
-        auto* row = new TPictureSizeRow;
-        row->SetCaptions(title, firstCaption, secondCaption);
-        row->First = std::move(first);
-        row->Second = std::move(second);
-        return row;
-    }
+    using TEEEIntPaar::TEEEIntPaar;
 
     void LoadValue(TFileObject& object) override {
         if (const auto* picture = dynamic_cast<const TKXPicture*>(&object)) {

@@ -27,12 +27,7 @@ constexpr TColor kSwitchBackground = Rgb(238, 238, 238);
 // switches show.
 class TSwitchQtyRow : public TEEEIntFeld {
   public:
-    static TSwitchQtyRow* Add(const QString& title, TAccessor<int32_t> accessor) {
-        auto* row = new TSwitchQtyRow;
-        row->SetTitle(title);
-        row->Value = std::move(accessor);
-        return row;
-    }
+    using TEEEIntFeld::TEEEIntFeld;
 
     void LoadValue(TFileObject& object) override {
         if (const auto* bar = dynamic_cast<const TKXSwitch*>(&object)) {

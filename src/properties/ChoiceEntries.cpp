@@ -10,7 +10,7 @@
 
 namespace melvort {
 
-TEEEAuswahlFeld::TEEEAuswahlFeld() {
+TEEEAuswahlFeld::TEEEAuswahlFeld(TEEListing& listing) : TEEEintrag(listing) {
     TitleLabel = MakeLabel(QString(), QRect(10, 10, 130, 20));
     Check = MakeCheckBox(QString(), QRect(145, 9, 60, 20));
     connect(Check, &QCheckBox::toggled, this, [this] {
@@ -19,15 +19,14 @@ TEEEAuswahlFeld::TEEEAuswahlFeld() {
     });
 }
 
-TEEEAuswahlFeld* TEEEAuswahlFeld::Add(const QString& title, const QString& checkCaption,
-                                      TAccessor<bool> accessor) {
-    auto* row = new TEEEAuswahlFeld;
-    row->TitleLabel->setText(Clipped(title, kMaxTitle));
-    row->Check->setText(checkCaption);
+TEEEAuswahlFeld::TEEEAuswahlFeld(TEEListing& listing, const QString& title,
+                                 const QString& checkCaption, TAccessor<bool> accessor)
+    : TEEEAuswahlFeld(listing) {
+    TitleLabel->setText(Clipped(title, kMaxTitle));
+    Check->setText(checkCaption);
     // A caption longer than the box gets the room up to the row's right edge.
-    row->Check->resize(std::clamp(row->Check->sizeHint().width(), 60, 215), 20);
-    row->Flag = std::move(accessor);
-    return row;
+    Check->resize(std::clamp(Check->sizeHint().width(), 60, 215), 20);
+    Flag = std::move(accessor);
 }
 
 void TEEEAuswahlFeld::LoadValue(TFileObject& object) {
@@ -44,7 +43,7 @@ void TEEEAuswahlFeld::ApplyValue() {
     }
 }
 
-TEEEAuswahlbox::TEEEAuswahlbox() {
+TEEEAuswahlbox::TEEEAuswahlbox(TEEListing& listing) : TEEEintrag(listing) {
     TitleLabel = MakeLabel(QStringLiteral("-"), QRect(10, 10, 130, 20));
     List = new QComboBox(this);
     List->setEditable(false);
@@ -55,17 +54,16 @@ TEEEAuswahlbox::TEEEAuswahlbox() {
     });
 }
 
-TEEEAuswahlbox* TEEEAuswahlbox::Add(const QString& title, const QStringList& names,
-                                    TAccessor<int32_t> accessor) {
-    auto* row = new TEEEAuswahlbox;
-    row->TitleLabel->setText(Clipped(title, kMaxTitle));
+TEEEAuswahlbox::TEEEAuswahlbox(TEEListing& listing, const QString& title, const QStringList& names,
+                               TAccessor<int32_t> accessor)
+    : TEEEAuswahlbox(listing) {
+    TitleLabel->setText(Clipped(title, kMaxTitle));
     {
-        const QSignalBlocker blocker(row->List);
-        row->List->addItems(names);
-        row->List->setCurrentIndex(-1);
+        const QSignalBlocker blocker(List);
+        List->addItems(names);
+        List->setCurrentIndex(-1);
     }
-    row->Choice = std::move(accessor);
-    return row;
+    Choice = std::move(accessor);
 }
 
 void TEEEAuswahlbox::LoadValue(TFileObject& object) {

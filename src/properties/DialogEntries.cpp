@@ -64,7 +64,7 @@ void ResetEntryDialogs() {
     TEEEDateiauswahl::RunFileDialog = DefaultFileDialog;
 }
 
-TEEEFarbe::TEEEFarbe() {
+TEEEFarbe::TEEEFarbe(TEEListing& listing) : TEEEintrag(listing) {
     TitleLabel = MakeLabel(QString(), QRect(10, 10, 130, 20));
     Edit = MakeEdit(QRect(140, 7, 90, 20));
     Swatch = MakeSwatch(this, QRect(235, 8, 92, 26));
@@ -77,12 +77,11 @@ TEEEFarbe::TEEEFarbe() {
     });
 }
 
-TEEEFarbe* TEEEFarbe::Add(const QString& title, TAccessor<TColor> accessor) {
-    auto* row = new TEEEFarbe;
-    row->Title = Clipped(title, kMaxTitle);
-    row->TitleLabel->setText(row->Title);
-    row->Color = std::move(accessor);
-    return row;
+TEEEFarbe::TEEEFarbe(TEEListing& listing, const QString& title, TAccessor<TColor> accessor)
+    : TEEEFarbe(listing) {
+    Title = Clipped(title, kMaxTitle);
+    TitleLabel->setText(Title);
+    Color = std::move(accessor);
 }
 
 void TEEEFarbe::LoadValue(TFileObject& object) {
@@ -123,7 +122,7 @@ void TEEEFarbe::PickColor() {
     }
 }
 
-TEEEFont::TEEEFont() {
+TEEEFont::TEEEFont(TEEListing& listing) : TEEEintrag(listing) {
     TitleLabel = MakeLabel(QString(), QRect(10, 10, 130, 20));
     NameEdit = MakeEdit(QRect(140, 7, 90, 20));
     SizeEdit = MakeEdit(QRect(235, 7, 35, 20));
@@ -138,12 +137,11 @@ TEEEFont::TEEEFont() {
     });
 }
 
-TEEEFont* TEEEFont::Add(const QString& title, TAccessor<TFontSpec> accessor) {
-    auto* row = new TEEEFont;
-    row->Title = Clipped(title, kMaxTitle);
-    row->TitleLabel->setText(row->Title);
-    row->Font = std::move(accessor);
-    return row;
+TEEEFont::TEEEFont(TEEListing& listing, const QString& title, TAccessor<TFontSpec> accessor)
+    : TEEEFont(listing) {
+    Title = Clipped(title, kMaxTitle);
+    TitleLabel->setText(Title);
+    Font = std::move(accessor);
 }
 
 // The swatch shows only the colour's red, green and blue parts, so the "default" colour
@@ -205,7 +203,7 @@ void TEEEFont::PickColor() {
     }
 }
 
-TEEEDateiauswahl::TEEEDateiauswahl() {
+TEEEDateiauswahl::TEEEDateiauswahl(TEEListing& listing) : TEEEintrag(listing) {
     TitleLabel = MakeLabel(QString(), QRect(10, 10, 130, 20));
     Edit = MakeEdit(QRect(140, 7, 187, 20));
     Button = MakeArrowButton(QRect(332, 7, 28, 28));
@@ -216,12 +214,12 @@ TEEEDateiauswahl::TEEEDateiauswahl() {
     });
 }
 
-TEEEDateiauswahl* TEEEDateiauswahl::Add(const QString& title, TAccessor<std::string> accessor) {
-    auto* row = new TEEEDateiauswahl;
-    row->Title = Clipped(title, kMaxTitle);
-    row->TitleLabel->setText(row->Title);
-    row->File = std::move(accessor);
-    return row;
+TEEEDateiauswahl::TEEEDateiauswahl(TEEListing& listing, const QString& title,
+                                   TAccessor<std::string> accessor)
+    : TEEEDateiauswahl(listing) {
+    Title = Clipped(title, kMaxTitle);
+    TitleLabel->setText(Title);
+    File = std::move(accessor);
 }
 
 void TEEEDateiauswahl::LoadValue(TFileObject& object) {
@@ -269,14 +267,14 @@ void TEEEDateiauswahl::PickFile() {
     }
 }
 
-TEEEBildDatei::TEEEBildDatei() = default;
+TEEEBildDatei::TEEEBildDatei(TEEListing& listing) : TEEEDateiauswahl(listing) {}
 
-TEEEBildDatei* TEEEBildDatei::Add(const QString& title, TAccessor<std::string> accessor) {
-    auto* row = new TEEEBildDatei;
-    row->Title = Clipped(title, kMaxTitle);
-    row->TitleLabel->setText(row->Title);
-    row->File = std::move(accessor);
-    return row;
+TEEEBildDatei::TEEEBildDatei(TEEListing& listing, const QString& title,
+                             TAccessor<std::string> accessor)
+    : TEEEBildDatei(listing) {
+    Title = Clipped(title, kMaxTitle);
+    TitleLabel->setText(Title);
+    File = std::move(accessor);
 }
 
 TFileDialogRequest TEEEBildDatei::DialogRequest() const {

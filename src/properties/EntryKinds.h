@@ -17,16 +17,15 @@ class QLabel;
 class QPlainTextEdit;
 class QToolButton;
 
-// The kinds of rows of a property listing. Each `Add` creates its row in the listing being
-// built and returns it, so that the builder can still set Index, the visibility or the colour.
+// The kinds of rows of a property listing. Each kind's constructor takes the listing the row
+// is made in, then its captions and accessors; the row adds itself at the listing's next top.
 // Accessors are called on the panel object; the kinds that say so publish Index through
-// SetCurrentIndex first. A class builds its listing once:
+// SetCurrentIndex first. A class's rows are made once, from its declarations
+// (`TPropertyList::AddRows`, properties/PropertyList.h), which passes the listing:
 //
-//   Listing = new TEEListing;  // belongs to the property form
-//   TEEETitel::Add("Numerische Digitalanzeige");
-//   TEEELinie::Add();
-//   TEEEIntPaar::Add("Position", "X =", "Y =", Bind<TKXElement>(&TKXElement::GetLeft, ...), ...);
-//   TEEEZeichenfeld::Add("Beschriftung 2", caption)->Index = 1;  // caption reads CurrentIndex()
+//   auto* listing = new TEEListing;  // belongs to the property form
+//   new TEEETitel(*listing, "Numerische Digitalanzeige");
+//   new TEEEZeichenfeld(*listing, "Beschriftung 2", caption);  // caption reads CurrentIndex()
 
 namespace melvort {
 
@@ -46,8 +45,8 @@ std::string ElementCompileError(TFileObject& object);
 // A bold heading.
 class TEEETitel : public TEEEintrag {
   public:
-    static TEEETitel* Add(const QString& title);
-    TEEETitel();
+    TEEETitel(TEEListing& listing, const QString& title);
+    explicit TEEETitel(TEEListing& listing);
 
     QString Title;
     QLabel* TitleLabel;
@@ -56,8 +55,7 @@ class TEEETitel : public TEEEintrag {
 // A separator line; the row is 1 pixel high.
 class TEEELinie : public TEEEintrag {
   public:
-    static TEEELinie* Add();
-    TEEELinie();
+    explicit TEEELinie(TEEListing& listing);
 
     TEEShape* Line;
 };
@@ -65,8 +63,8 @@ class TEEELinie : public TEEEintrag {
 // A read-only help text of a given height.
 class TEEEBeschreibung : public TEEEintrag {
   public:
-    static TEEEBeschreibung* Add(int height, const QString& text);
-    TEEEBeschreibung();
+    TEEEBeschreibung(TEEListing& listing, int height, const QString& text);
+    explicit TEEEBeschreibung(TEEListing& listing);
 
     QPlainTextEdit* Memo;
 };
@@ -74,8 +72,8 @@ class TEEEBeschreibung : public TEEEintrag {
 // A text field. Uses Index.
 class TEEEZeichenfeld : public TEEEintrag {
   public:
-    static TEEEZeichenfeld* Add(const QString& title, TAccessor<std::string> accessor);
-    TEEEZeichenfeld();
+    TEEEZeichenfeld(TEEListing& listing, const QString& title, TAccessor<std::string> accessor);
+    explicit TEEEZeichenfeld(TEEListing& listing);
 
     QLabel* TitleLabel;
     TEEEdit* Edit;
@@ -88,9 +86,9 @@ class TEEEZeichenfeld : public TEEEintrag {
 // A text field with a check box beside it.
 class TEEEZeichenUAuswahl : public TEEEintrag {
   public:
-    static TEEEZeichenUAuswahl* Add(const QString& title, const QString& checkCaption,
-                                    TAccessor<std::string> text, TAccessor<bool> flag);
-    TEEEZeichenUAuswahl();
+    TEEEZeichenUAuswahl(TEEListing& listing, const QString& title, const QString& checkCaption,
+                        TAccessor<std::string> text, TAccessor<bool> flag);
+    explicit TEEEZeichenUAuswahl(TEEListing& listing);
 
     QLabel* TitleLabel;
     TEEEdit* Edit;
@@ -113,8 +111,8 @@ class TEEEZeichenUAuswahl : public TEEEintrag {
 // The input expression and its show flag: "Eingang" = ... [x] Zeigen, light blue.
 class TEEEEingangUAuswahl : public TEEEZeichenUAuswahl {
   public:
-    static TEEEEingangUAuswahl* Add(TAccessor<std::string> text, TAccessor<bool> flag);
-    TEEEEingangUAuswahl();
+    TEEEEingangUAuswahl(TEEListing& listing, TAccessor<std::string> text, TAccessor<bool> flag);
+    explicit TEEEEingangUAuswahl(TEEListing& listing);
 
     QLabel* Sign;
 };
@@ -122,8 +120,8 @@ class TEEEEingangUAuswahl : public TEEEZeichenUAuswahl {
 // The output channel and its show flag: "Signalausgang" => ... [x] Zeigen, light green.
 class TEEEAusgangUAuswahl : public TEEEZeichenUAuswahl {
   public:
-    static TEEEAusgangUAuswahl* Add(TAccessor<std::string> text, TAccessor<bool> flag);
-    TEEEAusgangUAuswahl();
+    TEEEAusgangUAuswahl(TEEListing& listing, TAccessor<std::string> text, TAccessor<bool> flag);
+    explicit TEEEAusgangUAuswahl(TEEListing& listing);
 
     QLabel* Sign;
 };
@@ -131,8 +129,8 @@ class TEEEAusgangUAuswahl : public TEEEZeichenUAuswahl {
 // The input expression alone: "Signaleingang" = ..., light blue.
 class TEEEEingang : public TEEEintrag {
   public:
-    static TEEEEingang* Add(TAccessor<std::string> accessor);
-    TEEEEingang();
+    TEEEEingang(TEEListing& listing, TAccessor<std::string> accessor);
+    explicit TEEEEingang(TEEListing& listing);
 
     QLabel* TitleLabel;
     QLabel* Sign;
@@ -147,8 +145,8 @@ class TEEEEingang : public TEEEintrag {
 // The output channel alone: "Ausgang" => ..., light green.
 class TEEEAusgang : public TEEEEingang {
   public:
-    static TEEEAusgang* Add(TAccessor<std::string> accessor);
-    TEEEAusgang();
+    TEEEAusgang(TEEListing& listing, TAccessor<std::string> accessor);
+    explicit TEEEAusgang(TEEListing& listing);
 };
 
 // Two numbers under one title, each with a caption.
@@ -165,7 +163,7 @@ class TEEEPaarFeld : public TEEEintrag {
     void SetEditsEnabled(bool first, bool second);
 
   protected:
-    TEEEPaarFeld();
+    explicit TEEEPaarFeld(TEEListing& listing);
     void SetCaptions(const QString& title, const QString& first, const QString& second);
 };
 
@@ -174,10 +172,9 @@ class TEEEPaarFeld : public TEEEintrag {
 template <class V>
 class TEEENumberPaar : public TEEEPaarFeld {
   public:
-    static TEEENumberPaar* Add(const QString& title, const QString& firstCaption,
-                               const QString& secondCaption, TAccessor<V> first,
-                               TAccessor<V> second);
-    TEEENumberPaar();
+    TEEENumberPaar(TEEListing& listing, const QString& title, const QString& firstCaption,
+                   const QString& secondCaption, TAccessor<V> first, TAccessor<V> second);
+    explicit TEEENumberPaar(TEEListing& listing);
 
     TAccessor<V> First, Second;
 
@@ -204,7 +201,7 @@ class TEEEEinfachFeld : public TEEEintrag {
     TEEEdit* Edit;
 
   protected:
-    TEEEEinfachFeld();
+    explicit TEEEEinfachFeld(TEEListing& listing);
     void SetTitle(const QString& title);
 };
 
@@ -213,8 +210,8 @@ class TEEEEinfachFeld : public TEEEintrag {
 template <class V>
 class TEEENumberFeld : public TEEEEinfachFeld {
   public:
-    static TEEENumberFeld* Add(const QString& title, TAccessor<V> accessor);
-    TEEENumberFeld();
+    TEEENumberFeld(TEEListing& listing, const QString& title, TAccessor<V> accessor);
+    explicit TEEENumberFeld(TEEListing& listing);
 
     TAccessor<V> Value;
 
@@ -237,15 +234,15 @@ class TEEEDoppelFeld : public TEEEintrag {
     void SetTitles(const QString& first, const QString& second);
 
   protected:
-    TEEEDoppelFeld();
+    explicit TEEEDoppelFeld(TEEListing& listing);
 };
 
 template <class V>
 class TEEENumberDoppel : public TEEEDoppelFeld {
   public:
-    static TEEENumberDoppel* Add(const QString& firstTitle, const QString& secondTitle,
-                                 TAccessor<V> first, TAccessor<V> second);
-    TEEENumberDoppel();
+    TEEENumberDoppel(TEEListing& listing, const QString& firstTitle, const QString& secondTitle,
+                     TAccessor<V> first, TAccessor<V> second);
+    explicit TEEENumberDoppel(TEEListing& listing);
 
     TAccessor<V> First, Second;
 
@@ -259,8 +256,8 @@ using TEEERealDoppel = TEEENumberDoppel<double>;
 // A colour as text, a swatch and a dialog button. Uses Index.
 class TEEEFarbe : public TEEEintrag {
   public:
-    static TEEEFarbe* Add(const QString& title, TAccessor<TColor> accessor);
-    TEEEFarbe();
+    TEEEFarbe(TEEListing& listing, const QString& title, TAccessor<TColor> accessor);
+    explicit TEEEFarbe(TEEListing& listing);
 
     QString Title;
     QLabel* TitleLabel;
@@ -285,8 +282,8 @@ class TEEEFarbe : public TEEEintrag {
 // A font: name, size, a colour swatch and a font dialog button.
 class TEEEFont : public TEEEintrag {
   public:
-    static TEEEFont* Add(const QString& title, TAccessor<TFontSpec> accessor);
-    TEEEFont();
+    TEEEFont(TEEListing& listing, const QString& title, TAccessor<TFontSpec> accessor);
+    explicit TEEEFont(TEEListing& listing);
 
     QString Title;
     QLabel* TitleLabel;
@@ -315,9 +312,9 @@ class TEEEFont : public TEEEintrag {
 // A check box with its own caption.
 class TEEEAuswahlFeld : public TEEEintrag {
   public:
-    static TEEEAuswahlFeld* Add(const QString& title, const QString& checkCaption,
-                                TAccessor<bool> accessor);
-    TEEEAuswahlFeld();
+    TEEEAuswahlFeld(TEEListing& listing, const QString& title, const QString& checkCaption,
+                    TAccessor<bool> accessor);
+    explicit TEEEAuswahlFeld(TEEListing& listing);
 
     QLabel* TitleLabel;
     QCheckBox* Check;
@@ -338,8 +335,8 @@ struct TFileDialogRequest {
 // A file name with a dialog button. Uses Index.
 class TEEEDateiauswahl : public TEEEintrag {
   public:
-    static TEEEDateiauswahl* Add(const QString& title, TAccessor<std::string> accessor);
-    TEEEDateiauswahl();
+    TEEEDateiauswahl(TEEListing& listing, const QString& title, TAccessor<std::string> accessor);
+    explicit TEEEDateiauswahl(TEEListing& listing);
 
     QString Title;
     QLabel* TitleLabel;
@@ -371,8 +368,8 @@ class TEEEDateiauswahl : public TEEEintrag {
 // A picture file: as the file row, with an open dialog for existing pictures.
 class TEEEBildDatei : public TEEEDateiauswahl {
   public:
-    static TEEEBildDatei* Add(const QString& title, TAccessor<std::string> accessor);
-    TEEEBildDatei();
+    TEEEBildDatei(TEEListing& listing, const QString& title, TAccessor<std::string> accessor);
+    explicit TEEEBildDatei(TEEListing& listing);
 
   protected:
     TFileDialogRequest DialogRequest() const override;
@@ -381,9 +378,9 @@ class TEEEBildDatei : public TEEEDateiauswahl {
 // A drop-down list of names; the value is the index of the chosen one. Uses Index.
 class TEEEAuswahlbox : public TEEEintrag {
   public:
-    static TEEEAuswahlbox* Add(const QString& title, const QStringList& names,
-                               TAccessor<int32_t> accessor);
-    TEEEAuswahlbox();
+    TEEEAuswahlbox(TEEListing& listing, const QString& title, const QStringList& names,
+                   TAccessor<int32_t> accessor);
+    explicit TEEEAuswahlbox(TEEListing& listing);
 
     QLabel* TitleLabel;
     QComboBox* List;

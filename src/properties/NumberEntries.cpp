@@ -51,7 +51,7 @@ void LoadNumbers(TEEEdit* firstEdit, const TAccessor<V>& first, TEEEdit* secondE
 
 }  // namespace
 
-TEEEPaarFeld::TEEEPaarFeld() {
+TEEEPaarFeld::TEEEPaarFeld(TEEListing& listing) : TEEEintrag(listing) {
     TitleLabel = MakeLabel(QString(), QRect(10, 10, 130, 20));
     FirstLabel = MakeLabel(QString(), QRect(145, 10, 50, 20));
     FirstEdit = MakeEdit(QRect(195, 7, 50, 20));
@@ -74,20 +74,19 @@ void TEEEPaarFeld::SetEditsEnabled(bool first, bool second) {
 }
 
 template <class V>
-TEEENumberPaar<V>::TEEENumberPaar() {
+TEEENumberPaar<V>::TEEENumberPaar(TEEListing& listing) : TEEEPaarFeld(listing) {
     FirstEdit->OnEditingDone = [this] { ApplyEdit(FirstEdit, First); };
     SecondEdit->OnEditingDone = [this] { ApplyEdit(SecondEdit, Second); };
 }
 
 template <class V>
-TEEENumberPaar<V>* TEEENumberPaar<V>::Add(const QString& title, const QString& firstCaption,
-                                          const QString& secondCaption, TAccessor<V> first,
-                                          TAccessor<V> second) {
-    auto* row = new TEEENumberPaar<V>;
-    row->SetCaptions(title, firstCaption, secondCaption);
-    row->First = std::move(first);
-    row->Second = std::move(second);
-    return row;
+TEEENumberPaar<V>::TEEENumberPaar(TEEListing& listing, const QString& title,
+                                  const QString& firstCaption, const QString& secondCaption,
+                                  TAccessor<V> first, TAccessor<V> second)
+    : TEEENumberPaar(listing) {
+    SetCaptions(title, firstCaption, secondCaption);
+    First = std::move(first);
+    Second = std::move(second);
 }
 
 template <class V>
@@ -123,7 +122,7 @@ void TEEENumberPaar<V>::ApplyEdit(TEEEdit* edit, const TAccessor<V>& accessor) {
 template class TEEENumberPaar<int32_t>;
 template class TEEENumberPaar<double>;
 
-TEEEEinfachFeld::TEEEEinfachFeld() {
+TEEEEinfachFeld::TEEEEinfachFeld(TEEListing& listing) : TEEEintrag(listing) {
     TitleLabel = MakeLabel(QString(), QRect(10, 10, 130, 20));
     Edit = MakeEdit(QRect(140, 7, 90, 20));
     Edit->OnEditingDone = [this] { ApplyValue(); };
@@ -135,14 +134,13 @@ void TEEEEinfachFeld::SetTitle(const QString& title) {
 }
 
 template <class V>
-TEEENumberFeld<V>::TEEENumberFeld() = default;
+TEEENumberFeld<V>::TEEENumberFeld(TEEListing& listing) : TEEEEinfachFeld(listing) {}
 
 template <class V>
-TEEENumberFeld<V>* TEEENumberFeld<V>::Add(const QString& title, TAccessor<V> accessor) {
-    auto* row = new TEEENumberFeld<V>;
-    row->SetTitle(title);
-    row->Value = std::move(accessor);
-    return row;
+TEEENumberFeld<V>::TEEENumberFeld(TEEListing& listing, const QString& title, TAccessor<V> accessor)
+    : TEEENumberFeld(listing) {
+    SetTitle(title);
+    Value = std::move(accessor);
 }
 
 template <class V>
@@ -165,7 +163,7 @@ void TEEENumberFeld<V>::ApplyValue() {
 template class TEEENumberFeld<int32_t>;
 template class TEEENumberFeld<double>;
 
-TEEEDoppelFeld::TEEEDoppelFeld() {
+TEEEDoppelFeld::TEEEDoppelFeld(TEEListing& listing) : TEEEintrag(listing) {
     FirstLabel = MakeLabel(QString(), QRect(10, 10, 130, 20));
     FirstEdit = MakeEdit(QRect(140, 7, 50, 20));
     SecondLabel = MakeLabel(QString(), QRect(200, 10, 110, 20));
@@ -182,17 +180,17 @@ void TEEEDoppelFeld::SetTitles(const QString& first, const QString& second) {
 }
 
 template <class V>
-TEEENumberDoppel<V>* TEEENumberDoppel<V>::Add(const QString& firstTitle, const QString& secondTitle,
-                                              TAccessor<V> first, TAccessor<V> second) {
-    auto* row = new TEEENumberDoppel<V>;
-    row->SetTitles(firstTitle, secondTitle);
-    row->First = std::move(first);
-    row->Second = std::move(second);
-    return row;
+TEEENumberDoppel<V>::TEEENumberDoppel(TEEListing& listing, const QString& firstTitle,
+                                      const QString& secondTitle, TAccessor<V> first,
+                                      TAccessor<V> second)
+    : TEEENumberDoppel(listing) {
+    SetTitles(firstTitle, secondTitle);
+    First = std::move(first);
+    Second = std::move(second);
 }
 
 template <class V>
-TEEENumberDoppel<V>::TEEENumberDoppel() = default;
+TEEENumberDoppel<V>::TEEENumberDoppel(TEEListing& listing) : TEEEDoppelFeld(listing) {}
 
 template <class V>
 void TEEENumberDoppel<V>::LoadValue(TFileObject& object) {

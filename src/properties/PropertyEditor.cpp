@@ -12,7 +12,6 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <algorithm>
-#include <stdexcept>
 
 #include "EntryControls.h"
 #include "EntryKinds.h"
@@ -46,8 +45,6 @@ struct TPanelState {
     bool PanelVisible = false;
     TFileObject* Object = nullptr;
     TEEListing* Shown = nullptr;
-    TEEListing* Building = nullptr;
-    int NextTop = 0;
     std::vector<TEEListing*> Listings;
     std::function<QString()> ProjectDir;
     std::function<QString(const QString&)> ToRelative;
@@ -129,13 +126,6 @@ void DeleteOwnForm() {
     delete s.OwnForm.data();
 }
 
-TEEListing& ListingForNewRow() {
-    if (State().Building == nullptr) {
-        throw std::logic_error("a property row needs a listing being built");
-    }
-    return *State().Building;
-}
-
 }  // namespace
 
 std::function<void(const QString&)> TPropertyEditor::ShowMessage = DefaultShowMessage;
@@ -149,8 +139,6 @@ void TPropertyEditor::EEInit(QWidget* panelProperties, QWidget* propertyForm) {
     s.Form = propertyForm;
     s.Object = nullptr;
     s.Shown = nullptr;
-    s.Building = nullptr;
-    s.NextTop = 0;
     s.StartupDir = QDir::currentPath();
     if (propertyForm != nullptr) {
         s.Watcher = new TFormWatcher(propertyForm);
@@ -235,9 +223,6 @@ TFileObject* TPropertyEditor::PanelObject() {
 TEEListing* TPropertyEditor::ShownListing() {
     return State().Shown;
 }
-TEEListing* TPropertyEditor::BuildingListing() {
-    return State().Building;
-}
 bool TPropertyEditor::IsPanelVisible() {
     return State().PanelVisible;
 }
@@ -246,12 +231,6 @@ QWidget* TPropertyEditor::PanelProperties() {
 }
 QWidget* TPropertyEditor::PropertyForm() {
     return State().Form;
-}
-int TPropertyEditor::NextTop() {
-    return State().NextTop;
-}
-void TPropertyEditor::SetNextTop(int top) {
-    State().NextTop = top;
 }
 
 void TPropertyEditor::SetProjectDirHooks(std::function<QString()> projectDir,
@@ -317,8 +296,6 @@ TEEListing::TEEListing() : QObject(FormForListings()) {
 
     TPanelState& s = State();
     s.Listings.push_back(this);
-    s.Building = this;
-    s.NextTop = 0;
     s.Shown = this;
 }
 
@@ -328,9 +305,6 @@ TEEListing::~TEEListing() {
     if (s.Shown == this) {
         s.Shown = nullptr;
         s.Object = nullptr;
-    }
-    if (s.Building == this) {
-        s.Building = nullptr;
     }
     delete boxGuard_.data();
 }
@@ -345,13 +319,12 @@ void TEEListing::UpdateExtent() {
     content_->setMinimumSize(TEEEintrag::kWidth, bottom);
 }
 
-TEEEintrag::TEEEintrag() : QWidget(ListingForNewRow().Content()) {
-    listing_ = State().Building;
-    listing_->Entries.push_back(this);
-    setGeometry(0, State().NextTop, kWidth, kHeight);
-    State().NextTop += kHeight;
+TEEEintrag::TEEEintrag(TEEListing& listing) : QWidget(listing.Content()), listing_(&listing) {
+    listing.Entries.push_back(this);
+    setGeometry(0, listing.nextTop_, kWidth, kHeight);
+    listing.nextTop_ += kHeight;
     show();
-    listing_->UpdateExtent();
+    listing.UpdateExtent();
 }
 
 void TEEEintrag::LoadValue(TFileObject&) {}
@@ -366,8 +339,8 @@ void TEEEintrag::SetColor(TColor color) {
 }
 
 void TEEEintrag::SetRowHeight(int height) {
-    if (State().Building == listing_) {
-        State().NextTop += height - this->height();
+    if (listing_->Entries.back() == this) {
+        listing_->nextTop_ += height - this->height();
     }
     resize(width(), height);
     listing_->UpdateExtent();

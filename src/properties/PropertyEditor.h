@@ -47,15 +47,10 @@ class TPropertyEditor {
 
     static TFileObject* PanelObject();
     static TEEListing* ShownListing();
-    static TEEListing* BuildingListing();
     static bool IsPanelVisible();
     static QWidget* PanelProperties();
     // The form the listings are placed on; a hidden stand-in while EEInit gave none.
     static QWidget* PropertyForm();
-
-    // Top of the next row of the listing being built.
-    static int NextTop();
-    static void SetNextTop(int top);
 
     // The project directory (empty while none is known) and the conversion of a chosen file
     // name into a project-relative one; set by the project-file handling.
@@ -85,8 +80,8 @@ class TPropertyEditor {
 // (or with Reset); its box holds the rows.
 class TEEListing : public QObject, public TPropertyEditor {
   public:
-    // Creates the box on the property form (hidden) and makes this the listing being built
-    // and the shown one.
+    // Creates the box on the property form (hidden) and makes this the shown listing. Rows are
+    // made in it by passing it to their constructors.
     TEEListing();
     ~TEEListing() override;
 
@@ -99,16 +94,22 @@ class TEEListing : public QObject, public TPropertyEditor {
     // Makes the box's scroll range cover the rows that are not hidden.
     void UpdateExtent();
 
+    // Top of the next row made in this listing.
+    int NextTop() const { return nextTop_; }
+
   private:
+    friend class TEEEintrag;
+
     QWidget* content_ = nullptr;
+    int nextTop_ = 0;
     QPointer<QScrollArea> boxGuard_;
 };
 
-// A row of a listing: 380 x 40 at the next free top position of the listing being built.
+// A row of a listing: 380 x 40 at the next free top position of the listing it is made in.
 // Takes its parent's colour unless given one.
 class TEEEintrag : public QWidget {
   public:
-    TEEEintrag();
+    explicit TEEEintrag(TEEListing& listing);
 
     // Number published through CurrentIndex before the accessors of numbered kinds run.
     int Index = 0;
@@ -142,7 +143,8 @@ class TEEEintrag : public QWidget {
     QCheckBox* MakeCheckBox(const QString& text, const QRect& rect);
     QToolButton* MakeArrowButton(const QRect& rect);
 
-    // Changes the row's height; the listing being built keeps its next top in step.
+    // Changes the row's height; while it is the listing's last row, the listing's next top
+    // keeps in step.
     void SetRowHeight(int height);
 
     // The object the panel edits, or null when none is bound.

@@ -7,15 +7,17 @@
 namespace melvort {
 
 void TPropertyList::Title(const QString& title) {
-    Row([title] { return TEEETitel::Add(title); });
+    Row([title](TEEListing& listing) { return new TEEETitel(listing, title); });
 }
 
 void TPropertyList::Line() {
-    Row([] { return TEEELinie::Add(); });
+    Row([](TEEListing& listing) { return new TEEELinie(listing); });
 }
 
 void TPropertyList::Description(int height, const QString& text) {
-    Row([height, text] { return TEEEBeschreibung::Add(height, text); });
+    Row([height, text](TEEListing& listing) {
+        return new TEEEBeschreibung(listing, height, text);
+    });
 }
 
 TPropertyList::TDeclaration& TPropertyList::Row(RowMaker make) {
@@ -35,12 +37,12 @@ TPropertyList::TDeclaration& TPropertyList::Declare() {
     return *Declarations_.back();
 }
 
-void TPropertyList::AddRows() const {
+void TPropertyList::AddRows(TEEListing& listing) const {
     for (const auto& declaration : Declarations_) {
         if (!declaration->MakeRow) {
             continue;
         }
-        TEEEintrag* row = declaration->MakeRow();
+        TEEEintrag* row = declaration->MakeRow(listing);
         row->Index = declaration->Index;
         for (const auto& setup : declaration->RowSetups) {
             setup(*row);

@@ -25,12 +25,12 @@ namespace melvort {
 //       .Row<TEEEIntFeld>(QStringLiteral("Nachkommastellen"))
 //       .Key<TFLEInteger>(8, "decimal");
 //
-// A row kind R is made as R::Add(arguments..., accessors...), a key kind K as
+// A row kind R is made as new R(listing, arguments..., accessors...), a key kind K as
 // set.Add<K>(name, arguments..., accessor) for one accessor of the property (the first unless
 // KeyOf names another) or, with KeyOfAll, all of them (a position's x and y).
 class TPropertyList {
   public:
-    using RowMaker = std::function<TEEEintrag*()>;
+    using RowMaker = std::function<TEEEintrag*(TEEListing&)>;
     using KeyMaker = std::function<TFLEintrag&(TFLSet&)>;
 
     // A declaration's options, applied to the row and keys as they are made.
@@ -61,8 +61,8 @@ class TPropertyList {
     // A key without a row.
     TDeclaration& Key(int place, KeyMaker make);
 
-    // Makes the rows in the listing being built, in declaration order.
-    void AddRows() const;
+    // Makes the rows in `listing`, in declaration order.
+    void AddRows(TEEListing& listing) const;
     // Adds the keys to `set` in the order of their places.
     void AddKeys(TFLSet& set) const;
 
@@ -78,13 +78,14 @@ class TPropertyList::TProperty {
     TProperty(TDeclaration& declaration, TAccessor<V>... accessors)
         : Declaration_(declaration), Accessors_(std::move(accessors)...) {}
 
-    // The property's row: R::Add(arguments..., accessors...).
+    // The property's row: new R(listing, arguments..., accessors...).
     template <class R, class... A>
     TProperty& Row(A... arguments) {
         Declaration_.MakeRow = [arguments = std::make_tuple(std::move(arguments)...),
-                                accessors = Accessors_]() -> TEEEintrag* {
-            return std::apply([](auto&&... all) -> TEEEintrag* { return R::Add(all...); },
-                              std::tuple_cat(arguments, accessors));
+                                accessors = Accessors_](TEEListing& listing) -> TEEEintrag* {
+            return std::apply(
+                [&listing](auto&&... all) -> TEEEintrag* { return new R(listing, all...); },
+                std::tuple_cat(arguments, accessors));
         };
         return *this;
     }

@@ -30,28 +30,22 @@ std::string ElementCompileError(TFileObject& object) {
     return element != nullptr ? element->CompileError : std::string();
 }
 
-TEEETitel::TEEETitel() {
+TEEETitel::TEEETitel(TEEListing& listing) : TEEEintrag(listing) {
     TitleLabel = MakeLabel(QString(), QRect(10, 10, 200, 20), true);
 }
 
-TEEETitel* TEEETitel::Add(const QString& title) {
-    auto* row = new TEEETitel;
-    row->Title = Clipped(title, kMaxTitle);
-    row->TitleLabel->setText(row->Title);
-    return row;
+TEEETitel::TEEETitel(TEEListing& listing, const QString& title) : TEEETitel(listing) {
+    Title = Clipped(title, kMaxTitle);
+    TitleLabel->setText(Title);
 }
 
-TEEELinie::TEEELinie() {
+TEEELinie::TEEELinie(TEEListing& listing) : TEEEintrag(listing) {
     SetRowHeight(1);
     Line = new TEEShape(this, ToQColor(kLineColor), ToQColor(kLineColor));
     Line->setGeometry(10, 0, 350, 1);
 }
 
-TEEELinie* TEEELinie::Add() {
-    return new TEEELinie;
-}
-
-TEEEBeschreibung::TEEEBeschreibung() {
+TEEEBeschreibung::TEEEBeschreibung(TEEListing& listing) : TEEEintrag(listing) {
     Memo = new QPlainTextEdit(this);
     Memo->setReadOnly(true);
     Memo->setFrameShape(QFrame::NoFrame);
@@ -65,28 +59,27 @@ TEEEBeschreibung::TEEEBeschreibung() {
     Memo->setGeometry(6, 10, 360, kHeight);
 }
 
-TEEEBeschreibung* TEEEBeschreibung::Add(int height, const QString& text) {
-    auto* row = new TEEEBeschreibung;
+TEEEBeschreibung::TEEEBeschreibung(TEEListing& listing, int height, const QString& text)
+    : TEEEBeschreibung(listing) {
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    row->Memo->setPlainText(lines);
-    row->SetRowHeight(height);
-    row->Memo->resize(row->Memo->width(), height);
-    return row;
+    Memo->setPlainText(lines);
+    SetRowHeight(height);
+    Memo->resize(Memo->width(), height);
 }
 
-TEEEZeichenfeld::TEEEZeichenfeld() {
+TEEEZeichenfeld::TEEEZeichenfeld(TEEListing& listing) : TEEEintrag(listing) {
     TitleLabel = MakeLabel(QString(), QRect(10, 10, 130, 20));
     Edit = MakeEdit(QRect(140, 7, 220, 20));
     Edit->OnEditingDone = [this] { ApplyValue(); };
 }
 
-TEEEZeichenfeld* TEEEZeichenfeld::Add(const QString& title, TAccessor<std::string> accessor) {
-    auto* row = new TEEEZeichenfeld;
-    row->TitleLabel->setText(Clipped(title, kMaxTitle));
-    row->Text = std::move(accessor);
-    return row;
+TEEEZeichenfeld::TEEEZeichenfeld(TEEListing& listing, const QString& title,
+                                 TAccessor<std::string> accessor)
+    : TEEEZeichenfeld(listing) {
+    TitleLabel->setText(Clipped(title, kMaxTitle));
+    Text = std::move(accessor);
 }
 
 void TEEEZeichenfeld::LoadValue(TFileObject& object) {
@@ -105,7 +98,7 @@ void TEEEZeichenfeld::ApplyValue() {
     Text.set(*object, U8(Edit->text()));
 }
 
-TEEEZeichenUAuswahl::TEEEZeichenUAuswahl() {
+TEEEZeichenUAuswahl::TEEEZeichenUAuswahl(TEEListing& listing) : TEEEintrag(listing) {
     TitleLabel = MakeLabel(QString(), QRect(10, 10, 130, 20));
     Edit = MakeEdit(QRect(140, 7, 150, 20));
     Check = MakeCheckBox(QString(), QRect(300, 9, 60, 20));
@@ -124,11 +117,11 @@ void TEEEZeichenUAuswahl::Setup(const QString& title, const QString& checkCaptio
     Flag = std::move(flag);
 }
 
-TEEEZeichenUAuswahl* TEEEZeichenUAuswahl::Add(const QString& title, const QString& checkCaption,
-                                              TAccessor<std::string> text, TAccessor<bool> flag) {
-    auto* row = new TEEEZeichenUAuswahl;
-    row->Setup(title, checkCaption, std::move(text), std::move(flag));
-    return row;
+TEEEZeichenUAuswahl::TEEEZeichenUAuswahl(TEEListing& listing, const QString& title,
+                                         const QString& checkCaption, TAccessor<std::string> text,
+                                         TAccessor<bool> flag)
+    : TEEEZeichenUAuswahl(listing) {
+    Setup(title, checkCaption, std::move(text), std::move(flag));
 }
 
 void TEEEZeichenUAuswahl::LoadValue(TFileObject& object) {
@@ -160,33 +153,32 @@ void TEEEZeichenUAuswahl::ApplyFlag() {
     }
 }
 
-TEEEEingangUAuswahl::TEEEEingangUAuswahl() {
+TEEEEingangUAuswahl::TEEEEingangUAuswahl(TEEListing& listing) : TEEEZeichenUAuswahl(listing) {
     Sign = MakeLabel(QStringLiteral("="), QRect(128, 10, 8, 20));
     SetColor(kInputRowColor);
 }
 
-TEEEEingangUAuswahl* TEEEEingangUAuswahl::Add(TAccessor<std::string> text, TAccessor<bool> flag) {
-    auto* row = new TEEEEingangUAuswahl;
-    row->Setup(QStringLiteral("Eingang"), QStringLiteral("Zeigen"), std::move(text),
-               std::move(flag));
-    row->Error = ElementCompileError;
-    return row;
+TEEEEingangUAuswahl::TEEEEingangUAuswahl(TEEListing& listing, TAccessor<std::string> text,
+                                         TAccessor<bool> flag)
+    : TEEEEingangUAuswahl(listing) {
+    Setup(QStringLiteral("Eingang"), QStringLiteral("Zeigen"), std::move(text), std::move(flag));
+    Error = ElementCompileError;
 }
 
-TEEEAusgangUAuswahl::TEEEAusgangUAuswahl() {
+TEEEAusgangUAuswahl::TEEEAusgangUAuswahl(TEEListing& listing) : TEEEZeichenUAuswahl(listing) {
     Sign = MakeLabel(QStringLiteral("=>"), QRect(118, 10, 12, 20));
     SetColor(kOutputRowColor);
 }
 
-TEEEAusgangUAuswahl* TEEEAusgangUAuswahl::Add(TAccessor<std::string> text, TAccessor<bool> flag) {
-    auto* row = new TEEEAusgangUAuswahl;
-    row->Setup(QStringLiteral("Signalausgang"), QStringLiteral("Zeigen"), std::move(text),
-               std::move(flag));
-    row->Error = ElementCompileError;
-    return row;
+TEEEAusgangUAuswahl::TEEEAusgangUAuswahl(TEEListing& listing, TAccessor<std::string> text,
+                                         TAccessor<bool> flag)
+    : TEEEAusgangUAuswahl(listing) {
+    Setup(QStringLiteral("Signalausgang"), QStringLiteral("Zeigen"), std::move(text),
+          std::move(flag));
+    Error = ElementCompileError;
 }
 
-TEEEEingang::TEEEEingang() {
+TEEEEingang::TEEEEingang(TEEListing& listing) : TEEEintrag(listing) {
     TitleLabel = MakeLabel(QStringLiteral("Signaleingang"), QRect(10, 10, 130, 20));
     Sign = MakeLabel(QStringLiteral("="), QRect(128, 10, 8, 20));
     Edit = MakeEdit(QRect(140, 7, 220, 20));
@@ -194,11 +186,10 @@ TEEEEingang::TEEEEingang() {
     SetColor(kInputRowColor);
 }
 
-TEEEEingang* TEEEEingang::Add(TAccessor<std::string> accessor) {
-    auto* row = new TEEEEingang;
-    row->Text = std::move(accessor);
-    row->Error = ElementCompileError;
-    return row;
+TEEEEingang::TEEEEingang(TEEListing& listing, TAccessor<std::string> accessor)
+    : TEEEEingang(listing) {
+    Text = std::move(accessor);
+    Error = ElementCompileError;
 }
 
 void TEEEEingang::LoadValue(TFileObject& object) {
@@ -215,7 +206,7 @@ void TEEEEingang::ApplyValue() {
     }
 }
 
-TEEEAusgang::TEEEAusgang() {
+TEEEAusgang::TEEEAusgang(TEEListing& listing) : TEEEEingang(listing) {
     TitleLabel->setText(QStringLiteral("Ausgang"));
     // "=>" needs a little more room than "=".
     Sign->setText(QStringLiteral("=>"));
@@ -223,11 +214,10 @@ TEEEAusgang::TEEEAusgang() {
     SetColor(kOutputRowColor);
 }
 
-TEEEAusgang* TEEEAusgang::Add(TAccessor<std::string> accessor) {
-    auto* row = new TEEEAusgang;
-    row->Text = std::move(accessor);
-    row->Error = ElementCompileError;
-    return row;
+TEEEAusgang::TEEEAusgang(TEEListing& listing, TAccessor<std::string> accessor)
+    : TEEEAusgang(listing) {
+    Text = std::move(accessor);
+    Error = ElementCompileError;
 }
 
 }  // namespace melvort

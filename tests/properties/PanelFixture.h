@@ -79,81 +79,85 @@ struct TFakeRows {
     TEEELinie* LastLine;
 };
 
-inline TFakeRows BuildFakeListing() {
-    new TEEListing;
+inline TFakeRows BuildFakeListing(TEEListing& listing) {
     TFakeRows r{};
-    r.Title = TEEETitel::Add("Testobjekt");
-    r.Line = TEEELinie::Add();
-    r.Name = TEEEZeichenfeld::Add("Name",
-                                  Bind<TFake>([](TFake& f) { return f.Name; },
-                                              [](TFake& f, const std::string& v) { f.Name = v; }));
+    r.Title = new TEEETitel(listing, "Testobjekt");
+    r.Line = new TEEELinie(listing);
+    r.Name = new TEEEZeichenfeld(listing, "Name",
+                                 Bind<TFake>([](TFake& f) { return f.Name; },
+                                             [](TFake& f, const std::string& v) { f.Name = v; }));
     r.Unit =
-        TEEEZeichenUAuswahl::Add("Einheit", "Zeigen",
-                                 Bind<TFake>([](TFake& f) { return f.Unit; },
-                                             [](TFake& f, const std::string& v) { f.Unit = v; }),
-                                 Bind<TFake>([](TFake& f) { return f.ShowUnit; },
-                                             [](TFake& f, bool v) {
-                                                 f.ShowUnit = v;
-                                                 ++f.FlagSets;
-                                             }));
+        new TEEEZeichenUAuswahl(listing, "Einheit", "Zeigen",
+                                Bind<TFake>([](TFake& f) { return f.Unit; },
+                                            [](TFake& f, const std::string& v) { f.Unit = v; }),
+                                Bind<TFake>([](TFake& f) { return f.ShowUnit; },
+                                            [](TFake& f, bool v) {
+                                                f.ShowUnit = v;
+                                                ++f.FlagSets;
+                                            }));
     r.Input =
-        TEEEEingangUAuswahl::Add(Bind<TFake>([](TFake& f) { return f.Input; },
-                                             [](TFake& f, const std::string& v) { f.Input = v; }),
-                                 Bind<TFake>([](TFake& f) { return f.ShowInput; },
-                                             [](TFake& f, bool v) { f.ShowInput = v; }));
-    r.Position = TEEEIntPaar::Add(
-        "Position", "X =", "Y =", Bind<TFake>([](TFake& f) { return f.X; }, &TFake::SetX),
+        new TEEEEingangUAuswahl(listing,
+                                Bind<TFake>([](TFake& f) { return f.Input; },
+                                            [](TFake& f, const std::string& v) { f.Input = v; }),
+                                Bind<TFake>([](TFake& f) { return f.ShowInput; },
+                                            [](TFake& f, bool v) { f.ShowInput = v; }));
+    r.Position = new TEEEIntPaar(
+        listing, "Position", "X =", "Y =", Bind<TFake>([](TFake& f) { return f.X; }, &TFake::SetX),
         Bind<TFake>([](TFake& f) { return f.Y; }, [](TFake& f, int32_t v) { f.Y = v; }));
-    r.Range = TEEERealPaar::Add(
-        "Bereich", "von", "bis", Bind<TFake>([](TFake& f) { return f.Low; }, &TFake::SetLow),
+    r.Range = new TEEERealPaar(
+        listing, "Bereich", "von", "bis",
+        Bind<TFake>([](TFake& f) { return f.Low; }, &TFake::SetLow),
         Bind<TFake>([](TFake& f) { return f.High; }, [](TFake& f, double v) { f.High = v; }));
-    r.Count =
-        TEEEIntFeld::Add("Anzahl", Bind<TFake>([](TFake& f) { return f.Count; }, &TFake::SetCount));
-    r.Factor = TEEERealFeld::Add("Faktor", Bind<TFake>([](TFake& f) { return f.Factor; },
-                                                       [](TFake& f, double v) { f.Factor = v; }));
-    r.Size = new TEEEIntDoppel;
+    r.Count = new TEEEIntFeld(listing, "Anzahl",
+                              Bind<TFake>([](TFake& f) { return f.Count; }, &TFake::SetCount));
+    r.Factor = new TEEERealFeld(
+        listing, "Faktor",
+        Bind<TFake>([](TFake& f) { return f.Factor; }, [](TFake& f, double v) { f.Factor = v; }));
+    r.Size = new TEEEIntDoppel(listing);
     r.Size->SetTitles("Breite", "Höhe");
     r.Size->First =
         Bind<TFake>([](TFake& f) { return f.Width; }, [](TFake& f, int32_t v) { f.Width = v; });
     r.Size->Second =
         Bind<TFake>([](TFake& f) { return f.Height; }, [](TFake& f, int32_t v) { f.Height = v; });
-    r.Colour = TEEEFarbe::Add("Farbe", Bind<TFake>([](TFake& f) { return f.Colour; },
-                                                   [](TFake& f, TColor v) { f.Colour = v; }));
-    r.Font =
-        TEEEFont::Add("Schriftart", Bind<TFake>([](TFake& f) { return f.Font; },
-                                                [](TFake& f, const TFontSpec& v) { f.Font = v; }));
-    r.Fixed = TEEEAuswahlFeld::Add("Fest", "",
-                                   Bind<TFake>([](TFake& f) { return f.Fixed; },
-                                               [](TFake& f, bool v) {
-                                                   f.Fixed = v;
-                                                   ++f.FlagSets;
-                                               }));
-    r.Mode = TEEEAuswahlbox::Add("Bildmodus",
-                                 {"Strecken", "Feste Breite", "Feste Höhe", "Originalgröße"},
-                                 Bind<TFake>(
-                                     [](TFake& f) {
-                                         f.IndexSeen.push_back(CurrentIndex());
-                                         return f.Mode;
-                                     },
-                                     [](TFake& f, int32_t v) {
-                                         f.IndexSeen.push_back(CurrentIndex());
-                                         f.Mode = v;
-                                     }));
-    r.File = TEEEDateiauswahl::Add("Dateiname",
-                                   Bind<TFake>([](TFake& f) { return f.File; },
-                                               [](TFake& f, const std::string& v) { f.File = v; }));
-    r.Picture = TEEEBildDatei::Add(
-        "Bilddatei", Bind<TFake>([](TFake& f) { return f.Picture; },
-                                 [](TFake& f, const std::string& v) { f.Picture = v; }));
+    r.Colour = new TEEEFarbe(
+        listing, "Farbe",
+        Bind<TFake>([](TFake& f) { return f.Colour; }, [](TFake& f, TColor v) { f.Colour = v; }));
+    r.Font = new TEEEFont(listing, "Schriftart",
+                          Bind<TFake>([](TFake& f) { return f.Font; },
+                                      [](TFake& f, const TFontSpec& v) { f.Font = v; }));
+    r.Fixed = new TEEEAuswahlFeld(listing, "Fest", "",
+                                  Bind<TFake>([](TFake& f) { return f.Fixed; },
+                                              [](TFake& f, bool v) {
+                                                  f.Fixed = v;
+                                                  ++f.FlagSets;
+                                              }));
+    r.Mode = new TEEEAuswahlbox(listing, "Bildmodus",
+                                {"Strecken", "Feste Breite", "Feste Höhe", "Originalgröße"},
+                                Bind<TFake>(
+                                    [](TFake& f) {
+                                        f.IndexSeen.push_back(CurrentIndex());
+                                        return f.Mode;
+                                    },
+                                    [](TFake& f, int32_t v) {
+                                        f.IndexSeen.push_back(CurrentIndex());
+                                        f.Mode = v;
+                                    }));
+    r.File = new TEEEDateiauswahl(listing, "Dateiname",
+                                  Bind<TFake>([](TFake& f) { return f.File; },
+                                              [](TFake& f, const std::string& v) { f.File = v; }));
+    r.Picture =
+        new TEEEBildDatei(listing, "Bilddatei",
+                          Bind<TFake>([](TFake& f) { return f.Picture; },
+                                      [](TFake& f, const std::string& v) { f.Picture = v; }));
     auto caption =
         Bind<TFake>([](TFake& f) { return f.Captions[CurrentIndex()]; },
                     [](TFake& f, const std::string& v) { f.Captions[CurrentIndex()] = v; });
     for (int i = 0; i < 3; ++i) {
-        r.Captions[i] = TEEEZeichenfeld::Add(QString("Text %1").arg(i + 1), caption);
+        r.Captions[i] = new TEEEZeichenfeld(listing, QString("Text %1").arg(i + 1), caption);
         r.Captions[i]->Index = i;
     }
-    r.Help = TEEEBeschreibung::Add(80, "Erste Zeile.\rZweite Zeile.");
-    r.LastLine = TEEELinie::Add();
+    r.Help = new TEEEBeschreibung(listing, 80, "Erste Zeile.\rZweite Zeile.");
+    r.LastLine = new TEEELinie(listing);
     return r;
 }
 
@@ -183,8 +187,8 @@ class PropertyPanelTest : public ::testing::Test {
             FileRequests.push_back(request);
             return FileAnswer;
         };
-        Rows = BuildFakeListing();
-        Listing = TPropertyEditor::BuildingListing();
+        Listing = new TEEListing;
+        Rows = BuildFakeListing(*Listing);
         Window->show();
         Activate(Window.get());
     }

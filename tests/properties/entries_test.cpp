@@ -385,9 +385,9 @@ TEST_F(PropertyPanelTest, ControlsSitWhereTheLayoutPutsThem) {
 }
 
 TEST_F(PropertyPanelTest, InputAndOutputRowsHaveTheirCaptionsAndColours) {
-    auto* input = TEEEEingang::Add({});
-    auto* output = TEEEAusgang::Add({});
-    auto* outputFlag = TEEEAusgangUAuswahl::Add({}, {});
+    auto* input = new TEEEEingang(*Listing, {});
+    auto* output = new TEEEAusgang(*Listing, {});
+    auto* outputFlag = new TEEEAusgangUAuswahl(*Listing, {}, {});
     struct Case {
         TEEEintrag* row;
         QLabel* title;
@@ -441,10 +441,10 @@ TEST_F(PropertyPanelTest, InputAndOutputRowsHaveTheirCaptionsAndColours) {
 // Labels and check boxes keep the layout's sizes as their least, and grow to show their
 // whole text in the font in use.
 TEST_F(PropertyPanelTest, LabelsAndCheckBoxesAreWideEnoughForTheirTexts) {
-    TEEEAusgang::Add({});
-    TEEEEingang::Add({});
-    TEEEAusgangUAuswahl::Add({}, {});
-    TEEEAuswahlFeld::Add("Anzeige", "Immer sichtbar", {});
+    new TEEEAusgang(*Listing, {});
+    new TEEEEingang(*Listing, {});
+    new TEEEAusgangUAuswahl(*Listing, {}, {});
+    new TEEEAuswahlFeld(*Listing, "Anzeige", "Immer sichtbar", {});
     TPropertyEditor::ShowListing(Listing, &A);
     int labels = 0;
     for (QLabel* label : Listing->Content()->findChildren<QLabel*>()) {
@@ -469,8 +469,8 @@ TEST_F(PropertyPanelTest, LabelsAndCheckBoxesAreWideEnoughForTheirTexts) {
 
 TEST_F(PropertyPanelTest, TitlesAndCaptionsAreCut) {
     const QString longTitle = QString(40, QChar(u'ä'));
-    auto* title = TEEETitel::Add(longTitle);
-    auto* pair = TEEEIntPaar::Add(longTitle, "Breite in Pixeln", "Höhe", {}, {});
+    auto* title = new TEEETitel(*Listing, longTitle);
+    auto* pair = new TEEEIntPaar(*Listing, longTitle, "Breite in Pixeln", "Höhe", {}, {});
     EXPECT_EQ(title->TitleLabel->text(), longTitle.left(32));
     EXPECT_EQ(pair->TitleLabel->text(), longTitle.left(32));
     EXPECT_EQ(pair->FirstLabel->text(), "Breite in ");

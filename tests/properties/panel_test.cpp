@@ -24,7 +24,7 @@ TEST_F(PropertyPanelTest, OneListingServesEveryObjectOfTheClass) {
 
 TEST_F(PropertyPanelTest, ShowingAnotherListingHidesTheFirstBox) {
     auto* other = new TEEListing;
-    TEEETitel::Add("Andere");
+    new TEEETitel(*other, "Andere");
     TPropertyEditor::ShowListing(Listing, &A);
     EXPECT_TRUE(Listing->Box->isVisible());
 
@@ -133,7 +133,7 @@ TEST_F(PropertyPanelTest, RowsStackInBuildingOrder) {
     EXPECT_EQ(Rows.Name->geometry(), QRect(0, 41, 380, 40));
     EXPECT_EQ(Rows.Help->geometry(), QRect(0, Rows.Captions[2]->y() + 40, 380, 80));
     EXPECT_EQ(Rows.LastLine->y(), Rows.Help->y() + 80);
-    EXPECT_EQ(TPropertyEditor::NextTop(), Rows.LastLine->y() + 1);
+    EXPECT_EQ(Listing->NextTop(), Rows.LastLine->y() + 1);
     EXPECT_EQ(Listing->Entries.size(), 21u);
     EXPECT_EQ(Listing->Entries[2], Rows.Name);
 }
@@ -166,17 +166,15 @@ TEST_F(PropertyPanelTest, ResetForgetsEverything) {
     TPropertyEditor::Reset();
     EXPECT_TRUE(box.isNull());
     EXPECT_EQ(TPropertyEditor::ShownListing(), nullptr);
-    EXPECT_EQ(TPropertyEditor::BuildingListing(), nullptr);
     EXPECT_EQ(TPropertyEditor::PanelObject(), nullptr);
     EXPECT_FALSE(TPropertyEditor::IsPanelVisible());
     EXPECT_EQ(TPropertyEditor::ProjectDir(), "");
-    EXPECT_THROW(TEEETitel::Add("ohne Listing"), std::logic_error);
 }
 
 TEST_F(PropertyPanelTest, ListingsWithoutAFormOpenNoWindow) {
     TPropertyEditor::Reset();
     auto* listing = new TEEListing;
-    TEEETitel::Add("Ohne Formular");
+    new TEEETitel(*listing, "Ohne Formular");
     TPropertyEditor::ShowListing(listing, &A);
     EXPECT_FALSE(listing->Box->isHidden());
     EXPECT_FALSE(listing->Box->window()->isVisible());
@@ -186,7 +184,6 @@ TEST_F(PropertyPanelTest, ListingsWithoutAFormOpenNoWindow) {
 TEST_F(PropertyPanelTest, ListingsDieWithTheForm) {
     delete Form;
     EXPECT_EQ(TPropertyEditor::ShownListing(), nullptr);
-    EXPECT_EQ(TPropertyEditor::BuildingListing(), nullptr);
 }
 
 }  // namespace

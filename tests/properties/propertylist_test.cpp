@@ -72,7 +72,7 @@ TEST_F(PropertyListTest, RowsInDeclarationOrderAndKeysInPlaceOrder) {
     TPropertyList list;
     DeclareFake(list);
     auto* listing = new TEEListing;
-    list.AddRows();
+    list.AddRows(*listing);
     list.AddKeys(Set);
     EXPECT_EQ(RowTitles(*listing),
               (QStringList{"Testobjekt", "Einheit", "Position", "-", "Name", "-"}));
@@ -83,8 +83,7 @@ TEST_F(PropertyListTest, RowsInDeclarationOrderAndKeysInPlaceOrder) {
 TEST_F(PropertyListTest, KeysCallTheAccessorsTheRowsCall) {
     TPropertyList list;
     DeclareFake(list);
-    new TEEListing;
-    list.AddRows();
+    list.AddRows(*new TEEListing);
     list.AddKeys(Set);
     TFake fake;
     Set.Find("position")->Load(fake, "position x=7 y=8");
@@ -106,7 +105,7 @@ TEST_F(PropertyListTest, IndexAndSetupsReachRowAndKeys) {
         key.AbsentValue = true;
     });
     auto* listing = new TEEListing;
-    list.AddRows();
+    list.AddRows(*listing);
     list.AddKeys(Set);
     ASSERT_EQ(listing->Entries.size(), 1u);  // a key without a row adds no row
     EXPECT_EQ(listing->Entries[0]->Index, 2);
