@@ -115,12 +115,12 @@ void TKXFileRec::ResetClocks() {
 
 TKXFileRec::TKXFileRec() : TKXElement(kNumericInput, QSize(120, 40)) {
     // The labels first: the frame width setter lays them out.
-    FNameLabel = MakeLabel(this, 28, 0);
-    FFileLabel = MakeLabel(this, 3, 20);
-    FPicture = new QLabel(this);
-    FPicture->setPixmap(QPixmap::fromImage(FileRecPicture()));
-    FPicture->setGeometry(0, 0, 24, 20);
-    FPicture->show();
+    nameLabel_ = MakeLabel(this, 28, 0);
+    fileLabel_ = MakeLabel(this, 3, 20);
+    picture_ = new QLabel(this);
+    picture_->setPixmap(QPixmap::fromImage(FileRecPicture()));
+    picture_->setGeometry(0, 0, 24, 20);
+    picture_->show();
     SetFrameWidth(4);
     SetFrameColor(kGrey);
     SetBckGndColor(kGrey);
@@ -138,9 +138,9 @@ TKXFileRec::TKXFileRec() : TKXElement(kNumericInput, QSize(120, 40)) {
 
 TKXFileRec::~TKXFileRec() {
     // Deleted while connected (the project is cleared): nothing buffered is lost.
-    if (FFile.isOpen()) {
+    if (file_.isOpen()) {
         Flush();
-        FFile.close();
+        file_.close();
     }
 }
 
@@ -148,7 +148,7 @@ void TKXFileRec::SetValue(double value) {
     TKXElement::SetValue(value);
     // While a replay plays, the rows are stamped with the recording's time from the start.
     const TReplayTimeline& replay = TReplayTimeline::Instance();
-    FBuffer.Append(replay.Playing() ? FStartTick.load() + replay.NowMicros() / 1000 : TickNow(),
+    buffer_.Append(replay.Playing() ? startTick_.load() + replay.NowMicros() / 1000 : TickNow(),
                    value);
 }
 
@@ -175,7 +175,7 @@ bool TKXFileRec::MayWriteTo(const QString& full) {
     if (InProjectFolder(full)) {
         return true;
     }
-    const bool picked = !FPicked.isEmpty() && FullPath(FPicked) == full;
+    const bool picked = !picked_.isEmpty() && FullPath(picked_) == full;
     if (MayWriteOutside ? MayWriteOutside(*this, full, picked) : picked) {
         return true;
     }
@@ -188,7 +188,7 @@ bool TKXFileRec::OpenFile() {
     if (!MayWriteTo(full)) {
         return false;
     }
-    const bool append = FStarted;
+    const bool append = started_;
     const QString failure = append ? QStringLiteral("Datei kann nicht geöffnet werden (%1)")
                                    : QStringLiteral("Datei kann nicht angelegt werden (%1)");
     TFileFailure reason;
@@ -199,7 +199,7 @@ bool TKXFileRec::OpenFile() {
     }
     // Unbuffered: the lines go to the file descriptor as they are written (WriteWholeLines).
     if ((!append && ::ftruncate(fd, 0) != 0) ||
-        !FFile.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
+        !file_.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
                     QFileDevice::AutoCloseHandle)) {
         const int error = errno;
         ::close(fd);
@@ -209,12 +209,12 @@ bool TKXFileRec::OpenFile() {
     const int64_t now = TickNow();
     std::string head;
     if (append) {
-        FStartTick = now - FAccumulated;
+        startTick_ = now - accumulated_;
     } else {
-        FStarted = true;
-        FCounter = 0;
-        FAccumulated = 0;
-        FStartTick = now;
+        started_ = true;
+        counter_ = 0;
+        accumulated_ = 0;
+        startTick_ = now;
         if (FFormat.Csv) {
             head = "sep=;\r\n";
         }
@@ -222,22 +222,22 @@ bool TKXFileRec::OpenFile() {
     head += DateLine(WallNow());
     ClearFileError();
     WriteOrFail(head);
-    return FFile.isOpen();
+    return file_.isOpen();
 }
 
 void TKXFileRec::StreamStart() {
-    if (!FFile.isOpen()) {
+    if (!file_.isOpen()) {
         OpenFile();
     }
 }
 
 void TKXFileRec::StreamStop() {
-    if (!FFile.isOpen()) {
+    if (!file_.isOpen()) {
         return;
     }
     Flush();
-    if (FFile.isOpen()) {
-        FAccumulated = TickNow() - FStartTick;
+    if (file_.isOpen()) {
+        accumulated_ = TickNow() - startTick_;
         CloseFile();
     }
 }
@@ -245,7 +245,7 @@ void TKXFileRec::StreamStop() {
 void TKXFileRec::DeviceLost() {
     // The values that came before the loss stand before its line.
     Flush();
-    if (FFile.isOpen()) {
+    if (file_.isOpen()) {
         std::string line;
         AppendLostLine(line);
         WriteOrFail(line);
@@ -254,7 +254,7 @@ void TKXFileRec::DeviceLost() {
 
 void TKXFileRec::DeviceBack() {
     // Whatever waits now came after the return, so the line goes first.
-    if (FFile.isOpen()) {
+    if (file_.isOpen()) {
         std::string line;
         AppendBackLine(line);
         WriteOrFail(line);
@@ -262,19 +262,19 @@ void TKXFileRec::DeviceBack() {
 }
 
 void TKXFileRec::Flush() {
-    if (!FFile.isOpen()) {
+    if (!file_.isOpen()) {
         return;
     }
-    const uint64_t dropped = FBuffer.Take(FTaken);
-    if (FTaken.empty() && dropped == 0) {
+    const uint64_t dropped = buffer_.Take(taken_);
+    if (taken_.empty() && dropped == 0) {
         return;
     }
     FFormat.DecimalSeparator = DecimalSeparator();
     std::string text;
-    text.reserve(FTaken.size() * 24);
-    for (const TRecEntry& entry : FTaken) {
-        ++FCounter;
-        AppendRecordLine(text, FFormat, FCounter, std::max<int64_t>(0, entry.Tick - FStartTick),
+    text.reserve(taken_.size() * 24);
+    for (const TRecEntry& entry : taken_) {
+        ++counter_;
+        AppendRecordLine(text, FFormat, counter_, std::max<int64_t>(0, entry.Tick - startTick_),
                          entry.Value);
     }
     if (dropped > 0) {
@@ -285,7 +285,7 @@ void TKXFileRec::Flush() {
 
 void TKXFileRec::NoteLostDatagrams(uint64_t lost) {
     Flush();
-    if (!FFile.isOpen()) {
+    if (!file_.isOpen()) {
         return;
     }
     std::string line;
@@ -294,31 +294,31 @@ void TKXFileRec::NoteLostDatagrams(uint64_t lost) {
 }
 
 void TKXFileRec::WriteOrFail(const std::string& text) {
-    const TRecordWrite result = WriteWholeLines(FFile.handle(), text);
+    const TRecordWrite result = WriteWholeLines(file_.handle(), text);
     if (result.Error != 0) {
         const QString reason = QStringLiteral("Datei kann nicht geschrieben werden (%1)")
                                    .arg(WriteErrorText(result.Error));
-        FFile.close();
+        file_.close();
         ReportFileError(reason);
     }
 }
 
 void TKXFileRec::CloseFile() {
-    FFile.close();
+    file_.close();
 }
 
 void TKXFileRec::ResetValue() {
-    FStarted = false;
+    started_ = false;
 }
 
 void TKXFileRec::ReportFileError(const QString& reason) {
-    FFileLabel->setText(QStringLiteral("Fehler: ") + reason);
-    FFileLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    FFileLabel->setToolTip(FilePath());
-    if (FFileError) {
+    fileLabel_->setText(QStringLiteral("Fehler: ") + reason);
+    fileLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    fileLabel_->setToolTip(FilePath());
+    if (fileError_) {
         return;
     }
-    FFileError = true;
+    fileError_ = true;
     SetFrameColor(ErrorColor);
     if (WS().Terminal != nullptr) {
         if (TConsoleSink* console = WS().Terminal->Console()) {
@@ -330,17 +330,17 @@ void TKXFileRec::ReportFileError(const QString& reason) {
 }
 
 void TKXFileRec::ClearFileError() {
-    if (!FFileError) {
+    if (!fileError_) {
         return;
     }
-    FFileError = false;
+    fileError_ = false;
     SetFrameColor(kGrey);
-    FFileLabel->setToolTip(QString());
+    fileLabel_->setToolTip(QString());
     ShowFileName();
 }
 
 void TKXFileRec::ShowCompileState() {
-    if (FFileError) {
+    if (fileError_) {
         HideCompileState();  // the red frame stays
         return;
     }
@@ -358,7 +358,7 @@ void TKXFileRec::UpdateCaption() {
         text += "=";
         text += Source;
     }
-    FNameLabel->setText(Q(text));
+    nameLabel_->setText(Q(text));
 }
 
 void TKXFileRec::SourceChanged() {
@@ -366,23 +366,23 @@ void TKXFileRec::SourceChanged() {
 }
 
 void TKXFileRec::PanelResize() {
-    FNameLabel->resize(width() - 3, kLabelHeight);
-    FFileLabel->resize(width() - 3, kLabelHeight);
-    if (!FFileError && FFileLabel != nullptr) {
+    nameLabel_->resize(width() - 3, kLabelHeight);
+    fileLabel_->resize(width() - 3, kLabelHeight);
+    if (!fileError_ && fileLabel_ != nullptr) {
         ShowFileName();
     }
 }
 
 void TKXFileRec::ShowFileName() {
     const QString name = Q(FFileName);
-    FFileLabel->setText(name);
-    const bool wide = FFileLabel->fontMetrics().horizontalAdvance(name) > width() - 3;
-    FFileLabel->setAlignment((wide ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    fileLabel_->setText(name);
+    const bool wide = fileLabel_->fontMetrics().horizontalAdvance(name) > width() - 3;
+    fileLabel_->setAlignment((wide ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
 }
 
 void TKXFileRec::SetFileName(const std::string& name) {
     FFileName = name;
-    if (!FFileError) {
+    if (!fileError_) {
         ShowFileName();
     }
     RefreshEditComp();

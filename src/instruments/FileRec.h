@@ -94,12 +94,12 @@ class TKXFileRec : public TKXElement {
     // "record.dat" there when the name is empty.
     QString FilePath() const;
     // The user chose `path` in the file dialog.
-    void PickedInDialog(const QString& path) { FPicked = path; }
-    bool IsOpen() const { return FFile.isOpen(); }
-    bool HasFileError() const { return FFileError; }
-    QLabel* NameLabel() const { return FNameLabel; }
-    QLabel* FileLabel() const { return FFileLabel; }
-    TRecordBuffer& Buffer() { return FBuffer; }
+    void PickedInDialog(const QString& path) { picked_ = path; }
+    bool IsOpen() const { return file_.isOpen(); }
+    bool HasFileError() const { return fileError_; }
+    QLabel* NameLabel() const { return nameLabel_; }
+    QLabel* FileLabel() const { return fileLabel_; }
+    TRecordBuffer& Buffer() { return buffer_; }
 
   private:
     static void DeclareProperties(TPropertyList& list);
@@ -118,18 +118,18 @@ class TKXFileRec : public TKXElement {
     TRecordFormat FFormat;
     bool FShowDenom = true;
     bool FShowSource = true;
-    QFile FFile;
-    bool FStarted = false;
-    int64_t FCounter = 0;
-    int64_t FAccumulated = 0;
-    std::atomic<int64_t> FStartTick{0};  // read by the receive thread during a replay
-    TRecordBuffer FBuffer;
-    std::vector<TRecEntry> FTaken;  // the buffer being written
-    bool FFileError = false;
-    QString FPicked;  // the file last chosen in the file dialog
-    QLabel* FNameLabel = nullptr;
-    QLabel* FFileLabel = nullptr;
-    QLabel* FPicture = nullptr;
+    QFile file_;
+    bool started_ = false;
+    int64_t counter_ = 0;
+    int64_t accumulated_ = 0;
+    std::atomic<int64_t> startTick_{0};  // read by the receive thread during a replay
+    TRecordBuffer buffer_;
+    std::vector<TRecEntry> taken_;  // the buffer being written
+    bool fileError_ = false;
+    QString picked_;  // the file last chosen in the file dialog
+    QLabel* nameLabel_ = nullptr;
+    QLabel* fileLabel_ = nullptr;
+    QLabel* picture_ = nullptr;
 };
 
 }  // namespace melvort

@@ -38,18 +38,18 @@ QLabel* MakeLabel(QWidget* parent, int left, int top) {
 }  // namespace
 
 TKXInOut::TKXInOut()
-    : TKXElement(kInputOutput, QSize(120, kNameShownHeight)), FTerminal(WS().Terminal) {
-    FOutput = new TKXElement(this);
-    FOutput->InDisplayList = false;
-    FOutput->InputKind = kOutput;
+    : TKXElement(kInputOutput, QSize(120, kNameShownHeight)), terminal_(WS().Terminal) {
+    output_ = new TKXElement(this);
+    output_->InDisplayList = false;
+    output_->InputKind = kOutput;
     // The labels first: the frame width setter lays them out.
-    FNameLabel = MakeLabel(this, 3, 0);
-    FInputLabel = MakeLabel(this, 28, 20);
-    FOutputLabel = MakeLabel(this, 28, 40);
-    FArrow = new QLabel(this);
-    FArrow->setPixmap(QPixmap::fromImage(ForwardPicture()));
-    FArrow->setGeometry(6, 27, 20, 28);
-    FArrow->show();
+    nameLabel_ = MakeLabel(this, 3, 0);
+    inputLabel_ = MakeLabel(this, 28, 20);
+    outputLabel_ = MakeLabel(this, 28, 40);
+    arrow_ = new QLabel(this);
+    arrow_->setPixmap(QPixmap::fromImage(ForwardPicture()));
+    arrow_->setGeometry(6, 27, 20, 28);
+    arrow_->show();
     SetFrameWidth(4);
     SetFrameColor(kGrey);
     SetBckGndColor(kGrey);
@@ -65,8 +65,8 @@ TKXInOut::TKXInOut()
 }
 
 bool TKXInOut::CanForward() const {
-    return FTerminal != nullptr && FTerminal->Connected.load(std::memory_order_relaxed) &&
-           CompiledOk && FOutput->CompiledOk;
+    return terminal_ != nullptr && terminal_->Connected.load(std::memory_order_relaxed) &&
+           CompiledOk && output_->CompiledOk;
 }
 
 void TKXInOut::Forward(char type, std::string_view payload) {
@@ -81,12 +81,12 @@ void TKXInOut::Forward(char type, std::string_view payload) {
     }
     char* end = command;
     *end++ = '#';
-    end = std::to_chars(end, end + 12, FOutput->OutChannel).ptr;
+    end = std::to_chars(end, end + 12, output_->OutChannel).ptr;
     *end++ = type;
     end = std::copy(payload.begin(), payload.end(), end);
     *end++ = ';';
     bool sent = false;
-    FTerminal->Send(FOutput->OutChannel, std::string_view(command, end - command), sent);
+    terminal_->Send(output_->OutChannel, std::string_view(command, end - command), sent);
 }
 
 void TKXInOut::SetValue(double value) {
@@ -106,9 +106,9 @@ void TKXInOut::SetString(std::string_view text) {
 }
 
 void TKXInOut::UpdateCaption() {
-    FNameLabel->setText(FShowDenom ? Q(GetDenom()) : QStringLiteral(" "));
-    FInputLabel->setText(Q(Source));
-    FOutputLabel->setText(Q(FOutput->Source));
+    nameLabel_->setText(FShowDenom ? Q(GetDenom()) : QStringLiteral(" "));
+    inputLabel_->setText(Q(Source));
+    outputLabel_->setText(Q(output_->Source));
 }
 
 void TKXInOut::SourceChanged() {
@@ -116,13 +116,13 @@ void TKXInOut::SourceChanged() {
 }
 
 void TKXInOut::PanelResize() {
-    for (QLabel* label : {FNameLabel, FInputLabel, FOutputLabel}) {
+    for (QLabel* label : {nameLabel_, inputLabel_, outputLabel_}) {
         label->resize(width() - 3, kLabelHeight);
     }
 }
 
 QString TKXInOut::TipNote() const {
-    const std::optional<int32_t> loop = ForwardLoopChannel(Source, FOutput->Source);
+    const std::optional<int32_t> loop = ForwardLoopChannel(Source, output_->Source);
     if (!loop) {
         return {};
     }
@@ -134,9 +134,9 @@ QString TKXInOut::TipNote() const {
 
 void TKXInOut::ShowCompileState() {
     TColor color = kRed;
-    if (InputEmpty && FOutput->InputEmpty) {
+    if (InputEmpty && output_->InputEmpty) {
         color = kGrey;
-    } else if (CompiledOk && (FOutput->CompiledOk || FOutput->InputEmpty)) {
+    } else if (CompiledOk && (output_->CompiledOk || output_->InputEmpty)) {
         color = kGreen;
     }
     // The frame colour is not saved for this class, so the state colour can go through it;
@@ -153,15 +153,15 @@ TKXElement* TKXInOut::Clone() {
 }
 
 const std::string& TKXInOut::GetOutSource() const {
-    return FOutput->GetSource();
+    return output_->GetSource();
 }
 
 const std::string& TKXInOut::GetOutError() const {
-    return FOutput->CompileError;
+    return output_->CompileError;
 }
 
 void TKXInOut::SetOutSource(const std::string& source) {
-    FOutput->SetSource(source);
+    output_->SetSource(source);
     SourceChanged();
     RefreshEditComp();
 }
@@ -172,10 +172,10 @@ void TKXInOut::SetShowDenom(bool show) {
     }
     FShowDenom = show;
     const int shift = show ? kLabelHeight : 0;
-    FNameLabel->setVisible(show);
-    FInputLabel->move(FInputLabel->x(), shift);
-    FOutputLabel->move(FOutputLabel->x(), shift + kLabelHeight);
-    FArrow->move(FArrow->x(), shift + 7);
+    nameLabel_->setVisible(show);
+    inputLabel_->move(inputLabel_->x(), shift);
+    outputLabel_->move(outputLabel_->x(), shift + kLabelHeight);
+    arrow_->move(arrow_->x(), shift + 7);
     SetHeight(show ? kNameShownHeight : kNameHiddenHeight);
     if (TPropertyEditor::PanelObject() == this) {
         TPropertyEditor::ReloadValues();

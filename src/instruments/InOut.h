@@ -52,11 +52,11 @@ class TKXInOut : public TKXElement {
     bool GetHideInRun() const { return HideInRun; }
     void SetHideInRun(bool hide) { HideInRun = hide; }
 
-    TKXElement* Output() const { return FOutput; }
-    QLabel* NameLabel() const { return FNameLabel; }
-    QLabel* InputLabel() const { return FInputLabel; }
-    QLabel* OutputLabel() const { return FOutputLabel; }
-    QLabel* Arrow() const { return FArrow; }
+    TKXElement* Output() const { return output_; }
+    QLabel* NameLabel() const { return nameLabel_; }
+    QLabel* InputLabel() const { return inputLabel_; }
+    QLabel* OutputLabel() const { return outputLabel_; }
+    QLabel* Arrow() const { return arrow_; }
 
   private:
     static void DeclareProperties(TPropertyList& list);
@@ -65,12 +65,12 @@ class TKXInOut : public TKXElement {
     bool CanForward() const;
     void Forward(char type, std::string_view payload);
 
-    TTerminal* FTerminal = nullptr;
-    TKXElement* FOutput = nullptr;
-    QLabel* FNameLabel = nullptr;
-    QLabel* FInputLabel = nullptr;
-    QLabel* FOutputLabel = nullptr;
-    QLabel* FArrow = nullptr;
+    TTerminal* terminal_ = nullptr;
+    TKXElement* output_ = nullptr;
+    QLabel* nameLabel_ = nullptr;
+    QLabel* inputLabel_ = nullptr;
+    QLabel* outputLabel_ = nullptr;
+    QLabel* arrow_ = nullptr;
     bool FShowDenom = false;
 };
 
