@@ -2,6 +2,78 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="de">
 <context>
+    <name>CompileMessage</name>
+    <message>
+        <source>Unbekannter Name „%1“</source>
+        <translation>Unknown name “%1”</translation>
+    </message>
+    <message>
+        <source>Unbekanntes Zeichen „%1“</source>
+        <translation>Unknown character “%1”</translation>
+    </message>
+    <message>
+        <source>Keine gültige Zahl: „%1“</source>
+        <translation>Not a valid number: “%1”</translation>
+    </message>
+    <message>
+        <source>Nach # fehlt die Kanalnummer</source>
+        <translation>The channel number is missing after #</translation>
+    </message>
+    <message>
+        <source>Kanal #%1 gibt es nicht (höchstens #999)</source>
+        <translation>There is no channel #%1 (#999 at most)</translation>
+    </message>
+    <message>
+        <source>Der Text in Hochkommas wird nicht mit &apos; beendet</source>
+        <translation>The quoted text is not closed with &apos;</translation>
+    </message>
+    <message>
+        <source>Hier fehlt ein Rechenzeichen</source>
+        <translation>An operator is missing here</translation>
+    </message>
+    <message>
+        <source>Hier fehlt eine Zahl, ein Kanal oder eine Klammer</source>
+        <translation>A number, a channel or a bracket is missing here</translation>
+    </message>
+    <message>
+        <source>Am Ende fehlt eine schließende Klammer „)“</source>
+        <translation>A closing bracket “)” is missing at the end</translation>
+    </message>
+    <message>
+        <source>Hier fehlt eine schließende Klammer „)“</source>
+        <translation>A closing bracket “)” is missing here</translation>
+    </message>
+    <message>
+        <source>Nach „%1“ fehlt die öffnende Klammer „(“</source>
+        <translation>The opening bracket “(” is missing after “%1”</translation>
+    </message>
+    <message>
+        <source>Falsche Anzahl von Werten für „%1“</source>
+        <translation>Wrong number of values for “%1”</translation>
+    </message>
+    <message>
+        <source>Hier gehört „;“ oder „)“ hin, nicht „%1“</source>
+        <translation>“;” or “)” belongs here, not “%1”</translation>
+    </message>
+    <message>
+        <source>Der Ausdruck endet zu früh</source>
+        <translation>The expression ends too early</translation>
+    </message>
+    <message>
+        <source>Hier ist nur ein einzelner Kanal erlaubt, zum Beispiel #12</source>
+        <translation>Only a single channel is allowed here, for example #12</translation>
+    </message>
+    <message>
+        <source>Der Ausdruck ist fehlerhaft</source>
+        <translation>The expression is faulty</translation>
+    </message>
+    <message>
+        <source>%1, Stelle %2</source>
+        <extracomment>The sentence of a compile failure (%1) and the character where it failed (%2).</extracomment>
+        <translation>%1, character %2</translation>
+    </message>
+</context>
+<context>
     <name>FileFailure</name>
     <message>
         <source>Datei oder Ordner existiert nicht</source>
@@ -97,6 +169,68 @@
     <message>
         <source>Fehler beim Speichern: Datei kann nicht geöffnet werden.</source>
         <translation>Error saving: the file cannot be opened.</translation>
+    </message>
+    <message>
+        <source>Melvort Projekt (*.melv)</source>
+        <translation>Melvort project (*.melv)</translation>
+    </message>
+    <message>
+        <source>Öffnen</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Speichern unter</source>
+        <translation>Save as</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ ist zu groß für ein Projekt und wurde nur zum Teil geladen:</source>
+        <translation>The file “%1” is too large for a project and was only partly loaded:</translation>
+    </message>
+    <message>
+        <source>Das Projekt trägt darum keinen Dateinamen, damit Speichern die Datei nicht kürzt.</source>
+        <translation>The project therefore has no file name, so that saving does not cut the file short.</translation>
+    </message>
+    <message>
+        <source>Änderungen an „%1“ speichern?</source>
+        <translation>Save the changes to “%1”?</translation>
+    </message>
+    <message>
+        <source>Speichern</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Verwerfen</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ existiert bereits.
+Soll sie überschrieben werden?</source>
+        <translation>The file “%1” already exists.
+Do you want to replace it?</translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Unbenannt</source>
+        <translation>Untitled</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ existiert noch nicht. Beim Speichern wird sie angelegt.</source>
+        <translation>The file “%1” does not exist yet. Saving creates it.</translation>
+    </message>
+    <message>
+        <source>„%1“ wird geöffnet …</source>
+        <translation>Opening “%1” …</translation>
     </message>
 </context>
 <context>
@@ -473,6 +607,13 @@
     </message>
 </context>
 <context>
+    <name>melvort::PictureFile</name>
+    <message>
+        <source>Bilddatei „%1“ nicht gelesen: %2.</source>
+        <translation>Picture file “%1” not read: %2.</translation>
+    </message>
+</context>
+<context>
     <name>melvort::TAboutBox</name>
     <message>
         <source>Über Melvort</source>
@@ -711,6 +852,93 @@ The full licence texts are in /usr/share/common-licenses/.
     </message>
 </context>
 <context>
+    <name>melvort::TKXElement</name>
+    <message>
+        <source>Ausgang</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>Eingang</source>
+        <translation>Input</translation>
+    </message>
+    <message>
+        <source>%1 fehlerhaft: %2</source>
+        <extracomment>The input&apos;s name (&quot;Eingang&quot;, &quot;Ausgang&quot;, &quot;Eingang Kanal 2&quot;) and why it fails.</extracomment>
+        <translation>%1 faulty: %2</translation>
+    </message>
+</context>
+<context>
+    <name>melvort::TMainForm</name>
+    <message>
+        <source>Ausführen</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>Bearbeiten</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Konsole</source>
+        <translation>Console</translation>
+    </message>
+    <message>
+        <source>Terminal</source>
+        <translation>Terminal</translation>
+    </message>
+    <message>
+        <source>Schnittstelle</source>
+        <translation>Interface</translation>
+    </message>
+    <message>
+        <source>Anmeldung abgelehnt.</source>
+        <translation>Login refused.</translation>
+    </message>
+    <message>
+        <source>Passwort für %1 bei %2:</source>
+        <translation>Password for %1 at %2:</translation>
+    </message>
+    <message>
+        <source>MQTT-Anmeldung</source>
+        <translation>MQTT login</translation>
+    </message>
+    <message>
+        <source>Mitschnitt</source>
+        <translation>Recording</translation>
+    </message>
+    <message>
+        <source>Mitschnitte (*.melvrec)</source>
+        <translation>Recordings (*.melvrec)</translation>
+    </message>
+    <message>
+        <source>Neu</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Öffnen</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Speichern unter</source>
+        <translation>Save as</translation>
+    </message>
+    <message>
+        <source>Speichern</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Über Melvort</source>
+        <translation>About Melvort</translation>
+    </message>
+    <message>
+        <source>Rückgängig</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Wiederholen</source>
+        <translation>Redo</translation>
+    </message>
+</context>
+<context>
     <name>melvort::TPageBand</name>
     <message>
         <source>Hilfe</source>
@@ -902,6 +1130,33 @@ The full licence texts are in /usr/share/common-licenses/.
     </message>
 </context>
 <context>
+    <name>melvort::TPanelBounds</name>
+    <message>
+        <source>ein Blatt fasst höchstens %1 Elemente</source>
+        <translation>a sheet holds %1 elements at most</translation>
+    </message>
+    <message>
+        <source>ein Projekt fasst höchstens %1 Elemente</source>
+        <translation>a project holds %1 elements at most</translation>
+    </message>
+    <message>
+        <source>ein Projekt fasst höchstens %1 Blätter</source>
+        <translation>a project holds %1 sheets at most</translation>
+    </message>
+    <message>
+        <source>Kein Platz mehr: %1.</source>
+        <translation>No room left: %1.</translation>
+    </message>
+    <message>
+        <source>Blatt „%1“: %2 Elemente weggelassen (%3).</source>
+        <translation>Sheet “%1”: %2 elements left out (%3).</translation>
+    </message>
+    <message>
+        <source>%1 weitere Blätter mit zusammen %2 Elementen weggelassen (%3).</source>
+        <translation>%1 more sheets with %2 elements in all left out (%3).</translation>
+    </message>
+</context>
+<context>
     <name>melvort::TRecentMenu</name>
     <message>
         <source>(noch keine)</source>
@@ -917,6 +1172,25 @@ The full licence texts are in /usr/share/common-licenses/.
     </message>
 </context>
 <context>
+    <name>melvort::TRecorderPermission</name>
+    <message>
+        <source>Der Dateirekorder „%1“ schreibt nach „%2“. Zulassen?</source>
+        <translation>The file recorder “%1” writes to “%2”. Allow it?</translation>
+    </message>
+    <message>
+        <source>Dateirekorder</source>
+        <translation>File recorder</translation>
+    </message>
+    <message>
+        <source>Zulassen</source>
+        <translation>Allow</translation>
+    </message>
+    <message>
+        <source>Nicht zulassen</source>
+        <translation>Do not allow</translation>
+    </message>
+</context>
+<context>
     <name>melvort::TRunRecording</name>
     <message>
         <source>Der Mitschnitt „%1“ kann nicht geschrieben werden: %2.</source>
@@ -929,6 +1203,52 @@ The full licence texts are in /usr/share/common-licenses/.
     <message>
         <source>Der Mitschnitt „%1“ wurde angehalten: %2. Die Datei endet mit der letzten ganzen Zeile.</source>
         <translation>The recording “%1” was stopped: %2. The file ends with the last whole line.</translation>
+    </message>
+</context>
+<context>
+    <name>melvort::TRunSheet</name>
+    <message>
+        <source>Nach Vorne</source>
+        <translation>Bring to front</translation>
+    </message>
+    <message>
+        <source>Nach Hinten</source>
+        <translation>Send to back</translation>
+    </message>
+    <message>
+        <source>Kopieren</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Einfügen</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>melvort::TTabLeiste</name>
+    <message>
+        <source>Neues Blatt</source>
+        <translation>New sheet</translation>
+    </message>
+    <message>
+        <source>Blatt Löschen</source>
+        <translation>Delete sheet</translation>
+    </message>
+    <message>
+        <source>Nach Links</source>
+        <translation>Move left</translation>
+    </message>
+    <message>
+        <source>Nach Rechts</source>
+        <translation>Move right</translation>
+    </message>
+    <message>
+        <source>Umbenennen</source>
+        <translation>Rename</translation>
     </message>
 </context>
 <context>

@@ -62,6 +62,7 @@
 #include "ports/PortClass.h"
 #include "properties/PropertyEditor.h"
 #include "properties/QtConvert.h"
+#include "properties/Retranslating.h"
 
 // Resources of a static library must be registered by hand, from outside any namespace.
 static void InitAppResources() {
@@ -75,6 +76,14 @@ constexpr int kDefaultWidth = 954;
 constexpr int kDefaultHeight = 509;
 constexpr int kIconSize = 29;
 constexpr int kModeTabWidth = 100;
+// The mode tabs in their order (TPageBand's page numbers), as source texts.
+constexpr const char* kModeTabCaptions[] = {
+    QT_TRANSLATE_NOOP("melvort::TMainForm", "Ausführen"),
+    QT_TRANSLATE_NOOP("melvort::TMainForm", "Bearbeiten"),
+    QT_TRANSLATE_NOOP("melvort::TMainForm", "Konsole"),
+    QT_TRANSLATE_NOOP("melvort::TMainForm", "Terminal"),
+    QT_TRANSLATE_NOOP("melvort::TMainForm", "Schnittstelle"),
+};
 constexpr TColor kSilver = 0xC0C0C0;
 constexpr TColor kBusyColor = Rgb(0xEC, 0xEA, 0xD2);
 // Transparent colour of the manual command buttons' pictures.
@@ -167,12 +176,10 @@ void TMainForm::SetUpPasswordQuestion() {
     mqttPasswords_ = std::make_unique<TMqttPasswords>(
         *secrets_, [this](const std::string& broker, const std::string& user, bool refused) {
             bool ok = false;
-            const QString question =
-                (refused ? QStringLiteral("Anmeldung abgelehnt. ") : QString()) +
-                QStringLiteral("Passwort für %1 bei %2:").arg(Q(user), Q(broker));
-            const QString password =
-                QInputDialog::getText(this, QStringLiteral("MQTT-Anmeldung"), question,
-                                      QLineEdit::Password, QString(), &ok);
+            const QString question = (refused ? tr("Anmeldung abgelehnt.") + u' ' : QString()) +
+                                     tr("Passwort für %1 bei %2:").arg(Q(user), Q(broker));
+            const QString password = QInputDialog::getText(this, tr("MQTT-Anmeldung"), question,
+                                                           QLineEdit::Password, QString(), &ok);
             return ok ? std::optional<std::string>(U8(password)) : std::nullopt;
         });
     TMqttPort::SetAskPassword([this](const TMqttPort::TPasswordRequest& r) {
@@ -210,9 +217,8 @@ void TMainForm::CreateRunPage() {
 void TMainForm::CreateModeBar() {
     sheetSelect_ = std::make_unique<TSheetSelect>(*this);
     ModeBar = new TTabBar(this);
-    for (const char* caption :
-         {"Ausführen", "Bearbeiten", "Konsole", "Terminal", "Schnittstelle"}) {
-        ModeBar->AddTab(QString::fromUtf8(caption), kModeTabWidth);
+    for (const char* caption : kModeTabCaptions) {
+        ModeBar->AddTab(tr(caption), kModeTabWidth);
     }
     connect(ModeBar, &TTabBar::OnChange, this, [this](int index) {
         sheetSelect_->OnChange(index);
@@ -283,8 +289,8 @@ void TMainForm::CreateRunTools() {
     };
     recording_->ProjectName = [this] { return files_->ProjectName(); };
     recording_->AskFileName = [this](const QString& suggested) {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Mitschnitt"), suggested,
-                                            QStringLiteral("Mitschnitte (*.melvrec)"));
+        return QFileDialog::getSaveFileName(this, tr("Mitschnitt"), suggested,
+                                            tr("Mitschnitte (*.melvrec)"));
     };
     recording_->ShowMessage = [this](const QString& text) { ShowMessage(text); };
     connect(recording_.get(), &TRunRecording::OnStopped, this, [this] {
@@ -326,25 +332,25 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::BuildTitleStrip() {
-    auto iconButton = [this](const char* picture, const QString& caption, int x) {
+    auto iconButton = [this](const char* picture, const char* caption, int x) {
         auto* b = new TIconButton(this);
         b->SetPicture(Resource(picture));
-        b->SetCaption(caption);
-        b->setToolTip(caption);
+        SetSourceText(b, "melvort::TMainForm", caption);
+        SetSourceToolTip(b, "melvort::TMainForm", caption);
         b->setGeometry(x, 0, kIconSize, kIconSize);
         return b;
     };
-    NewButton = iconButton("neu", QStringLiteral("Neu"), 0);
-    OpenButton = iconButton("oeffnen", QStringLiteral("Öffnen"), 30);
-    SaveAsButton = iconButton("speichern_unter", QStringLiteral("Speichern unter"), 60);
-    SaveButton = iconButton("speichern", QStringLiteral("Speichern"), 90);
+    NewButton = iconButton("neu", QT_TR_NOOP("Neu"), 0);
+    OpenButton = iconButton("oeffnen", QT_TR_NOOP("Öffnen"), 30);
+    SaveAsButton = iconButton("speichern_unter", QT_TR_NOOP("Speichern unter"), 60);
+    SaveButton = iconButton("speichern", QT_TR_NOOP("Speichern"), 90);
     for (int x : {29, 59, 89, 119}) {
         auto* line = new QFrame(this);
         line->setFrameShape(QFrame::VLine);
         line->setFrameShadow(QFrame::Sunken);
         line->setGeometry(x, 3, 1, kTitleHeight - 6);
     }
-    AboutButton = iconButton("info", QStringLiteral("Über Melvort"), 0);
+    AboutButton = iconButton("info", QT_TR_NOOP("Über Melvort"), 0);
     Status = new TConnectionStatus(this);
 }
 
@@ -599,9 +605,9 @@ void TMainForm::WireUndo() {
         const int page = ModeBar->ActiveIndex();
         return page == TPageBand::kEdit || page == TPageBand::kInterface;
     };
-    auto* undoAction = new QAction(QStringLiteral("Rückgängig"), this);
+    auto* undoAction = new QAction(tr("Rückgängig"), this);
     undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    auto* redoAction = new QAction(QStringLiteral("Wiederholen"), this);
+    auto* redoAction = new QAction(tr("Wiederholen"), this);
     redoAction->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     addAction(undoAction);
@@ -654,6 +660,22 @@ void TMainForm::FitIntoScreen() {
                         std::max(available.left(), available.right() - frame.width())),
              std::clamp(frame.y(), available.top(),
                         std::max(available.top(), available.bottom() - frame.height())));
+    }
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        RetranslateUi();
+    }
+}
+
+void TMainForm::RetranslateUi() {
+    for (int i = 0; i < ModeBar->TabCount(); ++i) {
+        ModeBar->Tab(i)->SetCaption(tr(kModeTabCaptions[i]));
+    }
+    for (TIconButton* b : {NewButton, OpenButton, SaveAsButton, SaveButton, AboutButton}) {
+        RetranslateSourceTexts(b);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "persistence/FileHandling.h"
 #include "persistence/Settings.h"
 
+class QAction;
 class QLabel;
 class QMenu;
 
@@ -124,6 +125,9 @@ class TMainForm : public QWidget, private TProjectHost {
   protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // A change of language sets the texts the window itself gives anew (the mode tabs, the
+    // project buttons' tooltips); the pages and boxes retranslate themselves.
+    void changeEvent(QEvent* event) override;
 
   private:
     // The start-up steps, in the order the constructor takes them: each relies on the
@@ -162,6 +166,7 @@ class TMainForm : public QWidget, private TProjectHost {
     void ShowRecentMenu(const QPoint& at);
     void Layout();
     void FitIntoScreen();
+    void RetranslateUi();
 
     // TProjectHost
     void DisconnectPorts() override;

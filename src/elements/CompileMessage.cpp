@@ -1,5 +1,9 @@
 #include "CompileMessage.h"
 
+#include <QCoreApplication>
+
+#include "properties/QtConvert.h"
+
 namespace melvort {
 namespace {
 
@@ -14,46 +18,64 @@ size_t CharacterNumber(std::string_view input, size_t offset) {
     return number;
 }
 
-std::string Quoted(std::string_view word) {
-    return "„" + std::string(word) + "“";
+QString Translated(const char* source) {
+    return QCoreApplication::translate("CompileMessage", source);
+}
+
+// A sentence about a piece of the input: the piece comes in as it was typed, so the
+// translation decides only the words and quotes around it.
+QString About(const char* source, const std::string& word) {
+    return Translated(source).arg(Q(word));
 }
 
 // The sentence without the place.
-std::string Sentence(const TCompileFailure& f) {
+QString Sentence(const TCompileFailure& f) {
     switch (f.Fault) {
         case TCompileFault::UnknownName:
-            return "Unbekannter Name " + Quoted(f.Word);
+            return About(QT_TRANSLATE_NOOP("CompileMessage", "Unbekannter Name „%1“"), f.Word);
         case TCompileFault::UnknownCharacter:
-            return "Unbekanntes Zeichen " + Quoted(f.Word);
+            return About(QT_TRANSLATE_NOOP("CompileMessage", "Unbekanntes Zeichen „%1“"), f.Word);
         case TCompileFault::BadNumber:
-            return "Keine gültige Zahl: " + Quoted(f.Word);
+            return About(QT_TRANSLATE_NOOP("CompileMessage", "Keine gültige Zahl: „%1“"), f.Word);
         case TCompileFault::ChannelWithoutNumber:
-            return "Nach # fehlt die Kanalnummer";
+            return Translated(QT_TRANSLATE_NOOP("CompileMessage", "Nach # fehlt die Kanalnummer"));
         case TCompileFault::ChannelTooHigh:
-            return "Kanal #" + f.Word + " gibt es nicht (höchstens #999)";
+            return About(
+                QT_TRANSLATE_NOOP("CompileMessage", "Kanal #%1 gibt es nicht (höchstens #999)"),
+                f.Word);
         case TCompileFault::StringNotEnded:
-            return "Der Text in Hochkommas wird nicht mit ' beendet";
+            return Translated(QT_TRANSLATE_NOOP("CompileMessage",
+                                                "Der Text in Hochkommas wird nicht mit ' beendet"));
         case TCompileFault::MissingOperator:
-            return "Hier fehlt ein Rechenzeichen";
+            return Translated(QT_TRANSLATE_NOOP("CompileMessage", "Hier fehlt ein Rechenzeichen"));
         case TCompileFault::MissingOperand:
-            return "Hier fehlt eine Zahl, ein Kanal oder eine Klammer";
+            return Translated(QT_TRANSLATE_NOOP(
+                "CompileMessage", "Hier fehlt eine Zahl, ein Kanal oder eine Klammer"));
         case TCompileFault::MissingClosingBracket:
-            return f.AtEnd ? "Am Ende fehlt eine schließende Klammer „)“"
-                           : "Hier fehlt eine schließende Klammer „)“";
+            return f.AtEnd ? Translated(QT_TRANSLATE_NOOP(
+                                 "CompileMessage", "Am Ende fehlt eine schließende Klammer „)“"))
+                           : Translated(QT_TRANSLATE_NOOP(
+                                 "CompileMessage", "Hier fehlt eine schließende Klammer „)“"));
         case TCompileFault::MissingOpeningBracket:
-            return "Nach " + Quoted(f.Word) + " fehlt die öffnende Klammer „(“";
+            return About(
+                QT_TRANSLATE_NOOP("CompileMessage", "Nach „%1“ fehlt die öffnende Klammer „(“"),
+                f.Word);
         case TCompileFault::WrongArgumentCount:
-            return "Falsche Anzahl von Werten für " + Quoted(f.Word);
+            return About(QT_TRANSLATE_NOOP("CompileMessage", "Falsche Anzahl von Werten für „%1“"),
+                         f.Word);
         case TCompileFault::ExpectedSeparator:
-            return "Hier gehört „;“ oder „)“ hin, nicht " + Quoted(f.Word);
+            return About(
+                QT_TRANSLATE_NOOP("CompileMessage", "Hier gehört „;“ oder „)“ hin, nicht „%1“"),
+                f.Word);
         case TCompileFault::Incomplete:
-            return "Der Ausdruck endet zu früh";
+            return Translated(QT_TRANSLATE_NOOP("CompileMessage", "Der Ausdruck endet zu früh"));
         case TCompileFault::NotASingleChannel:
-            return "Hier ist nur ein einzelner Kanal erlaubt, zum Beispiel #12";
+            return Translated(QT_TRANSLATE_NOOP(
+                "CompileMessage", "Hier ist nur ein einzelner Kanal erlaubt, zum Beispiel #12"));
         case TCompileFault::None:
             break;
     }
-    return "Der Ausdruck ist fehlerhaft";
+    return Translated(QT_TRANSLATE_NOOP("CompileMessage", "Der Ausdruck ist fehlerhaft"));
 }
 
 // Faults whose sentence says where they are, or that concern the whole input.
@@ -63,12 +85,14 @@ bool SaysNoPlace(const TCompileFailure& f) {
 
 }  // namespace
 
-std::string CompileMessage(std::string_view input, const TCompileFailure& failure) {
-    std::string text = Sentence(failure);
-    if (!SaysNoPlace(failure)) {
-        text += ", Stelle " + std::to_string(CharacterNumber(input, failure.Offset));
+QString CompileMessage(std::string_view input, const TCompileFailure& failure) {
+    const QString sentence = Sentence(failure);
+    if (SaysNoPlace(failure)) {
+        return sentence;
     }
-    return text;
+    //: The sentence of a compile failure (%1) and the character where it failed (%2).
+    return QCoreApplication::translate("CompileMessage", "%1, Stelle %2")
+        .arg(sentence, QString::number(CharacterNumber(input, failure.Offset)));
 }
 
 }  // namespace melvort

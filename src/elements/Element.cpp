@@ -285,7 +285,18 @@ void TKXElement::RefreshEditComp() {
 }
 
 std::string TKXElement::DescribeCompileFailure(const TCompileFailure& failure) const {
-    return CompileMessage(Source, failure);
+    return U8(CompileMessage(Source, failure));
+}
+
+void TKXElement::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange) {
+        return;
+    }
+    if (CompileFailure.Fault != TCompileFault::None) {
+        CompileError = DescribeCompileFailure(CompileFailure);
+    }
+    UpdateErrorTip();
 }
 
 void TKXElement::UpdateErrorTip() {
@@ -302,10 +313,10 @@ void TKXElement::UpdateErrorTip() {
         }
         QString title = element.InputTitle;
         if (title.isEmpty()) {
-            title = element.InputKind == kOutput ? QStringLiteral("Ausgang")
-                                                 : QStringLiteral("Eingang");
+            title = element.InputKind == kOutput ? tr("Ausgang") : tr("Eingang");
         }
-        lines << title + QStringLiteral(" fehlerhaft: ") + Q(element.CompileError);
+        //: The input's name ("Eingang", "Ausgang", "Eingang Kanal 2") and why it fails.
+        lines << tr("%1 fehlerhaft: %2").arg(title, Q(element.CompileError));
     };
     add(*this);
     for (const TKXElement* sub : findChildren<TKXElement*>(Qt::FindDirectChildrenOnly)) {

@@ -51,7 +51,7 @@ class TKXElement : public QWidget, public TKXElementCore, public TFileObject {
     // Frees the sub-elements and the image and leaves the sheet's element list.
     ~TKXElement() override;
 
-    // Why the input does not compile, in a German sentence with the place.
+    // Why the input does not compile, in a sentence with the place, in the language shown.
     std::string DescribeCompileFailure(const TCompileFailure& failure) const override;
 
     // Virtual operations after the destructor and the value operations of the core class.
@@ -152,6 +152,10 @@ class TKXElement : public QWidget, public TKXElementCore, public TFileObject {
     QWidget* ErrorCorner() const { return errorCorner_; }
 
   protected:
+    // A change of language words the compile failure and the tooltip anew, from the fault
+    // kept as a code, so no sentence of the former language stays behind.
+    void changeEvent(QEvent* event) override;
+
     // An instrument, a main element on the current sheet: its input is of `inputKind` and it
     // starts at `size`. Its class is set by the class's create routine (RegisterInstrument),
     // once the instrument is built.

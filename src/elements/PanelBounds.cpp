@@ -1,10 +1,16 @@
 #include "PanelBounds.h"
 
+#include <QCoreApplication>
+
 #include "elements/Sheet.h"
 #include "elements/Workspace.h"
 
 namespace melvort {
 namespace {
+
+QString Translated(const char* source) {
+    return QCoreApplication::translate("melvort::TPanelBounds", source);
+}
 
 size_t ElementCount(const Workspace& ws) {
     size_t count = 0;
@@ -26,20 +32,27 @@ size_t CurrentSheetIndex(const Workspace& ws) {
 }
 
 QString SheetFullText(const TPanelBounds::TLimits& limits) {
-    return QStringLiteral("ein Blatt fasst höchstens %1 Elemente").arg(limits.ElementsPerSheet);
+    return Translated(
+               QT_TRANSLATE_NOOP("melvort::TPanelBounds", "ein Blatt fasst höchstens %1 Elemente"))
+        .arg(limits.ElementsPerSheet);
 }
 
 QString ProjectFullText(const TPanelBounds::TLimits& limits) {
-    return QStringLiteral("ein Projekt fasst höchstens %1 Elemente").arg(limits.Elements);
+    return Translated(QT_TRANSLATE_NOOP("melvort::TPanelBounds",
+                                        "ein Projekt fasst höchstens %1 Elemente"))
+        .arg(limits.Elements);
 }
 
 QString SheetsFullText(const TPanelBounds::TLimits& limits) {
-    return QStringLiteral("ein Projekt fasst höchstens %1 Blätter").arg(limits.Sheets);
+    return Translated(
+               QT_TRANSLATE_NOOP("melvort::TPanelBounds", "ein Projekt fasst höchstens %1 Blätter"))
+        .arg(limits.Sheets);
 }
 
 // "Kein Platz mehr: ein Blatt fasst höchstens 4000 Elemente."
 QString Refusal(const QString& reason) {
-    return QStringLiteral("Kein Platz mehr: %1.").arg(reason);
+    return Translated(QT_TRANSLATE_NOOP("melvort::TPanelBounds", "Kein Platz mehr: %1."))
+        .arg(reason);
 }
 
 }  // namespace
@@ -127,10 +140,10 @@ QStringList TPanelBounds::LeftOutLines(
     QStringList lines;
     auto line = [&](size_t index, size_t count, const QString& reason) {
         if (count > 0) {
-            lines << QStringLiteral("Blatt „%1“: %2 Elemente weggelassen (%3).")
-                         .arg(sheetName(index))
-                         .arg(count)
-                         .arg(reason);
+            // In one go: a sheet name holding "%2" stays as it is.
+            lines << Translated(QT_TRANSLATE_NOOP("melvort::TPanelBounds",
+                                                  "Blatt „%1“: %2 Elemente weggelassen (%3)."))
+                         .arg(sheetName(index), QString::number(count), reason);
         }
     };
     for (const auto& [index, left] : leftOut_) {
@@ -138,10 +151,11 @@ QStringList TPanelBounds::LeftOutLines(
         line(index, left.projectFull, ProjectFullText(Limits));
     }
     if (sheetsLeftOut_ > 0) {
-        lines << QStringLiteral("%1 weitere Blätter mit zusammen %2 Elementen weggelassen (%3).")
-                     .arg(sheetsLeftOut_)
-                     .arg(elementsOfLeftOutSheets_)
-                     .arg(SheetsFullText(Limits));
+        lines << Translated(QT_TRANSLATE_NOOP(
+                                "melvort::TPanelBounds",
+                                "%1 weitere Blätter mit zusammen %2 Elementen weggelassen (%3)."))
+                     .arg(QString::number(sheetsLeftOut_),
+                          QString::number(elementsOfLeftOutSheets_), SheetsFullText(Limits));
     }
     return lines;
 }

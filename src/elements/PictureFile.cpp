@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -41,7 +42,8 @@ QImage LoadPictureFile(const std::string& name) {
         // or a device is no picture, and the user is told which file it is.
         const QFileInfo info(path);
         if (info.exists() && !info.isFile() && PictureFileRefused) {
-            PictureFileRefused(QStringLiteral("Bilddatei „%1“ nicht gelesen: %2.")
+            PictureFileRefused(QCoreApplication::translate("melvort::PictureFile",
+                                                           "Bilddatei „%1“ nicht gelesen: %2.")
                                    .arg(QDir::toNativeSeparators(path), FileReasonText(reason)));
         }
         return {};

@@ -33,25 +33,35 @@ bool TakesTyping(const QWidget* widget) {
 
 }  // namespace
 
-TRunSheet::TRunSheet(QWidget* parent) : QWidget(parent) {
+TRunSheet::TRunSheet(QWidget* parent) : TRetranslating<QWidget>(parent) {
     WS().RunSheet = this;
     setAutoFillBackground(true);
     setFont(QFont(QStringLiteral("Segoe UI")));
     SetModeColor(true);
 
     elementMenu_ = new QMenu(this);
-    MenuItem_ToFront = elementMenu_->addAction(QStringLiteral("Nach Vorne"), [] { MenuToFront(); });
-    MenuItem_ToBack = elementMenu_->addAction(QStringLiteral("Nach Hinten"), [] { MenuToBack(); });
+    MenuItem_ToFront = elementMenu_->addAction(QString(), [] { MenuToFront(); });
+    MenuItem_ToBack = elementMenu_->addAction(QString(), [] { MenuToBack(); });
     elementMenu_->addSeparator();
-    MenuItem_Copy = elementMenu_->addAction(QStringLiteral("Kopieren"), [] { MenuCopy(); });
-    MenuItem_Paste = elementMenu_->addAction(QStringLiteral("Einfügen"), [] { MenuPaste(); });
+    MenuItem_Copy = elementMenu_->addAction(QString(), [] { MenuCopy(); });
+    MenuItem_Paste = elementMenu_->addAction(QString(), [] { MenuPaste(); });
     elementMenu_->addSeparator();
-    MenuItem_Del = elementMenu_->addAction(QStringLiteral("Löschen"), [] { MenuDelete(); });
+    MenuItem_Del = elementMenu_->addAction(QString(), [] { MenuDelete(); });
 
     backgroundMenu_ = new QMenu(this);
-    MenuItem_Paste1 = backgroundMenu_->addAction(QStringLiteral("Einfügen"), [] { MenuPaste(); });
+    MenuItem_Paste1 = backgroundMenu_->addAction(QString(), [] { MenuPaste(); });
+    RetranslateUi();
 
     qApp->installEventFilter(this);
+}
+
+void TRunSheet::RetranslateUi() {
+    MenuItem_ToFront->setText(tr("Nach Vorne"));
+    MenuItem_ToBack->setText(tr("Nach Hinten"));
+    MenuItem_Copy->setText(tr("Kopieren"));
+    MenuItem_Paste->setText(tr("Einfügen"));
+    MenuItem_Del->setText(tr("Löschen"));
+    MenuItem_Paste1->setText(tr("Einfügen"));
 }
 
 TRunSheet::~TRunSheet() {

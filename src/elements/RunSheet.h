@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "core/FontSpec.h"
+#include "properties/Retranslating.h"
 
 class QAction;
 class QMenu;
@@ -14,7 +15,7 @@ namespace melvort {
 // 0, 0, full width, height less 21) and, in the bottom 21 pixels, the sheet tab strip. It
 // owns the two popup menus of edit mode and sees every key first: edit mode may consume it,
 // otherwise Ctrl+S and Ctrl+O reach the save and open hooks.
-class TRunSheet : public QWidget {
+class TRunSheet : public TRetranslating<QWidget> {
     Q_OBJECT
   public:
     static constexpr TColor EditPageColor = 0xD2EAEC;
@@ -45,6 +46,7 @@ class TRunSheet : public QWidget {
     bool HandleKey(int key, Qt::KeyboardModifiers modifiers);
 
   protected:
+    void RetranslateUi() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -238,7 +238,7 @@ TTabLeiste::TTabLeiste(QWidget* parent) : QWidget(parent) {
             emit OnEdited();
         };
     };
-    connect(FMenu->addAction(QStringLiteral("Neues Blatt")), &QAction::triggered, this,
+    connect(menuNew_ = FMenu->addAction(QString()), &QAction::triggered, this,
             [this, add = edit(&TTabLeiste::AddTab)] {
                 QString refusal;
                 if (HasWorkspace() && !WS().Bounds.MayAddSheet(&refusal)) {
@@ -247,16 +247,17 @@ TTabLeiste::TTabLeiste(QWidget* parent) : QWidget(parent) {
                 }
                 add();
             });
-    connect(FMenu->addAction(QStringLiteral("Blatt Löschen")), &QAction::triggered, this,
+    connect(menuDelete_ = FMenu->addAction(QString()), &QAction::triggered, this,
             edit(&TTabLeiste::TabDelete));
     FMenu->addSeparator();
-    connect(FMenu->addAction(QStringLiteral("Nach Links")), &QAction::triggered, this,
+    connect(menuLeft_ = FMenu->addAction(QString()), &QAction::triggered, this,
             edit(&TTabLeiste::MoveTabLeft));
-    connect(FMenu->addAction(QStringLiteral("Nach Rechts")), &QAction::triggered, this,
+    connect(menuRight_ = FMenu->addAction(QString()), &QAction::triggered, this,
             edit(&TTabLeiste::MoveTabRight));
     FMenu->addSeparator();
-    connect(FMenu->addAction(QStringLiteral("Umbenennen")), &QAction::triggered, this,
+    connect(menuRename_ = FMenu->addAction(QString()), &QAction::triggered, this,
             &TTabLeiste::RenameTab);
+    RetranslateMenu();
 
     FTabs.append(NewTab(QStringLiteral("Blatt 1")));
     FTabs.front()->SetActive(true);
@@ -567,7 +568,19 @@ void TTabLeiste::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         Rearrange();
+    } else if (event->type() == QEvent::LanguageChange) {
+        RetranslateMenu();
     }
+}
+
+// The sheets' names are the user's (a new sheet's "Blatt 2" is saved as such), so only the
+// menu follows the language.
+void TTabLeiste::RetranslateMenu() {
+    menuNew_->setText(tr("Neues Blatt"));
+    menuDelete_->setText(tr("Blatt Löschen"));
+    menuLeft_->setText(tr("Nach Links"));
+    menuRight_->setText(tr("Nach Rechts"));
+    menuRename_->setText(tr("Umbenennen"));
 }
 
 void TTabLeiste::resizeEvent(QResizeEvent*) {

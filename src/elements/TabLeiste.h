@@ -14,6 +14,7 @@
 #include "core/FontSpec.h"
 
 class QLineEdit;
+class QAction;
 class QMenu;
 
 namespace melvort {
@@ -187,6 +188,7 @@ class TTabLeiste : public QWidget {
     void ExchangeMenuTab(int a, int b);
     void DummyClick();
     void FinishRename();
+    void RetranslateMenu();
 
     int FActiveIndex = 0;
     int FPrevIndex = 0;
@@ -194,6 +196,11 @@ class TTabLeiste : public QWidget {
     int FHalfHeight = 10;
     QList<TTab*> FTabs;
     QMenu* FMenu = nullptr;
+    QAction* menuNew_ = nullptr;
+    QAction* menuDelete_ = nullptr;
+    QAction* menuLeft_ = nullptr;
+    QAction* menuRight_ = nullptr;
+    QAction* menuRename_ = nullptr;
     QPointer<TTab> FMenuTab;
     TTabDummy* FDummy = nullptr;
     TTabArrow* FLeftArrow = nullptr;

@@ -16,6 +16,14 @@
 namespace melvort {
 namespace {
 
+QString Translated(const char* source) {
+    return QCoreApplication::translate("FileHandling", source);
+}
+
+QString ProjectFilter() {
+    return Translated(QT_TRANSLATE_NOOP("FileHandling", "Melvort Projekt (*.melv)"));
+}
+
 // Every element placed on a shown sheet costs Qt a walk over all its siblings, so reading a
 // large panel into shown sheets takes time that grows with the square of its size. The run
 // page form that holds the sheets stays hidden while the project is read and is shown once
@@ -58,8 +66,8 @@ TFileHandling::TFileHandling(TFileLoad& fileLoad, TProjectHost& host, QWidget* d
 }
 
 QString TFileHandling::RunOpenDialog() {
-    QFileDialog dialog(dialogParent_, QStringLiteral("Öffnen"), startDir_,
-                       QStringLiteral("Melvort Projekt (*.melv)"));
+    QFileDialog dialog(dialogParent_, Translated(QT_TRANSLATE_NOOP("FileHandling", "Öffnen")),
+                       startDir_, ProjectFilter());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
@@ -69,8 +77,9 @@ QString TFileHandling::RunOpenDialog() {
 }
 
 QString TFileHandling::RunSaveDialog() {
-    QFileDialog dialog(dialogParent_, QStringLiteral("Speichern unter"), startDir_,
-                       QStringLiteral("Melvort Projekt (*.melv)"));
+    QFileDialog dialog(dialogParent_,
+                       Translated(QT_TRANSLATE_NOOP("FileHandling", "Speichern unter")), startDir_,
+                       ProjectFilter());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("melv"));
@@ -96,23 +105,27 @@ QString TFileHandling::SaveErrorText() {
 }
 
 QString TFileHandling::LeftOutText(const QString& fileName, const QStringList& leftOut) {
-    return QStringLiteral(
-               "Die Datei „%1“ ist zu groß für ein Projekt und wurde nur zum Teil "
-               "geladen:\n")
+    return Translated(QT_TRANSLATE_NOOP("FileHandling",
+                                        "Die Datei „%1“ ist zu groß für ein Projekt und wurde "
+                                        "nur zum Teil geladen:"))
                .arg(QDir::toNativeSeparators(fileName)) +
-           leftOut.join(u'\n') +
-           QStringLiteral(
-               "\nDas Projekt trägt darum keinen Dateinamen, damit Speichern die "
-               "Datei nicht kürzt.");
+           u'\n' + leftOut.join(u'\n') + u'\n' +
+           Translated(QT_TRANSLATE_NOOP("FileHandling",
+                                        "Das Projekt trägt darum keinen Dateinamen, damit "
+                                        "Speichern die Datei nicht kürzt."));
 }
 
 TSaveChoice TFileHandling::RunSaveChangesQuestion(const QString& projectName) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Melvort"),
-                    QStringLiteral("Änderungen an „%1“ speichern?").arg(projectName),
+                    Translated(QT_TRANSLATE_NOOP("FileHandling", "Änderungen an „%1“ speichern?"))
+                        .arg(projectName),
                     QMessageBox::NoButton, dialogParent_);
-    QPushButton* save = box.addButton(QStringLiteral("Speichern"), QMessageBox::AcceptRole);
-    QPushButton* discard = box.addButton(QStringLiteral("Verwerfen"), QMessageBox::DestructiveRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    QPushButton* save = box.addButton(Translated(QT_TRANSLATE_NOOP("FileHandling", "Speichern")),
+                                      QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(Translated(QT_TRANSLATE_NOOP("FileHandling", "Verwerfen")),
+                                         QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(Translated(QT_TRANSLATE_NOOP("FileHandling", "Abbrechen")),
+                                        QMessageBox::RejectRole);
     box.setDefaultButton(save);
     box.setEscapeButton(cancel);
     box.exec();
@@ -123,13 +136,17 @@ TSaveChoice TFileHandling::RunSaveChangesQuestion(const QString& projectName) {
 }
 
 bool TFileHandling::RunOverwriteQuestion(const QString& fileName) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Speichern unter"),
-                    QStringLiteral("Die Datei „%1“ existiert bereits.\nSoll sie überschrieben "
-                                   "werden?")
+    QMessageBox box(QMessageBox::Warning,
+                    Translated(QT_TRANSLATE_NOOP("FileHandling", "Speichern unter")),
+                    Translated(QT_TRANSLATE_NOOP("FileHandling",
+                                                 "Die Datei „%1“ existiert bereits.\nSoll sie "
+                                                 "überschrieben werden?"))
                         .arg(QDir::toNativeSeparators(fileName)),
                     QMessageBox::NoButton, dialogParent_);
-    QPushButton* yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
+    QPushButton* yes =
+        box.addButton(Translated(QT_TRANSLATE_NOOP("FileHandling", "Ja")), QMessageBox::YesRole);
+    QPushButton* no =
+        box.addButton(Translated(QT_TRANSLATE_NOOP("FileHandling", "Nein")), QMessageBox::NoRole);
     // Replacing a file cannot be undone; Enter alone must not do it.
     box.setDefaultButton(no);
     box.setEscapeButton(no);
@@ -150,7 +167,11 @@ bool TFileHandling::MayDiscardChanges() {
     if (!IsModified || !IsModified()) {
         return true;
     }
-    switch (AskSaveChanges(ProjectName())) {
+    // The recording header keeps "Unbenannt" as data; the question says it in the language.
+    const QString shownName = paths_.FileName().isEmpty()
+                                  ? Translated(QT_TRANSLATE_NOOP("FileHandling", "Unbenannt"))
+                                  : ProjectName();
+    switch (AskSaveChanges(shownName)) {
         case TSaveChoice::Save:
             return SaveProject();
         case TSaveChoice::Discard:
@@ -264,8 +285,9 @@ void TFileHandling::OpenFromCommandLine(const QString& fileName) {
     ClearToNewProject();
     paths_.SetFileName(fileName);
     UpdateTitle(true);
-    host_.ShowError(QStringLiteral("Die Datei „%1“ existiert noch nicht. Beim Speichern wird sie "
-                                   "angelegt.")
+    host_.ShowError(Translated(QT_TRANSLATE_NOOP("FileHandling",
+                                                 "Die Datei „%1“ existiert noch nicht. Beim "
+                                                 "Speichern wird sie angelegt."))
                         .arg(QDir::toNativeSeparators(fileName)));
 }
 

@@ -1,5 +1,6 @@
 #include "OpenProgress.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProgressDialog>
@@ -9,13 +10,18 @@ namespace {
 
 constexpr int kSteps = 1000;
 
+QString Translated(const char* source) {
+    return QCoreApplication::translate("FileHandling", source);
+}
+
 }  // namespace
 
 TOpenProgressDialog::TOpenProgressDialog(QWidget* parent, const QString& fileName)
     : dialog_(std::make_unique<QProgressDialog>(
-          QStringLiteral("„%1“ wird geöffnet …").arg(QFileInfo(fileName).fileName()),
-          QStringLiteral("Abbrechen"), 0, kSteps, parent)) {
-    dialog_->setWindowTitle(QStringLiteral("Öffnen"));
+          Translated(QT_TRANSLATE_NOOP("FileHandling", "„%1“ wird geöffnet …"))
+              .arg(QFileInfo(fileName).fileName()),
+          Translated(QT_TRANSLATE_NOOP("FileHandling", "Abbrechen")), 0, kSteps, parent)) {
+    dialog_->setWindowTitle(Translated(QT_TRANSLATE_NOOP("FileHandling", "Öffnen")));
     dialog_->setWindowModality(Qt::ApplicationModal);
     dialog_->setMinimumDuration(kShowAfterMs);
     dialog_->setAutoClose(false);

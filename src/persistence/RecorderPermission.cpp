@@ -1,5 +1,6 @@
 #include "RecorderPermission.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
@@ -7,6 +8,13 @@
 #include "persistence/DesktopSettings.h"
 
 namespace melvort {
+namespace {
+
+QString Translated(const char* source) {
+    return QCoreApplication::translate("melvort::TRecorderPermission", source);
+}
+
+}  // namespace
 
 TRecorderPermission::TRecorderPermission(TDesktopSettings& settings, QWidget* dialogParent)
     : settings_(settings), dialogParent_(dialogParent) {
@@ -16,15 +24,21 @@ TRecorderPermission::TRecorderPermission(TDesktopSettings& settings, QWidget* di
 }
 
 QString TRecorderPermission::QuestionText(const QString& recorderName, const QString& path) {
-    return QStringLiteral("Der Dateirekorder „%1“ schreibt nach „%2“. Zulassen?")
+    return Translated(QT_TRANSLATE_NOOP("melvort::TRecorderPermission",
+                                        "Der Dateirekorder „%1“ schreibt nach „%2“. Zulassen?"))
         .arg(recorderName, QDir::toNativeSeparators(path));
 }
 
 bool TRecorderPermission::RunQuestion(const QString& recorderName, const QString& path) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Dateirekorder"),
+    QMessageBox box(QMessageBox::Warning,
+                    Translated(QT_TRANSLATE_NOOP("melvort::TRecorderPermission", "Dateirekorder")),
                     QuestionText(recorderName, path), QMessageBox::NoButton, dialogParent_);
-    QPushButton* allow = box.addButton(QStringLiteral("Zulassen"), QMessageBox::YesRole);
-    QPushButton* refuse = box.addButton(QStringLiteral("Nicht zulassen"), QMessageBox::NoRole);
+    QPushButton* allow =
+        box.addButton(Translated(QT_TRANSLATE_NOOP("melvort::TRecorderPermission", "Zulassen")),
+                      QMessageBox::YesRole);
+    QPushButton* refuse = box.addButton(
+        Translated(QT_TRANSLATE_NOOP("melvort::TRecorderPermission", "Nicht zulassen")),
+        QMessageBox::NoRole);
     // Writing over a file cannot be undone; Enter alone must not allow it.
     box.setDefaultButton(refuse);
     box.setEscapeButton(refuse);

@@ -1,8 +1,10 @@
 // The language of the interface: chosen in the about box or on the command line, applied to
 // the open window at once, and back to the exact German texts.
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -21,7 +23,14 @@
 #include "app/PortBox.h"
 #include "app/RunRecording.h"
 #include "app/TermSheet.h"
+#include "core/InputTranslator.h"
+#include "elements/CompileMessage.h"
 #include "elements/IconButton.h"
+#include "elements/PanelBounds.h"
+#include "elements/RunSheet.h"
+#include "elements/TabBar.h"
+#include "elements/TabLeiste.h"
+#include "elements/Workspace.h"
 #include "ports/ComPort.h"
 #include "ports/PortClass.h"
 
@@ -276,6 +285,111 @@ TEST_F(LanguageTest, AMessageSpeaksTheLanguageShownAtTheTime) {
               ("Der Mitschnitt „" + file +
                "“ kann nicht geschrieben werden: Datei oder Ordner existiert nicht.")
                   .toStdString());
+}
+
+// The texts the window gives itself and those of the sheets: the mode tabs, the project
+// buttons, the menus of the sheet tabs and of an element, and the tooltip of an element whose
+// input does not compile, which is worded anew from its fault.
+TEST_F(LanguageTest, EnglishAndBackChangeTheTabsMenusAndAnElementsTooltip) {
+    TKXElement* display = NumericClass().ElemCreate();
+    display->SetSource("#1500");
+    TTabBar* modes = form->ModeBar;
+    auto mode = [modes](int index) { return [modes, index] { return modes->Caption(index); }; };
+    auto tip = [](QWidget* w) { return [w] { return w->toolTip(); }; };
+    auto action = [](QMenu* menu, int index) {
+        return [menu, index] { return menu->actions().at(index)->text(); };
+    };
+    QMenu* tabMenu = form->TabStrip->Menu();
+    QMenu* elementMenu = form->RunSheet->ElementMenu();
+    const QString tooltip = QString::fromUtf8(
+        "Eingang fehlerhaft: Kanal #1500 gibt es nicht (höchstens #999), Stelle 1");
+    const std::vector<TShownText> texts = {
+        {"run tab", mode(TPageBand::kRun), "Ausführen", "Run"},
+        {"interface tab", mode(TPageBand::kInterface), "Schnittstelle", "Interface"},
+        {"new", tip(form->NewButton), "Neu", "New"},
+        {"save as", tip(form->SaveAsButton), "Speichern unter", "Save as"},
+        {"about", tip(form->AboutButton), "Über Melvort", "About Melvort"},
+        {"new sheet", action(tabMenu, 0), "Neues Blatt", "New sheet"},
+        {"rename", action(tabMenu, tabMenu->actions().size() - 1), "Umbenennen", "Rename"},
+        {"to front", action(elementMenu, 0), "Nach Vorne", "Bring to front"},
+        {"paste", [this] { return form->RunSheet->MenuItem_Paste1->text(); }, "Einfügen", "Paste"},
+        {"tooltip", tip(display), tooltip,
+         "Input faulty: There is no channel #1500 (#999 at most), character 1"},
+        {"image tooltip", tip(display->EditComp()), tooltip,
+         "Input faulty: There is no channel #1500 (#999 at most), character 1"},
+        {"sheet name", [this] { return form->TabStrip->GetCaption(0); }, "Blatt 1", "Blatt 1"},
+    };
+    ExpectTexts(texts, false);
+    Switch(TLanguage::English);
+    ExpectTexts(texts, true);
+    // Typed while English is shown, the failure speaks English at once.
+    display->SetSource("#5+");
+    EXPECT_EQ(display->toolTip(), "Input faulty: The expression ends too early");
+    display->SetSource("#1500");
+    Switch(TLanguage::German);
+    ExpectTexts(texts, false);
+}
+
+// Each kind of compile failure from the same code in both languages: the piece of the input
+// and the place go into the translated sentence.
+TEST_F(LanguageTest, CompileFailuresInBothLanguages) {
+    const struct {
+        const char* source;
+        int kind;
+        const char* german;
+        const char* english;
+    } cases[] = {
+        {"foo", kNumericInput, "Unbekannter Name „foo“, Stelle 1",
+         "Unknown name “foo”, character 1"},
+        {"1+€", kNumericInput, "Unbekanntes Zeichen „€“, Stelle 3",
+         "Unknown character “€”, character 3"},
+        {"1.2.3", kNumericInput, "Keine gültige Zahl: „1.2.3“, Stelle 1",
+         "Not a valid number: “1.2.3”, character 1"},
+        {"2*#1200", kNumericInput, "Kanal #1200 gibt es nicht (höchstens #999), Stelle 3",
+         "There is no channel #1200 (#999 at most), character 3"},
+        {"sin 2", kNumericInput, "Nach „sin“ fehlt die öffnende Klammer „(“, Stelle 5",
+         "The opening bracket “(” is missing after “sin”, character 5"},
+        {"(#5+1", kNumericInput, "Am Ende fehlt eine schließende Klammer „)“",
+         "A closing bracket “)” is missing at the end"},
+        {"#4+1", kStringInput, "Hier ist nur ein einzelner Kanal erlaubt, zum Beispiel #12",
+         "Only a single channel is allowed here, for example #12"},
+        // A piece that looks like a placeholder stays as typed.
+        {"%2", kNumericInput, "Unbekanntes Zeichen „%“, Stelle 1",
+         "Unknown character “%”, character 1"},
+    };
+    auto messages = [&cases] {
+        std::vector<std::string> said;
+        for (const auto& c : cases) {
+            said.push_back(
+                CompileMessage(c.source, CheckInputFailure(c.source, c.kind)).toStdString());
+        }
+        return said;
+    };
+    const std::vector<std::string> german = messages();
+    Switch(TLanguage::English);
+    const std::vector<std::string> english = messages();
+    Switch(TLanguage::German);
+    const std::vector<std::string> back = messages();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].source);
+        EXPECT_EQ(german[i], cases[i].german);
+        EXPECT_EQ(english[i], cases[i].english);
+        EXPECT_EQ(back[i], cases[i].german);
+    }
+}
+
+// A refusal at the panel's bounds is said in the language shown when it is refused.
+TEST_F(LanguageTest, ARefusalSpeaksTheLanguageShownAtTheTime) {
+    WS().Bounds.Limits = {3, 1, 7};
+    QAction* newSheet = form->TabStrip->Menu()->actions().at(0);
+    Switch(TLanguage::English);
+    newSheet->trigger();
+    Switch(TLanguage::German);
+    newSheet->trigger();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0], "No room left: a project holds 1 sheets at most.");
+    EXPECT_EQ(messages[1].toStdString(), "Kein Platz mehr: ein Projekt fasst höchstens 1 Blätter.");
+    EXPECT_EQ(WS().SheetList.size(), 1u);
 }
 
 // In either language every caption of every port class's panel stands clear of the fields

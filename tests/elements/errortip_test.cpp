@@ -110,8 +110,9 @@ TEST_F(ErrorTip, EachFaultHasItsGermanSentence) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
         const TCompileFailure failure = CheckInputFailure(c.source, c.kind);
-        EXPECT_EQ(failure.Fault == TCompileFault::None ? std::string()
-                                                       : CompileMessage(c.source, failure),
+        EXPECT_EQ(failure.Fault == TCompileFault::None
+                      ? std::string()
+                      : CompileMessage(c.source, failure).toStdString(),
                   c.message);
         // The element says the same when the input is typed and after the compile pass.
         TKXNumericDisp* d = AddDisplay();
