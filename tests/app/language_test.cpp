@@ -322,6 +322,12 @@ TEST_F(LanguageTest, EnglishAndBackChangeTheTabsMenusAndAnElementsTooltip) {
     ExpectTexts(texts, false);
     Switch(TLanguage::English);
     ExpectTexts(texts, true);
+    // The mode tabs keep their width; each English caption fits in its tab.
+    for (int i = 0; i < modes->TabCount(); ++i) {
+        EXPECT_GE(modes->Tab(i)->width(),
+                  modes->Tab(i)->fontMetrics().horizontalAdvance(modes->Caption(i)))
+            << modes->Caption(i).toStdString();
+    }
     // Typed while English is shown, the failure speaks English at once.
     display->SetSource("#5+");
     EXPECT_EQ(display->toolTip(), "Input faulty: The expression ends too early");
@@ -390,6 +396,24 @@ TEST_F(LanguageTest, ARefusalSpeaksTheLanguageShownAtTheTime) {
     EXPECT_EQ(messages[0], "No room left: a project holds 1 sheets at most.");
     EXPECT_EQ(messages[1].toStdString(), "Kein Platz mehr: ein Projekt fasst höchstens 1 Blätter.");
     EXPECT_EQ(WS().SheetList.size(), 1u);
+}
+
+// The unsaved-changes question names a project without a file in the language shown; a
+// named one by its file, and the recording header keeps "Unbenannt" (see above).
+TEST_F(LanguageTest, TheUnsavedChangesQuestionNamesAnUnnamedProjectInTheLanguage) {
+    QStringList asked;
+    TFileHandling& files = form->Files();
+    files.IsModified = [] { return true; };
+    files.AskSaveChanges = [&asked](const QString& name) {
+        asked << name;
+        return TSaveChoice::Cancel;
+    };
+    Switch(TLanguage::English);
+    EXPECT_FALSE(files.MayDiscardChanges());
+    Switch(TLanguage::German);
+    EXPECT_FALSE(files.MayDiscardChanges());
+    EXPECT_EQ(files.ProjectName(), "Unbenannt");
+    EXPECT_EQ(asked, QStringList({"Untitled", "Unbenannt"}));
 }
 
 // In either language every caption of every port class's panel stands clear of the fields
