@@ -11,6 +11,7 @@
 #include "app/Language.h"
 #include "core/Terminal.h"
 #include "persistence/FileHandling.h"
+#include "persistence/RecorderPermission.h"
 #include "ports/PortClass.h"
 #include "ports/TcpServerPort.h"
 #include "wording/FileFailureText.h"
@@ -70,6 +71,22 @@ TEST(FailureLanguage, PortAndFileFailuresFollowTheLanguage) {
          },
          "Fehler beim Öffnen der Datei.\n/tmp/anlage.melv\nDie Datei existiert nicht.",
          "Error opening the file.\n/tmp/anlage.melv\nThe file does not exist."},
+        {[] {
+             return TFileHandling::LeftOutText(QStringLiteral("/tmp/gross.melv"),
+                                               {QStringLiteral("(1)"), QStringLiteral("(2)")});
+         },
+         "Die Datei „/tmp/gross.melv“ ist zu groß für ein Projekt und wurde nur zum Teil "
+         "geladen:\n(1)\n(2)\nDas Projekt trägt darum keinen Dateinamen, damit Speichern die "
+         "Datei nicht kürzt.",
+         "The file “/tmp/gross.melv” is too large for a project and was only partly loaded:\n"
+         "(1)\n(2)\nThe project therefore has no file name, so that saving does not cut the file "
+         "short."},
+        {[] {
+             return TRecorderPermission::QuestionText(QStringLiteral("Log"),
+                                                      QStringLiteral("/tmp/log.csv"));
+         },
+         "Der Dateirekorder „Log“ schreibt nach „/tmp/log.csv“. Zulassen?",
+         "The file recorder “Log” writes to “/tmp/log.csv”. Allow it?"},
     };
     // A summary line's fixed words are shown translated, and kept German for the files.
     TTerminal terminal;
