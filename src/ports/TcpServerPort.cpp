@@ -57,12 +57,15 @@ void DrawTcpServerIcon(TIconCanvas& c) {
 }
 
 std::string ServerSummary(const TTcpServerPort& port, const TPortClass::TWords& words) {
-    std::string text = port.GetLocalIP() + " /" + port.GetLocalPort() + " | " +
-                       words(QT_TRANSLATE_NOOP("PortClass", "max.")) + " " +
-                       std::to_string(port.GetMaxClients()) + " |";
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on a literal plus a
+    // temporary string.
+    std::string text = port.GetLocalIP();
+    text.append(" /").append(port.GetLocalPort()).append(" | ");
+    text.append(words(QT_TRANSLATE_NOOP("PortClass", "max.")));
+    text.append(" ").append(std::to_string(port.GetMaxClients())).append(" |");
     if (!port.GetAllowFrom().empty()) {
-        text += " " + words(QT_TRANSLATE_NOOP("PortClass", "nur von")) + " " + port.GetAllowFrom() +
-                " |";
+        text.append(" ").append(words(QT_TRANSLATE_NOOP("PortClass", "nur von")));
+        text.append(" ").append(port.GetAllowFrom()).append(" |");
     }
     return text;
 }
