@@ -683,6 +683,21 @@ The full licence texts are in /usr/share/common-licenses/.
     </message>
 </context>
 <context>
+    <name>melvort::TCaptionGroup</name>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Zeigen</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>Einheit</source>
+        <translation>Unit</translation>
+    </message>
+</context>
+<context>
     <name>melvort::TChannelTable</name>
     <message>
         <source>Verwendete Eingangskanäle</source>
@@ -691,6 +706,45 @@ The full licence texts are in /usr/share/common-licenses/.
     <message>
         <source>Verwendete Ausgangskanäle</source>
         <translation>Output channels in use</translation>
+    </message>
+</context>
+<context>
+    <name>melvort::TChartElement</name>
+    <message>
+        <source>Abtastperiode/Sek</source>
+        <translation>Sample period/s</translation>
+    </message>
+    <message>
+        <source>Zeitskala X</source>
+        <translation>Time scale X</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Min</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>Max</translation>
+    </message>
+    <message>
+        <source>Werteskala Y</source>
+        <translation>Value scale Y</translation>
+    </message>
+    <message>
+        <source>Skalenteilung</source>
+        <translation>Scale divisions</translation>
+    </message>
+    <message>
+        <source>Zeit X</source>
+        <translation>Time X</translation>
+    </message>
+    <message>
+        <source>Wert Y</source>
+        <translation>Value Y</translation>
+    </message>
+    <message>
+        <source>Kurvenhintergrund</source>
+        <translation>Plot background</translation>
     </message>
 </context>
 <context>
@@ -781,6 +835,88 @@ The full licence texts are in /usr/share/common-licenses/.
     </message>
 </context>
 <context>
+    <name>melvort::TEEEintrag</name>
+    <message>
+        <source>Fehler: %1</source>
+        <translation>Error: %1</translation>
+    </message>
+    <message>
+        <source>Eingang</source>
+        <translation>Input</translation>
+    </message>
+    <message>
+        <source>Zeigen</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>Signalausgang</source>
+        <translation>Signal output</translation>
+    </message>
+    <message>
+        <source>Signaleingang</source>
+        <translation>Signal input</translation>
+    </message>
+    <message>
+        <source>Ausgang</source>
+        <translation>Output</translation>
+    </message>
+</context>
+<context>
+    <name>melvort::TElementClass</name>
+    <message>
+        <source>Analoganzeige</source>
+        <translation>Analog gauge</translation>
+    </message>
+    <message>
+        <source>Digitalanzeige</source>
+        <translation>Numeric display</translation>
+    </message>
+    <message>
+        <source>Zeitdiagramm</source>
+        <translation>Time chart</translation>
+    </message>
+    <message>
+        <source>Mehrfachzeitdiagramm</source>
+        <translation>Multi time chart</translation>
+    </message>
+    <message>
+        <source>Fernanzeige</source>
+        <translation>Remote label</translation>
+    </message>
+    <message>
+        <source>Zeichenausgabe</source>
+        <translation>Text sender</translation>
+    </message>
+    <message>
+        <source>Taster</source>
+        <translation>Push button</translation>
+    </message>
+    <message>
+        <source>Schalter</source>
+        <translation>Switch</translation>
+    </message>
+    <message>
+        <source>LED</source>
+        <translation>LED</translation>
+    </message>
+    <message>
+        <source>Dateirekorder</source>
+        <translation>File recorder</translation>
+    </message>
+    <message>
+        <source>Bildanzeige</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <source>E/A-Kanal</source>
+        <translation>I/O channel</translation>
+    </message>
+    <message>
+        <source>Balken</source>
+        <translation>Bar graph</translation>
+    </message>
+</context>
+<context>
     <name>melvort::TInterfaceSheet</name>
     <message>
         <source>Keine Schnittstellen verfügbar</source>
@@ -852,6 +988,201 @@ The full licence texts are in /usr/share/common-licenses/.
     </message>
 </context>
 <context>
+    <name>melvort::TKXAnalogDisp</name>
+    <message>
+        <source>Analoganzeige horizontal</source>
+        <translation>Horizontal analog gauge</translation>
+    </message>
+    <message>
+        <source>Skalenbeschriftung</source>
+        <translation>Scale labels</translation>
+    </message>
+    <message>
+        <source>Zeigen</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>Nachkommastellen</source>
+        <translation>Decimal places</translation>
+    </message>
+    <message>
+        <source>Skalenbereich</source>
+        <translation>Scale range</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Min</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>Max</translation>
+    </message>
+    <message>
+        <source>Teilung</source>
+        <translation>Divisions</translation>
+    </message>
+    <message>
+        <source>Feinteilung</source>
+        <translation>Subdivisions</translation>
+    </message>
+    <message>
+        <source>Skalenstärke</source>
+        <translation>Scale width</translation>
+    </message>
+    <message>
+        <source>Fein</source>
+        <translation>Fine</translation>
+    </message>
+    <message>
+        <source>Zeigerfarbe</source>
+        <translation>Needle color</translation>
+    </message>
+    <message>
+        <source>Skalenfarbe</source>
+        <translation>Scale color</translation>
+    </message>
+    <message>
+        <source>Skalenhintergrund</source>
+        <translation>Scale background</translation>
+    </message>
+    <message>
+        <source>Zeigt Zahlenwert, der sich aus der in Eingang definierten Berechnungsvorschrift bestimmt, auf einer Analogskala an. Eingangswerte müssen als Zahlenwert (&quot;F&quot;) formatiert sein 
+Bsp: Eingang &quot;#5&quot; führt mit Befehl &quot;#5F12;&quot; zur Darstellung des Wertes &quot;12&quot; auf der Skala.</source>
+        <translation>Shows a number, calculated by the formula in Input, on an analog scale. Input values must be formatted as numbers (&quot;F&quot;) 
+Example: input &quot;#5&quot; with the command &quot;#5F12;&quot; shows the value &quot;12&quot; on the scale.</translation>
+    </message>
+</context>
+<context>
+    <name>melvort::TKXBargraph</name>
+    <message>
+        <source>Balkenanzeige</source>
+        <translation>Bar graph</translation>
+    </message>
+    <message>
+        <source>Modus</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>Eingang</source>
+        <translation>Input</translation>
+    </message>
+    <message>
+        <source>Ausgang</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>Ein- und Ausgang</source>
+        <translation>Input and output</translation>
+    </message>
+    <message>
+        <source>Ausrichtung</source>
+        <translation>Orientation</translation>
+    </message>
+    <message>
+        <source>Horizontal</source>
+        <translation>Horizontal</translation>
+    </message>
+    <message>
+        <source>Vertikal</source>
+        <translation>Vertical</translation>
+    </message>
+    <message>
+        <source>Skalenbeschriftung</source>
+        <translation>Scale labels</translation>
+    </message>
+    <message>
+        <source>Zeigen</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>Skalenbereich</source>
+        <translation>Scale range</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Min</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>Max</translation>
+    </message>
+    <message>
+        <source>Anzahl Stufen</source>
+        <translation>Number of steps</translation>
+    </message>
+    <message>
+        <source>Stufenabstand</source>
+        <translation>Step gap</translation>
+    </message>
+    <message>
+        <source>Randabstand</source>
+        <translation>Margin</translation>
+    </message>
+    <message>
+        <source>X=</source>
+        <translation>X=</translation>
+    </message>
+    <message>
+        <source>Y=</source>
+        <translation>Y=</translation>
+    </message>
+    <message>
+        <source>Leuchteffekt</source>
+        <translation>Glow</translation>
+    </message>
+    <message>
+        <source>Leuchtfarbe</source>
+        <translation>Light color</translation>
+    </message>
+    <message>
+        <source>Schattenfarbe</source>
+        <translation>Shadow color</translation>
+    </message>
+    <message>
+        <source>Balkenhintergrund</source>
+        <translation>Bar background</translation>
+    </message>
+    <message>
+        <source>Die Balkenanzeige kann als Anzeigeinstrument oder zur Ausgabe verwendet werden (entsprechend Modus einstellen). Bei Verwendung als Ausgabe wird der Wert bei Loslassen der Maustaste gesendet.
+Dieses Instrument verarbeitet und sendet als Zahlenwert (&quot;F&quot;) formatierte Werte. </source>
+        <translation>The bar graph can be used as a display or as an output (set Mode to match). Used as an output, it sends the value when the mouse button is released.
+This instrument takes and sends values formatted as numbers (&quot;F&quot;). </translation>
+    </message>
+</context>
+<context>
+    <name>melvort::TKXButton</name>
+    <message>
+        <source>Taster</source>
+        <translation>Push button</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Zeigen</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>Ein-Aus-Signal</source>
+        <translation>On-off signal</translation>
+    </message>
+    <message>
+        <source>Aktiv</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>Schriftart</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>Sendet beim Drücken des Tasters den Wert 1 als Zahlenwert (&quot;F&quot;). Im Modus &quot;Ein-Aus-Signal&quot; wird beim Durchdrücken des Tasters der Wert 1 und beim Loslassen der Wert 0 gesendet.
+Bsp: Mit Ausgang &quot;#5&quot; erzeugt ein Drücken den Befehl &quot;#5F1;&quot;</source>
+        <translation>Sends the value 1 as a number (&quot;F&quot;) when the button is pressed. In the mode &quot;On-off signal&quot; it sends the value 1 when the button is pressed down and the value 0 when it is released.
+Example: with output &quot;#5&quot; a press sends the command &quot;#5F1;&quot;</translation>
+    </message>
+</context>
+<context>
     <name>melvort::TKXElement</name>
     <message>
         <source>Ausgang</source>
@@ -865,6 +1196,362 @@ The full licence texts are in /usr/share/common-licenses/.
         <source>%1 fehlerhaft: %2</source>
         <extracomment>The input&apos;s name (&quot;Eingang&quot;, &quot;Ausgang&quot;, &quot;Eingang Kanal 2&quot;) and why it fails.</extracomment>
         <translation>%1 faulty: %2</translation>
+    </message>
+</context>
+<context>
+    <name>melvort::TKXFileRec</name>
+    <message>
+        <source>Dateirekorder</source>
+        <translation>File recorder</translation>
+    </message>
+    <message>
+        <source>Dateiname</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Nummerierung</source>
+        <translation>Numbering</translation>
+    </message>
+    <message>
+        <source>Aufzeichnen</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>Zeitstempel</source>
+        <translation>Time stamp</translation>
+    </message>
+    <message>
+        <source>Dateiformat</source>
+        <translation>File format</translation>
+    </message>
+    <message>
+        <source>csv-kompatibel</source>
+        <translation>CSV compatible</translation>
+    </message>
+    <message>
+        <source>Schreibt eingehende numerische Werte in Datei. Optional können die Werte durchnummeriert werden und/oder mit einem Zeitstempel (in Sekunden) versehen werden. Nach dem Öffnen des Projekts und nach &quot;Werte zurücksetzen&quot; wird die Datei überschrieben. Ansonsten werden bei mehrmaligem Verbinden die Werte jeweils angehängt.
+Die Option &quot;csv-kompatibel&quot; ermöglicht eine Spaltentrennung beim Öffnen der Datei mit Tabellenkalkulationen.</source>
+        <translation>Writes incoming numbers to a file. The values can be numbered and/or get a time stamp (in seconds). After the project is opened and after &quot;Reset values&quot; the file is overwritten; otherwise each new connection appends its values.
+The option &quot;CSV compatible&quot; separates the columns when the file is opened in a spreadsheet.</translation>
+    </message>
+</context>
+<context>
+    <name>melvort::TKXInOut</name>
+    <message>
+        <source>Eingabe/Ausgabe</source>
+        <translation>Input/output</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Zeigen</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>Abmaße</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Breite</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>Höhe</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>Beim Ausführen</source>
+        <translation>When running</translation>
+    </message>
+    <message>
+        <source>ausblenden</source>
+        <translation>hide</translation>
+    </message>
+    <message>
+        <source>Eingehende Werte werden berechnet und sofort an den Ausgang geleitet. Auf diese Weise können von der Gegenstelle ausgelöste Berechungen durchgeführt werden oder auch Werte von einer Schnittstelle an die nächste weitergeleitet werden.
+Wenn kein Ausgang angegeben ist, wird der Eingang dennoch berechnet.</source>
+        <translation>Incoming values are calculated and passed straight to the output. So the remote end can have calculations done, or values can be passed on from one port to the next.
+Without an output the input is still calculated.</translation>
+    </message>
+</context>
+<context>
+    <name>melvort::TKXMultiTimeChart</name>
+    <message>
+        <source>Mehrfach-Zeitdiagramm</source>
+        <translation>Multi time chart</translation>
+    </message>
+    <message>
+        <source>Eingang Kanal %1</source>
+        <translation>Input channel %1</translation>
+    </message>
+    <message>
+        <source>Aktiv</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>Legende</source>
+        <translation>Legend</translation>
+    </message>
+    <message>
+        <source>Zeigen</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>Farbe Messkurve %1</source>
+        <translation>Color of curve %1</translation>
+    </message>
+    <message>
+        <source>Aufzeichnung in gleicher Weise wie Zeitdiagramm, jedoch mit vier Kurven, die sich aus der jeweiligen Formel bestimmen. Die Aufzeichnung erfolgt in Intervallen definiert in &quot;Abtastperiode&quot; (in Sekunden).
+Bsp: Eingang &quot;#5&quot; führt mit Befehl &quot;#5F12,3;&quot; zur Aufzeichnung von &quot;12,3&quot;</source>
+        <translation>Records like the time chart, but with four curves, each calculated by its own formula. Values are recorded at the interval set in &quot;Sample period&quot; (in seconds).
+Example: input &quot;#5&quot; with the command &quot;#5F12,3;&quot; records &quot;12,3&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>melvort::TKXNumericDisp</name>
+    <message>
+        <source>Numerische Digitalanzeige</source>
+        <translation>Numeric display</translation>
+    </message>
+    <message>
+        <source>Nachkommastellen</source>
+        <translation>Decimal places</translation>
+    </message>
+    <message>
+        <source>Feste Kommastellen</source>
+        <translation>Fixed decimals</translation>
+    </message>
+    <message>
+        <source>Schriftart</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>Zeigt Zahlenwert numerisch an, der sich aus der in Eingang definierten Berechnungsvorschrift bestimmt. Eingangswerte müssen als Zahlenwert (&quot;F&quot;) formatiert sein 
+Bsp: Eingang &quot;#5+1&quot; führt mit Befehl &quot;#5F12,3;&quot; zur Anzeige &quot;13,3&quot;</source>
+        <translation>Shows a number, calculated by the formula in Input, as digits. Input values must be formatted as numbers (&quot;F&quot;) 
+Example: input &quot;#5+1&quot; with the command &quot;#5F12,3;&quot; shows &quot;13,3&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>melvort::TKXPicture</name>
+    <message>
+        <source>Bildanzeige</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <source>Bildmodus</source>
+        <translation>Picture mode</translation>
+    </message>
+    <message>
+        <source>Einpassen</source>
+        <translation>Fit</translation>
+    </message>
+    <message>
+        <source>Strecken</source>
+        <translation>Stretch</translation>
+    </message>
+    <message>
+        <source>Feste Breite</source>
+        <translation>Fixed width</translation>
+    </message>
+    <message>
+        <source>Feste Höhe</source>
+        <translation>Fixed height</translation>
+    </message>
+    <message>
+        <source>Originalgröße</source>
+        <translation>Original size</translation>
+    </message>
+    <message>
+        <source>Abmaße</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Breite</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>Höhe</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>Anzahl Bilder</source>
+        <translation>Number of pictures</translation>
+    </message>
+    <message>
+        <source>Bilddatei (=%1)</source>
+        <translation>Picture file (=%1)</translation>
+    </message>
+    <message>
+        <source>Anfangswert</source>
+        <translation>Initial value</translation>
+    </message>
+    <message>
+        <source>Schriftart</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>Bildanzeige für die Formate PNG, BMP und JPG. Es können bis zu 10 Bilder hinterlegt werden. Jedem Bild ist ein Index zugeordnet über welchen es über den Eingang angewählt werden kann. Ein Eingangswert von 0 blendet das Instrument aus, ein Wert von 1 zeigt Bild 1 usw.. Zwischenwerte werden aufgerundet.
+Das Instrument ist genauso zur statischen Anzeige eines Bildes geeignet. Der Eingang bleibt in diesem Fall frei.</source>
+        <translation>Shows pictures in PNG, BMP and JPG. Up to 10 pictures can be set. Each picture has an index by which the input chooses it. An input value of 0 hides the instrument, a value of 1 shows picture 1, and so on. Values in between are rounded up.
+The instrument can also show a single picture that never changes. Leave the input empty then.</translation>
+    </message>
+</context>
+<context>
+    <name>melvort::TKXRemoteLabel</name>
+    <message>
+        <source>Fernanzeige</source>
+        <translation>Remote label</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Schriftart</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>Zeigt Zeichenfolge (&quot;S&quot;) an, die über den in Signaleingang definierten Kanal eingeht.
+Bsp: Mit Eingang &quot;#5&quot; erscheint die Anzeige &quot;Eins&quot; beim Befehl &quot;#5SEins;&quot;</source>
+        <translation>Shows the text (&quot;S&quot;) that arrives on the channel set in Signal input.
+Example: with input &quot;#5&quot; the command &quot;#5SOne;&quot; shows &quot;One&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>melvort::TKXStringSend</name>
+    <message>
+        <source>Zeichenausgabe</source>
+        <translation>Text sender</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Zeigen</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>Schriftart</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>Farbe Schriftfeld</source>
+        <translation>Text field color</translation>
+    </message>
+    <message>
+        <source>Sendet beliebige im Textfeld eingegebene Zeichenfolge an den in Signalausgang angegebenen Kanal.
+Bsp: Zeichenfolge &quot;Test12&quot; und Ausgang &quot;#5&quot; resultiert in Ausgabe &quot;#5STest12;&quot;</source>
+        <translation>Sends any text typed into the text field to the channel set in Signal output.
+Example: text &quot;Test12&quot; and output &quot;#5&quot; send &quot;#5STest12;&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>melvort::TKXSwitch</name>
+    <message>
+        <source>Schalterleiste</source>
+        <translation>Switch bar</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Zeigen</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>Ausrichtung</source>
+        <translation>Orientation</translation>
+    </message>
+    <message>
+        <source>Horizontal</source>
+        <translation>Horizontal</translation>
+    </message>
+    <message>
+        <source>Vertikal</source>
+        <translation>Vertical</translation>
+    </message>
+    <message>
+        <source>Modus</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>XOR - Radioleiste</source>
+        <translation>XOR - radio bar</translation>
+    </message>
+    <message>
+        <source>DIP-Schalter</source>
+        <translation>DIP switch</translation>
+    </message>
+    <message>
+        <source>Schaltflächen</source>
+        <translation>Switches</translation>
+    </message>
+    <message>
+        <source>Beschriftung (=%1)</source>
+        <translation>Caption (=%1)</translation>
+    </message>
+    <message>
+        <source>Schriftart</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>Schalterleiste mit 1 bis 10 Schaltelementen. Es sind drei unterschiedliche Modi möglich:
+1. Im XOR-Modus ist immer nur ein Schalter gedrückt, wird ein anderer Schalter gedrückt, löst sich automatisch der zuvor gedrückte. In diesem Modus wird der Index (0..9) als Wert an die Schnittstelle geschickt. Zum Beispiel mit #5 als Ausgang ergibt sich der Befehl #5F2; wenn der dritte Schalter von links (bzw. oben) gedrückt wurde.
+2. Im Modus &quot;Schaltleiste&quot; können auch mehrere Schalter gleichzeitig gedrückt sein. Beim Drücken wird die Schalternummer gefolgt vom Zustand (0 oder 1) gesendet. Bei Drücken des dritten Schalters ergibt sich #5F20;, wenn er zuvor schon gedrückt war, ansonsten #5F21; (ist nun gedrückt).
+3. Beim Modus DIP-Schalter können ebenfalls mehrere Schalter gleichzeitig gedrückt sein. Der Schalterindex wird binär interpretiert (2 hoch Index) und bei Druck einer Taste gesendet. Bei gedrückten Tasten 0 und 2 ergibt sich der Wert 5 (=1+4) für den Ausgang (z.B. #5F5;).</source>
+        <translation>Switch bar with 1 to 10 switches. There are three modes:
+1. In XOR mode only one switch is down at a time: pressing another one releases the one before. In this mode the index (0..9) is sent as the value. For example, with #5 as output, pressing the third switch from the left (or top) sends #5F2;.
+2. In the mode &quot;Switch bar&quot; several switches can be down at once. A press sends the switch number followed by its state (0 or 1). Pressing the third switch sends #5F20; if it was down before, otherwise #5F21; (it is down now).
+3. In the mode DIP switch several switches can be down at once as well. The switch index counts as a binary digit (2 to the power of the index), and a press sends the sum. With switches 0 and 2 down the output gets the value 5 (=1+4) (e.g. #5F5;).</translation>
+    </message>
+</context>
+<context>
+    <name>melvort::TKXTimeChart</name>
+    <message>
+        <source>Zeitdiagramm</source>
+        <translation>Time chart</translation>
+    </message>
+    <message>
+        <source>Farbe Messkurve</source>
+        <translation>Curve color</translation>
+    </message>
+    <message>
+        <source>Zeichnet Zahlenwerte (&quot;F&quot;) auf, die sich aus der in Eingang definierten Berechnungsvorschrift bestimmen. Die Aufzeichnung erfolgt in Intervallen definiert in &quot;Abtastperiode&quot; (in Sekunden) aus dem internen Speicher, es ist keine Aktualisierung über den Eingang in gleichem Maße erforderlich.
+Bsp: Eingang &quot;#5&quot; führt mit Befehl &quot;#5F12,3;&quot; zur Aufzeichnung von &quot;12,3&quot;</source>
+        <translation>Records numbers (&quot;F&quot;) calculated by the formula in Input. Values are taken from the internal store at the interval set in &quot;Sample period&quot; (in seconds), so the input need not be updated as often.
+Example: input &quot;#5&quot; with the command &quot;#5F12,3;&quot; records &quot;12,3&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>melvort::TKXled</name>
+    <message>
+        <source>LED-Anzeige</source>
+        <translation>LED</translation>
+    </message>
+    <message>
+        <source>Anzahl Farben</source>
+        <translation>Number of colors</translation>
+    </message>
+    <message>
+        <source>Nachtfarbe (=0)</source>
+        <translation>Off color (=0)</translation>
+    </message>
+    <message>
+        <source>Leuchtfarbe (=%1)</source>
+        <translation>Light color (=%1)</translation>
+    </message>
+    <message>
+        <source>Schriftart</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>Einzelne LED. Die Anzahl der Leuchtfarben kann bis maximal 10 Farben eingestellt werden. Jeder Farbe ist ein Index zugeordnet (0;1;2;3...) über welchen sie über den Eingang angewählt werden kann. Ein Eingangswert von 0 zeigt die Nachtfarbe, ein Wert von 1 die Leuchtfarbe 1 usw.. Zwischenwerte werden aufgerundet. Die Anzeige wird direkt übernommen und sollte daher nicht übertrieben oft aktualisiert werden.</source>
+        <translation>A single LED. Up to 10 light colors can be set. Each color has an index (0;1;2;3...) by which the input chooses it. An input value of 0 shows the off color, a value of 1 light color 1, and so on. Values in between are rounded up. The LED changes at once, so do not update it too often.</translation>
     </message>
 </context>
 <context>

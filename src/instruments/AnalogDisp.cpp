@@ -296,8 +296,9 @@ void TKXAnalogDisp::SetScaleColor(TColor color) {
 }
 
 void TKXAnalogDisp::DeclareProperties(TPropertyList& list) {
+    list.SetTextContext("melvort::TKXAnalogDisp");
     using C = TKXAnalogDisp;
-    list.Title(QStringLiteral("Analoganzeige horizontal"));
+    list.Title(QT_TRANSLATE_NOOP("melvort::TKXAnalogDisp", "Analoganzeige horizontal"));
     list.Line();
     TCaptionGroup{.ShowName = Bind<C>(&C::GetShowName, &C::SetShowName),
                   .ShowSource = Bind<C>(&C::GetShowSource, &C::SetShowSource),
@@ -308,50 +309,55 @@ void TKXAnalogDisp::DeclareProperties(TPropertyList& list) {
         .Declare(list);
     list.Line();
     list.Property(Bind<C>(&C::GetScaleLabeling, &C::SetScaleLabeling))
-        .Row<TEEEAuswahlFeld>(QStringLiteral("Skalenbeschriftung"), QStringLiteral("Zeigen"))
+        .Row<TEEEAuswahlFeld>(QT_TRANSLATE_NOOP("melvort::TKXAnalogDisp", "Skalenbeschriftung"),
+                              QT_TRANSLATE_NOOP("melvort::TKXAnalogDisp", "Zeigen"))
         .Key<TFLEBool>(3, "scaleLabeling");
     list.Property(Bind<C>(&C::GetDecimal, &C::SetDecimal))
-        .Row<TEEEIntFeld>(QStringLiteral("Nachkommastellen"))
+        .Row<TEEEIntFeld>(QT_TRANSLATE_NOOP("melvort::TKXAnalogDisp", "Nachkommastellen"))
         .Key<TFLEInteger>(4, "decimal");
     list.Line();
     DeclareBounds(list, 2);
     list.Line();
     list.Property(Bind<C>(&C::GetMinScale, &C::SetMinScale),
                   Bind<C>(&C::GetMaxScale, &C::SetMaxScale))
-        .Row<TEEERealPaar>(QStringLiteral("Skalenbereich"), QStringLiteral("Min"),
-                           QStringLiteral("Max"))
+        .Row<TEEERealPaar>(QT_TRANSLATE_NOOP("melvort::TKXAnalogDisp", "Skalenbereich"),
+                           QT_TRANSLATE_NOOP("melvort::TKXAnalogDisp", "Min"),
+                           QT_TRANSLATE_NOOP("melvort::TKXAnalogDisp", "Max"))
         .Key<TFLEReal>(5, "minScale")
         .KeyOf<1, TFLEReal>(5, "maxScale");
     list.Line();
     list.Property(Bind<C>(&C::GetSpacing, &C::SetSpacing),
                   Bind<C>(&C::GetSubspacing, &C::SetSubspacing))
-        .Row<TEEEIntDoppel>(QStringLiteral("Teilung"), QStringLiteral("Feinteilung"))
+        .Row<TEEEIntDoppel>(QT_TRANSLATE_NOOP("melvort::TKXAnalogDisp", "Teilung"),
+                            QT_TRANSLATE_NOOP("melvort::TKXAnalogDisp", "Feinteilung"))
         .Key<TFLEInteger>(6, "spacing")
         .KeyOf<1, TFLEInteger>(6, "subspacing");
     list.Property(Bind<C>(&C::GetThickness, &C::SetThickness),
                   Bind<C>(&C::GetSubThickness, &C::SetSubThickness))
-        .Row<TEEERealDoppel>(QStringLiteral("Skalenstärke"), QStringLiteral("Fein"))
+        .Row<TEEERealDoppel>(QT_TRANSLATE_NOOP("melvort::TKXAnalogDisp", "Skalenstärke"),
+                             QT_TRANSLATE_NOOP("melvort::TKXAnalogDisp", "Fein"))
         .Key<TFLEReal>(7, "thickness")
         .KeyOf<1, TFLEReal>(7, "subThickness");
     list.Line();
     list.Property(Bind<C>(&C::GetNeedleColor, &C::SetNeedleColor))
-        .Row<TEEEFarbe>(QStringLiteral("Zeigerfarbe"))
+        .Row<TEEEFarbe>(QT_TRANSLATE_NOOP("melvort::TKXAnalogDisp", "Zeigerfarbe"))
         .Key<TFLEColor>(10, "needleColor");
     list.Property(Bind<C>(&C::GetScaleColor, &C::SetScaleColor))
-        .Row<TEEEFarbe>(QStringLiteral("Skalenfarbe"))
+        .Row<TEEEFarbe>(QT_TRANSLATE_NOOP("melvort::TKXAnalogDisp", "Skalenfarbe"))
         .Key<TFLEColor>(11, "scaleColor");
     DeclareBackground(list, 8);
     list.Property(Bind<C>(&C::GetScaleBckGndColor, &C::SetScaleBckGndColor))
-        .Row<TEEEFarbe>(QStringLiteral("Skalenhintergrund"))
+        .Row<TEEEFarbe>(QT_TRANSLATE_NOOP("melvort::TKXAnalogDisp", "Skalenhintergrund"))
         .Key<TFLEColor>(9, "scaleBckGndColor");
     DeclareFrame(list, 12);
     list.Line();
     list.Description(
-        140, QStringLiteral("Zeigt Zahlenwert, der sich aus der in Eingang definierten "
-                            "Berechnungsvorschrift bestimmt, auf einer Analogskala an. "
-                            "Eingangswerte müssen als Zahlenwert (\"F\") formatiert sein \r\n"
-                            "Bsp: Eingang \"#5\" führt mit Befehl \"#5F12;\" zur Darstellung "
-                            "des Wertes \"12\" auf der Skala."));
+        140, QT_TRANSLATE_NOOP("melvort::TKXAnalogDisp",
+                               "Zeigt Zahlenwert, der sich aus der in Eingang definierten "
+                               "Berechnungsvorschrift bestimmt, auf einer Analogskala an. "
+                               "Eingangswerte müssen als Zahlenwert (\"F\") formatiert sein \n"
+                               "Bsp: Eingang \"#5\" führt mit Befehl \"#5F12;\" zur Darstellung "
+                               "des Wertes \"12\" auf der Skala."));
     list.Line();
 }
 

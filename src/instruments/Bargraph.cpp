@@ -386,8 +386,9 @@ void TKXBargraph::SetDarkColor(TColor color) {
 }
 
 void TKXBargraph::DeclareProperties(TPropertyList& list) {
+    list.SetTextContext("melvort::TKXBargraph");
     using C = TKXBargraph;
-    list.Title(QStringLiteral("Balkenanzeige"));
+    list.Title(QT_TRANSLATE_NOOP("melvort::TKXBargraph", "Balkenanzeige"));
     list.Line();
     const TCaptionGroup caption{.ShowName = Bind<C>(&C::GetShowName, &C::SetShowName),
                                 .ShowSource = Bind<C>(&C::GetShowSource, &C::SetShowSource),
@@ -407,63 +408,73 @@ void TKXBargraph::DeclareProperties(TPropertyList& list) {
     caption.DeclareUnit(list);
     list.Line();
     list.Property(Bind<C>(&C::GetMode, &C::SetMode))
-        .Row<TEEEAuswahlbox>(QStringLiteral("Modus"),
-                             QStringList{QStringLiteral("Eingang"), QStringLiteral("Ausgang"),
-                                         QStringLiteral("Ein- und Ausgang")})
+        .Row<TEEEAuswahlbox>(
+            QT_TRANSLATE_NOOP("melvort::TKXBargraph", "Modus"),
+            TSourceList{QT_TRANSLATE_NOOP("melvort::TKXBargraph", "Eingang"),
+                        QT_TRANSLATE_NOOP("melvort::TKXBargraph", "Ausgang"),
+                        QT_TRANSLATE_NOOP("melvort::TKXBargraph", "Ein- und Ausgang")})
         .Key<TFLEEnum>(2, "mode", std::vector<std::string>{"in", "out", "inOut"});
     list.Property(Bind<C>(&C::GetOrientation, &C::SetOrientation))
-        .Row<TEEEAuswahlbox>(QStringLiteral("Ausrichtung"),
-                             QStringList{QStringLiteral("Horizontal"), QStringLiteral("Vertikal")})
+        .Row<TEEEAuswahlbox>(QT_TRANSLATE_NOOP("melvort::TKXBargraph", "Ausrichtung"),
+                             TSourceList{QT_TRANSLATE_NOOP("melvort::TKXBargraph", "Horizontal"),
+                                         QT_TRANSLATE_NOOP("melvort::TKXBargraph", "Vertikal")})
         .Key<TFLEEnum>(3, "orientation", std::vector<std::string>{"horz", "vert"});
     list.Line();
     DeclareBounds(list, 5);
     list.Line();
     list.Property(Bind<C>(&C::GetShowMarks, &C::SetShowMarks))
-        .Row<TEEEAuswahlFeld>(QStringLiteral("Skalenbeschriftung"), QStringLiteral("Zeigen"))
+        .Row<TEEEAuswahlFeld>(QT_TRANSLATE_NOOP("melvort::TKXBargraph", "Skalenbeschriftung"),
+                              QT_TRANSLATE_NOOP("melvort::TKXBargraph", "Zeigen"))
         .Key<TFLEBool>(4, "showMarks");
     list.Line();
     list.Property(Bind<C>(&C::GetMinScale, &C::SetMinScale),
                   Bind<C>(&C::GetMaxScale, &C::SetMaxScale))
-        .Row<TEEERealPaar>(QStringLiteral("Skalenbereich"), QStringLiteral("Min"),
-                           QStringLiteral("Max"))
+        .Row<TEEERealPaar>(QT_TRANSLATE_NOOP("melvort::TKXBargraph", "Skalenbereich"),
+                           QT_TRANSLATE_NOOP("melvort::TKXBargraph", "Min"),
+                           QT_TRANSLATE_NOOP("melvort::TKXBargraph", "Max"))
         .Key<TFLEReal>(6, "minScale")
         .KeyOf<1, TFLEReal>(6, "maxScale");
     list.Line();
     list.Property(Bind<C>(&C::GetStepQty, &C::SetStepQty))
-        .Row<TEEEIntFeld>(QStringLiteral("Anzahl Stufen"))
+        .Row<TEEEIntFeld>(QT_TRANSLATE_NOOP("melvort::TKXBargraph", "Anzahl Stufen"))
         .Key<TFLEInteger>(7, "stepQty");
     list.Property(Bind<C>(&C::GetStepClearance, &C::SetStepClearance))
-        .Row<TEEEIntFeld>(QStringLiteral("Stufenabstand"))
+        .Row<TEEEIntFeld>(QT_TRANSLATE_NOOP("melvort::TKXBargraph", "Stufenabstand"))
         .Key<TFLEInteger>(8, "stepClearance");
     list.Property(Bind<C>(&C::GetMarginX, &C::SetMarginX), Bind<C>(&C::GetMarginY, &C::SetMarginY))
-        .Row<TEEEIntPaar>(QStringLiteral("Randabstand"), QStringLiteral("X="), QStringLiteral("Y="))
+        .Row<TEEEIntPaar>(QT_TRANSLATE_NOOP("melvort::TKXBargraph", "Randabstand"),
+                          QT_TRANSLATE_NOOP("melvort::TKXBargraph", "X="),
+                          QT_TRANSLATE_NOOP("melvort::TKXBargraph", "Y="))
         .KeyOfAll<TFLEIntXY>(9, "clearance");
     list.Line();
     list.Property(Bind<C>(&C::GetEffectA, &C::SetEffectA))
-        .Row<TEEEAuswahlFeld>(QStringLiteral("Leuchteffekt"), QStringLiteral("Leuchtfarbe"))
+        .Row<TEEEAuswahlFeld>(QT_TRANSLATE_NOOP("melvort::TKXBargraph", "Leuchteffekt"),
+                              QT_TRANSLATE_NOOP("melvort::TKXBargraph", "Leuchtfarbe"))
         .Key<TFLEBool>(10, "effectA");
     list.Property(Bind<C>(&C::GetEffectB, &C::SetEffectB))
-        .Row<TEEEAuswahlFeld>(QStringLiteral("Leuchteffekt"), QStringLiteral("Schattenfarbe"))
+        .Row<TEEEAuswahlFeld>(QT_TRANSLATE_NOOP("melvort::TKXBargraph", "Leuchteffekt"),
+                              QT_TRANSLATE_NOOP("melvort::TKXBargraph", "Schattenfarbe"))
         .Key<TFLEBool>(11, "effectB");
     list.Line();
     list.Property(Bind<C>(&C::GetLightColor, &C::SetLightColor))
-        .Row<TEEEFarbe>(QStringLiteral("Leuchtfarbe"))
+        .Row<TEEEFarbe>(QT_TRANSLATE_NOOP("melvort::TKXBargraph", "Leuchtfarbe"))
         .Key<TFLEColor>(14, "lightColor");
     list.Property(Bind<C>(&C::GetDarkColor, &C::SetDarkColor))
-        .Row<TEEEFarbe>(QStringLiteral("Schattenfarbe"))
+        .Row<TEEEFarbe>(QT_TRANSLATE_NOOP("melvort::TKXBargraph", "Schattenfarbe"))
         .Key<TFLEColor>(15, "darkColor");
     list.Property(Bind<C>(&C::GetScaleBckGndColor, &C::SetScaleBckGndColor))
-        .Row<TEEEFarbe>(QStringLiteral("Balkenhintergrund"))
+        .Row<TEEEFarbe>(QT_TRANSLATE_NOOP("melvort::TKXBargraph", "Balkenhintergrund"))
         .Key<TFLEColor>(13, "scaleBckGndColor");
     DeclareBackground(list, 12);
     DeclareFrame(list, 16);
     list.Line();
     list.Description(
-        140, QStringLiteral("Die Balkenanzeige kann als Anzeigeinstrument oder zur Ausgabe "
-                            "verwendet werden (entsprechend Modus einstellen). Bei Verwendung "
-                            "als Ausgabe wird der Wert bei Loslassen der Maustaste gesendet.\r\n"
-                            "Dieses Instrument verarbeitet und sendet als Zahlenwert (\"F\") "
-                            "formatierte Werte. "));
+        140, QT_TRANSLATE_NOOP("melvort::TKXBargraph",
+                               "Die Balkenanzeige kann als Anzeigeinstrument oder zur Ausgabe "
+                               "verwendet werden (entsprechend Modus einstellen). Bei Verwendung "
+                               "als Ausgabe wird der Wert bei Loslassen der Maustaste gesendet.\n"
+                               "Dieses Instrument verarbeitet und sendet als Zahlenwert (\"F\") "
+                               "formatierte Werte. "));
     list.Line();
 }
 

@@ -161,11 +161,13 @@ void TKXButton::SendValue(bool on) {
 }
 
 void TKXButton::DeclareProperties(TPropertyList& list) {
+    list.SetTextContext("melvort::TKXButton");
     using C = TKXButton;
-    list.Title(QStringLiteral("Taster"));
+    list.Title(QT_TRANSLATE_NOOP("melvort::TKXButton", "Taster"));
     list.Line();
     list.Property(DenomAccess(), Bind<C>(&C::GetShowDenom, &C::SetShowDenom))
-        .Row<TEEEZeichenUAuswahl>(QStringLiteral("Name"), QStringLiteral("Zeigen"))
+        .Row<TEEEZeichenUAuswahl>(QT_TRANSLATE_NOOP("melvort::TKXButton", "Name"),
+                                  QT_TRANSLATE_NOOP("melvort::TKXButton", "Zeigen"))
         .Key<TFLEString>(0, "denom")
         .KeyOf<1, TFLEBool>(1, "showDenom");
     list.Property(SourceAccess(), Bind<C>(&C::GetShowSource, &C::SetShowSource))
@@ -176,19 +178,21 @@ void TKXButton::DeclareProperties(TPropertyList& list) {
     DeclareBounds(list, 2);
     list.Line();
     list.Property(Bind<C>(&C::GetDoubleNotify, &C::SetDoubleNotify))
-        .Row<TEEEAuswahlFeld>(QStringLiteral("Ein-Aus-Signal"), QStringLiteral("Aktiv"))
+        .Row<TEEEAuswahlFeld>(QT_TRANSLATE_NOOP("melvort::TKXButton", "Ein-Aus-Signal"),
+                              QT_TRANSLATE_NOOP("melvort::TKXButton", "Aktiv"))
         .Key<TFLEBool>(3, "doubleNotify");
     list.Line();
     list.Property(Bind<C>(&C::GetFont, &C::SetFont))
-        .Row<TEEEFont>(QStringLiteral("Schriftart"))
+        .Row<TEEEFont>(QT_TRANSLATE_NOOP("melvort::TKXButton", "Schriftart"))
         .Key<TFLEFont>(4, "font");
     DeclareFrame(list, 5);
     list.Line();
     list.Description(
-        140, QStringLiteral("Sendet beim Drücken des Tasters den Wert 1 als Zahlenwert (\"F\"). "
-                            "Im Modus \"Ein-Aus-Signal\" wird beim Durchdrücken des Tasters der "
-                            "Wert 1 und beim Loslassen der Wert 0 gesendet.\r\n"
-                            "Bsp: Mit Ausgang \"#5\" erzeugt ein Drücken den Befehl \"#5F1;\""));
+        140, QT_TRANSLATE_NOOP("melvort::TKXButton",
+                               "Sendet beim Drücken des Tasters den Wert 1 als Zahlenwert (\"F\"). "
+                               "Im Modus \"Ein-Aus-Signal\" wird beim Durchdrücken des Tasters der "
+                               "Wert 1 und beim Loslassen der Wert 0 gesendet.\n"
+                               "Bsp: Mit Ausgang \"#5\" erzeugt ein Drücken den Befehl \"#5F1;\""));
     list.Line();
 }
 

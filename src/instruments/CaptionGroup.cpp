@@ -7,6 +7,7 @@
 namespace melvort {
 
 void TCaptionGroup::Declare(TPropertyList& list) const {
+    const TPropertyList::TContextScope texts(list, "melvort::TCaptionGroup");
     DeclareName(list);
     if (ShowSource) {
         DeclareInput(list);
@@ -17,13 +18,16 @@ void TCaptionGroup::Declare(TPropertyList& list) const {
 }
 
 void TCaptionGroup::DeclareName(TPropertyList& list) const {
+    const TPropertyList::TContextScope texts(list, "melvort::TCaptionGroup");
     list.Property(TKXElement::DenomAccess(), ShowName)
-        .Row<TEEEZeichenUAuswahl>(QStringLiteral("Name"), QStringLiteral("Zeigen"))
+        .Row<TEEEZeichenUAuswahl>(QT_TRANSLATE_NOOP("melvort::TCaptionGroup", "Name"),
+                                  QT_TRANSLATE_NOOP("melvort::TCaptionGroup", "Zeigen"))
         .Key<TFLEString>(TextsAt, "denom")
         .KeyOf<1, TFLEBool>(FlagsAt, ShowNameKey);
 }
 
 void TCaptionGroup::DeclareInput(TPropertyList& list) const {
+    const TPropertyList::TContextScope texts(list, "melvort::TCaptionGroup");
     list.Property(TKXElement::SourceAccess(), ShowSource)
         .Row<TEEEEingangUAuswahl>()
         .Key<TFLEString>(TextsAt, SourceKey)
@@ -31,8 +35,10 @@ void TCaptionGroup::DeclareInput(TPropertyList& list) const {
 }
 
 void TCaptionGroup::DeclareUnit(TPropertyList& list) const {
+    const TPropertyList::TContextScope texts(list, "melvort::TCaptionGroup");
     list.Property(Unit, ShowUnit)
-        .Row<TEEEZeichenUAuswahl>(QStringLiteral("Einheit"), QStringLiteral("Zeigen"))
+        .Row<TEEEZeichenUAuswahl>(QT_TRANSLATE_NOOP("melvort::TCaptionGroup", "Einheit"),
+                                  QT_TRANSLATE_NOOP("melvort::TCaptionGroup", "Zeigen"))
         .Key<TFLEString>(TextsAt, "unit")
         .KeyOf<1, TFLEBool>(FlagsAt, "showUnit");
 }

@@ -491,31 +491,35 @@ void TChartElement::SetShowUnit(bool show) {
 }
 
 void TChartElement::DeclareScale(TPropertyList& list, int place) {
+    const TPropertyList::TContextScope texts(list, "melvort::TChartElement");
     using C = TChartElement;
     list.Property(Bind<C>(&C::GetPeriod, &C::SetPeriod))
-        .Row<TEEERealFeld>(QStringLiteral("Abtastperiode/Sek"))
+        .Row<TEEERealFeld>(QT_TRANSLATE_NOOP("melvort::TChartElement", "Abtastperiode/Sek"))
         .Key<TFLEReal>(place, "dutycycle");
     list.Line();
     list.Property(Bind<C>(&C::GetTMin, &C::SetTMin), Bind<C>(&C::GetTMax, &C::SetTMax))
-        .Row<TEEERealPaar>(QStringLiteral("Zeitskala X"), QStringLiteral("Min"),
-                           QStringLiteral("Max"))
+        .Row<TEEERealPaar>(QT_TRANSLATE_NOOP("melvort::TChartElement", "Zeitskala X"),
+                           QT_TRANSLATE_NOOP("melvort::TChartElement", "Min"),
+                           QT_TRANSLATE_NOOP("melvort::TChartElement", "Max"))
         .Key<TFLEReal>(place, "scaleTMin")
         .KeyOf<1, TFLEReal>(place, "scaleTMax");
     list.Property(Bind<C>(&C::GetYMin, &C::SetYMin), Bind<C>(&C::GetYMax, &C::SetYMax))
-        .Row<TEEERealPaar>(QStringLiteral("Werteskala Y"), QStringLiteral("Min"),
-                           QStringLiteral("Max"))
+        .Row<TEEERealPaar>(QT_TRANSLATE_NOOP("melvort::TChartElement", "Werteskala Y"),
+                           QT_TRANSLATE_NOOP("melvort::TChartElement", "Min"),
+                           QT_TRANSLATE_NOOP("melvort::TChartElement", "Max"))
         .Key<TFLEReal>(place, "scaleYMin")
         .KeyOf<1, TFLEReal>(place, "scaleYMax");
     list.Line();
     list.Property(Bind<C>(&C::GetTimeDivisions, &C::SetTimeDivisions),
                   Bind<C>(&C::GetValueDivisions, &C::SetValueDivisions))
-        .Row<TEEEIntPaar>(QStringLiteral("Skalenteilung"), QStringLiteral("Zeit X"),
-                          QStringLiteral("Wert Y"))
+        .Row<TEEEIntPaar>(QT_TRANSLATE_NOOP("melvort::TChartElement", "Skalenteilung"),
+                          QT_TRANSLATE_NOOP("melvort::TChartElement", "Zeit X"),
+                          QT_TRANSLATE_NOOP("melvort::TChartElement", "Wert Y"))
         .KeyOfAll<TFLEIntXY>(place, "spacing");
     list.Line();
     DeclareBackground(list, place);
     list.Property(Bind<C>(&C::GetCurveBackColor, &C::SetCurveBackColor))
-        .Row<TEEEFarbe>(QStringLiteral("Kurvenhintergrund"))
+        .Row<TEEEFarbe>(QT_TRANSLATE_NOOP("melvort::TChartElement", "Kurvenhintergrund"))
         .Key<TFLEColor>(place, "curveBackColor");
 }
 

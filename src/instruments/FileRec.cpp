@@ -405,8 +405,9 @@ TKXElement* TKXFileRec::Clone() {
 }
 
 void TKXFileRec::DeclareProperties(TPropertyList& list) {
+    list.SetTextContext("melvort::TKXFileRec");
     using C = TKXFileRec;
-    list.Title(QStringLiteral("Dateirekorder"));
+    list.Title(QT_TRANSLATE_NOOP("melvort::TKXFileRec", "Dateirekorder"));
     list.Line();
     const TCaptionGroup caption{.ShowName = Bind<C>(&C::GetShowDenom, &C::SetShowDenom),
                                 .ShowSource = Bind<C>(&C::GetShowSource, &C::SetShowSource),
@@ -418,7 +419,7 @@ void TKXFileRec::DeclareProperties(TPropertyList& list) {
     DeclareBounds(list, 2);
     list.Line();
     list.Property(Bind<C, std::string>(&C::GetFileName, &C::SetFileName))
-        .Row<TEEEDateiauswahl>(QStringLiteral("Dateiname"))
+        .Row<TEEEDateiauswahl>(QT_TRANSLATE_NOOP("melvort::TKXFileRec", "Dateiname"))
         .OnRow<TEEEDateiauswahl>([](TEEEDateiauswahl& row) {
             row.Picked = [](TFileObject& object, const QString& chosen) {
                 if (auto* recorder = dynamic_cast<C*>(&object)) {
@@ -429,24 +430,28 @@ void TKXFileRec::DeclareProperties(TPropertyList& list) {
         .Key<TFLEString>(3, "file");
     list.Line();
     list.Property(Bind<C>(&C::GetOrdinal, &C::SetOrdinal))
-        .Row<TEEEAuswahlFeld>(QStringLiteral("Nummerierung"), QStringLiteral("Aufzeichnen"))
+        .Row<TEEEAuswahlFeld>(QT_TRANSLATE_NOOP("melvort::TKXFileRec", "Nummerierung"),
+                              QT_TRANSLATE_NOOP("melvort::TKXFileRec", "Aufzeichnen"))
         .Key<TFLEBool>(3, "ordinal");
     list.Property(Bind<C>(&C::GetTimestamp, &C::SetTimestamp))
-        .Row<TEEEAuswahlFeld>(QStringLiteral("Zeitstempel"), QStringLiteral("Aufzeichnen"))
+        .Row<TEEEAuswahlFeld>(QT_TRANSLATE_NOOP("melvort::TKXFileRec", "Zeitstempel"),
+                              QT_TRANSLATE_NOOP("melvort::TKXFileRec", "Aufzeichnen"))
         .Key<TFLEBool>(3, "timestamp");
     list.Line();
     list.Property(Bind<C>(&C::GetCsvFile, &C::SetCsvFile))
-        .Row<TEEEAuswahlFeld>(QStringLiteral("Dateiformat"), QStringLiteral("csv-kompatibel"))
+        .Row<TEEEAuswahlFeld>(QT_TRANSLATE_NOOP("melvort::TKXFileRec", "Dateiformat"),
+                              QT_TRANSLATE_NOOP("melvort::TKXFileRec", "csv-kompatibel"))
         .Key<TFLEBool>(3, "csvfile");
     list.Line();
     list.Description(
-        220, QStringLiteral("Schreibt eingehende numerische Werte in Datei. Optional können die "
-                            "Werte durchnummeriert werden und/oder mit einem Zeitstempel (in "
-                            "Sekunden) versehen werden. Nach dem Öffnen des Projekts und nach "
-                            "\"Werte zurücksetzen\" wird die Datei überschrieben. Ansonsten "
-                            "werden bei mehrmaligem Verbinden die Werte jeweils angehängt.\r"
-                            "Die Option \"csv-kompatibel\" ermöglicht eine Spaltentrennung beim "
-                            "Öffnen der Datei mit Tabellenkalkulationen."));
+        220, QT_TRANSLATE_NOOP("melvort::TKXFileRec",
+                               "Schreibt eingehende numerische Werte in Datei. Optional können die "
+                               "Werte durchnummeriert werden und/oder mit einem Zeitstempel (in "
+                               "Sekunden) versehen werden. Nach dem Öffnen des Projekts und nach "
+                               "\"Werte zurücksetzen\" wird die Datei überschrieben. Ansonsten "
+                               "werden bei mehrmaligem Verbinden die Werte jeweils angehängt.\n"
+                               "Die Option \"csv-kompatibel\" ermöglicht eine Spaltentrennung beim "
+                               "Öffnen der Datei mit Tabellenkalkulationen."));
     list.Line();
 }
 

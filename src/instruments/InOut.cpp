@@ -186,11 +186,13 @@ void TKXInOut::SetShowDenom(bool show) {
 }
 
 void TKXInOut::DeclareProperties(TPropertyList& list) {
+    list.SetTextContext("melvort::TKXInOut");
     using C = TKXInOut;
-    list.Title(QStringLiteral("Eingabe/Ausgabe"));
+    list.Title(QT_TRANSLATE_NOOP("melvort::TKXInOut", "Eingabe/Ausgabe"));
     list.Line();
     list.Property(DenomAccess(), Bind<C>(&C::GetShowDenom, &C::SetShowDenom))
-        .Row<TEEEZeichenUAuswahl>(QStringLiteral("Name"), QStringLiteral("Zeigen"))
+        .Row<TEEEZeichenUAuswahl>(QT_TRANSLATE_NOOP("melvort::TKXInOut", "Name"),
+                                  QT_TRANSLATE_NOOP("melvort::TKXInOut", "Zeigen"))
         .Key<TFLEString>(0, "denom")
         .KeyOf<1, TFLEBool>(3, "showDenom");
     list.Property(SourceAccess()).Row<TEEEEingang>().Key<TFLEString>(1, "inSource");
@@ -204,22 +206,25 @@ void TKXInOut::DeclareProperties(TPropertyList& list) {
     DeclarePosition(list, 4);
     // The height follows the name's "Zeigen" flag, so only the width can be typed.
     list.Property(WidthAccess(), HeightAccess())
-        .Row<TEEEIntPaar>(QStringLiteral("Abmaße"), QStringLiteral("Breite"),
-                          QStringLiteral("Höhe"))
+        .Row<TEEEIntPaar>(QT_TRANSLATE_NOOP("melvort::TKXInOut", "Abmaße"),
+                          QT_TRANSLATE_NOOP("melvort::TKXInOut", "Breite"),
+                          QT_TRANSLATE_NOOP("melvort::TKXInOut", "Höhe"))
         .OnRow<TEEEIntPaar>([](TEEEIntPaar& row) { row.SetEditsEnabled(true, false); })
         .KeyOfAll<TFLEIntXY>(4, "size");
     list.Line();
     list.Property(Bind<C>(&C::GetHideInRun, &C::SetHideInRun))
-        .Row<TEEEAuswahlFeld>(QStringLiteral("Beim Ausführen"), QStringLiteral("ausblenden"))
+        .Row<TEEEAuswahlFeld>(QT_TRANSLATE_NOOP("melvort::TKXInOut", "Beim Ausführen"),
+                              QT_TRANSLATE_NOOP("melvort::TKXInOut", "ausblenden"))
         .Key<TFLEBool>(5, "hideInRun");
     list.Line();
     list.Description(
-        160, QStringLiteral("Eingehende Werte werden berechnet und sofort an den Ausgang "
-                            "geleitet. Auf diese Weise können von der Gegenstelle ausgelöste "
-                            "Berechungen durchgeführt werden oder auch Werte von einer "
-                            "Schnittstelle an die nächste weitergeleitet werden.\r"
-                            "Wenn kein Ausgang angegeben ist, wird der Eingang dennoch "
-                            "berechnet."));
+        160, QT_TRANSLATE_NOOP("melvort::TKXInOut",
+                               "Eingehende Werte werden berechnet und sofort an den Ausgang "
+                               "geleitet. Auf diese Weise können von der Gegenstelle ausgelöste "
+                               "Berechungen durchgeführt werden oder auch Werte von einer "
+                               "Schnittstelle an die nächste weitergeleitet werden.\n"
+                               "Wenn kein Ausgang angegeben ist, wird der Eingang dennoch "
+                               "berechnet."));
     list.Line();
 }
 

@@ -1,5 +1,7 @@
 #include "Instruments.h"
 
+#include <QCoreApplication>
+
 #include "elements/ElementClass.h"
 #include "instruments/AnalogDisp.h"
 #include "instruments/Bargraph.h"
@@ -19,21 +21,30 @@ namespace melvort {
 
 // Order of the classes, which is the order of the add buttons: analog gauge, numeric display,
 // time chart, multi time chart, remote label, string send, button, switch, LED, file recorder,
-// picture, in/out channel, bar graph; each with the caption of its add button.
+// picture, in/out channel, bar graph; each with the caption of its add button, a German source
+// text that the band translates where it shows it.
 void RegisterElementClasses(TElementClasses& classes) {
-    RegisterInstrument<TKXAnalogDisp>(classes, QStringLiteral("Analoganzeige"));
-    RegisterInstrument<TKXNumericDisp>(classes, QStringLiteral("Digitalanzeige"));
-    RegisterInstrument<TKXTimeChart>(classes, QStringLiteral("Zeitdiagramm"));
-    RegisterInstrument<TKXMultiTimeChart>(classes, QStringLiteral("Mehrfachzeitdiagramm"));
-    RegisterInstrument<TKXRemoteLabel>(classes, QStringLiteral("Fernanzeige"));
-    RegisterInstrument<TKXStringSend>(classes, QStringLiteral("Zeichenausgabe"));
-    RegisterInstrument<TKXButton>(classes, QStringLiteral("Taster"));
-    RegisterInstrument<TKXSwitch>(classes, QStringLiteral("Schalter"));
-    RegisterInstrument<TKXled>(classes, QStringLiteral("LED"));
-    RegisterInstrument<TKXFileRec>(classes, QStringLiteral("Dateirekorder"));
-    RegisterInstrument<TKXPicture>(classes, QStringLiteral("Bildanzeige"));
-    RegisterInstrument<TKXInOut>(classes, QStringLiteral("E/A-Kanal"));
-    RegisterInstrument<TKXBargraph>(classes, QStringLiteral("Balken"));
+    RegisterInstrument<TKXAnalogDisp>(classes,
+                                      QT_TRANSLATE_NOOP("melvort::TElementClass", "Analoganzeige"));
+    RegisterInstrument<TKXNumericDisp>(
+        classes, QT_TRANSLATE_NOOP("melvort::TElementClass", "Digitalanzeige"));
+    RegisterInstrument<TKXTimeChart>(classes,
+                                     QT_TRANSLATE_NOOP("melvort::TElementClass", "Zeitdiagramm"));
+    RegisterInstrument<TKXMultiTimeChart>(
+        classes, QT_TRANSLATE_NOOP("melvort::TElementClass", "Mehrfachzeitdiagramm"));
+    RegisterInstrument<TKXRemoteLabel>(classes,
+                                       QT_TRANSLATE_NOOP("melvort::TElementClass", "Fernanzeige"));
+    RegisterInstrument<TKXStringSend>(
+        classes, QT_TRANSLATE_NOOP("melvort::TElementClass", "Zeichenausgabe"));
+    RegisterInstrument<TKXButton>(classes, QT_TRANSLATE_NOOP("melvort::TElementClass", "Taster"));
+    RegisterInstrument<TKXSwitch>(classes, QT_TRANSLATE_NOOP("melvort::TElementClass", "Schalter"));
+    RegisterInstrument<TKXled>(classes, QT_TRANSLATE_NOOP("melvort::TElementClass", "LED"));
+    RegisterInstrument<TKXFileRec>(classes,
+                                   QT_TRANSLATE_NOOP("melvort::TElementClass", "Dateirekorder"));
+    RegisterInstrument<TKXPicture>(classes,
+                                   QT_TRANSLATE_NOOP("melvort::TElementClass", "Bildanzeige"));
+    RegisterInstrument<TKXInOut>(classes, QT_TRANSLATE_NOOP("melvort::TElementClass", "E/A-Kanal"));
+    RegisterInstrument<TKXBargraph>(classes, QT_TRANSLATE_NOOP("melvort::TElementClass", "Balken"));
 }
 
 }  // namespace melvort

@@ -207,8 +207,9 @@ void TKXled::paintEvent(QPaintEvent*) {
 }
 
 void TKXled::DeclareProperties(TPropertyList& list) {
+    list.SetTextContext("melvort::TKXled");
     using C = TKXled;
-    list.Title(QStringLiteral("LED-Anzeige"));
+    list.Title(QT_TRANSLATE_NOOP("melvort::TKXled", "LED-Anzeige"));
     list.Line();
     TCaptionGroup{.ShowName = Bind<C>(&C::GetShowDenom, &C::SetShowDenom),
                   .ShowSource = Bind<C>(&C::GetShowSource, &C::SetShowSource),
@@ -223,14 +224,15 @@ void TKXled::DeclareProperties(TPropertyList& list) {
         static_cast<C&>(object).ApplyNumberedItems();
     };
     list.Property(Bind<C>(&C::GetColorQty, &C::SetColorQty))
-        .Row<TItemCountRow>(QStringLiteral("Anzahl Farben"), follow)
+        .Row<TItemCountRow>(QT_TRANSLATE_NOOP("melvort::TKXled", "Anzahl Farben"), follow)
         .Key<TItemCountKey>(3, "colorQty", follow);
     list.Property(Bind<C>(&C::GetNightColor, &C::SetNightColor))
-        .Row<TEEEFarbe>(QStringLiteral("Nachtfarbe (=0)"))
+        .Row<TEEEFarbe>(QT_TRANSLATE_NOOP("melvort::TKXled", "Nachtfarbe (=0)"))
         .Key<TFLEColor>(4, "ledOff");
     for (int i = 1; i <= kMaxNumberedItems; ++i) {
         list.Property(Bind<C>(&C::GetLightColor, &C::SetLightColor))
-            .Row<TEEEFarbe>(QStringLiteral("Leuchtfarbe (=%1)").arg(i))
+            .Row<TEEEFarbe>(
+                TNumberedSource{QT_TRANSLATE_NOOP("melvort::TKXled", "Leuchtfarbe (=%1)"), i})
             .Key<TFLEColor>(5, "ledColor" + std::to_string(i))
             .Index(i)
             .OnRow([i](TEEEintrag& row) { row.setHidden(i >= 2); })
@@ -238,12 +240,13 @@ void TKXled::DeclareProperties(TPropertyList& list) {
     }
     list.Line();
     list.Property(Bind<C>(&C::GetFont, &C::SetFont))
-        .Row<TEEEFont>(QStringLiteral("Schriftart"))
+        .Row<TEEEFont>(QT_TRANSLATE_NOOP("melvort::TKXled", "Schriftart"))
         .Key<TFLEFont>(6, "font");
     DeclareFrame(list, 7);
     list.Line();
     list.Description(
-        200, QStringLiteral(
+        200, QT_TRANSLATE_NOOP(
+                 "melvort::TKXled",
                  "Einzelne LED. Die Anzahl der Leuchtfarben kann bis maximal 10 Farben "
                  "eingestellt werden. Jeder Farbe ist ein Index zugeordnet (0;1;2;3...) über "
                  "welchen sie über den Eingang angewählt werden kann. Ein Eingangswert von 0 "

@@ -9,6 +9,7 @@
 #include "properties/EntryKinds.h"
 #include "properties/PropertyList.h"
 #include "properties/QtConvert.h"
+#include "properties/Retranslating.h"
 
 namespace melvort {
 namespace {
@@ -165,8 +166,9 @@ TAccessor<TColor> CurveColorAccess(int k) {
 }  // namespace
 
 void TKXMultiTimeChart::DeclareProperties(TPropertyList& list) {
+    list.SetTextContext("melvort::TKXMultiTimeChart");
     using C = TKXMultiTimeChart;
-    list.Title(QStringLiteral("Mehrfach-Zeitdiagramm"));
+    list.Title(QT_TRANSLATE_NOOP("melvort::TKXMultiTimeChart", "Mehrfach-Zeitdiagramm"));
     list.Line();
     const TCaptionGroup caption{.ShowName = Bind<C>(&C::GetShowName, &C::SetShowName),
                                 .Unit = Bind<C>(&C::GetUnit, &C::SetUnit),
@@ -180,17 +182,21 @@ void TKXMultiTimeChart::DeclareProperties(TPropertyList& list) {
             .Key<TFLEString>(0, "source" + std::to_string(k))
             .KeyOf<1, TFLEBool>(3, "source" + std::to_string(k) + "Active")
             .OnRow<TEEEEingangUAuswahl>([k](TEEEEingangUAuswahl& row) {
-                row.TitleLabel->setText(InputRowTitle(k));
+                SetSourceText(row.TitleLabel, "melvort::TKXMultiTimeChart",
+                              QT_TRANSLATE_NOOP("melvort::TKXMultiTimeChart", "Eingang Kanal %1"),
+                              k);
                 row.Error = [k](TFileObject& object) {
                     return dynamic_cast<C&>(object).GetInputError(k);
                 };
-                row.Check->setText(QStringLiteral("Aktiv"));
+                SetSourceText(row.Check, "melvort::TKXMultiTimeChart",
+                              QT_TRANSLATE_NOOP("melvort::TKXMultiTimeChart", "Aktiv"));
             });
     }
     caption.DeclareUnit(list);
     // Files from before the legend show none, and save as they were.
     list.Property(Bind<C>(&C::GetShowLegend, &C::SetShowLegend))
-        .Row<TEEEAuswahlFeld>(QStringLiteral("Legende"), QStringLiteral("Zeigen"))
+        .Row<TEEEAuswahlFeld>(QT_TRANSLATE_NOOP("melvort::TKXMultiTimeChart", "Legende"),
+                              QT_TRANSLATE_NOOP("melvort::TKXMultiTimeChart", "Zeigen"))
         .Key<TFLEBool>(2, "showLegend")
         .OnKey<TFLEBool>([](TFLEBool& legend) {
             legend.AbsentValue = false;
@@ -204,18 +210,20 @@ void TKXMultiTimeChart::DeclareProperties(TPropertyList& list) {
     DeclareScale(list, 4);
     for (int k = 1; k <= kCurves; ++k) {
         list.Property(CurveColorAccess(k))
-            .Row<TEEEFarbe>(QStringLiteral("Farbe Messkurve %1").arg(k))
+            .Row<TEEEFarbe>(TNumberedSource{
+                QT_TRANSLATE_NOOP("melvort::TKXMultiTimeChart", "Farbe Messkurve %1"), k})
             .Key<TFLEColor>(5, "curve" + std::to_string(k) + "Color");
     }
     DeclareFrame(list, 6);
     list.Line();
     list.Description(
-        160, QStringLiteral("Aufzeichnung in gleicher Weise wie Zeitdiagramm, jedoch mit vier "
-                            "Kurven, die sich aus der jeweiligen Formel bestimmen. Die "
-                            "Aufzeichnung erfolgt in Intervallen definiert in \"Abtastperiode\" "
-                            "(in Sekunden).\r\n"
-                            "Bsp: Eingang \"#5\" führt mit Befehl \"#5F12,3;\" zur Aufzeichnung "
-                            "von \"12,3\""));
+        160, QT_TRANSLATE_NOOP("melvort::TKXMultiTimeChart",
+                               "Aufzeichnung in gleicher Weise wie Zeitdiagramm, jedoch mit vier "
+                               "Kurven, die sich aus der jeweiligen Formel bestimmen. Die "
+                               "Aufzeichnung erfolgt in Intervallen definiert in \"Abtastperiode\" "
+                               "(in Sekunden).\n"
+                               "Bsp: Eingang \"#5\" führt mit Befehl \"#5F12,3;\" zur Aufzeichnung "
+                               "von \"12,3\""));
     list.Line();
 }
 

@@ -235,8 +235,9 @@ void TKXNumericDisp::SetFont(const TFontSpec& value) {
 }
 
 void TKXNumericDisp::DeclareProperties(TPropertyList& list) {
+    list.SetTextContext("melvort::TKXNumericDisp");
     using C = TKXNumericDisp;
-    list.Title(QStringLiteral("Numerische Digitalanzeige"));
+    list.Title(QT_TRANSLATE_NOOP("melvort::TKXNumericDisp", "Numerische Digitalanzeige"));
     list.Line();
     TCaptionGroup{.ShowName = Bind<C>(&C::GetShowName, &C::SetShowName),
                   .ShowSource = Bind<C>(&C::GetShowSource, &C::SetShowSource),
@@ -249,23 +250,25 @@ void TKXNumericDisp::DeclareProperties(TPropertyList& list) {
     DeclareBounds(list, 1);
     list.Line();
     list.Property(Bind<C>(&C::GetDecimal, &C::SetDecimal))
-        .Row<TEEEIntFeld>(QStringLiteral("Nachkommastellen"))
+        .Row<TEEEIntFeld>(QT_TRANSLATE_NOOP("melvort::TKXNumericDisp", "Nachkommastellen"))
         .Key<TFLEInteger>(3, "decimal");
     list.Property(Bind<C>(&C::GetFixedDecimal, &C::SetFixedDecimal))
-        .Row<TEEEAuswahlFeld>(QStringLiteral("Feste Kommastellen"), QString())
+        .Row<TEEEAuswahlFeld>(QT_TRANSLATE_NOOP("melvort::TKXNumericDisp", "Feste Kommastellen"),
+                              QString())
         .Key<TFLEBool>(4, "fixedDecimal");
     list.Line();
     list.Property(Bind<C>(&C::GetFont, &C::SetFont))
-        .Row<TEEEFont>(QStringLiteral("Schriftart"))
+        .Row<TEEEFont>(QT_TRANSLATE_NOOP("melvort::TKXNumericDisp", "Schriftart"))
         .Key<TFLEFont>(5, "font");
     DeclareBackgroundAndFrame(list, 6);
     list.Line();
     list.Description(
-        140, QStringLiteral("Zeigt Zahlenwert numerisch an, der sich aus der in Eingang "
-                            "definierten Berechnungsvorschrift bestimmt. Eingangswerte müssen "
-                            "als Zahlenwert (\"F\") formatiert sein \r\n"
-                            "Bsp: Eingang \"#5+1\" führt mit Befehl \"#5F12,3;\" zur Anzeige "
-                            "\"13,3\""));
+        140, QT_TRANSLATE_NOOP("melvort::TKXNumericDisp",
+                               "Zeigt Zahlenwert numerisch an, der sich aus der in Eingang "
+                               "definierten Berechnungsvorschrift bestimmt. Eingangswerte müssen "
+                               "als Zahlenwert (\"F\") formatiert sein \n"
+                               "Bsp: Eingang \"#5+1\" führt mit Befehl \"#5F12,3;\" zur Anzeige "
+                               "\"13,3\""));
     list.Line();
 }
 

@@ -357,8 +357,9 @@ void TKXPicture::paintEvent(QPaintEvent*) {
 }
 
 void TKXPicture::DeclareProperties(TPropertyList& list) {
+    list.SetTextContext("melvort::TKXPicture");
     using C = TKXPicture;
-    list.Title(QStringLiteral("Bildanzeige"));
+    list.Title(QT_TRANSLATE_NOOP("melvort::TKXPicture", "Bildanzeige"));
     list.Line();
     TCaptionGroup{.ShowName = Bind<C>(&C::GetShowDenom, &C::SetShowDenom),
                   .ShowSource = Bind<C>(&C::GetShowSource, &C::SetShowSource),
@@ -368,28 +369,31 @@ void TKXPicture::DeclareProperties(TPropertyList& list) {
         .Declare(list);
     list.Line();
     list.Property(Bind<C>(&C::GetViewMode, &C::SetViewMode))
-        .Row<TEEEAuswahlbox>(
-            QStringLiteral("Bildmodus"),
-            QStringList{QStringLiteral("Einpassen"), QStringLiteral("Strecken"),
-                        QStringLiteral("Feste Breite"), QStringLiteral("Feste Höhe"),
-                        QStringLiteral("Originalgröße")})
+        .Row<TEEEAuswahlbox>(QT_TRANSLATE_NOOP("melvort::TKXPicture", "Bildmodus"),
+                             TSourceList{QT_TRANSLATE_NOOP("melvort::TKXPicture", "Einpassen"),
+                                         QT_TRANSLATE_NOOP("melvort::TKXPicture", "Strecken"),
+                                         QT_TRANSLATE_NOOP("melvort::TKXPicture", "Feste Breite"),
+                                         QT_TRANSLATE_NOOP("melvort::TKXPicture", "Feste Höhe"),
+                                         QT_TRANSLATE_NOOP("melvort::TKXPicture", "Originalgröße")})
         .Key<TFLEEnum>(2, "viewMode", ViewModeNames());
     list.Line();
     DeclarePosition(list, 3);
     list.Property(WidthAccess(), HeightAccess())
-        .Row<TPictureSizeRow>(QStringLiteral("Abmaße"), QStringLiteral("Breite"),
-                              QStringLiteral("Höhe"))
+        .Row<TPictureSizeRow>(QT_TRANSLATE_NOOP("melvort::TKXPicture", "Abmaße"),
+                              QT_TRANSLATE_NOOP("melvort::TKXPicture", "Breite"),
+                              QT_TRANSLATE_NOOP("melvort::TKXPicture", "Höhe"))
         .KeyOfAll<TFLEIntXY>(3, "size");
     list.Line();
     const TFollowItemCount follow = [](TFileObject& object) {
         static_cast<C&>(object).ApplyNumberedItems();
     };
     list.Property(Bind<C>(&C::GetPicQty, &C::SetPicQty))
-        .Row<TItemCountRow>(QStringLiteral("Anzahl Bilder"), follow)
+        .Row<TItemCountRow>(QT_TRANSLATE_NOOP("melvort::TKXPicture", "Anzahl Bilder"), follow)
         .Key<TItemCountKey>(4, "picQty", follow);
     for (int i = 1; i <= kMaxNumberedItems; ++i) {
         list.Property(Bind<C>(&C::GetPicFile, &C::SetPicFile))
-            .Row<TEEEBildDatei>(QStringLiteral("Bilddatei (=%1)").arg(i))
+            .Row<TEEEBildDatei>(
+                TNumberedSource{QT_TRANSLATE_NOOP("melvort::TKXPicture", "Bilddatei (=%1)"), i})
             .Key<TFLEString>(5, "picFile" + std::to_string(i))
             .Index(i)
             .OnRow([i](TEEEintrag& row) { row.setHidden(i >= 2); })
@@ -397,22 +401,23 @@ void TKXPicture::DeclareProperties(TPropertyList& list) {
     }
     list.Line();
     list.Property(InitValueAccess())
-        .Row<TEEERealFeld>(QStringLiteral("Anfangswert"))
+        .Row<TEEERealFeld>(QT_TRANSLATE_NOOP("melvort::TKXPicture", "Anfangswert"))
         .Key<TFLEReal>(6, "init");
     list.Line();
     list.Property(Bind<C>(&C::GetFont, &C::SetFont))
-        .Row<TEEEFont>(QStringLiteral("Schriftart"))
+        .Row<TEEEFont>(QT_TRANSLATE_NOOP("melvort::TKXPicture", "Schriftart"))
         .Key<TFLEFont>(7, "font");
     DeclareFrame(list, 8);
     list.Line();
-    list.Description(
-        220, QStringLiteral("Bildanzeige für die Formate PNG, BMP und JPG. Es können bis zu 10 "
-                            "Bilder hinterlegt werden. Jedem Bild ist ein Index zugeordnet über "
-                            "welchen es über den Eingang angewählt werden kann. Ein Eingangswert "
-                            "von 0 blendet das Instrument aus, ein Wert von 1 zeigt Bild 1 usw.. "
-                            "Zwischenwerte werden aufgerundet.\r"
-                            "Das Instrument ist genauso zur statischen Anzeige eines Bildes "
-                            "geeignet. Der Eingang bleibt in diesem Fall frei."));
+    list.Description(220, QT_TRANSLATE_NOOP(
+                              "melvort::TKXPicture",
+                              "Bildanzeige für die Formate PNG, BMP und JPG. Es können bis zu 10 "
+                              "Bilder hinterlegt werden. Jedem Bild ist ein Index zugeordnet über "
+                              "welchen es über den Eingang angewählt werden kann. Ein Eingangswert "
+                              "von 0 blendet das Instrument aus, ein Wert von 1 zeigt Bild 1 usw.. "
+                              "Zwischenwerte werden aufgerundet.\n"
+                              "Das Instrument ist genauso zur statischen Anzeige eines Bildes "
+                              "geeignet. Der Eingang bleibt in diesem Fall frei."));
     list.Line();
 }
 

@@ -72,26 +72,28 @@ void TKXRemoteLabel::SetFont(const TFontSpec& font) {
 }
 
 void TKXRemoteLabel::DeclareProperties(TPropertyList& list) {
+    list.SetTextContext("melvort::TKXRemoteLabel");
     using C = TKXRemoteLabel;
-    list.Title(QStringLiteral("Fernanzeige"));
+    list.Title(QT_TRANSLATE_NOOP("melvort::TKXRemoteLabel", "Fernanzeige"));
     list.Line();
     list.Property(DenomAccess())
-        .Row<TEEEZeichenfeld>(QStringLiteral("Name"))
+        .Row<TEEEZeichenfeld>(QT_TRANSLATE_NOOP("melvort::TKXRemoteLabel", "Name"))
         .Key<TFLEString>(0, "denom");
     list.Property(SourceAccess()).Row<TEEEEingang>().Key<TFLEString>(1, "source");
     list.Line();
     DeclareBounds(list, 2);
     list.Line();
     list.Property(Bind<C>(&C::GetFont, &C::SetFont))
-        .Row<TEEEFont>(QStringLiteral("Schriftart"))
+        .Row<TEEEFont>(QT_TRANSLATE_NOOP("melvort::TKXRemoteLabel", "Schriftart"))
         .Key<TFLEFont>(3, "font");
     DeclareBackgroundAndFrame(list, 4);
     list.Line();
     list.Description(
-        100, QStringLiteral("Zeigt Zeichenfolge (\"S\") an, die über den in Signaleingang "
-                            "definierten Kanal eingeht.\r\n"
-                            "Bsp: Mit Eingang \"#5\" erscheint die Anzeige \"Eins\" beim Befehl "
-                            "\"#5SEins;\""));
+        100, QT_TRANSLATE_NOOP("melvort::TKXRemoteLabel",
+                               "Zeigt Zeichenfolge (\"S\") an, die über den in Signaleingang "
+                               "definierten Kanal eingeht.\n"
+                               "Bsp: Mit Eingang \"#5\" erscheint die Anzeige \"Eins\" beim Befehl "
+                               "\"#5SEins;\""));
     list.Line();
 }
 

@@ -172,11 +172,13 @@ TKXElement* TKXStringSend::Clone() {
 }
 
 void TKXStringSend::DeclareProperties(TPropertyList& list) {
+    list.SetTextContext("melvort::TKXStringSend");
     using C = TKXStringSend;
-    list.Title(QStringLiteral("Zeichenausgabe"));
+    list.Title(QT_TRANSLATE_NOOP("melvort::TKXStringSend", "Zeichenausgabe"));
     list.Line();
     list.Property(DenomAccess(), Bind<C>(&C::GetShowName, &C::SetShowName))
-        .Row<TEEEZeichenUAuswahl>(QStringLiteral("Name"), QStringLiteral("Zeigen"))
+        .Row<TEEEZeichenUAuswahl>(QT_TRANSLATE_NOOP("melvort::TKXStringSend", "Name"),
+                                  QT_TRANSLATE_NOOP("melvort::TKXStringSend", "Zeigen"))
         .Key<TFLEString>(0, "denom")
         .KeyOf<1, TFLEBool>(1, "showName");
     list.Property(SourceAccess(), Bind<C>(&C::GetShowSource, &C::SetShowSource))
@@ -188,21 +190,22 @@ void TKXStringSend::DeclareProperties(TPropertyList& list) {
     DeclareBounds(list, 2);
     list.Line();
     list.Property(Bind<C>(&C::GetFont, &C::SetFont))
-        .Row<TEEEFont>(QStringLiteral("Schriftart"))
+        .Row<TEEEFont>(QT_TRANSLATE_NOOP("melvort::TKXStringSend", "Schriftart"))
         .Key<TFLEFont>(3, "font");
     DeclareBackground(list, 4);
     list.Property(Bind<C>(&C::GetEditBackColor, &C::SetEditBackColor))
-        .Row<TEEEFarbe>(QStringLiteral("Farbe Schriftfeld"))
+        .Row<TEEEFarbe>(QT_TRANSLATE_NOOP("melvort::TKXStringSend", "Farbe Schriftfeld"))
         .Key<TFLEColor>(5, "editBackColor");
     DeclareFrame(list, 6);
     list.Property(Bind<C, std::string>(&C::GetEditText, &C::SetEditText))
         .Key<TFLEString>(7, "edittext");
     list.Line();
     list.Description(
-        120, QStringLiteral("Sendet beliebige im Textfeld eingegebene Zeichenfolge an den in "
-                            "Signalausgang angegebenen Kanal.\r\n"
-                            "Bsp: Zeichenfolge \"Test12\" und Ausgang \"#5\" resultiert in "
-                            "Ausgabe \"#5STest12;\""));
+        120, QT_TRANSLATE_NOOP("melvort::TKXStringSend",
+                               "Sendet beliebige im Textfeld eingegebene Zeichenfolge an den in "
+                               "Signalausgang angegebenen Kanal.\n"
+                               "Bsp: Zeichenfolge \"Test12\" und Ausgang \"#5\" resultiert in "
+                               "Ausgabe \"#5STest12;\""));
     list.Line();
 }
 

@@ -366,11 +366,13 @@ TKXElement* TKXSwitch::Clone() {
 }
 
 void TKXSwitch::DeclareProperties(TPropertyList& list) {
+    list.SetTextContext("melvort::TKXSwitch");
     using C = TKXSwitch;
-    list.Title(QStringLiteral("Schalterleiste"));
+    list.Title(QT_TRANSLATE_NOOP("melvort::TKXSwitch", "Schalterleiste"));
     list.Line();
     list.Property(DenomAccess(), Bind<C>(&C::GetShowDenom, &C::SetShowDenom))
-        .Row<TEEEZeichenUAuswahl>(QStringLiteral("Name"), QStringLiteral("Zeigen"))
+        .Row<TEEEZeichenUAuswahl>(QT_TRANSLATE_NOOP("melvort::TKXSwitch", "Name"),
+                                  QT_TRANSLATE_NOOP("melvort::TKXSwitch", "Zeigen"))
         .Key<TFLEString>(0, "denom")
         .KeyOf<1, TFLEBool>(1, "showDenom");
     list.Property(SourceAccess(), Bind<C>(&C::GetShowSource, &C::SetShowSource))
@@ -379,25 +381,28 @@ void TKXSwitch::DeclareProperties(TPropertyList& list) {
         .KeyOf<1, TFLEBool>(1, "showSource");
     list.Line();
     list.Property(Bind<C>(&C::GetOrientation, &C::SetOrientation))
-        .Row<TEEEAuswahlbox>(QStringLiteral("Ausrichtung"),
-                             QStringList{QStringLiteral("Horizontal"), QStringLiteral("Vertikal")})
+        .Row<TEEEAuswahlbox>(QT_TRANSLATE_NOOP("melvort::TKXSwitch", "Ausrichtung"),
+                             TSourceList{QT_TRANSLATE_NOOP("melvort::TKXSwitch", "Horizontal"),
+                                         QT_TRANSLATE_NOOP("melvort::TKXSwitch", "Vertikal")})
         .Key<TFLEEnum>(2, "orientation", std::vector<std::string>{"horz", "vert"});
     list.Property(Bind<C>(&C::GetMode, &C::SetMode))
         .Row<TEEEAuswahlbox>(
-            QStringLiteral("Modus"),
-            QStringList{QStringLiteral("XOR - Radioleiste"), QStringLiteral("Schalterleiste"),
-                        QStringLiteral("DIP-Schalter")})
+            QT_TRANSLATE_NOOP("melvort::TKXSwitch", "Modus"),
+            TSourceList{QT_TRANSLATE_NOOP("melvort::TKXSwitch", "XOR - Radioleiste"),
+                        QT_TRANSLATE_NOOP("melvort::TKXSwitch", "Schalterleiste"),
+                        QT_TRANSLATE_NOOP("melvort::TKXSwitch", "DIP-Schalter")})
         .Key<TFLEEnum>(3, "mode", std::vector<std::string>{"xor", "switchbar", "dipSwitch"});
     list.Line();
     DeclareBounds(list, 4);
     list.Line();
     list.Property(Bind<C>(&C::GetSwitchQty, &C::SetSwitchQty))
-        .Row<TSwitchQtyRow>(QStringLiteral("Schaltflächen"))
+        .Row<TSwitchQtyRow>(QT_TRANSLATE_NOOP("melvort::TKXSwitch", "Schaltflächen"))
         .Key<TFLEInteger>(5, "switchQty");
     for (int k = 0; k < MaxSwitches; ++k) {
         // Only the captions of the existing switches are saved.
         list.Property(Bind<C, std::string>(&C::GetCaption, &C::SetCaption))
-            .Row<TEEEZeichenfeld>(QStringLiteral("Beschriftung (=%1)").arg(k))
+            .Row<TEEEZeichenfeld>(
+                TNumberedSource{QT_TRANSLATE_NOOP("melvort::TKXSwitch", "Beschriftung (=%1)"), k})
             .Key<TFLEString>(6, "caption" + std::to_string(k))
             .Index(k)
             .OnRow([k](TEEEintrag& row) { row.setVisible(k < 2); })
@@ -411,24 +416,25 @@ void TKXSwitch::DeclareProperties(TPropertyList& list) {
     }
     list.Line();
     list.Property(Bind<C>(&C::GetFont, &C::SetFont))
-        .Row<TEEEFont>(QStringLiteral("Schriftart"))
+        .Row<TEEEFont>(QT_TRANSLATE_NOOP("melvort::TKXSwitch", "Schriftart"))
         .Key<TFLEFont>(7, "font");
     DeclareBackgroundAndFrame(list, 8);
     list.Line();
     list.Description(
         450,
-        QStringLiteral(
+        QT_TRANSLATE_NOOP(
+            "melvort::TKXSwitch",
             "Schalterleiste mit 1 bis 10 Schaltelementen. Es sind drei unterschiedliche Modi "
-            "möglich:\r"
+            "möglich:\n"
             "1. Im XOR-Modus ist immer nur ein Schalter gedrückt, wird ein anderer Schalter "
             "gedrückt, löst sich automatisch der zuvor gedrückte. In diesem Modus wird der Index "
             "(0..9) als Wert an die Schnittstelle geschickt. Zum Beispiel mit #5 als Ausgang "
             "ergibt sich der Befehl #5F2; wenn der dritte Schalter von links (bzw. oben) gedrückt "
-            "wurde.\r"
+            "wurde.\n"
             "2. Im Modus \"Schaltleiste\" können auch mehrere Schalter gleichzeitig gedrückt sein. "
             "Beim Drücken wird die Schalternummer gefolgt vom Zustand (0 oder 1) gesendet. Bei "
             "Drücken des dritten Schalters ergibt sich #5F20;, wenn er zuvor schon gedrückt war, "
-            "ansonsten #5F21; (ist nun gedrückt).\r"
+            "ansonsten #5F21; (ist nun gedrückt).\n"
             "3. Beim Modus DIP-Schalter können ebenfalls mehrere Schalter gleichzeitig gedrückt "
             "sein. Der Schalterindex wird binär interpretiert (2 hoch Index) und bei Druck einer "
             "Taste gesendet. Bei gedrückten Tasten 0 und 2 ergibt sich der Wert 5 (=1+4) für den "

@@ -30,8 +30,9 @@ void TKXTimeChart::SetShowSource(bool show) {
 }
 
 void TKXTimeChart::DeclareProperties(TPropertyList& list) {
+    list.SetTextContext("melvort::TKXTimeChart");
     using C = TKXTimeChart;
-    list.Title(QStringLiteral("Zeitdiagramm"));
+    list.Title(QT_TRANSLATE_NOOP("melvort::TKXTimeChart", "Zeitdiagramm"));
     list.Line();
     TCaptionGroup{.ShowName = Bind<C>(&C::GetShowName, &C::SetShowName),
                   .ShowSource = Bind<C>(&C::GetShowSource, &C::SetShowSource),
@@ -45,16 +46,17 @@ void TKXTimeChart::DeclareProperties(TPropertyList& list) {
     list.Line();
     DeclareScale(list, 3);
     list.Property(Bind<C>(&C::GetCurveColor0, &C::SetCurveColor0))
-        .Row<TEEEFarbe>(QStringLiteral("Farbe Messkurve"))
+        .Row<TEEEFarbe>(QT_TRANSLATE_NOOP("melvort::TKXTimeChart", "Farbe Messkurve"))
         .Key<TFLEColor>(4, "curveColor");
     DeclareFrame(list, 5);
     list.Line();
     list.Description(
-        180, QStringLiteral(
+        180, QT_TRANSLATE_NOOP(
+                 "melvort::TKXTimeChart",
                  "Zeichnet Zahlenwerte (\"F\") auf, die sich aus der in Eingang definierten "
                  "Berechnungsvorschrift bestimmen. Die Aufzeichnung erfolgt in Intervallen "
                  "definiert in \"Abtastperiode\" (in Sekunden) aus dem internen Speicher, es "
-                 "ist keine Aktualisierung über den Eingang in gleichem Maße erforderlich.\r\n"
+                 "ist keine Aktualisierung über den Eingang in gleichem Maße erforderlich.\n"
                  "Bsp: Eingang \"#5\" führt mit Befehl \"#5F12,3;\" zur Aufzeichnung von "
                  "\"12,3\""));
     list.Line();

@@ -16,6 +16,7 @@
 #include "EntryControls.h"
 #include "EntryKinds.h"
 #include "QtConvert.h"
+#include "Retranslating.h"
 
 namespace melvort {
 namespace {
@@ -330,6 +331,14 @@ TEEEintrag::TEEEintrag(TEEListing& listing) : QWidget(listing.Content()), listin
 void TEEEintrag::LoadValue(TFileObject&) {}
 
 void TEEEintrag::ApplyValue() {}
+
+void TEEEintrag::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        RetranslateSourceTexts(this);
+        FitTextWidths();
+    }
+    QWidget::changeEvent(event);
+}
 
 void TEEEintrag::SetColor(TColor color) {
     QPalette p = palette();

@@ -137,6 +137,10 @@ class TEEEintrag : public QWidget {
     static constexpr int kHeight = 40;
 
   protected:
+    // Sets the row's source texts anew in the language installed now and widens its labels to
+    // the new words.
+    void changeEvent(QEvent* event) override;
+
     // Creates a label on the row, clipped to its rectangle.
     QLabel* MakeLabel(const QString& text, const QRect& rect, bool bold = false);
     TEEEdit* MakeEdit(const QRect& rect);

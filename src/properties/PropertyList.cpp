@@ -1,10 +1,100 @@
 #include "PropertyList.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <algorithm>
 
+#include "properties/EntryControls.h"
 #include "properties/EntryKinds.h"
+#include "properties/Retranslating.h"
 
 namespace melvort {
+namespace {
+
+// What a row shows for a source text: translated, its line breaks as a description keeps
+// them, a title clipped as the rows clip it.
+bool ShowsSource(const QString& shown, const char* context, const char* source) {
+    const QString text = QCoreApplication::translate(context, source);
+    return !text.isEmpty() &&
+           (shown == text || shown == PlainLines(text) || shown == Clipped(text, kMaxTitle));
+}
+
+void MarkText(QWidget* widget, const QString& shown, const char* context,
+              const TRowSources& sources) {
+    for (const char* source : sources.Texts) {
+        if (ShowsSource(shown, context, source)) {
+            SetSourceText(widget, context, source);
+            return;
+        }
+    }
+    for (const TNumberedSource& numbered : sources.Numbered) {
+        if (shown == row_texts::Shown(context, numbered) ||
+            shown == Clipped(row_texts::Shown(context, numbered), kMaxTitle)) {
+            SetSourceText(widget, context, numbered.Source, numbered.Number);
+            return;
+        }
+    }
+}
+
+bool ListShows(const QComboBox* list, const char* context, const TSourceList& sources) {
+    if (list->count() != static_cast<int>(sources.size())) {
+        return false;
+    }
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->itemText(i) != QCoreApplication::translate(context, sources[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void MarkSourceTexts(TEEEintrag& row, const char* context, const TRowSources& sources) {
+    for (QLabel* label : row.findChildren<QLabel*>()) {
+        MarkText(label, label->text(), context, sources);
+    }
+    for (QAbstractButton* button : row.findChildren<QAbstractButton*>()) {
+        MarkText(button, button->text(), context, sources);
+    }
+    for (QPlainTextEdit* memo : row.findChildren<QPlainTextEdit*>()) {
+        MarkText(memo, memo->toPlainText(), context, sources);
+    }
+    for (QComboBox* list : row.findChildren<QComboBox*>()) {
+        for (const TSourceList& items : sources.Lists) {
+            if (ListShows(list, context, items)) {
+                SetSourceItems(list, context, items);
+                break;
+            }
+        }
+    }
+}
+
+const char* TPropertyList::SetTextContext(const char* context) {
+    const char* before = context_;
+    context_ = context;
+    return before;
+}
+
+void TPropertyList::Title(const char* source) {
+    const char* context = context_;
+    Row([context, source](TEEListing& listing) {
+        auto* row = new TEEETitel(listing, row_texts::Shown(context, source));
+        MarkSourceTexts(*row, context, {.Texts = {source}});
+        return row;
+    });
+}
+
+void TPropertyList::Description(int height, const char* source) {
+    const char* context = context_;
+    Row([height, context, source](TEEListing& listing) {
+        auto* row = new TEEEBeschreibung(listing, height, row_texts::Shown(context, source));
+        MarkSourceTexts(*row, context, {.Texts = {source}});
+        return row;
+    });
+}
 
 void TPropertyList::Title(const QString& title) {
     Row([title](TEEListing& listing) { return new TEEETitel(listing, title); });

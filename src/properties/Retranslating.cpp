@@ -1,17 +1,28 @@
 #include "Retranslating.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QVariant>
 #include <QWidget>
 
 namespace melvort {
+
+QString PlainLines(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
 namespace {
 
 constexpr char kContext[] = "sourceContext";
 constexpr char kText[] = "sourceText";
 constexpr char kToolTip[] = "sourceToolTip";
+constexpr char kItems[] = "sourceItems";
+constexpr char kNumber[] = "sourceNumber";
 
 QString Translated(const QWidget* widget, const char* property) {
     return QCoreApplication::translate(widget->property(kContext).toByteArray().constData(),
@@ -19,11 +30,16 @@ QString Translated(const QWidget* widget, const char* property) {
 }
 
 void ShowText(QWidget* widget) {
-    const QString text = Translated(widget, kText);
+    QString text = Translated(widget, kText);
+    if (const QVariant number = widget->property(kNumber); number.isValid()) {
+        text = text.arg(number.toInt());
+    }
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         button->setText(text);
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
         label->setText(text);
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) {
+        memo->setPlainText(PlainLines(text));
     }
 }
 
@@ -33,7 +49,19 @@ void ShowToolTip(QWidget* widget) {
     widget->setAccessibleName(text);
 }
 
+// The items keep their order and data, so a choice stored as the index stays what it was.
+void ShowItems(QComboBox* list) {
+    const QByteArray context = list->property(kContext).toByteArray();
+    const QList<QByteArray> sources = list->property(kItems).value<QList<QByteArray>>();
+    for (int i = 0; i < sources.size() && i < list->count(); ++i) {
+        list->setItemText(i, QCoreApplication::translate(context.constData(), sources[i]));
+    }
+}
+
 void Retranslate(QWidget* widget) {
+    if (auto* list = qobject_cast<QComboBox*>(widget); list && list->property(kItems).isValid()) {
+        ShowItems(list);
+    }
     if (widget->property(kText).isValid()) {
         ShowText(widget);
     }
@@ -45,6 +73,14 @@ void Retranslate(QWidget* widget) {
 }  // namespace
 
 void SetSourceText(QWidget* widget, const char* context, const char* source) {
+    widget->setProperty(kNumber, QVariant());
+    widget->setProperty(kContext, QByteArray(context));
+    widget->setProperty(kText, QByteArray(source));
+    ShowText(widget);
+}
+
+void SetSourceText(QWidget* widget, const char* context, const char* source, int number) {
+    widget->setProperty(kNumber, number);
     widget->setProperty(kContext, QByteArray(context));
     widget->setProperty(kText, QByteArray(source));
     ShowText(widget);
@@ -54,6 +90,16 @@ void SetSourceToolTip(QWidget* widget, const char* context, const char* source) 
     widget->setProperty(kContext, QByteArray(context));
     widget->setProperty(kToolTip, QByteArray(source));
     ShowToolTip(widget);
+}
+
+void SetSourceItems(QComboBox* list, const char* context, const std::vector<const char*>& sources) {
+    QList<QByteArray> items;
+    for (const char* source : sources) {
+        items.append(QByteArray(source));
+    }
+    list->setProperty(kContext, QByteArray(context));
+    list->setProperty(kItems, QVariant::fromValue(items));
+    ShowItems(list);
 }
 
 void RetranslateSourceTexts(QWidget* root) {

@@ -1,5 +1,6 @@
 // Headings, separators, descriptions and the text rows.
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
@@ -7,12 +8,15 @@
 #include "EntryControls.h"
 #include "EntryKinds.h"
 #include "QtConvert.h"
+#include "Retranslating.h"
 #include "core/ElementCore.h"
 
 namespace melvort {
 
 namespace {
 constexpr TColor kLineColor = 0xC0C0C0;
+// The context of the texts the row kinds bring themselves.
+constexpr char kRowTexts[] = "melvort::TEEEintrag";
 
 // The note under an input or output row: why its text does not compile.
 void ShowError(TEEEintrag& row, const TErrorReader& error, TFileObject& object) {
@@ -20,7 +24,10 @@ void ShowError(TEEEintrag& row, const TErrorReader& error, TFileObject& object) 
         return;
     }
     const std::string text = error(object);
-    row.SetNote(text.empty() ? QString() : QStringLiteral("Fehler: ") + Q(text));
+    row.SetNote(
+        text.empty()
+            ? QString()
+            : QCoreApplication::translate("melvort::TEEEintrag", "Fehler: %1").arg(Q(text)));
 }
 
 }  // namespace
@@ -161,7 +168,9 @@ TEEEEingangUAuswahl::TEEEEingangUAuswahl(TEEListing& listing) : TEEEZeichenUAusw
 TEEEEingangUAuswahl::TEEEEingangUAuswahl(TEEListing& listing, TAccessor<std::string> text,
                                          TAccessor<bool> flag)
     : TEEEEingangUAuswahl(listing) {
-    Setup(QStringLiteral("Eingang"), QStringLiteral("Zeigen"), std::move(text), std::move(flag));
+    Setup(QString(), QString(), std::move(text), std::move(flag));
+    SetSourceText(TitleLabel, kRowTexts, QT_TRANSLATE_NOOP("melvort::TEEEintrag", "Eingang"));
+    SetSourceText(Check, kRowTexts, QT_TRANSLATE_NOOP("melvort::TEEEintrag", "Zeigen"));
     Error = ElementCompileError;
 }
 
@@ -173,13 +182,15 @@ TEEEAusgangUAuswahl::TEEEAusgangUAuswahl(TEEListing& listing) : TEEEZeichenUAusw
 TEEEAusgangUAuswahl::TEEEAusgangUAuswahl(TEEListing& listing, TAccessor<std::string> text,
                                          TAccessor<bool> flag)
     : TEEEAusgangUAuswahl(listing) {
-    Setup(QStringLiteral("Signalausgang"), QStringLiteral("Zeigen"), std::move(text),
-          std::move(flag));
+    Setup(QString(), QString(), std::move(text), std::move(flag));
+    SetSourceText(TitleLabel, kRowTexts, QT_TRANSLATE_NOOP("melvort::TEEEintrag", "Signalausgang"));
+    SetSourceText(Check, kRowTexts, QT_TRANSLATE_NOOP("melvort::TEEEintrag", "Zeigen"));
     Error = ElementCompileError;
 }
 
 TEEEEingang::TEEEEingang(TEEListing& listing) : TEEEintrag(listing) {
-    TitleLabel = MakeLabel(QStringLiteral("Signaleingang"), QRect(10, 10, 130, 20));
+    TitleLabel = MakeLabel(QString(), QRect(10, 10, 130, 20));
+    SetSourceText(TitleLabel, kRowTexts, QT_TRANSLATE_NOOP("melvort::TEEEintrag", "Signaleingang"));
     Sign = MakeLabel(QStringLiteral("="), QRect(128, 10, 8, 20));
     Edit = MakeEdit(QRect(140, 7, 220, 20));
     Edit->OnEditingDone = [this] { ApplyValue(); };
@@ -207,7 +218,7 @@ void TEEEEingang::ApplyValue() {
 }
 
 TEEEAusgang::TEEEAusgang(TEEListing& listing) : TEEEEingang(listing) {
-    TitleLabel->setText(QStringLiteral("Ausgang"));
+    SetSourceText(TitleLabel, kRowTexts, QT_TRANSLATE_NOOP("melvort::TEEEintrag", "Ausgang"));
     // "=>" needs a little more room than "=".
     Sign->setText(QStringLiteral("=>"));
     Sign->setGeometry(118, 10, 12, 20);

@@ -1,0 +1,151 @@
+// The property panel of a marked element follows the language: its rows change to English
+// and back to the exact German, and in English every row shows its whole text.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "MainFormFixture.h"
+#include "app/Language.h"
+#include "properties/PropertyEditor.h"
+
+namespace melvort::testing {
+namespace {
+
+#ifdef MELVORT_TRANSLATIONS_DIR
+
+class PanelLanguageTest : public MainFormTest {
+  protected:
+    void SetUp() override {
+        SetTranslationFolders({QStringLiteral(MELVORT_TRANSLATIONS_DIR)});
+        MainFormTest::SetUp();
+    }
+    void TearDown() override {
+        RemoveTranslations();
+        SetTranslationFolders({QStringLiteral(MELVORT_TRANSLATIONS_DIR)});
+        MainFormTest::TearDown();
+    }
+
+    // The language change reaches the windows through posted events.
+    static void Switch(TLanguage language) {
+        ASSERT_TRUE(ApplyLanguage(language));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+
+    // The add button makes the element, marks it alone and opens its panel.
+    void AddByButton(size_t index) {
+        QTest::mouseClick(form->Band->addButtons.at(index), Qt::LeftButton);
+    }
+
+    // Every text of the shown panel's rows: labels, check boxes, buttons and list items.
+    static QStringList PanelTexts() {
+        QStringList texts;
+        for (TEEEintrag* row : TPropertyEditor::ShownListing()->Entries) {
+            for (QWidget* w : row->findChildren<QWidget*>()) {
+                if (auto* label = qobject_cast<QLabel*>(w)) {
+                    texts << label->text();
+                } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+                    texts << button->text();
+                } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+                    texts << memo->toPlainText();
+                } else if (auto* list = qobject_cast<QComboBox*>(w)) {
+                    for (int i = 0; i < list->count(); ++i) {
+                        texts << list->itemText(i);
+                    }
+                }
+            }
+        }
+        return texts;
+    }
+};
+
+// Some rows of several classes, with their words in both languages: titles, row captions,
+// "Zeigen" boxes, numbered rows, list items and a description.
+TEST_F(PanelLanguageTest, EnglishAndBackChangeTheMarkedElementsRows) {
+    const struct {
+        size_t button;
+        QString german;
+        QString english;
+    } cases[] = {
+        {1, "Numerische Digitalanzeige", "Numeric display"},
+        {1, "Nachkommastellen", "Decimal places"},
+        {1, "Zeigen", "Show"},
+        {1, "Einheit", "Unit"},
+        {2, "Abtastperiode/Sek", "Sample period/s"},
+        {2, "Zeitskala X", "Time scale X"},
+        {3, "Eingang Kanal 2", "Input channel 2"},
+        {3, "Farbe Messkurve 4", "Color of curve 4"},
+        {7, "XOR - Radioleiste", "XOR - radio bar"},
+        {8, "Leuchtfarbe (=1)", "Light color (=1)"},
+        {8,
+         "Einzelne LED. Die Anzahl der Leuchtfarben kann bis maximal 10 Farben eingestellt "
+         "werden. Jeder Farbe ist ein Index zugeordnet (0;1;2;3...) über welchen sie über den "
+         "Eingang angewählt werden kann. Ein Eingangswert von 0 zeigt die Nachtfarbe, ein "
+         "Wert von 1 die Leuchtfarbe 1 usw.. Zwischenwerte werden aufgerundet. Die Anzeige "
+         "wird direkt übernommen und sollte daher nicht übertrieben oft aktualisiert werden.",
+         "A single LED. Up to 10 light colors can be set. Each color has an index (0;1;2;3...) "
+         "by which the input chooses it. An input value of 0 shows the off color, a value of 1 "
+         "light color 1, and so on. Values in between are rounded up. The LED changes at once, "
+         "so do not update it too often."},
+        {10, "Originalgröße", "Original size"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.german.toStdString());
+        AddByButton(c.button);
+        const QStringList german = PanelTexts();
+        EXPECT_TRUE(german.contains(c.german));
+        Switch(TLanguage::English);
+        const QStringList english = PanelTexts();
+        EXPECT_TRUE(english.contains(c.english));
+        EXPECT_FALSE(english.contains(c.german));
+        Switch(TLanguage::German);
+        EXPECT_EQ(PanelTexts(), german);
+    }
+}
+
+// In English, at the default window size, each row of every class's panel holds its labels
+// and boxes whole, inside the row and clear of the fields beside them.
+TEST_F(PanelLanguageTest, EnglishRowsShowTheirWholeText) {
+    Switch(TLanguage::English);
+    int checked = 0;
+    for (size_t button = 0; button < form->Band->addButtons.size(); ++button) {
+        SCOPED_TRACE(form->Band->addButtons[button]->text().toStdString());
+        AddByButton(button);
+        for (TEEEintrag* row : TPropertyEditor::ShownListing()->Entries) {
+            for (QWidget* w : row->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                auto* label = qobject_cast<QLabel*>(w);
+                auto* check = qobject_cast<QCheckBox*>(w);
+                if (w->isHidden() || (label == nullptr && check == nullptr) ||
+                    (label != nullptr && (label->wordWrap() || label->text().isEmpty())) ||
+                    (check != nullptr && check->text().isEmpty())) {
+                    continue;
+                }
+                const QString text = label ? label->text() : check->text();
+                SCOPED_TRACE(text.toStdString());
+                ++checked;
+                if (label) {
+                    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(text));
+                } else {
+                    EXPECT_GE(check->width(), check->sizeHint().width());
+                }
+                EXPECT_LE(w->geometry().right(), TEEEintrag::kWidth);
+                for (QWidget* other :
+                     row->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                    if (other != w && !other->isHidden() &&
+                        qobject_cast<QLabel*>(other) == nullptr) {
+                        EXPECT_FALSE(w->geometry().intersects(other->geometry()))
+                            << other->metaObject()->className() << " at " << other->x();
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 100);
+}
+
+#endif
+
+}  // namespace
+}  // namespace melvort::testing
