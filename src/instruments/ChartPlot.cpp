@@ -53,21 +53,6 @@ size_t SharedRows(const TPointStore::TView& a, const TPointStore::TView& b) {
     return same;
 }
 
-// Whether QCustomPlot thins a curve's points out before it draws them, the line or the
-// squares: it does from about two points per pixel in view on. Its groups of points then
-// depend on where the drawn rows begin, so only a whole draw gives the same picture.
-bool Thinned(const QCPGraphDataContainer& data, const QCPAxis& time) {
-    const auto begin = data.findBegin(time.range().lower);
-    const auto end = data.findEnd(time.range().upper);
-    if (begin == end) {
-        return false;
-    }
-    const int count = static_cast<int>(end - begin);
-    const double span = std::abs(time.coordToPixel(begin->key) - time.coordToPixel((end - 1)->key));
-    // The squares' threshold is the lower one (it rounds the span down first).
-    return count >= 2 * static_cast<int>(span) + 2;
-}
-
 }  // namespace
 
 TChartPlot::TChartPlot(QWidget* parent, const TPointStore& store)
@@ -78,7 +63,10 @@ TChartPlot::TChartPlot(QWidget* parent, const TPointStore& store)
     xAxis->setLabel(QStringLiteral("s"));
     for (size_t c = 0; c < store_.Columns(); ++c) {
         QCPGraph* graph = addGraph();
-        graph->setAdaptiveSampling(true);
+        // The store hands over at most a few rows per pixel column already. QCustomPlot's own
+        // thinning would group them by where the drawn rows begin, so a draw of only the changed
+        // columns could not give the picture a whole draw gives.
+        graph->setAdaptiveSampling(false);
         graph->setLineStyle(QCPGraph::lsLine);
     }
     SetUpLegend();
@@ -406,11 +394,6 @@ void TChartPlot::NoteCurvesDrawn() {
     drawnValues_ = yAxis->range();
     drawnArea_ = axisRect()->rect();
     drawnValid_ = !mPaintBuffers.isEmpty();
-    drawnThinned_ = false;
-    for (int c = 0; c < graphCount(); ++c) {
-        drawnThinned_ =
-            drawnThinned_ || (graph(c)->visible() && Thinned(*graph(c)->data(), *xAxis));
-    }
 }
 
 // New points within a page change the last few columns of the curves: only these are drawn
@@ -445,10 +428,8 @@ bool TChartPlot::DrawChangedColumns() {
     // The line into the first changed row starts at the last shared one.
     const int left = static_cast<int>(std::floor(pixel(view_.Keys[same - 1]))) - kInkReach;
     const int right = static_cast<int>(std::ceil(lastX)) + kInkReach;
-    // The rows drawn start two pixels' worth of ink before the columns. QCustomPlot, where it
-    // thins points out, does it per pixel from the first row on, and finds the same groups as
-    // in a whole draw from the second pixel on: the first row lies in a pixel before that of
-    // the last row left of the columns.
+    // The rows drawn start two pixels' worth of ink before the columns, in a pixel before that
+    // of the last row left of them, so every stroke that reaches into the columns is drawn.
     const double before = xAxis->pixelToCoord(left - 2 * kInkReach - 2);
     const auto& keys = view_.Keys;
     size_t first =
@@ -478,7 +459,6 @@ bool TChartPlot::DrawColumns(int left, int right, size_t first) {
     }
     const int count = graphCount();
     std::vector<QSharedPointer<QCPGraphDataContainer>> whole(static_cast<size_t>(count));
-    bool thinned = drawnThinned_;
     for (int c = 0; c < count; ++c) {
         const size_t i = static_cast<size_t>(c);
         if (tails_.size() <= i) {
@@ -488,12 +468,6 @@ bool TChartPlot::DrawColumns(int left, int right, size_t first) {
         const int from = std::min(static_cast<int>(first), whole[i]->size());
         tails_[i]->set(QVector<QCPGraphData>(whole[i]->constBegin() + from, whole[i]->constEnd()),
                        true);
-        if (graph(c)->visible() && (Thinned(*whole[i], *xAxis) || Thinned(*tails_[i], *xAxis))) {
-            thinned = true;
-        }
-    }
-    if (thinned) {
-        return false;
     }
     const QSize pixels = picture->size() * ratio;
     if (scratch_.size() != pixels || scratch_.devicePixelRatio() != ratio) {

@@ -113,7 +113,7 @@ class TChartPlot : public QCustomPlot {
     // false when that cannot give the picture a whole draw gives.
     bool DrawChangedColumns();
     // The columns [left, right] of the curves' picture, drawn from the rows from `first` on;
-    // false when QCustomPlot would thin those rows out otherwise than the whole curve.
+    // false when the picture's pixel ratio is no whole number.
     bool DrawColumns(int left, int right, size_t first);
 
     const TPointStore& store_;
@@ -132,8 +132,7 @@ class TChartPlot : public QCustomPlot {
     QCPRange drawnValues_;
     QRect drawnArea_;
     bool drawnValid_ = false;
-    bool drawnThinned_ = false;  // QCustomPlot thinned a curve out in that picture
-    QPixmap scratch_;            // the changed columns are drawn here first
+    QPixmap scratch_;  // the changed columns are drawn here first
     std::vector<QSharedPointer<QCPGraphDataContainer>> tails_;  // the rows drawn, per curve
     double shownUntil_ = std::numeric_limits<double>::infinity();
     QCPItemText* pausedMark_ = nullptr;

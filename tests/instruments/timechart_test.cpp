@@ -892,22 +892,20 @@ TEST_F(MultiTimeChart, RecordsFourInputsWithTheirDefaults) {
 // picture is still the one a whole replot draws: with a few rows per pixel, with many that
 // the store reduces, with breaks in a line, the legend and the hover marker.
 TEST_F(MultiTimeChart, ChangedColumnsLookAsAfterAWholeReplot) {
-    // A row every 200 ms on a plot about 270 pixels wide. Where QCustomPlot thins the points
-    // out itself, its groups depend on where the drawn rows begin: the whole layer is drawn.
+    // A row every 200 ms on a plot about 270 pixels wide.
     const struct {
         const char* name;
         double pageSeconds;
         bool gaps;
         bool legend;
         bool hover;
-        bool onlyChangedColumns;
     } cases[] = {
         // clang-format off
-        {"sparse",                    20,   false, false, false, true},
-        {"thinned out by the plot",   200,  false, false, false, false},
-        {"reduced by the store",      1000, false, true,  false, true},
-        {"with breaks",               20,   true,  false, false, true},
-        {"hover resting, legend",     20,   false, true,  true,  true},
+        {"sparse",                    20,   false, false, false},
+        {"a few rows per pixel",      200,  false, false, false},
+        {"reduced by the store",      1000, false, true,  false},
+        {"with breaks",               20,   true,  false, false},
+        {"hover resting, legend",     20,   false, true,  true},
         // clang-format on
     };
     for (const auto& tc : cases) {
@@ -948,11 +946,7 @@ TEST_F(MultiTimeChart, ChangedColumnsLookAsAfterAWholeReplot) {
             QApplication::processEvents();
         }
         ASSERT_EQ(m->Plot()->xAxis->range(), time);  // still the same page
-        if (tc.onlyChangedColumns) {
-            EXPECT_GE(m->Plot()->PartialDraws(), partial + 20);
-        } else {
-            EXPECT_EQ(m->Plot()->PartialDraws(), partial);
-        }
+        EXPECT_GE(m->Plot()->PartialDraws(), partial + 20);
         const QImage changedColumns = m->Plot()->grab().toImage();
         m->Plot()->replot();
         EXPECT_EQ(changedColumns, m->Plot()->grab().toImage());
