@@ -1197,6 +1197,42 @@ Example: with output &quot;#5&quot; a press sends the command &quot;#5F1;&quot;<
         <extracomment>The input&apos;s name (&quot;Eingang&quot;, &quot;Ausgang&quot;, &quot;Eingang Kanal 2&quot;) and why it fails.</extracomment>
         <translation>%1 faulty: %2</translation>
     </message>
+    <message>
+        <source>Abmaße</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Breite</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>Höhe</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>X =</source>
+        <translation>X =</translation>
+    </message>
+    <message>
+        <source>Y =</source>
+        <translation>Y =</translation>
+    </message>
+    <message>
+        <source>Hintergrundfarbe</source>
+        <translation>Background color</translation>
+    </message>
+    <message>
+        <source>Rahmenfarbe</source>
+        <translation>Frame color</translation>
+    </message>
+    <message>
+        <source>Rahmenbreite</source>
+        <translation>Frame width</translation>
+    </message>
 </context>
 <context>
     <name>melvort::TKXFileRec</name>
@@ -1913,6 +1949,63 @@ Example: input &quot;#5&quot; with the command &quot;#5F12,3;&quot; records &quo
     <message>
         <source>Löschen</source>
         <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>melvort::TSheetBckgnd</name>
+    <message>
+        <source>Blatthintergrund</source>
+        <translation>Sheet background</translation>
+    </message>
+    <message>
+        <source>Ausführen</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>Bearbeiten</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Bildmodus</source>
+        <translation>Picture mode</translation>
+    </message>
+    <message>
+        <source>Strecken</source>
+        <translation>Stretch</translation>
+    </message>
+    <message>
+        <source>Feste Breite</source>
+        <translation>Fixed width</translation>
+    </message>
+    <message>
+        <source>Feste Höhe</source>
+        <translation>Fixed height</translation>
+    </message>
+    <message>
+        <source>Originalgröße</source>
+        <translation>Original size</translation>
+    </message>
+    <message>
+        <source>Abmaße</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Breite</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>Höhe</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>Bilddatei</source>
+        <translation>Picture file</translation>
+    </message>
+    <message>
+        <source>Hintergrundfarben und Hintergrundbild.
+Die Einstellungen beziehen sich nur auf das aktuelle Blatt. Weitere Blätter werden getrennt eingestellt.</source>
+        <translation>Background colors and background picture.
+The settings apply to the current sheet only; each further sheet has its own.</translation>
     </message>
 </context>
 <context>

@@ -213,32 +213,41 @@ void TKXElement::SetFrameWidth(int32_t width) {
     RefreshEditComp();
 }
 
+// The groups every instrument shares are translated in the element base's context, whatever
+// the context of the class that declares them.
 void TKXElement::DeclareBounds(TPropertyList& list, int place) {
     DeclarePosition(list, place);
+    const TPropertyList::TContextScope context(list, "melvort::TKXElement");
     list.Property(WidthAccess(), HeightAccess())
-        .Row<TEEEIntPaar>(QStringLiteral("Abmaße"), QStringLiteral("Breite"),
-                          QStringLiteral("Höhe"))
+        .Row<TEEEIntPaar>(QT_TRANSLATE_NOOP("melvort::TKXElement", "Abmaße"),
+                          QT_TRANSLATE_NOOP("melvort::TKXElement", "Breite"),
+                          QT_TRANSLATE_NOOP("melvort::TKXElement", "Höhe"))
         .KeyOfAll<TFLEIntXY>(place, "size");
 }
 
 void TKXElement::DeclarePosition(TPropertyList& list, int place) {
+    const TPropertyList::TContextScope context(list, "melvort::TKXElement");
     list.Property(LeftAccess(), TopAccess())
-        .Row<TEEEIntPaar>(QStringLiteral("Position"), QStringLiteral("X ="), QStringLiteral("Y ="))
+        .Row<TEEEIntPaar>(QT_TRANSLATE_NOOP("melvort::TKXElement", "Position"),
+                          QT_TRANSLATE_NOOP("melvort::TKXElement", "X ="),
+                          QT_TRANSLATE_NOOP("melvort::TKXElement", "Y ="))
         .KeyOfAll<TFLEIntXY>(place, "position");
 }
 
 void TKXElement::DeclareBackground(TPropertyList& list, int place) {
+    const TPropertyList::TContextScope context(list, "melvort::TKXElement");
     list.Property(BckGndColorAccess())
-        .Row<TEEEFarbe>(QStringLiteral("Hintergrundfarbe"))
+        .Row<TEEEFarbe>(QT_TRANSLATE_NOOP("melvort::TKXElement", "Hintergrundfarbe"))
         .Key<TFLEColor>(place, "bckGndColor");
 }
 
 void TKXElement::DeclareFrame(TPropertyList& list, int place) {
+    const TPropertyList::TContextScope context(list, "melvort::TKXElement");
     list.Property(FrameColorAccess())
-        .Row<TEEEFarbe>(QStringLiteral("Rahmenfarbe"))
+        .Row<TEEEFarbe>(QT_TRANSLATE_NOOP("melvort::TKXElement", "Rahmenfarbe"))
         .Key<TFLEColor>(place, "frameColor");
     list.Property(FrameWidthAccess())
-        .Row<TEEEIntFeld>(QStringLiteral("Rahmenbreite"))
+        .Row<TEEEIntFeld>(QT_TRANSLATE_NOOP("melvort::TKXElement", "Rahmenbreite"))
         .Key<TFLEInteger>(place, "framewidth");
 }
 

@@ -1,5 +1,6 @@
 #include "SheetBckgnd.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -18,6 +19,10 @@
 
 namespace melvort {
 namespace {
+
+QString Shown(const char* source) {
+    return QCoreApplication::translate("melvort::TSheetBckgnd", source);
+}
 
 QSize ScreenSize() {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -221,12 +226,21 @@ void TSheetBckgnd::DeclareProperties(TPropertyList& list) {
     auto declare = [&list](TPropertyList::RowMaker row, int place, TPropertyList::KeyMaker key) {
         list.Row(std::move(row)).Keys.push_back({place, std::move(key), {}});
     };
-    list.Title(QStringLiteral("Blatthintergrund"));
+    const TPropertyList::TContextScope context(list, "melvort::TSheetBckgnd");
+    // The rows made here by hand are marked as the list marks its own, so that they follow
+    // the language too.
+    auto marked = [](TEEEintrag* row, TRowSources sources) {
+        MarkSourceTexts(*row, "melvort::TSheetBckgnd", sources);
+        return row;
+    };
+    list.Title(QT_TRANSLATE_NOOP("melvort::TSheetBckgnd", "Blatthintergrund"));
     list.Line();
     declare(
-        [](TEEListing& listing) {
-            return new TEEEFarbe(listing, QStringLiteral("Ausführen"),
-                                 Bind<B>(&B::GetRunColor, &B::SetRunColor));
+        [marked](TEEListing& listing) {
+            const char* caption = QT_TRANSLATE_NOOP("melvort::TSheetBckgnd", "Ausführen");
+            return marked(
+                new TEEEFarbe(listing, Shown(caption), Bind<B>(&B::GetRunColor, &B::SetRunColor)),
+                {.Texts = {caption}});
         },
         3,
         [](TFLSet& set) -> TFLEintrag& {
@@ -234,9 +248,11 @@ void TSheetBckgnd::DeclareProperties(TPropertyList& list) {
                                 Bind<TSheet>(&TSheet::GetBckColor, &TSheet::SetBckColor));
         });
     declare(
-        [](TEEListing& listing) {
-            return new TEEEFarbe(listing, QStringLiteral("Bearbeiten"),
-                                 Bind<B>(&B::GetEditColor, &B::SetEditColor));
+        [marked](TEEListing& listing) {
+            const char* caption = QT_TRANSLATE_NOOP("melvort::TSheetBckgnd", "Bearbeiten");
+            return marked(
+                new TEEEFarbe(listing, Shown(caption), Bind<B>(&B::GetEditColor, &B::SetEditColor)),
+                {.Texts = {caption}});
         },
         3,
         [](TFLSet& set) -> TFLEintrag& {
@@ -245,12 +261,16 @@ void TSheetBckgnd::DeclareProperties(TPropertyList& list) {
         });
     list.Line();
     declare(
-        [](TEEListing& listing) {
-            return new TEEEAuswahlbox(
-                listing, QStringLiteral("Bildmodus"),
-                {QStringLiteral("Strecken"), QStringLiteral("Feste Breite"),
-                 QStringLiteral("Feste Höhe"), QStringLiteral("Originalgröße")},
-                Bind<B>(&B::GetPicMode, &B::SetPicMode));
+        [marked](TEEListing& listing) {
+            const char* caption = QT_TRANSLATE_NOOP("melvort::TSheetBckgnd", "Bildmodus");
+            const TSourceList modes = {QT_TRANSLATE_NOOP("melvort::TSheetBckgnd", "Strecken"),
+                                       QT_TRANSLATE_NOOP("melvort::TSheetBckgnd", "Feste Breite"),
+                                       QT_TRANSLATE_NOOP("melvort::TSheetBckgnd", "Feste Höhe"),
+                                       QT_TRANSLATE_NOOP("melvort::TSheetBckgnd", "Originalgröße")};
+            return marked(new TEEEAuswahlbox(listing, Shown(caption),
+                                             row_texts::Shown("melvort::TSheetBckgnd", modes),
+                                             Bind<B>(&B::GetPicMode, &B::SetPicMode)),
+                          {.Texts = {caption}, .Lists = {modes}});
         },
         1,
         [](TFLSet& set) -> TFLEintrag& {
@@ -258,12 +278,15 @@ void TSheetBckgnd::DeclareProperties(TPropertyList& list) {
                                Bind<TSheet>(&TSheet::GetPicMode, &TSheet::SetPicMode));
         });
     declare(
-        [](TEEListing& listing) {
+        [marked](TEEListing& listing) {
+            const char* caption = QT_TRANSLATE_NOOP("melvort::TSheetBckgnd", "Abmaße");
+            const char* width = QT_TRANSLATE_NOOP("melvort::TSheetBckgnd", "Breite");
+            const char* height = QT_TRANSLATE_NOOP("melvort::TSheetBckgnd", "Höhe");
             WS().BackgroundSizeRow =
-                new TEEEIntPaar(listing, QStringLiteral("Abmaße"), QStringLiteral("Breite"),
-                                QStringLiteral("Höhe"), Bind<B>(&B::GetListWidth, &B::SetReqWidth),
+                new TEEEIntPaar(listing, Shown(caption), Shown(width), Shown(height),
+                                Bind<B>(&B::GetListWidth, &B::SetReqWidth),
                                 Bind<B>(&B::GetListHeight, &B::SetReqHeight));
-            return WS().BackgroundSizeRow;
+            return marked(WS().BackgroundSizeRow, {.Texts = {caption, width, height}});
         },
         2,
         [](TFLSet& set) -> TFLEintrag& {
@@ -275,19 +298,22 @@ void TSheetBckgnd::DeclareProperties(TPropertyList& list) {
                               Bind<TSheet>(&TSheet::GetPicHeight, &TSheet::SetPicHeight));
     });
     declare(
-        [](TEEListing& listing) {
-            return new TEEEBildDatei(listing, QStringLiteral("Bilddatei"),
-                                     Bind<B>(&B::GetPicFile, &B::SetPicFile));
+        [marked](TEEListing& listing) {
+            const char* caption = QT_TRANSLATE_NOOP("melvort::TSheetBckgnd", "Bilddatei");
+            return marked(
+                new TEEEBildDatei(listing, Shown(caption), Bind<B>(&B::GetPicFile, &B::SetPicFile)),
+                {.Texts = {caption}});
         },
         0,
         [](TFLSet& set) -> TFLEintrag& {
             return set.AddString("picFile", Bind<TSheet>(&TSheet::GetPicFile, &TSheet::SetPicFile));
         });
     list.Line();
-    list.Description(80, QStringLiteral("Hintergrundfarben und Hintergrundbild.\r"
-                                        "Die Einstellungen beziehen sich nur auf das "
-                                        "aktuelle Blatt. Weitere Blätter werden getrennt "
-                                        "eingestellt."));
+    list.Description(80, QT_TRANSLATE_NOOP("melvort::TSheetBckgnd",
+                                           "Hintergrundfarben und Hintergrundbild.\n"
+                                           "Die Einstellungen beziehen sich nur auf das "
+                                           "aktuelle Blatt. Weitere Blätter werden getrennt "
+                                           "eingestellt."));
     list.Line();
 }
 

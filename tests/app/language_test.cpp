@@ -28,11 +28,13 @@
 #include "elements/IconButton.h"
 #include "elements/PanelBounds.h"
 #include "elements/RunSheet.h"
+#include "elements/Sheet.h"
 #include "elements/TabBar.h"
 #include "elements/TabLeiste.h"
 #include "elements/Workspace.h"
 #include "ports/ComPort.h"
 #include "ports/PortClass.h"
+#include "properties/PropertyEditor.h"
 
 namespace melvort {
 namespace {
@@ -414,6 +416,73 @@ TEST_F(LanguageTest, TheUnsavedChangesQuestionNamesAnUnnamedProjectInTheLanguage
     EXPECT_FALSE(files.MayDiscardChanges());
     EXPECT_EQ(files.ProjectName(), "Unbenannt");
     EXPECT_EQ(asked, QStringList({"Untitled", "Unbenannt"}));
+}
+
+// Every text of the property panel shown now: labels, buttons, descriptions and list items.
+QStringList PanelTexts() {
+    QStringList texts;
+    for (TEEEintrag* row : TPropertyEditor::ShownListing()->Entries) {
+        for (QWidget* w : row->findChildren<QWidget*>()) {
+            if (auto* label = qobject_cast<QLabel*>(w)) {
+                texts << label->text();
+            } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+                texts << button->text();
+            } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+                texts << memo->toPlainText();
+            } else if (auto* list = qobject_cast<QComboBox*>(w)) {
+                for (int i = 0; i < list->count(); ++i) {
+                    texts << list->itemText(i);
+                }
+            }
+        }
+    }
+    return texts;
+}
+
+// The panels the element framework gives: the rows every element shares and the sheet
+// background's, in English and back in the exact German.
+TEST_F(LanguageTest, EnglishAndBackChangeTheSharedRowsAndTheSheetBackground) {
+    const struct {
+        bool background;
+        const char* german;
+        const char* english;
+    } cases[] = {
+        {false, "Position", "Position"},
+        {false, "Abmaße", "Size"},
+        {false, "Breite", "Width"},
+        {false, "Rahmenfarbe", "Frame color"},
+        {false, "Rahmenbreite", "Frame width"},
+        {false, "Hintergrundfarbe", "Background color"},
+        {true, "Blatthintergrund", "Sheet background"},
+        {true, "Ausführen", "Run"},
+        {true, "Bildmodus", "Picture mode"},
+        {true, "Feste Breite", "Fixed width"},
+        {true, "Originalgröße", "Original size"},
+        {true, "Höhe", "Height"},
+        {true, "Bilddatei", "Picture file"},
+        {true,
+         "Hintergrundfarben und Hintergrundbild.\nDie Einstellungen beziehen sich nur auf das "
+         "aktuelle Blatt. Weitere Blätter werden getrennt eingestellt.",
+         "Background colors and background picture.\nThe settings apply to the current sheet "
+         "only; each further sheet has its own."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.german);
+        if (c.background) {
+            ShowBackgroundListing();
+        } else {
+            QTest::mouseClick(form->Band->addButtons.at(1), Qt::LeftButton);
+        }
+        const QStringList german = PanelTexts();
+        EXPECT_TRUE(german.contains(QString::fromUtf8(c.german)))
+            << german.join(u'|').toStdString();
+        Switch(TLanguage::English);
+        const QStringList english = PanelTexts();
+        EXPECT_TRUE(english.contains(QString::fromUtf8(c.english)))
+            << english.join(u'|').toStdString();
+        Switch(TLanguage::German);
+        EXPECT_EQ(PanelTexts(), german);
+    }
 }
 
 // In either language every caption of every port class's panel stands clear of the fields
