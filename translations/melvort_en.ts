@@ -746,6 +746,47 @@ The full licence texts are in /usr/share/common-licenses/.
         <source>Kurvenhintergrund</source>
         <translation>Plot background</translation>
     </message>
+    <message>
+        <source>Als CSV speichern</source>
+        <translation>Save as CSV</translation>
+    </message>
+    <message>
+        <source>CSV-Dateien (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>Alle Dateien (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>Ansicht zurücksetzen</source>
+        <translation>Reset zoom</translation>
+    </message>
+    <message>
+        <source>Fortsetzen</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>Anhalten</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Als CSV speichern…</source>
+        <translation>Save as CSV…</translation>
+    </message>
+    <message>
+        <source>Fehler beim Speichern: Datei kann nicht geöffnet werden.
+%1</source>
+        <translation>Error saving: the file cannot be opened.
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>melvort::TChartPlot</name>
+    <message>
+        <source>Angehalten</source>
+        <translation>Paused</translation>
+    </message>
 </context>
 <context>
     <name>melvort::TCommandLine</name>
@@ -859,6 +900,18 @@ The full licence texts are in /usr/share/common-licenses/.
     <message>
         <source>Ausgang</source>
         <translation>Output</translation>
+    </message>
+    <message>
+        <source>Dateiname</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Bilddatei auswählen</source>
+        <translation>Choose a picture file</translation>
+    </message>
+    <message>
+        <source>Bildformate (*.png *.bmp *.jpg *.jpeg)</source>
+        <translation>Pictures (*.png *.bmp *.jpg *.jpeg)</translation>
     </message>
 </context>
 <context>
@@ -1051,6 +1104,14 @@ Bsp: Eingang &quot;#5&quot; führt mit Befehl &quot;#5F12;&quot; zur Darstellung
         <translation>Shows a number, calculated by the formula in Input, on an analog scale. Input values must be formatted as numbers (&quot;F&quot;) 
 Example: input &quot;#5&quot; with the command &quot;#5F12;&quot; shows the value &quot;12&quot; on the scale.</translation>
     </message>
+    <message>
+        <source>Die Teilung muss zwischen 1 und %1 liegen; der bisherige Wert bleibt.</source>
+        <translation>Divisions must lie between 1 and %1; the value stays as it was.</translation>
+    </message>
+    <message>
+        <source>Die Feinteilung darf höchstens %1 sein; der bisherige Wert bleibt.</source>
+        <translation>Subdivisions can be at most %1; the value stays as it was.</translation>
+    </message>
 </context>
 <context>
     <name>melvort::TKXBargraph</name>
@@ -1147,6 +1208,10 @@ Example: input &quot;#5&quot; with the command &quot;#5F12;&quot; shows the valu
 Dieses Instrument verarbeitet und sendet als Zahlenwert (&quot;F&quot;) formatierte Werte. </source>
         <translation>The bar graph can be used as a display or as an output (set Mode to match). Used as an output, it sends the value when the mouse button is released.
 This instrument takes and sends values formatted as numbers (&quot;F&quot;). </translation>
+    </message>
+    <message>
+        <source>Die Anzahl Stufen muss zwischen 1 und %1 liegen; der bisherige Wert bleibt.</source>
+        <translation>The number of steps must lie between 1 and %1; the value stays as it was.</translation>
     </message>
 </context>
 <context>
@@ -1269,6 +1334,46 @@ Example: with output &quot;#5&quot; a press sends the command &quot;#5F1;&quot;<
 Die Option &quot;csv-kompatibel&quot; ermöglicht eine Spaltentrennung beim Öffnen der Datei mit Tabellenkalkulationen.</source>
         <translation>Writes incoming numbers to a file. The values can be numbered and/or get a time stamp (in seconds). After the project is opened and after &quot;Reset values&quot; the file is overwritten; otherwise each new connection appends its values.
 The option &quot;CSV compatible&quot; separates the columns when the file is opened in a spreadsheet.</translation>
+    </message>
+    <message>
+        <source>Datenträger voll</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>Datei zu groß</source>
+        <translation>file too large</translation>
+    </message>
+    <message>
+        <source>Datenträger ist schreibgeschützt</source>
+        <translation>the disk is read-only</translation>
+    </message>
+    <message>
+        <source>Ein-/Ausgabefehler</source>
+        <translation>input/output error</translation>
+    </message>
+    <message>
+        <source>Das ist die Projektdatei; sie wird nicht überschrieben</source>
+        <translation>This is the project file; it is not overwritten</translation>
+    </message>
+    <message>
+        <source>Schreiben außerhalb des Projektordners nicht zugelassen</source>
+        <translation>Writing outside the project folder is not allowed</translation>
+    </message>
+    <message>
+        <source>Datei kann nicht geöffnet werden (%1)</source>
+        <translation>The file cannot be opened (%1)</translation>
+    </message>
+    <message>
+        <source>Datei kann nicht angelegt werden (%1)</source>
+        <translation>The file cannot be created (%1)</translation>
+    </message>
+    <message>
+        <source>Datei kann nicht geschrieben werden (%1)</source>
+        <translation>The file cannot be written (%1)</translation>
+    </message>
+    <message>
+        <source>Fehler: %1</source>
+        <translation>Error: %1</translation>
     </message>
 </context>
 <context>
@@ -1877,6 +1982,13 @@ Example: input &quot;#5&quot; with the command &quot;#5F12,3;&quot; records &quo
     <message>
         <source>%1 weitere Blätter mit zusammen %2 Elementen weggelassen (%3).</source>
         <translation>%1 more sheets with %2 elements in all left out (%3).</translation>
+    </message>
+</context>
+<context>
+    <name>melvort::TPropertyEditor</name>
+    <message>
+        <source>EEList nicht initialisiert! Fehlender Aufruf von EEInit in uInit?</source>
+        <translation>Property list not set up: EEInit was not called at start.</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "AnalogDisp.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <algorithm>
 
@@ -224,8 +225,9 @@ int32_t TKXAnalogDisp::GetSpacing() const {
 
 void TKXAnalogDisp::SetSpacing(int32_t spacing) {
     if (spacing < 1 || spacing > MaxSpacing) {
-        TellRefused(this, QStringLiteral("Die Teilung muss zwischen 1 und %1 liegen; der "
-                                         "bisherige Wert bleibt.")
+        TellRefused(this, QCoreApplication::translate("melvort::TKXAnalogDisp",
+                                                      "Die Teilung muss zwischen 1 und %1 liegen; "
+                                                      "der bisherige Wert bleibt.")
                               .arg(MaxSpacing));
         return;
     }
@@ -241,8 +243,9 @@ int32_t TKXAnalogDisp::GetSubspacing() const {
 
 void TKXAnalogDisp::SetSubspacing(int32_t subspacing) {
     if (subspacing > MaxSubspacing) {
-        TellRefused(this, QStringLiteral("Die Feinteilung darf höchstens %1 sein; der bisherige "
-                                         "Wert bleibt.")
+        TellRefused(this, QCoreApplication::translate("melvort::TKXAnalogDisp",
+                                                      "Die Feinteilung darf höchstens %1 sein; "
+                                                      "der bisherige Wert bleibt.")
                               .arg(MaxSubspacing));
         return;
     }

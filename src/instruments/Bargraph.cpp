@@ -1,5 +1,6 @@
 #include "Bargraph.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <algorithm>
 
@@ -304,8 +305,10 @@ int32_t TKXBargraph::GetStepQty() const {
 
 void TKXBargraph::SetStepQty(int32_t count) {
     if (count < 1 || count > MaxStepQty) {
-        TellRefused(this, QStringLiteral("Die Anzahl Stufen muss zwischen 1 und %1 liegen; der "
-                                         "bisherige Wert bleibt.")
+        TellRefused(this, QCoreApplication::translate(
+                              "melvort::TKXBargraph",
+                              "Die Anzahl Stufen muss zwischen 1 und %1 liegen; der bisherige "
+                              "Wert bleibt.")
                               .arg(MaxStepQty));
         return;
     }

@@ -1,5 +1,6 @@
 #include "ChartElement.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -26,10 +27,12 @@ namespace melvort {
 
 std::function<QString(QWidget*, const QString&)> TChartElement::AskCsvFile =
     [](QWidget* parent, const QString& proposed) {
-        QFileDialog dialog(parent, QStringLiteral("Als CSV speichern"));
+        QFileDialog dialog(
+            parent, QCoreApplication::translate("melvort::TChartElement", "Als CSV speichern"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setNameFilters(
-            {QStringLiteral("CSV-Dateien (*.csv)"), QStringLiteral("Alle Dateien (*)")});
+            {QCoreApplication::translate("melvort::TChartElement", "CSV-Dateien (*.csv)"),
+             QCoreApplication::translate("melvort::TChartElement", "Alle Dateien (*)")});
         // The dialog adds ".csv" itself, so it asks before replacing the file with that name.
         dialog.setDefaultSuffix(QStringLiteral("csv"));
         dialog.selectFile(proposed);
@@ -304,14 +307,14 @@ void TChartElement::ApplyView() {
 
 QMenu* TChartElement::CreateContextMenu() {
     auto* menu = new QMenu(this);
-    menu->addAction(QStringLiteral("Ansicht zurücksetzen"), this, [this] { Unzoom(); });
+    menu->addAction(tr("Ansicht zurücksetzen"), this, [this] { Unzoom(); });
     if (!WS().Edit.EditMode) {
         if (paused_) {
-            menu->addAction(QStringLiteral("Fortsetzen"), this, [this] { Resume(); });
+            menu->addAction(tr("Fortsetzen"), this, [this] { Resume(); });
         } else {
-            menu->addAction(QStringLiteral("Anhalten"), this, [this] { Pause(); });
+            menu->addAction(tr("Anhalten"), this, [this] { Pause(); });
         }
-        menu->addAction(QStringLiteral("Als CSV speichern…"), this, [this] { SaveCsvAsked(); });
+        menu->addAction(tr("Als CSV speichern…"), this, [this] { SaveCsvAsked(); });
     }
     return menu;
 }
@@ -340,9 +343,8 @@ bool TChartElement::SaveCsv(const QString& path) {
     }
     if (!out) {
         if (ShowError) {
-            ShowError(this, QStringLiteral("Fehler beim Speichern: Datei kann nicht geöffnet "
-                                           "werden.\n%1")
-                                .arg(path));
+            ShowError(this,
+                      tr("Fehler beim Speichern: Datei kann nicht geöffnet werden.\n%1").arg(path));
         }
         return false;
     }

@@ -1,6 +1,7 @@
 #include "ChartPlot.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -112,7 +113,6 @@ void TChartPlot::SetUpPausedMark() {
     pausedMark_->position->setType(QCPItemPosition::ptAxisRectRatio);
     pausedMark_->position->setCoords(1, 0);
     pausedMark_->setPositionAlignment(Qt::AlignTop | Qt::AlignRight);
-    pausedMark_->setText(QStringLiteral("Angehalten"));
     pausedMark_->setFont(QFont(QStringLiteral("Arial"), 8, QFont::Bold));
     pausedMark_->setColor(QColor(80, 80, 80));
     pausedMark_->setBrush(QBrush(QColor(255, 255, 200, 220)));
@@ -352,6 +352,8 @@ void TChartPlot::leaveEvent(QEvent* event) {
 
 void TChartPlot::ShowUntil(double time) {
     shownUntil_ = time;
+    // Worded when it shows, so that it speaks the language of that moment.
+    pausedMark_->setText(QCoreApplication::translate("melvort::TChartPlot", "Angehalten"));
     pausedMark_->setVisible(time != std::numeric_limits<double>::infinity());
     dirty_ = true;
 }

@@ -1,6 +1,7 @@
 #include "FileRec.h"
 
 #include <unistd.h>
+#include <QCoreApplication>
 
 #include <QDir>
 #include <QFileInfo>
@@ -64,13 +65,14 @@ QString WriteErrorText(int error) {
     switch (error) {
         case ENOSPC:
         case EDQUOT:
-            return QStringLiteral("Datenträger voll");
+            return QCoreApplication::translate("melvort::TKXFileRec", "Datenträger voll");
         case EFBIG:
-            return QStringLiteral("Datei zu groß");
+            return QCoreApplication::translate("melvort::TKXFileRec", "Datei zu groß");
         case EROFS:
-            return QStringLiteral("Datenträger ist schreibgeschützt");
+            return QCoreApplication::translate("melvort::TKXFileRec",
+                                               "Datenträger ist schreibgeschützt");
         case EIO:
-            return QStringLiteral("Ein-/Ausgabefehler");
+            return QCoreApplication::translate("melvort::TKXFileRec", "Ein-/Ausgabefehler");
         default:
             return qt_error_string(error);
     }
@@ -169,7 +171,7 @@ QString TKXFileRec::FilePath() const {
 bool TKXFileRec::MayWriteTo(const QString& full) {
     const QString project = ProjectFile ? ProjectFile() : QString();
     if (!project.isEmpty() && FullPath(project) == full) {
-        ReportFileError(QStringLiteral("Das ist die Projektdatei; sie wird nicht überschrieben"));
+        ReportFileError(tr("Das ist die Projektdatei; sie wird nicht überschrieben"));
         return false;
     }
     if (InProjectFolder(full)) {
@@ -179,7 +181,7 @@ bool TKXFileRec::MayWriteTo(const QString& full) {
     if (MayWriteOutside ? MayWriteOutside(*this, full, picked) : picked) {
         return true;
     }
-    ReportFileError(QStringLiteral("Schreiben außerhalb des Projektordners nicht zugelassen"));
+    ReportFileError(tr("Schreiben außerhalb des Projektordners nicht zugelassen"));
     return false;
 }
 
@@ -189,8 +191,8 @@ bool TKXFileRec::OpenFile() {
         return false;
     }
     const bool append = started_;
-    const QString failure = append ? QStringLiteral("Datei kann nicht geöffnet werden (%1)")
-                                   : QStringLiteral("Datei kann nicht angelegt werden (%1)");
+    const QString failure = append ? tr("Datei kann nicht geöffnet werden (%1)")
+                                   : tr("Datei kann nicht angelegt werden (%1)");
     TFileFailure reason;
     const int fd = OpenRegularFile(QFile::encodeName(full).toStdString(), true, append, reason);
     if (fd < 0) {
@@ -296,8 +298,8 @@ void TKXFileRec::NoteLostDatagrams(uint64_t lost) {
 void TKXFileRec::WriteOrFail(const std::string& text) {
     const TRecordWrite result = WriteWholeLines(file_.handle(), text);
     if (result.Error != 0) {
-        const QString reason = QStringLiteral("Datei kann nicht geschrieben werden (%1)")
-                                   .arg(WriteErrorText(result.Error));
+        const QString reason =
+            tr("Datei kann nicht geschrieben werden (%1)").arg(WriteErrorText(result.Error));
         file_.close();
         ReportFileError(reason);
     }
@@ -312,7 +314,7 @@ void TKXFileRec::ResetValue() {
 }
 
 void TKXFileRec::ReportFileError(const QString& reason) {
-    fileLabel_->setText(QStringLiteral("Fehler: ") + reason);
+    fileLabel_->setText(tr("Fehler: %1").arg(reason));
     fileLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     fileLabel_->setToolTip(FilePath());
     if (fileError_) {

@@ -9,6 +9,7 @@
 #include "EntryKinds.h"
 #include "QtConvert.h"
 
+#include <QCoreApplication>
 namespace melvort {
 
 namespace {
@@ -243,7 +244,7 @@ void TEEEDateiauswahl::ApplyValue() {
 TFileDialogRequest TEEEDateiauswahl::DialogRequest() const {
     TFileDialogRequest request;
     request.Save = true;
-    request.Title = QStringLiteral("Dateiname");
+    request.Title = QCoreApplication::translate("melvort::TEEEintrag", "Dateiname");
     return request;
 }
 
@@ -280,8 +281,9 @@ TEEEBildDatei::TEEEBildDatei(TEEListing& listing, const QString& title,
 TFileDialogRequest TEEEBildDatei::DialogRequest() const {
     TFileDialogRequest request;
     request.Save = false;
-    request.Title = QStringLiteral("Bilddatei auswählen");
-    request.Filter = QStringLiteral("Bildformate (*.png *.bmp *.jpg *.jpeg)");
+    request.Title = QCoreApplication::translate("melvort::TEEEintrag", "Bilddatei auswählen");
+    request.Filter = QCoreApplication::translate("melvort::TEEEintrag",
+                                                 "Bildformate (*.png *.bmp *.jpg *.jpeg)");
     return request;
 }
 

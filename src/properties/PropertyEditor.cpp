@@ -164,7 +164,9 @@ void TPropertyEditor::ShowListing(TEEListing* listing, TFileObject* object) {
     }
     if (listing == nullptr) {
         ShowMessage(
-            QStringLiteral("EEList nicht initialisiert! Fehlender Aufruf von EEInit in uInit?"));
+            QCoreApplication::translate("melvort::TPropertyEditor",
+                                        "EEList nicht initialisiert! Fehlender Aufruf von EEInit "
+                                        "in uInit?"));
         return;
     }
     for (TEEEintrag* entry : listing->Entries) {

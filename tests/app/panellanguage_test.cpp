@@ -1,13 +1,17 @@
 // The property panel of a marked element follows the language: its rows change to English
-// and back to the exact German, and in English every row shows its whole text.
+// and back to the exact German, and in English every row shows its whole text. The
+// instruments' own words (a chart's menu, a refused value) speak the language of the moment.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "MainFormFixture.h"
 #include "app/Language.h"
+#include "instruments/AnalogDisp.h"
+#include "instruments/TimeChart.h"
 #include "properties/PropertyEditor.h"
 
 namespace melvort::testing {
@@ -143,6 +147,50 @@ TEST_F(PanelLanguageTest, EnglishRowsShowTheirWholeText) {
         }
     }
     EXPECT_GT(checked, 100);
+}
+
+TEST_F(PanelLanguageTest, AChartsMenuAndARefusedValueSpeakTheLanguageShown) {
+    AddByButton(2);
+    auto* chart = dynamic_cast<TKXTimeChart*>(Sheet(0).Elements.back());
+    ASSERT_NE(chart, nullptr);
+    AddByButton(0);
+    auto* gauge = dynamic_cast<TKXAnalogDisp*>(Sheet(0).Elements.back());
+    ASSERT_NE(gauge, nullptr);
+    SelectMode(TPageBand::kRun);  // running, the menu offers pausing and saving too
+    QStringList told;
+    TPropertyEditor::ShowMessage = [&told](const QString& text) { told << text; };
+    auto menuTexts = [chart] {
+        std::unique_ptr<QMenu> menu(chart->CreateContextMenu());
+        QStringList texts;
+        for (const QAction* action : menu->actions()) {
+            texts << action->text();
+        }
+        return texts;
+    };
+    const struct {
+        TLanguage language;
+        QStringList menu;
+        QString refused;
+    } cases[] = {
+        {TLanguage::German,
+         {"Ansicht zurücksetzen", "Anhalten", "Als CSV speichern…"},
+         "Die Teilung muss zwischen 1 und 1000 liegen; der bisherige Wert bleibt."},
+        {TLanguage::English,
+         {"Reset zoom", "Pause", "Save as CSV…"},
+         "Divisions must lie between 1 and 1000; the value stays as it was."},
+        {TLanguage::German,
+         {"Ansicht zurücksetzen", "Anhalten", "Als CSV speichern…"},
+         "Die Teilung muss zwischen 1 und 1000 liegen; der bisherige Wert bleibt."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(LanguageCode(c.language).toStdString());
+        Switch(c.language);
+        EXPECT_EQ(menuTexts(), c.menu);
+        told.clear();
+        TPropertyEditor::ShowListing(gauge->GetListing(), gauge);
+        gauge->SetSpacing(0);
+        EXPECT_EQ(told, QStringList{c.refused});
+    }
 }
 
 #endif
