@@ -1112,6 +1112,10 @@ Example: input &quot;#5&quot; with the command &quot;#5F12;&quot; shows the valu
         <source>Die Feinteilung darf höchstens %1 sein; der bisherige Wert bleibt.</source>
         <translation>Subdivisions can be at most %1; the value stays as it was.</translation>
     </message>
+    <message>
+        <source>Min und Max des Skalenbereichs müssen verschiedene Zahlen sein; der bisherige Wert bleibt.</source>
+        <translation>Min and Max of the scale range must be different numbers; the value stays as it was.</translation>
+    </message>
 </context>
 <context>
     <name>melvort::TKXBargraph</name>
@@ -1212,6 +1216,10 @@ This instrument takes and sends values formatted as numbers (&quot;F&quot;). </t
     <message>
         <source>Die Anzahl Stufen muss zwischen 1 und %1 liegen; der bisherige Wert bleibt.</source>
         <translation>The number of steps must lie between 1 and %1; the value stays as it was.</translation>
+    </message>
+    <message>
+        <source>Min und Max des Skalenbereichs müssen verschiedene Zahlen sein; der bisherige Wert bleibt.</source>
+        <translation>Min and Max of the scale range must be different numbers; the value stays as it was.</translation>
     </message>
 </context>
 <context>

@@ -17,7 +17,9 @@
 namespace melvort {
 namespace {
 
-const QString kEqualEnds = QStringLiteral(
+// A source text, worded when it is said.
+constexpr const char* kEqualEnds = QT_TRANSLATE_NOOP(
+    "melvort::TKXAnalogDisp",
     "Min und Max des Skalenbereichs müssen verschiedene Zahlen sein; der bisherige Wert bleibt.");
 
 QLabel* NewScaleLabel(QWidget* parent, int top) {
@@ -197,7 +199,7 @@ void TKXAnalogDisp::SetMinScale(double value) {
     if (!FRange.SetMin(value)) {
         if (EditedInPanel(this)) {
             FRange.DropHeldMin();
-            TellRefused(this, kEqualEnds);
+            TellRefused(this, QCoreApplication::translate("melvort::TKXAnalogDisp", kEqualEnds));
         }
         return;
     }
@@ -211,7 +213,7 @@ void TKXAnalogDisp::SetMaxScale(double value) {
         FRange.DropHeldMin();
     }
     if (!FRange.SetMax(value)) {
-        TellRefused(this, kEqualEnds);
+        TellRefused(this, QCoreApplication::translate("melvort::TKXAnalogDisp", kEqualEnds));
         return;
     }
     scale_->SetScale(FRange.Min(), FRange.Max());

@@ -30,7 +30,9 @@ constexpr int kNoOutput = 3;
 // The gap between the caption and the bar.
 constexpr int kCaptionGap = 5;
 
-const QString kEqualEnds = QStringLiteral(
+// A source text, worded when it is said.
+constexpr const char* kEqualEnds = QT_TRANSLATE_NOOP(
+    "melvort::TKXBargraph",
     "Min und Max des Skalenbereichs müssen verschiedene Zahlen sein; der bisherige Wert bleibt.");
 
 QLabel* NewMarkLabel(QWidget* parent, Qt::Alignment alignment) {
@@ -275,7 +277,7 @@ void TKXBargraph::SetMinScale(double value) {
     if (!FRange.SetMin(value)) {
         if (EditedInPanel(this)) {
             FRange.DropHeldMin();
-            TellRefused(this, kEqualEnds);
+            TellRefused(this, QCoreApplication::translate("melvort::TKXBargraph", kEqualEnds));
         }
         return;
     }
@@ -290,7 +292,7 @@ void TKXBargraph::SetMaxScale(double value) {
         FRange.DropHeldMin();
     }
     if (!FRange.SetMax(value)) {
-        TellRefused(this, kEqualEnds);
+        TellRefused(this, QCoreApplication::translate("melvort::TKXBargraph", kEqualEnds));
         return;
     }
     PlaceScaleNumbers();
