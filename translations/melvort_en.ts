@@ -1383,6 +1383,10 @@ The option &quot;CSV compatible&quot; separates the columns when the file is ope
         <source>Fehler: %1</source>
         <translation>Error: %1</translation>
     </message>
+    <message>
+        <source>Dateirekorder &quot;%1&quot;: %2: %3</source>
+        <translation>File recorder &quot;%1&quot;: %2: %3</translation>
+    </message>
 </context>
 <context>
     <name>melvort::TKXInOut</name>

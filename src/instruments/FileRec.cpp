@@ -324,8 +324,9 @@ void TKXFileRec::ReportFileError(const QString& reason) {
     SetFrameColor(ErrorColor);
     if (WS().Terminal != nullptr) {
         if (TConsoleSink* console = WS().Terminal->Console()) {
-            const QString line = QStringLiteral("S\\nDateirekorder \"%1\": %2: %3\\n")
-                                     .arg(Q(GetDenom()), reason, FilePath().replace(u'\\', u'/'));
+            const QString words = tr("Dateirekorder \"%1\": %2: %3")
+                                      .arg(Q(GetDenom()), reason, FilePath().replace(u'\\', u'/'));
+            const QString line = QStringLiteral("S\\n") + words + QStringLiteral("\\n");
             console->AddText(line.toStdString());
         }
     }
