@@ -17,6 +17,7 @@
 #include "elements/Sheet.h"
 #include "elements/Workspace.h"
 #include "properties/EntryKinds.h"
+#include "properties/PropertyEditor.h"
 #include "properties/PropertyList.h"
 #include "properties/QtConvert.h"
 
@@ -302,10 +303,20 @@ void TKXElement::changeEvent(QEvent* event) {
     if (event->type() != QEvent::LanguageChange) {
         return;
     }
-    if (CompileFailure.Fault != TCompileFault::None) {
-        CompileError = DescribeCompileFailure(CompileFailure);
+    if (CompileFailure.Fault == TCompileFault::None) {
+        UpdateErrorTip();
+        return;
     }
+    CompileError = DescribeCompileFailure(CompileFailure);
     UpdateErrorTip();
+    // The panel's input rows show the failure below them as they load; a panel open on this
+    // element (or on its main element) loads again, so its note speaks the new language too.
+    const TFileObject* shown = TPropertyEditor::PanelObject();
+    if (shown != nullptr &&
+        (shown == static_cast<const TFileObject*>(this) ||
+         (main_ != nullptr && shown == static_cast<const TFileObject*>(main_)))) {
+        TPropertyEditor::ReloadValues();
+    }
 }
 
 void TKXElement::UpdateErrorTip() {

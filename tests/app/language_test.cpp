@@ -330,12 +330,25 @@ TEST_F(LanguageTest, EnglishAndBackChangeTheTabsMenusAndAnElementsTooltip) {
                   modes->Tab(i)->fontMetrics().horizontalAdvance(modes->Caption(i)))
             << modes->Caption(i).toStdString();
     }
+    // The note under the input row of the element's panel, opened in English.
+    TPropertyEditor::ShowListing(display->GetListing(), display);
+    auto note = [] {
+        for (const TEEEintrag* row : TPropertyEditor::ShownListing()->Entries) {
+            if (const QLabel* label = row->NoteLabel(); label != nullptr && !label->isHidden()) {
+                return label->text();
+            }
+        }
+        return QString();
+    };
+    EXPECT_EQ(note(), "Error: There is no channel #1500 (#999 at most), character 1");
     // Typed while English is shown, the failure speaks English at once.
     display->SetSource("#5+");
     EXPECT_EQ(display->toolTip(), "Input faulty: The expression ends too early");
     display->SetSource("#1500");
     Switch(TLanguage::German);
     ExpectTexts(texts, false);
+    // A panel left open follows the change of language.
+    EXPECT_EQ(note().toStdString(), "Fehler: Kanal #1500 gibt es nicht (höchstens #999), Stelle 1");
 }
 
 // Each kind of compile failure from the same code in both languages: the piece of the input
