@@ -149,6 +149,32 @@ TEST_F(PanelLanguageTest, EnglishRowsShowTheirWholeText) {
     EXPECT_GT(checked, 100);
 }
 
+// The band's add buttons take the instruments' captions, translated and set anew.
+TEST_F(PanelLanguageTest, AddButtonsShowTheInstrumentsInTheLanguageShown) {
+    auto captions = [this] {
+        QStringList texts;
+        for (const QPushButton* b : form->Band->addButtons) {
+            texts << b->text();
+        }
+        return texts;
+    };
+    const QStringList german = {
+        "Analoganzeige", "Digitalanzeige", "Zeitdiagramm", "Mehrfachzeitdiagramm",
+        "Fernanzeige",   "Zeichenausgabe", "Taster",       "Schalter",
+        "LED",           "Dateirekorder",  "Bildanzeige",  "E/A-Kanal",
+        "Balken"};
+    const QStringList english = {"Analog gauge",     "Numeric display", "Time chart",
+                                 "Multi time chart", "Remote label",    "Text sender",
+                                 "Push button",      "Switch",          "LED",
+                                 "File recorder",    "Picture",         "I/O channel",
+                                 "Bar graph"};
+    EXPECT_EQ(captions(), german);
+    Switch(TLanguage::English);
+    EXPECT_EQ(captions(), english);
+    Switch(TLanguage::German);
+    EXPECT_EQ(captions(), german);
+}
+
 TEST_F(PanelLanguageTest, AChartsMenuAndARefusedValueSpeakTheLanguageShown) {
     AddByButton(2);
     auto* chart = dynamic_cast<TKXTimeChart*>(Sheet(0).Elements.back());
