@@ -1,9 +1,11 @@
 #include "ChartCsv.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "NumberText.h"
 #include "PointStore.h"
+#include "XYPointStore.h"
 
 namespace melvort {
 
@@ -88,6 +90,34 @@ void WriteChartCsv(std::ostream& out, const TPointStore& store,
                 line += FormatNumber(row[c + 1], separator);
             }
             line += ';';
+        }
+        line += "\r\n";
+        out << line;
+    });
+}
+
+void WriteXYCsv(std::ostream& out, const TXYPointStore& store,
+                const std::vector<TXYCsvCurve>& curves, char separator) {
+    out << "sep=;\r\nZeit;";
+    for (const TXYCsvCurve& curve : curves) {
+        out << CsvField(curve.XName) << ';' << CsvField(curve.YName) << ';';
+    }
+    out << "\r\n";
+    std::string line;
+    auto field = [&](double value) {
+        if (std::isfinite(value)) {
+            line += FormatNumber(value, separator);
+        }
+        line += ';';
+    };
+    store.ForEachRow([&](const double* row) {
+        line = CsvTimeText(row[0], separator);
+        line += ';';
+        for (const TXYCsvCurve& curve : curves) {
+            if (curve.Curve < store.Curves()) {
+                field(row[1 + 2 * curve.Curve]);
+                field(row[2 + 2 * curve.Curve]);
+            }
         }
         line += "\r\n";
         out << line;

@@ -8,6 +8,7 @@
 namespace melvort {
 
 class TPointStore;
+class TXYPointStore;
 
 // Writes the points of a time chart in the csv form of the file recorder: the line "sep=;",
 // then, when curve names are given, a header line "Zeit;" followed by each name and ";",
@@ -17,6 +18,18 @@ class TPointStore;
 // of the lines (no data came) is a line with the time and empty value fields.
 void WriteChartCsv(std::ostream& out, const TPointStore& store,
                    const std::vector<std::string>& curveNames, char separator);
+
+// Writes the points of an XY chart in the same form: "sep=;", the header "Zeit;" followed
+// by the x and the y name of each curve written, then one line per point held: the time,
+// and the x and y of each curve in `curves` (0 based, in that order). A value that is no
+// finite number leaves its field empty.
+struct TXYCsvCurve {
+    size_t Curve = 0;
+    std::string XName;
+    std::string YName;
+};
+void WriteXYCsv(std::ostream& out, const TXYPointStore& store,
+                const std::vector<TXYCsvCurve>& curves, char separator);
 
 // The time of a point as written: seconds with two decimals ("12,40").
 std::string CsvTimeText(double seconds, char separator);
