@@ -144,8 +144,9 @@ class ElementPanel {
         window_ = std::make_unique<QWidget>();
         window_->resize(1200, 521);
         auto* panel = new QWidget(window_.get());
-        TPropertyEditor::EEInit(panel, new QWidget(panel));
-        workspace_ = std::make_unique<Workspace>();
+        panelObject_ = std::make_unique<TPropertyPanel>();
+        panelObject_->EEInit(panel, new QWidget(panel));
+        workspace_ = std::make_unique<Workspace>(*panelObject_);
         RegisterElementClasses(workspace_->Classes);
         pass_ = std::make_unique<TCompilePass>(terminal_, *workspace_);
         workspace_->Terminal = &terminal_;
@@ -153,8 +154,8 @@ class ElementPanel {
         auto* run = new TRunSheet(window_.get());
         run->resize(800, 521);
         CreateFirstSheet();
-        workspace_->Classes.BuildListings();
-        TSheetBckgnd::BuildListing();
+        workspace_->Classes.BuildListings(*panelObject_);
+        TSheetBckgnd::BuildListing(*panelObject_);
         workspace_->Classes.BuildFileSets(files_);
     }
 
@@ -192,6 +193,7 @@ class ElementPanel {
 
     std::unique_ptr<QApplication> app_;
     std::unique_ptr<TScratchSettings> settings_;
+    std::unique_ptr<TPropertyPanel> panelObject_;
     std::unique_ptr<QWidget> window_;
     TTerminal terminal_;
     TFileLoad files_;

@@ -196,7 +196,7 @@ void TMainForm::SetUpWindow() {
 }
 
 void TMainForm::CreateChannelCore() {
-    workspace_ = std::make_unique<Workspace>();
+    workspace_ = std::make_unique<Workspace>(panel_);
     RegisterElementClasses(workspace_->Classes);
     compilePass_ = std::make_unique<TCompilePass>(terminal_, *workspace_);
     workspace_->Terminal = &terminal_;
@@ -232,9 +232,9 @@ void TMainForm::CreatePropertyForm() {
     // The property form inside the property panel.
     PropertyForm = new QWidget(PanelProperties);
     PropertyForm->setGeometry(0, 0, kPropertyWidth, 240);
-    TPropertyEditor::EEInit(PanelProperties, PropertyForm);
-    TPropertyEditor::HidePanel();
-    TSheetBckgnd::BuildListing();
+    panel_.EEInit(PanelProperties, PropertyForm);
+    panel_.HidePanel();
+    TSheetBckgnd::BuildListing(panel_);
 }
 
 void TMainForm::CreateChannelList() {
@@ -249,10 +249,10 @@ void TMainForm::AddFirstPort() {
 }
 
 void TMainForm::BuildClassSchemas() {
-    workspace_->Classes.BuildListings();
+    workspace_->Classes.BuildListings(panel_);
     workspace_->Classes.BuildFileSets(fileLoad_);
     fileLoad_.SetBeforeLoad([this] {
-        TPropertyEditor::HidePanel();
+        panel_.HidePanel();
         workspace_->Bounds.BeginLoad();
     });
     fileLoad_.SetAfterLoad([this] { workspace_->Bounds.EndLoad(); });
@@ -261,8 +261,8 @@ void TMainForm::BuildClassSchemas() {
 void TMainForm::CreateFileHandling() {
     TProjectHost& host = *this;
     files_ = std::make_unique<TFileHandling>(fileLoad_, host, this);
-    TPropertyEditor::SetProjectDirHooks([this] { return files_->Paths().ProjectDir(); },
-                                        [this](const QString& n) { return files_->ToRelative(n); });
+    panel_.SetProjectDirHooks([this] { return files_->Paths().ProjectDir(); },
+                              [this](const QString& n) { return files_->ToRelative(n); });
     workspace_->SaveProject = [this] { files_->SaveProject(); };
     workspace_->ShowNotice = [this](const QString& text) { ShowError(text); };
     workspace_->OpenProject = [this] { files_->OpenProject(); };
@@ -315,7 +315,7 @@ void TMainForm::StartInEditMode() {
 
 TMainForm::~TMainForm() {
     // Nothing that goes now is an edit, nor anything else the workspace tells the window.
-    TPropertyEditor::SetValueAppliedHook(nullptr);
+    panel_.blockSignals(true);
     workspace_->blockSignals(true);
     SetReadErrorHook(nullptr);
     TMqttPort::SetAskPassword(nullptr);
@@ -328,7 +328,7 @@ TMainForm::~TMainForm() {
     // The sheets and elements go with the window's widgets, before the workspace they use.
     delete RunSheet;
     RunSheet = nullptr;
-    TPropertyEditor::Reset();
+    panel_.Reset();
 }
 
 void TMainForm::BuildTitleStrip() {
@@ -585,9 +585,9 @@ void TMainForm::WireUndo() {
     connect(workspace_.get(), &Workspace::EditCommitted, this, [this] {
         undo_->Commit();
         // Whatever the edit changed of the element in the panel, the panel shows it now.
-        TPropertyEditor::ReloadValues();
+        panel_.ReloadValues();
     });
-    TPropertyEditor::SetValueAppliedHook([this] { undo_->Commit(); });
+    connect(&panel_, &TPropertyPanel::ValueApplied, undo_.get(), &TUndoControl::Commit);
     connect(Interface, &TInterfaceSheet::OnEdited, undo_.get(), &TUndoControl::Commit);
     connect(TabStrip, &TTabLeiste::OnEditing, this, [this] { undo_->NoteBefore(); });
     connect(TabStrip, &TTabLeiste::OnEdited, this, [this] { undo_->Commit(); });
@@ -784,7 +784,7 @@ void TMainForm::ClearProject() {
         recorderPermission_->ForgetUnnamed();
     }
     UnmarkAll();
-    TPropertyEditor::HidePanel();
+    panel_.HidePanel();
     ports_.Clear();
     Status->ShowFailure({});  // it spoke of ports that are gone now
     ResetToFirstSheet();
@@ -802,7 +802,7 @@ void TMainForm::SelectFirstSheet() {
 }
 
 void TMainForm::HidePanel() {
-    TPropertyEditor::HidePanel();
+    panel_.HidePanel();
 }
 
 void TMainForm::SetTitle(const QString& title) {

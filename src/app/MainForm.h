@@ -13,6 +13,7 @@
 #include "core/Terminal.h"
 #include "persistence/FileHandling.h"
 #include "persistence/Settings.h"
+#include "properties/PropertyEditor.h"
 
 class QAction;
 class QLabel;
@@ -187,6 +188,8 @@ class TMainForm : public QWidget, private TProjectHost {
     TPortList ports_;
     TFileLoad fileLoad_;
     TSettings settings_;
+    // Declared before the workspace, which keeps a reference to it.
+    TPropertyPanel panel_;
     std::unique_ptr<Workspace> workspace_;
     std::unique_ptr<TCompilePass> compilePass_;
     std::unique_ptr<TFileHandling> files_;

@@ -23,8 +23,8 @@ void TElementClass::DeclareProperties(const std::function<void(TPropertyList&)>&
     Properties = std::move(list);
 }
 
-void TElementClass::BuildListing() {
-    Listing = new TEEListing();
+void TElementClass::BuildListing(TPropertyPanel& panel) {
+    Listing = new TEEListing(panel);
     if (Properties) {
         Properties->AddRows(*Listing);
     }
@@ -60,9 +60,9 @@ TElementClass* TElementClasses::Find(std::string_view sectionName) const {
     return nullptr;
 }
 
-void TElementClasses::BuildListings() {
+void TElementClasses::BuildListings(TPropertyPanel& panel) {
     for (const auto& c : classes_) {
-        c->BuildListing();
+        c->BuildListing(panel);
     }
 }
 

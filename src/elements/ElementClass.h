@@ -11,6 +11,7 @@
 namespace melvort {
 
 class TEEListing;
+class TPropertyPanel;
 class TFLSet;
 class TFileLoad;
 class TKXElement;
@@ -38,7 +39,8 @@ class TElementClass {
     // The class-level operations: ElemCreate also refreshes the new element's image, so it
     // shows the element as constructed.
     TKXElement* ElemCreate() const;
-    void BuildListing();
+    // Builds the listing on `panel`, which shows it.
+    void BuildListing(TPropertyPanel& panel);
     // Registers the section in `fileLoad`; reading a section of it creates a new element.
     void BuildFileSet(TFileLoad& fileLoad);
 };
@@ -56,7 +58,7 @@ class TElementClasses {
     TElementClass* Find(std::string_view sectionName) const;
 
     // BuildListing and BuildFileSet of every class, in registration order.
-    void BuildListings();
+    void BuildListings(TPropertyPanel& panel);
     void BuildFileSets(TFileLoad& fileLoad);
 
   private:

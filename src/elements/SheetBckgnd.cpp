@@ -205,8 +205,8 @@ void TSheetBckgnd::UpdateSizeRow() const {
     }
 }
 
-void TSheetBckgnd::BuildListing() {
-    WS().BackgroundListing = new TEEListing();
+void TSheetBckgnd::BuildListing(TPropertyPanel& panel) {
+    WS().BackgroundListing = new TEEListing(panel);
     TPropertyList list;
     DeclareProperties(list);
     list.AddRows(*WS().BackgroundListing);

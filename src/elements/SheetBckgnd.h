@@ -16,6 +16,7 @@ namespace melvort {
 
 class TFLSet;
 class TPropertyList;
+class TPropertyPanel;
 class TSheet;
 
 // The background of one sheet: a colour for run mode, one for edit mode and an optional
@@ -81,7 +82,7 @@ class TSheetBckgnd : public TFileObject {
     void UpdateSizeRow() const;
 
     // Builds the background's property listing (once at start-up) into the workspace.
-    static void BuildListing();
+    static void BuildListing(TPropertyPanel& panel);
     // Adds the background's keys to the section of a sheet, whose object is the sheet.
     static void AddSectionKeys(TFLSet& set);
 

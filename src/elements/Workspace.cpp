@@ -13,7 +13,7 @@ Workspace* g_workspace = nullptr;
 
 }  // namespace
 
-Workspace::Workspace() {
+Workspace::Workspace(TPropertyPanel& panel) : Panel(panel) {
     assert(g_workspace == nullptr);
     g_workspace = this;
 }

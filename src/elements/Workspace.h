@@ -20,6 +20,7 @@ class TEEENumberPaar;
 using TEEEIntPaar = TEEENumberPaar<int32_t>;
 class TEEListing;
 class TKXElement;
+class TPropertyPanel;
 class TRunSheet;
 class TSheet;
 class TTerminal;
@@ -31,7 +32,9 @@ class TTerminal;
 class Workspace : public QObject, public TElementWalk {
     Q_OBJECT
   public:
-    Workspace();
+    // `panel` shows the listings of the workspace's element classes and of the background;
+    // it outlives the workspace.
+    explicit Workspace(TPropertyPanel& panel);
     ~Workspace() override;
     Workspace(const Workspace&) = delete;
     Workspace& operator=(const Workspace&) = delete;
@@ -48,6 +51,9 @@ class Workspace : public QObject, public TElementWalk {
     bool ReuseFirstSheet = false;
 
     TEditState Edit;
+
+    // The property panel of the main window (or of a test fixture).
+    TPropertyPanel& Panel;
 
     // The compile-state option ("Kompilierstatus"), and whether frames show compile states.
     bool ShowCompileStateOption = true;

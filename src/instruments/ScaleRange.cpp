@@ -46,8 +46,8 @@ void TellRefused(const TFileObject* object, const QString& message) {
     if (!EditedInPanel(object)) {
         return;
     }
-    if (TPropertyEditor::ShowMessage) {
-        TPropertyEditor::ShowMessage(message);
+    if (TPropertyEditor::Forwarded().ShowMessage) {
+        TPropertyEditor::Forwarded().ShowMessage(message);
     }
     TPropertyEditor::ReloadValues();
 }

@@ -29,61 +29,71 @@ constexpr int kNoteLeft = 10;
 constexpr int kNoteOverlap = 10;  // the rows' controls end 10 pixels above their bottom
 constexpr int kNoteBottom = 8;
 
+TPropertyPanel* g_forwarded = nullptr;
+
+}  // namespace
+
 // Keeps every listing's box filling the property form.
 class TFormWatcher : public QObject {
   public:
-    using QObject::QObject;
+    TFormWatcher(TPropertyPanel& panel, QObject* parent) : QObject(parent), panel_(panel) {}
 
   protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize && watched == panel_.form_) {
+            panel_.FitBoxesToForm();
+        }
+        return false;
+    }
+
+  private:
+    TPropertyPanel& panel_;
 };
 
-struct TPanelState {
-    QPointer<QWidget> Panel;
-    QPointer<QWidget> Form;
-    QPointer<TFormWatcher> Watcher;
-    QPointer<QWidget> OwnForm;  // stand-in form while EEInit has not given one
-    bool PanelVisible = false;
-    TFileObject* Object = nullptr;
-    TEEListing* Shown = nullptr;
-    std::vector<TEEListing*> Listings;
-    std::function<QString()> ProjectDir;
-    std::function<QString(const QString&)> ToRelative;
-    std::function<void()> ValueApplied;
-    QString StartupDir;
-};
-
-TPanelState& State() {
-    static TPanelState state;
-    return state;
+TPropertyPanel& TPropertyEditor::Forwarded() {
+    if (g_forwarded == nullptr) {
+        g_forwarded = new TPropertyPanel;
+    }
+    return *g_forwarded;
 }
 
-bool TFormWatcher::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize && watched == State().Form) {
-        for (TEEListing* listing : State().Listings) {
-            if (listing->Box != nullptr) {
-                listing->Box->setGeometry(State().Form->rect());
-            }
+TPropertyPanel::TPropertyPanel() {
+    ShowMessage = [this](const QString& text) { ShowDefaultMessage(text); };
+    g_forwarded = this;
+}
+
+TPropertyPanel::~TPropertyPanel() {
+    DeleteListings();
+    DeleteOwnForm();
+    delete watcher_.data();
+    if (g_forwarded == this) {
+        g_forwarded = nullptr;
+    }
+}
+
+void TPropertyPanel::FitBoxesToForm() {
+    for (TEEListing* listing : listings_) {
+        if (listing->Box != nullptr) {
+            listing->Box->setGeometry(form_->rect());
         }
     }
-    return false;
 }
 
-void DefaultShowMessage(const QString& text) {
-    QWidget* parent = State().Panel ? State().Panel->window() : nullptr;
+void TPropertyPanel::ShowDefaultMessage(const QString& text) const {
+    QWidget* parent = panel_ ? panel_->window() : nullptr;
     QMessageBox::information(parent, QApplication::applicationName(), text);
 }
 
-void DeleteListings() {
-    while (!State().Listings.empty()) {
-        delete State().Listings.back();
+void TPropertyPanel::DeleteListings() {
+    while (!listings_.empty()) {
+        delete listings_.back();
     }
 }
 
-void SetPanelVisible(bool visible) {
-    State().PanelVisible = visible;
-    if (State().Panel) {
-        State().Panel->setVisible(visible);
+void TPropertyPanel::SetPanelVisible(bool visible) {
+    panelVisible_ = visible;
+    if (panel_) {
+        panel_->setVisible(visible);
     }
 }
 
@@ -91,8 +101,8 @@ void SetPanelVisible(bool visible) {
 // value reaches the object the panel is bound to now. Moving the focus does it in an active
 // window; an inactive window sends no focus events, so the field is told directly. A focus
 // outside the listing stays where it is: clicking an element gives it to the sheet.
-void FinishPendingEdit() {
-    TEEListing* listing = State().Shown;
+void TPropertyPanel::FinishPendingEdit() {
+    TEEListing* listing = shown_;
     if (listing == nullptr || listing->Box == nullptr) {
         return;
     }
@@ -112,55 +122,47 @@ void FinishPendingEdit() {
 
 // Listings built without a property form (tests of single classes) live on a form of their
 // own that is never shown, so that showing them opens no window.
-QWidget* FormForListings() {
-    TPanelState& s = State();
-    if (!s.Form) {
-        s.OwnForm = new QWidget;
-        s.OwnForm->resize(400, 240);
-        s.Form = s.OwnForm;
+QWidget* TPropertyPanel::PropertyForm() {
+    if (!form_) {
+        ownForm_ = new QWidget;
+        ownForm_->resize(400, 240);
+        form_ = ownForm_;
     }
-    return s.Form;
+    return form_;
 }
 
-void DeleteOwnForm() {
-    TPanelState& s = State();
-    delete s.OwnForm.data();
+void TPropertyPanel::DeleteOwnForm() {
+    delete ownForm_.data();
 }
 
-}  // namespace
-
-std::function<void(const QString&)> TPropertyEditor::ShowMessage = DefaultShowMessage;
-
-void TPropertyEditor::EEInit(QWidget* panelProperties, QWidget* propertyForm) {
+void TPropertyPanel::EEInit(QWidget* panelProperties, QWidget* propertyForm) {
     DeleteListings();
     DeleteOwnForm();
-    TPanelState& s = State();
-    delete s.Watcher;
-    s.Panel = panelProperties;
-    s.Form = propertyForm;
-    s.Object = nullptr;
-    s.Shown = nullptr;
-    s.StartupDir = QDir::currentPath();
+    delete watcher_.data();
+    panel_ = panelProperties;
+    form_ = propertyForm;
+    object_ = nullptr;
+    shown_ = nullptr;
+    startupDir_ = QDir::currentPath();
     if (propertyForm != nullptr) {
-        s.Watcher = new TFormWatcher(propertyForm);
-        propertyForm->installEventFilter(s.Watcher);
+        watcher_ = new TFormWatcher(*this, propertyForm);
+        propertyForm->installEventFilter(watcher_);
     }
     SetPanelVisible(false);
 }
 
-void TPropertyEditor::ShowListing(TEEListing* listing, TFileObject* object) {
-    TPanelState& s = State();
-    if (s.PanelVisible) {
+void TPropertyPanel::ShowListing(TEEListing* listing, TFileObject* object) {
+    if (panelVisible_) {
         FinishPendingEdit();
     }
     SetPanelVisible(true);
-    const bool otherObject = object != s.Object;
-    s.Object = listing != nullptr ? object : nullptr;
-    if (listing != s.Shown) {
-        if (s.Shown != nullptr && s.Shown->Box != nullptr) {
-            s.Shown->Box->hide();
+    const bool otherObject = object != object_;
+    object_ = listing != nullptr ? object : nullptr;
+    if (listing != shown_) {
+        if (shown_ != nullptr && shown_->Box != nullptr) {
+            shown_->Box->hide();
         }
-        s.Shown = listing;
+        shown_ = listing;
     }
     if (listing == nullptr) {
         ShowMessage(
@@ -176,8 +178,8 @@ void TPropertyEditor::ShowListing(TEEListing* listing, TFileObject* object) {
         entry->FitTextWidths();
     }
     // A hidden form gets no resize events, so its size is taken again here.
-    if (State().Form) {
-        listing->Box->setGeometry(State().Form->rect());
+    if (form_) {
+        listing->Box->setGeometry(form_->rect());
     }
     // Opened for another object, the listing starts at its top: a place kept from the last
     // object would put the rows the user expects out of sight.
@@ -187,26 +189,25 @@ void TPropertyEditor::ShowListing(TEEListing* listing, TFileObject* object) {
     listing->Box->show();
 }
 
-void TPropertyEditor::HidePanel() {
-    if (!State().PanelVisible) {
+void TPropertyPanel::HidePanel() {
+    if (!panelVisible_) {
         return;
     }
     FinishPendingEdit();
     SetPanelVisible(false);
 }
 
-void TPropertyEditor::ReloadValues() {
-    TPanelState& s = State();
-    if (!s.PanelVisible || s.Shown == nullptr || s.Object == nullptr) {
+void TPropertyPanel::ReloadValues() {
+    if (!panelVisible_ || shown_ == nullptr || object_ == nullptr) {
         return;
     }
-    for (TEEEintrag* entry : s.Shown->Entries) {
-        entry->LoadValue(*s.Object);
+    for (TEEEintrag* entry : shown_->Entries) {
+        entry->LoadValue(*object_);
     }
 }
 
-void TPropertyEditor::ArrangeEntries() {
-    TEEListing* listing = State().Shown;
+void TPropertyPanel::ArrangeEntries() {
+    TEEListing* listing = shown_;
     if (listing == nullptr) {
         return;
     }
@@ -220,68 +221,48 @@ void TPropertyEditor::ArrangeEntries() {
     listing->UpdateExtent();
 }
 
-TFileObject* TPropertyEditor::PanelObject() {
-    return State().Object;
-}
-TEEListing* TPropertyEditor::ShownListing() {
-    return State().Shown;
-}
-bool TPropertyEditor::IsPanelVisible() {
-    return State().PanelVisible;
-}
-QWidget* TPropertyEditor::PanelProperties() {
-    return State().Panel;
-}
-QWidget* TPropertyEditor::PropertyForm() {
-    return State().Form;
+void TPropertyPanel::SetProjectDirHooks(std::function<QString()> projectDir,
+                                        std::function<QString(const QString&)> toRelative) {
+    projectDir_ = std::move(projectDir);
+    toRelative_ = std::move(toRelative);
 }
 
-void TPropertyEditor::SetProjectDirHooks(std::function<QString()> projectDir,
-                                         std::function<QString(const QString&)> toRelative) {
-    State().ProjectDir = std::move(projectDir);
-    State().ToRelative = std::move(toRelative);
+QString TPropertyPanel::ProjectDir() const {
+    return projectDir_ ? projectDir_() : QString();
 }
 
-QString TPropertyEditor::ProjectDir() {
-    return State().ProjectDir ? State().ProjectDir() : QString();
+QString TPropertyPanel::ToRelative(const QString& fileName) const {
+    return toRelative_ ? toRelative_(fileName) : fileName;
 }
 
-QString TPropertyEditor::ToRelative(const QString& fileName) {
-    return State().ToRelative ? State().ToRelative(fileName) : fileName;
-}
-
-void TPropertyEditor::SetValueAppliedHook(std::function<void()> hook) {
-    State().ValueApplied = std::move(hook);
-}
-
-void TPropertyEditor::ValueApplied() {
-    if (State().ValueApplied) {
-        State().ValueApplied();
+QString TPropertyPanel::StartupDir() {
+    if (startupDir_.isEmpty()) {
+        startupDir_ = QDir::currentPath();
     }
+    return startupDir_;
 }
 
-QString TPropertyEditor::StartupDir() {
-    if (State().StartupDir.isEmpty()) {
-        State().StartupDir = QDir::currentPath();
-    }
-    return State().StartupDir;
-}
-
-void TPropertyEditor::Reset() {
+void TPropertyPanel::Reset() {
     DeleteListings();
     DeleteOwnForm();
-    TPanelState& s = State();
-    delete s.Watcher;
-    if (s.Panel) {
-        s.Panel->hide();
+    delete watcher_.data();
+    if (panel_) {
+        panel_->hide();
     }
-    s = TPanelState();
-    ShowMessage = DefaultShowMessage;
+    panel_ = nullptr;
+    form_ = nullptr;
+    panelVisible_ = false;
+    object_ = nullptr;
+    shown_ = nullptr;
+    projectDir_ = nullptr;
+    toRelative_ = nullptr;
+    startupDir_.clear();
+    ShowMessage = [this](const QString& text) { ShowDefaultMessage(text); };
     ResetEntryDialogs();
 }
 
-TEEListing::TEEListing() : QObject(FormForListings()) {
-    QWidget* form = State().Form;
+TEEListing::TEEListing(TPropertyPanel& panel) : QObject(panel.PropertyForm()), panel_(&panel) {
+    QWidget* form = panel.PropertyForm();
     Box = new QScrollArea(form);
     boxGuard_ = Box;
     Box->hide();
@@ -297,17 +278,16 @@ TEEListing::TEEListing() : QObject(FormForListings()) {
     Box->setWidgetResizable(true);
     Box->setGeometry(form->rect());
 
-    TPanelState& s = State();
-    s.Listings.push_back(this);
-    s.Shown = this;
+    panel.listings_.push_back(this);
+    panel.shown_ = this;
 }
 
 TEEListing::~TEEListing() {
-    TPanelState& s = State();
-    s.Listings.erase(std::remove(s.Listings.begin(), s.Listings.end(), this), s.Listings.end());
-    if (s.Shown == this) {
-        s.Shown = nullptr;
-        s.Object = nullptr;
+    auto& listings = panel_->listings_;
+    listings.erase(std::remove(listings.begin(), listings.end(), this), listings.end());
+    if (panel_->shown_ == this) {
+        panel_->shown_ = nullptr;
+        panel_->object_ = nullptr;
     }
     delete boxGuard_.data();
 }

@@ -21,68 +21,136 @@ class TEEListing;
 class TEEEintrag;
 class TEEEdit;
 
+class TFormWatcher;
+
 // The property panel beside the sheet in edit mode. Every element class builds one listing of
 // rows at start-up; the panel binds that listing to whichever object is selected, and the rows
-// call the class's accessors on that object. Class-level operations only; user-interface
-// thread only.
-class TPropertyEditor {
+// call the class's accessors on that object. The main window owns the one panel of the
+// program (test fixtures make their own); listings know it from when they are made, elements
+// reach it through their workspace. User-interface thread only.
+class TPropertyPanel : public QObject {
+    Q_OBJECT
   public:
+    TPropertyPanel();
+    // Deletes the listings still alive and the stand-in form.
+    ~TPropertyPanel() override;
+    TPropertyPanel(const TPropertyPanel&) = delete;
+    TPropertyPanel& operator=(const TPropertyPanel&) = delete;
+
     // Run once at start-up before any listing is built: remembers the main window's property
     // panel and the property form inside it (listings put their boxes on the form), forgets
     // all listings and hides the panel.
-    static void EEInit(QWidget* panelProperties, QWidget* propertyForm);
+    void EEInit(QWidget* panelProperties, QWidget* propertyForm);
 
     // Shows the panel with `listing` bound to `object`. Without a listing the panel stays
     // visible and empty and a message is shown.
-    static void ShowListing(TEEListing* listing, TFileObject* object);
+    void ShowListing(TEEListing* listing, TFileObject* object);
 
     // Hides the panel; a field still being edited applies its value first.
-    static void HidePanel();
+    void HidePanel();
 
     // Every row of the shown listing loads its value again, if the panel is visible.
-    static void ReloadValues();
+    void ReloadValues();
 
     // Stacks the visible rows of the shown listing without gaps.
-    static void ArrangeEntries();
+    void ArrangeEntries();
 
-    static TFileObject* PanelObject();
-    static TEEListing* ShownListing();
-    static bool IsPanelVisible();
-    static QWidget* PanelProperties();
+    TFileObject* PanelObject() const { return object_; }
+    TEEListing* ShownListing() const { return shown_; }
+    bool IsPanelVisible() const { return panelVisible_; }
+    QWidget* PanelProperties() const { return panel_; }
     // The form the listings are placed on; a hidden stand-in while EEInit gave none.
-    static QWidget* PropertyForm();
+    QWidget* PropertyForm();
 
     // The project directory (empty while none is known) and the conversion of a chosen file
     // name into a project-relative one; set by the project-file handling.
-    static void SetProjectDirHooks(std::function<QString()> projectDir,
-                                   std::function<QString(const QString&)> toRelative);
-    static QString ProjectDir();
-    static QString ToRelative(const QString& fileName);
+    void SetProjectDirHooks(std::function<QString()> projectDir,
+                            std::function<QString(const QString&)> toRelative);
+    QString ProjectDir() const;
+    QString ToRelative(const QString& fileName) const;
 
     // Where file dialogs start while no project directory is known: the working directory
     // when EEInit ran.
-    static QString StartupDir();
+    QString StartupDir();
 
     // Shows a message to the user; replaceable so that tests need no modal box.
-    static std::function<void(const QString&)> ShowMessage;
+    std::function<void(const QString&)> ShowMessage;
 
     // Run after the user changed a value through the panel: a field applied, a box ticked, a
-    // choice made, a dialog accepted. The edit history takes its step there.
-    static void SetValueAppliedHook(std::function<void()> hook);
-    static void ValueApplied();
+    // choice made, a dialog accepted.
+    void NotifyValueApplied() { emit ValueApplied(); }
 
-    // Deletes all listings and forgets the panel, the form and every hook (message, dialogs,
-    // project directory). For tests between fixtures and for shutting down.
-    static void Reset();
+    // Deletes all listings and forgets the panel, the form, the project directory and the
+    // message function, and resets the entry dialogs. For tests between fixtures and for
+    // shutting down.
+    void Reset();
+
+  signals:
+    // The user changed a value through the panel; the edit history takes its step there.
+    void ValueApplied();
+
+  private:
+    friend class TEEListing;
+    friend class TFormWatcher;
+
+    void ShowDefaultMessage(const QString& text) const;
+    void DeleteListings();
+    void DeleteOwnForm();
+    void SetPanelVisible(bool visible);
+    void FinishPendingEdit();
+    void FitBoxesToForm();
+
+    QPointer<QWidget> panel_;
+    QPointer<QWidget> form_;
+    QPointer<TFormWatcher> watcher_;
+    QPointer<QWidget> ownForm_;  // stand-in form while EEInit has not given one
+    bool panelVisible_ = false;
+    TFileObject* object_ = nullptr;
+    TEEListing* shown_ = nullptr;
+    std::vector<TEEListing*> listings_;
+    std::function<QString()> projectDir_;
+    std::function<QString(const QString&)> toRelative_;
+    QString startupDir_;
+};
+
+// Passes the former class-level calls on to the panel made last; goes once every caller
+// holds its panel.
+class TPropertyEditor {
+  public:
+    static TPropertyPanel& Forwarded();
+    static void EEInit(QWidget* panelProperties, QWidget* propertyForm) {
+        Forwarded().EEInit(panelProperties, propertyForm);
+    }
+    static void ShowListing(TEEListing* listing, TFileObject* object) {
+        Forwarded().ShowListing(listing, object);
+    }
+    static void HidePanel() { Forwarded().HidePanel(); }
+    static void ReloadValues() { Forwarded().ReloadValues(); }
+    static void ArrangeEntries() { Forwarded().ArrangeEntries(); }
+    static TFileObject* PanelObject() { return Forwarded().PanelObject(); }
+    static TEEListing* ShownListing() { return Forwarded().ShownListing(); }
+    static bool IsPanelVisible() { return Forwarded().IsPanelVisible(); }
+    static QWidget* PanelProperties() { return Forwarded().PanelProperties(); }
+    static QWidget* PropertyForm() { return Forwarded().PropertyForm(); }
+    static void SetProjectDirHooks(std::function<QString()> projectDir,
+                                   std::function<QString(const QString&)> toRelative) {
+        Forwarded().SetProjectDirHooks(std::move(projectDir), std::move(toRelative));
+    }
+    static QString ProjectDir() { return Forwarded().ProjectDir(); }
+    static QString ToRelative(const QString& fileName) { return Forwarded().ToRelative(fileName); }
+    static QString StartupDir() { return Forwarded().StartupDir(); }
+    static void ValueApplied() { Forwarded().NotifyValueApplied(); }
+    static void Reset() { Forwarded().Reset(); }
 };
 
 // One class's listing of rows. The listing belongs to the property form and dies with it
 // (or with Reset); its box holds the rows.
-class TEEListing : public QObject, public TPropertyEditor {
+class TEEListing : public QObject {
   public:
-    // Creates the box on the property form (hidden) and makes this the shown listing. Rows are
-    // made in it by passing it to their constructors.
-    TEEListing();
+    // Creates the box on the panel's property form (hidden) and makes this the panel's shown
+    // listing. Rows are made in it by passing it to their constructors.
+    explicit TEEListing(TPropertyPanel& panel);
+    TEEListing() : TEEListing(TPropertyEditor::Forwarded()) {}
     ~TEEListing() override;
 
     std::vector<TEEEintrag*> Entries;
@@ -97,9 +165,13 @@ class TEEListing : public QObject, public TPropertyEditor {
     // Top of the next row made in this listing.
     int NextTop() const { return nextTop_; }
 
+    // The panel that shows this listing.
+    TPropertyPanel& Panel() const { return *panel_; }
+
   private:
     friend class TEEEintrag;
 
+    TPropertyPanel* panel_;
     QWidget* content_ = nullptr;
     int nextTop_ = 0;
     QPointer<QScrollArea> boxGuard_;
@@ -113,6 +185,9 @@ class TEEEintrag : public QWidget {
 
     // Number published through CurrentIndex before the accessors of numbered kinds run.
     int Index = 0;
+
+    // The panel of the listing this row is in.
+    TPropertyPanel& Panel() const { return listing_->Panel(); }
 
     // Shows the object's current value(s). Base: nothing.
     virtual void LoadValue(TFileObject& object);
@@ -152,7 +227,7 @@ class TEEEintrag : public QWidget {
     void SetRowHeight(int height);
 
     // The object the panel edits, or null when none is bound.
-    static TFileObject* Target() { return TPropertyEditor::PanelObject(); }
+    TFileObject* Target() const { return Panel().PanelObject(); }
 
   private:
     // Moves the rows below this one by `delta` pixels.

@@ -184,7 +184,7 @@ TEST_F(PanelLanguageTest, AChartsMenuAndARefusedValueSpeakTheLanguageShown) {
     ASSERT_NE(gauge, nullptr);
     SelectMode(TPageBand::kRun);  // running, the menu offers pausing and saving too
     QStringList told;
-    TPropertyEditor::ShowMessage = [&told](const QString& text) { told << text; };
+    WS().Panel.ShowMessage = [&told](const QString& text) { told << text; };
     auto menuTexts = [chart] {
         std::unique_ptr<QMenu> menu(chart->CreateContextMenu());
         QStringList texts;

@@ -41,9 +41,9 @@ class ElementsTest : public ::testing::Test {
         Panel = new QWidget(Window.get());
         Panel->setGeometry(800, 0, 400, 521);
         auto* form = new QWidget(Panel);
-        TPropertyEditor::EEInit(Panel, form);
-        TPropertyEditor::ShowMessage = [this](const QString& text) { Messages << text; };
-        Ws = std::make_unique<Workspace>();
+        Editor.EEInit(Panel, form);
+        Editor.ShowMessage = [this](const QString& text) { Messages << text; };
+        Ws = std::make_unique<Workspace>(Editor);
         RegisterElementClasses(Ws->Classes);
         Pass = std::make_unique<TCompilePass>(Terminal, *Ws);
         Ws->Terminal = &Terminal;
@@ -55,14 +55,14 @@ class ElementsTest : public ::testing::Test {
         Window->show();
         QApplication::setActiveWindow(Window.get());
         First = CreateFirstSheet();
-        Ws->Classes.BuildListings();
-        TSheetBckgnd::BuildListing();
+        Ws->Classes.BuildListings(Editor);
+        TSheetBckgnd::BuildListing(Editor);
         Ws->Classes.BuildFileSets(Files);
         EnterEditMode();
     }
 
     void TearDown() override {
-        TPropertyEditor::Reset();
+        Editor.Reset();
         Window.reset();
         Ws.reset();
         Pass.reset();
@@ -93,6 +93,8 @@ class ElementsTest : public ::testing::Test {
 
     TTerminal Terminal;
     TFileLoad Files;
+    // The property panel, as the main window owns it.
+    TPropertyPanel Editor;
     std::unique_ptr<QWidget> Window;
     QWidget* Panel = nullptr;
     std::unique_ptr<Workspace> Ws;

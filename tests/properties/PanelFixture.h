@@ -166,15 +166,15 @@ inline TFakeRows BuildFakeListing(TEEListing& listing) {
 class PropertyPanelTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        TPropertyEditor::Reset();
+        Editor.Reset();
         Window = std::make_unique<QWidget>();
         Window->resize(700, 400);
         Panel = new QWidget(Window.get());
         Panel->setGeometry(300, 0, 400, 400);
         Form = new QWidget(Panel);
         Form->setGeometry(0, 0, 400, 240);
-        TPropertyEditor::EEInit(Panel, Form);
-        TPropertyEditor::ShowMessage = [this](const QString& text) { Messages.push_back(text); };
+        Editor.EEInit(Panel, Form);
+        Editor.ShowMessage = [this](const QString& text) { Messages.push_back(text); };
         TEEEFarbe::RunColorDialog = [this](QWidget*, TColor initial) {
             ColorDialogStarts.push_back(initial);
             return ColorAnswer;
@@ -187,14 +187,14 @@ class PropertyPanelTest : public ::testing::Test {
             FileRequests.push_back(request);
             return FileAnswer;
         };
-        Listing = new TEEListing;
+        Listing = new TEEListing(Editor);
         Rows = BuildFakeListing(*Listing);
         Window->show();
         Activate(Window.get());
     }
 
     void TearDown() override {
-        TPropertyEditor::Reset();
+        Editor.Reset();
         Window.reset();
     }
 
@@ -218,6 +218,8 @@ class PropertyPanelTest : public ::testing::Test {
         QTest::keyClicks(edit, text);
     }
 
+    // The property panel, as the main window owns it.
+    TPropertyPanel Editor;
     std::unique_ptr<QWidget> Window;
     QWidget* Panel = nullptr;
     QWidget* Form = nullptr;
