@@ -305,13 +305,7 @@ void TKXAnalogDisp::DeclareProperties(TPropertyList& list) {
     using C = TKXAnalogDisp;
     list.Title(QT_TRANSLATE_NOOP("melvort::TKXAnalogDisp", "Analoganzeige horizontal"));
     list.Line();
-    TCaptionGroup{.ShowName = Bind<C>(&C::GetShowName, &C::SetShowName),
-                  .ShowSource = Bind<C>(&C::GetShowSource, &C::SetShowSource),
-                  .Unit = Bind<C>(&C::GetUnit, &C::SetUnit),
-                  .ShowUnit = Bind<C>(&C::GetShowUnit, &C::SetShowUnit),
-                  .TextsAt = 0,
-                  .FlagsAt = 1}
-        .Declare(list);
+    TCaptionGroup::NameInputAndUnit<C>(0, 1).Declare(list);
     list.Line();
     list.Property(Bind<C>(&C::GetScaleLabeling, &C::SetScaleLabeling))
         .Row<TEEEAuswahlFeld>(QT_TRANSLATE_NOOP("melvort::TKXAnalogDisp", "Skalenbeschriftung"),

@@ -395,13 +395,8 @@ void TKXBargraph::DeclareProperties(TPropertyList& list) {
     using C = TKXBargraph;
     list.Title(QT_TRANSLATE_NOOP("melvort::TKXBargraph", "Balkenanzeige"));
     list.Line();
-    const TCaptionGroup caption{.ShowName = Bind<C>(&C::GetShowName, &C::SetShowName),
-                                .ShowSource = Bind<C>(&C::GetShowSource, &C::SetShowSource),
-                                .Unit = Bind<C>(&C::GetUnit, &C::SetUnit),
-                                .ShowUnit = Bind<C>(&C::GetShowUnit, &C::SetShowUnit),
-                                .SourceKey = "inSource",
-                                .TextsAt = 0,
-                                .FlagsAt = 1};
+    TCaptionGroup caption = TCaptionGroup::NameInputAndUnit<C>(0, 1);
+    caption.SourceKey = "inSource";
     caption.DeclareName(list);
     caption.DeclareInput(list);
     list.Property(Bind<C>(&C::GetOutSource, &C::SetOutSource))

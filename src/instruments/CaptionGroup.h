@@ -22,6 +22,27 @@ struct TCaptionGroup {
     int TextsAt = 0;
     int FlagsAt = 0;
 
+    // The whole group of an instrument whose accessors carry the usual names (GetShowName,
+    // GetShowSource, GetUnit, GetShowUnit and their setters).
+    template <class C>
+    static TCaptionGroup NameInputAndUnit(int textsAt, int flagsAt) {
+        return {.ShowName = Bind<C>(&C::GetShowName, &C::SetShowName),
+                .ShowSource = Bind<C>(&C::GetShowSource, &C::SetShowSource),
+                .Unit = Bind<C>(&C::GetUnit, &C::SetUnit),
+                .ShowUnit = Bind<C>(&C::GetShowUnit, &C::SetShowUnit),
+                .TextsAt = textsAt,
+                .FlagsAt = flagsAt};
+    }
+    // The name and the input without a unit, the name's flag saved as "showDenom".
+    template <class C>
+    static TCaptionGroup DenomAndInput(int textsAt, int flagsAt) {
+        return {.ShowName = Bind<C>(&C::GetShowDenom, &C::SetShowDenom),
+                .ShowSource = Bind<C>(&C::GetShowSource, &C::SetShowSource),
+                .ShowNameKey = "showDenom",
+                .TextsAt = textsAt,
+                .FlagsAt = flagsAt};
+    }
+
     void Declare(TPropertyList& list) const;
     // The rows on their own, for a class with rows of its own between them.
     void DeclareName(TPropertyList& list) const;

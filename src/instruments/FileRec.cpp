@@ -412,11 +412,7 @@ void TKXFileRec::DeclareProperties(TPropertyList& list) {
     using C = TKXFileRec;
     list.Title(QT_TRANSLATE_NOOP("melvort::TKXFileRec", "Dateirekorder"));
     list.Line();
-    const TCaptionGroup caption{.ShowName = Bind<C>(&C::GetShowDenom, &C::SetShowDenom),
-                                .ShowSource = Bind<C>(&C::GetShowSource, &C::SetShowSource),
-                                .ShowNameKey = "showDenom",
-                                .TextsAt = 0,
-                                .FlagsAt = 1};
+    const TCaptionGroup caption = TCaptionGroup::DenomAndInput<C>(0, 1);
     caption.Declare(list);
     list.Line();
     DeclareBounds(list, 2);

@@ -211,12 +211,7 @@ void TKXled::DeclareProperties(TPropertyList& list) {
     using C = TKXled;
     list.Title(QT_TRANSLATE_NOOP("melvort::TKXled", "LED-Anzeige"));
     list.Line();
-    TCaptionGroup{.ShowName = Bind<C>(&C::GetShowDenom, &C::SetShowDenom),
-                  .ShowSource = Bind<C>(&C::GetShowSource, &C::SetShowSource),
-                  .ShowNameKey = "showDenom",
-                  .TextsAt = 0,
-                  .FlagsAt = 1}
-        .Declare(list);
+    TCaptionGroup::DenomAndInput<C>(0, 1).Declare(list);
     list.Line();
     DeclareBounds(list, 2);
     list.Line();

@@ -239,13 +239,7 @@ void TKXNumericDisp::DeclareProperties(TPropertyList& list) {
     using C = TKXNumericDisp;
     list.Title(QT_TRANSLATE_NOOP("melvort::TKXNumericDisp", "Numerische Digitalanzeige"));
     list.Line();
-    TCaptionGroup{.ShowName = Bind<C>(&C::GetShowName, &C::SetShowName),
-                  .ShowSource = Bind<C>(&C::GetShowSource, &C::SetShowSource),
-                  .Unit = Bind<C>(&C::GetUnit, &C::SetUnit),
-                  .ShowUnit = Bind<C>(&C::GetShowUnit, &C::SetShowUnit),
-                  .TextsAt = 0,
-                  .FlagsAt = 2}
-        .Declare(list);
+    TCaptionGroup::NameInputAndUnit<C>(0, 2).Declare(list);
     list.Line();
     DeclareBounds(list, 1);
     list.Line();

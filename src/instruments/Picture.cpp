@@ -361,12 +361,7 @@ void TKXPicture::DeclareProperties(TPropertyList& list) {
     using C = TKXPicture;
     list.Title(QT_TRANSLATE_NOOP("melvort::TKXPicture", "Bildanzeige"));
     list.Line();
-    TCaptionGroup{.ShowName = Bind<C>(&C::GetShowDenom, &C::SetShowDenom),
-                  .ShowSource = Bind<C>(&C::GetShowSource, &C::SetShowSource),
-                  .ShowNameKey = "showDenom",
-                  .TextsAt = 0,
-                  .FlagsAt = 1}
-        .Declare(list);
+    TCaptionGroup::DenomAndInput<C>(0, 1).Declare(list);
     list.Line();
     list.Property(Bind<C>(&C::GetViewMode, &C::SetViewMode))
         .Row<TEEEAuswahlbox>(QT_TRANSLATE_NOOP("melvort::TKXPicture", "Bildmodus"),

@@ -34,13 +34,7 @@ void TKXTimeChart::DeclareProperties(TPropertyList& list) {
     using C = TKXTimeChart;
     list.Title(QT_TRANSLATE_NOOP("melvort::TKXTimeChart", "Zeitdiagramm"));
     list.Line();
-    TCaptionGroup{.ShowName = Bind<C>(&C::GetShowName, &C::SetShowName),
-                  .ShowSource = Bind<C>(&C::GetShowSource, &C::SetShowSource),
-                  .Unit = Bind<C>(&C::GetUnit, &C::SetUnit),
-                  .ShowUnit = Bind<C>(&C::GetShowUnit, &C::SetShowUnit),
-                  .TextsAt = 0,
-                  .FlagsAt = 2}
-        .Declare(list);
+    TCaptionGroup::NameInputAndUnit<C>(0, 2).Declare(list);
     list.Line();
     DeclareBounds(list, 1);
     list.Line();
