@@ -1306,6 +1306,10 @@ Example: with output &quot;#5&quot; a press sends the command &quot;#5F1;&quot;<
         <source>Rahmenbreite</source>
         <translation>Frame width</translation>
     </message>
+    <message>
+        <source>Eingang Kanal %1</source>
+        <translation>Input channel %1</translation>
+    </message>
 </context>
 <context>
     <name>melvort::TKXFileRec</name>

@@ -140,9 +140,11 @@ class TKXElement : public QWidget, public TKXElementCore, public TFileObject {
     void RefreshEditComp();
     bool EditUpdateLock = false;
 
-    // What the tooltip calls this element's input ("Eingang Kanal 2"); empty: "Eingang", or
-    // "Ausgang" for an output.
-    QString InputTitle;
+    // What the tooltip calls this element's input: a source text of the context
+    // "melvort::TKXElement" with InputNumber as its %1 ("Eingang Kanal %1"), so the tooltip
+    // says it in the language shown; none: "Eingang", or "Ausgang" for an output.
+    const char* InputTitle = nullptr;
+    int InputNumber = 0;
     // Shows why the inputs of this element (its own and its sub-elements') do not compile as
     // the tooltip of the element and of its image, one line an input; the tooltip goes when
     // all compile. A sub-element passes this on to its main element.

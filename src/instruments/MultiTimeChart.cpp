@@ -12,14 +12,6 @@
 #include "properties/Retranslating.h"
 
 namespace melvort {
-namespace {
-
-// The title of input k in the panel and in the tooltip.
-QString InputRowTitle(int k) {
-    return QStringLiteral("Eingang Kanal %1").arg(k);
-}
-
-}  // namespace
 
 TChartInput::TChartInput(TChartElement* chart) : TKXElement(chart), chart_(chart) {
     InputKind = kNumericInput;
@@ -35,11 +27,15 @@ TKXMultiTimeChart::TKXMultiTimeChart()
     : TChartElement(std::vector<TColor>(kDefaultCurveColors.begin(), kDefaultCurveColors.end())) {
     CreateEditComp();
     std::vector<const TKXElementCore*> inputs{this};
-    InputTitle = InputRowTitle(1);
+    // The tooltip names input k as its row does.
+    const char* title = QT_TRANSLATE_NOOP("melvort::TKXElement", "Eingang Kanal %1");
+    InputTitle = title;
+    InputNumber = 1;
     int k = 2;
     for (TChartInput*& sub : subInputs_) {
         sub = new TChartInput(this);
-        sub->InputTitle = InputRowTitle(k++);
+        sub->InputTitle = title;
+        sub->InputNumber = k++;
         inputs.push_back(sub);
     }
     SetInputs(std::move(inputs));

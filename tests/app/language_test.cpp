@@ -32,6 +32,7 @@
 #include "elements/TabBar.h"
 #include "elements/TabLeiste.h"
 #include "elements/Workspace.h"
+#include "instruments/MultiTimeChart.h"
 #include "ports/ComPort.h"
 #include "ports/PortClass.h"
 #include "properties/PropertyEditor.h"
@@ -330,6 +331,12 @@ TEST_F(LanguageTest, EnglishAndBackChangeTheTabsMenusAndAnElementsTooltip) {
                   modes->Tab(i)->fontMetrics().horizontalAdvance(modes->Caption(i)))
             << modes->Caption(i).toStdString();
     }
+    // A chart's further input is named in the language too.
+    auto* chart =
+        static_cast<TKXElement*>(WS().Classes.Find(TKXMultiTimeChart::SectionName)->ElemCreate());
+    static_cast<TKXMultiTimeChart*>(chart)->SetInput(3, "#5+");
+    EXPECT_EQ(chart->toolTip(), "Input channel 3 faulty: The expression ends too early");
+    delete chart;
     // The note under the input row of the element's panel, opened in English.
     TPropertyEditor::ShowListing(display->GetListing(), display);
     auto note = [] {
