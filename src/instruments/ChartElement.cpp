@@ -15,7 +15,6 @@
 #include "core/ChartCsv.h"
 #include "core/FileLoad.h"
 #include "core/NumberText.h"
-#include "core/ReplayTimeline.h"
 #include "elements/Workspace.h"
 #include "instruments/ChartPlot.h"
 #include "properties/EntryKinds.h"
@@ -50,10 +49,8 @@ std::function<void(QWidget*, const QString&)> TChartElement::ShowError = [](QWid
 TChartElement::TChartElement(const std::vector<TColor>& curveColors)
     : TKXElement(kNumericInput, QSize(300, 200)),
       store_(curveColors.size()),
-      exchange_(curveColors.size() + 1),
-      row_(curveColors.size() + 1, 0.0),
-      breakRow_(curveColors.size() + 1, std::numeric_limits<double>::quiet_NaN()),
-      FCurveColors(curveColors) {
+      FCurveColors(curveColors),
+      sampler_(curveColors.size(), kDefaultPeriod) {
     // The frame and the plot cover every pixel. Saying so lets Qt skip the charts that lie
     // wholly under it, which would otherwise each paint and take their plot's pictures.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -76,38 +73,18 @@ TChartElement::TChartElement(const std::vector<TColor>& curveColors)
     SetBckGndColor(kDefaultBckGnd);
     Streaming = true;
     InDisplayList = true;
-    timer_ = std::make_unique<TCompareTimer>(static_cast<uint32_t>(std::lround(FPeriod * 1000)),
-                                             [this](uint64_t elapsed) { Sample(elapsed); });
-    // While no input changes the sampler sleeps; its samples are repeated at the flush.
-    timer_->SetRepeatHandler([this](uint64_t elapsed) { Repeat(elapsed); });
     UpdateReplayWindow();
-    TReplayTimeline::Instance().Attach(*timer_, replayWindowMs_,
-                                       [this](uint64_t startMs) { ClearForReplay(startMs); });
     InstallResizeHandler();
 }
 
-TChartElement::~TChartElement() {
-    TReplayTimeline::Instance().Detach(*timer_);
-    timer_.reset();
-}
-
-void TChartElement::ClearForReplay(uint64_t startMs) {
-    exchange_.Clear();
-    // The recorded time is the recording's, so the window pages to the replay's place.
-    lastSampleTime_ = static_cast<double>(startMs) / 1000.0;
-    exchange_.AddTime(lastSampleTime_);
-    sampled_ = false;
-    inGap_ = false;
-    clearPending_.store(true, std::memory_order_release);
-}
+TChartElement::~TChartElement() = default;
 
 void TChartElement::UpdateReplayWindow() {
-    replayWindowMs_.store(static_cast<uint64_t>(std::llround(paging_.TimeRange() * 1000)),
-                          std::memory_order_relaxed);
+    sampler_.SetReplayWindow(paging_.TimeRange());
 }
 
 void TChartElement::SetInputs(std::vector<const TKXElementCore*> inputs) {
-    inputs_ = std::move(inputs);
+    sampler_.SetInputs(std::move(inputs));
 }
 
 void TChartElement::SetValue(double value) {
@@ -117,71 +94,14 @@ void TChartElement::SetValue(double value) {
 
 void TChartElement::InputChanged() {
     SetChanged(true);
-    if (timer_) {  // not while the chart is being made
-        timer_->Stir();
-    }
-}
-
-void TChartElement::Sample(uint64_t elapsedMs) {
-    TakeSample(elapsedMs, true);
-}
-
-void TChartElement::Repeat(uint64_t elapsedMs) {
-    TakeSample(elapsedMs, false);
-}
-
-// Under the timer's lock, in the sampling thread or at a flush. Every input's value is read
-// whole (an atomic double).
-void TChartElement::TakeSample(uint64_t elapsedMs, bool fresh) {
-    const double time = static_cast<double>(elapsedMs) / 1000.0;
-    lastSampleTime_ = time;
-    const double period = runningPeriod_.load(std::memory_order_relaxed);
-    const bool reconnected = breakNext_.exchange(false, std::memory_order_acquire);
-    if (deviceLost_.load(std::memory_order_acquire)) {
-        // The input still holds the last value, which no device sends any more.
-        if (sampled_ && !inGap_) {
-            PushBreak(time, period);
-        } else {
-            exchange_.AddTime(period);
-        }
-        inGap_ = true;
-        return;
-    }
-    if (reconnected && sampled_ && !inGap_) {
-        PushBreak(time, 0);
-    }
-    inGap_ = false;
-    row_[0] = time;
-    for (size_t i = 0; fresh && i + 1 < row_.size(); ++i) {
-        row_[i + 1] = i < inputs_.size() ? inputs_[i]->Value() : 0.0;
-    }
-    exchange_.Push(row_.data(), period);
-    if (timer_->Driven()) {
-        exchange_.SetRecordedTime(time);
-    }
-    sampled_ = true;
-}
-
-void TChartElement::PushBreak(double time, double period) {
-    breakRow_[0] = time;
-    exchange_.Push(breakRow_.data(), period);
-    inGap_ = true;
+    sampler_.InputChanged();
 }
 
 void TChartElement::Flush() {
-    // A resting sampler owes the samples since its last one; they reach this flush.
-    timer_->CatchUp();
-    // Under the timer's lock a replay's clear and the rows after it are taken together.
-    const std::vector<double>* taken = nullptr;
-    double recorded = 0;
-    bool cleared = false;
-    timer_->WithLock([&] {
-        cleared = clearPending_.exchange(false, std::memory_order_acq_rel);
-        taken = &exchange_.Take();
-        recorded = exchange_.RecordedTime();
-    });
-    const std::vector<double>& rows = *taken;
-    if (cleared) {
+    const TChartSampler::TTaken taken = sampler_.Take();
+    const std::vector<double>& rows = *taken.Rows;
+    const double recorded = taken.Recorded;
+    if (taken.Cleared) {
         ClearView();
     }
     // Without rows the time still runs on while the device is lost: the window pages then.
@@ -190,7 +110,7 @@ void TChartElement::Flush() {
     }
     flushedTime_ = recorded;
     if (!rows.empty()) {
-        store_.Append(rows.data(), rows.size() / exchange_.Width());
+        store_.Append(rows.data(), rows.size() / sampler_.Exchange().Width());
     }
     // Zoomed or paused, the view stays and the pages wait for the user to come back.
     paging_.Page(recorded, plot_->Zoomed() || paused_);
@@ -243,16 +163,7 @@ void TChartElement::UpdateDisplay() {
 }
 
 void TChartElement::ResetValue() {
-    // Under the timer's lock no tick runs, so no sample of the old time base slips through.
-    timer_->Reset([this] {
-        exchange_.Clear();
-        if (timer_->Driven()) {
-            // A replay's time goes on: the window stays at the recording's place.
-            exchange_.AddTime(lastSampleTime_);
-        }
-        sampled_ = false;
-        inGap_ = false;
-    });
+    sampler_.Reset();
     ClearView();
 }
 
@@ -269,26 +180,19 @@ void TChartElement::ClearView() {
 }
 
 void TChartElement::StreamStart() {
-    // The room for samples is taken when the chart first records, not when it is created.
-    exchange_.Reserve();
-    runningPeriod_.store(FPeriod, std::memory_order_relaxed);
-    timer_->SetInterval(static_cast<uint32_t>(std::lround(FPeriod * 1000)));
-    deviceLost_.store(false, std::memory_order_release);
-    // The time stood still while disconnected; the line must not join the two runs.
-    breakNext_.store(true, std::memory_order_release);
-    timer_->SetActive(true);
+    sampler_.Start(FPeriod);
 }
 
 void TChartElement::StreamStop() {
-    timer_->SetActive(false);
+    sampler_.Stop();
 }
 
 void TChartElement::DeviceLost() {
-    deviceLost_.store(true, std::memory_order_release);
+    sampler_.DeviceLost();
 }
 
 void TChartElement::DeviceBack() {
-    deviceLost_.store(false, std::memory_order_release);
+    sampler_.DeviceBack();
 }
 
 void TChartElement::Unzoom() {

@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CompareTimer.h"
+#include "core/ChartSampler.h"
 #include "core/PointStore.h"
-#include "core/SampleExchange.h"
 #include "core/TimePaging.h"
 #include "elements/Element.h"
 #include "instruments/Caption.h"
@@ -58,15 +57,10 @@ class TChartElement : public TKXElement {
     void SetBckGndColor(TColor color) override;
     TKXElement* Clone() override;
 
-    // The tick handler of the sampling thread: one row of the inputs' current values at
-    // `elapsedMs` into the hand-over. After a reconnect a break row (all values NaN) comes
-    // first, so the two runs are not joined; while the device is lost one break row is
-    // taken and then only the time counts. Public so that tests can sample without the
-    // thread.
-    void Sample(uint64_t elapsedMs);
-    // The same for a tick while the sampler rests (no input changed since the last sample):
-    // the last sample's values again, at `elapsedMs`.
-    void Repeat(uint64_t elapsedMs);
+    // The ticks of the sampling thread (TChartSampler), public so that tests can sample
+    // without the thread.
+    void Sample(uint64_t elapsedMs) { sampler_.Sample(elapsedMs); }
+    void Repeat(uint64_t elapsedMs) { sampler_.Repeat(elapsedMs); }
     // A value arrived on the chart's own input (the receive thread).
     void SetValue(double value) override;
     // Any input's value changed: a resting sampler takes samples again. Receive thread.
@@ -117,8 +111,8 @@ class TChartElement : public TKXElement {
     QLabel* CaptionLabel() const { return caption_; }
     const TPointStore& Store() const { return store_; }
     const TTimePaging& Paging() const { return paging_; }
-    TCompareTimer& Timer() { return *timer_; }
-    const TSampleExchange& Exchange() const { return exchange_; }
+    TCompareTimer& Timer() { return sampler_.Timer(); }
+    const TSampleExchange& Exchange() const { return sampler_.Exchange(); }
     int CurveCount() const { return static_cast<int>(FCurveColors.size()); }
 
     // Asks for the csv file name, offering `proposed` (empty when cancelled), and shows a
@@ -147,11 +141,6 @@ class TChartElement : public TKXElement {
   private:
     void ApplyView();
     void SaveCsvAsked();
-    // A tick's row: the inputs' values read now (`fresh`) or the last ones again.
-    void TakeSample(uint64_t elapsedMs, bool fresh);
-    void PushBreak(double time, double period);
-    // Replay thread, under the timer's lock: a replay started or jumped; the samples go.
-    void ClearForReplay(uint64_t startMs);
     // User-interface thread: what "Werte löschen" drops besides the samples.
     void ClearView();
     void UpdateReplayWindow();
@@ -160,26 +149,9 @@ class TChartElement : public TKXElement {
     QLabel* caption_ = nullptr;
     int captionHeight_ = 0;
     TPointStore store_;
-    TSampleExchange exchange_;
     TTimePaging paging_;
-    std::vector<const TKXElementCore*> inputs_;
-    std::vector<double> row_;  // under the timer's lock: the last sample taken
-    std::vector<double> breakRow_;
-    // Set by the user-interface thread, read by the sampling thread.
-    std::atomic<bool> deviceLost_{false};
-    std::atomic<bool> breakNext_{false};
-    // Sampling thread (and Reset under the timer's lock): a row was taken since the reset,
-    // and the last thing taken was a break.
-    bool sampled_ = false;
-    bool inGap_ = false;
-    double lastSampleTime_ = 0;
-    // Set with the samples dropped for a replay; the next flush clears the view.
-    std::atomic<bool> clearPending_{false};
-    // The time window in ms, which a replay's jump fills again.
-    std::atomic<uint64_t> replayWindowMs_{0};
     double flushedTime_ = 0;  // recorded time at the last flush that paged
     bool paused_ = false;
-    std::atomic<double> runningPeriod_{kDefaultPeriod};
     double FPeriod = kDefaultPeriod;
     int32_t FTimeDivisions = 5;
     int32_t FValueDivisions = 5;
@@ -188,8 +160,8 @@ class TChartElement : public TKXElement {
     std::string FUnit;
     bool FShowName = false;
     bool FShowUnit = false;
-    // Last: created once everything it reads exists, destroyed (joined) first.
-    std::unique_ptr<TCompareTimer> timer_;
+    // Last: its thread reads the inputs, so it is destroyed (joined) first.
+    TChartSampler sampler_;
 };
 
 }  // namespace melvort
