@@ -37,6 +37,7 @@
 #include "elements/TabBar.h"
 #include "elements/TabLeiste.h"
 #include "elements/Workspace.h"
+#include "instruments/ChartPlot.h"
 #include "instruments/MultiTimeChart.h"
 #include "persistence/ScratchSettings.h"
 
@@ -235,6 +236,9 @@ void BM_MultiChart1kHzAt16msShownAgainstHidden(benchmark::State& state) {
     state.counters["shown_at_400ms_cpu_per_s"] = shownAt400.Median() / 2.0;
     state.counters["ratio"] = ratio;
     std::printf("multi chart shown at 400 ms: %.1f %% CPU\n", shownAt400.Median() / 2.0 * 100);
+    // Draws of only the changed columns cost a fraction of a whole replot of the curves.
+    std::printf("multi chart draws: %d, of them only the changed columns: %d\n",
+                chart->Plot()->Draws(), chart->Plot()->PartialDraws());
     bench::SummaryLine("Multi chart 4 x 1 kHz at 16 ms, shown",
                        bench::Format("%.1f %% CPU", shown.Median() / 2.0 * 100),
                        bench::Format("hidden %.1f %%", hidden.Median() / 2.0 * 100),
