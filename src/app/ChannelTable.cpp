@@ -176,7 +176,7 @@ void TChannelTable::ShowList() {
     std::vector<int> outputs;
     Collect(inputs, outputs);
     Layout(inputs, outputs);
-    TPropertyEditor::HidePanel();
+    workspace_.Panel.HidePanel();
     show();
     raise();
 }

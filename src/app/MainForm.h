@@ -184,6 +184,11 @@ class TMainForm : public QWidget, private TProjectHost {
     void PutProjectBack() override;
     void DropProjectAside() override { aside_.reset(); }
 
+  public:
+    // The property panel beside the sheet in edit mode.
+    TPropertyPanel& PropertyPanel() { return panel_; }
+
+  private:
     TTerminal terminal_;
     TPortList ports_;
     TFileLoad fileLoad_;

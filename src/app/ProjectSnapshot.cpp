@@ -21,6 +21,10 @@
 #include "properties/PropertyEditor.h"
 
 namespace melvort {
+
+TPropertyPanel& TProjectSnapshot::Panel() const {
+    return workspace_.Panel;
+}
 namespace {
 
 // The section line that starts a section text.
@@ -197,8 +201,8 @@ TEditContext TProjectSnapshot::Context() const {
     for (const TEditComp* image : workspace_.Edit.Marked) {
         context.Marked.push_back(image->Element.Id());
     }
-    if (TPropertyEditor::IsPanelVisible()) {
-        TFileObject* shown = TPropertyEditor::PanelObject();
+    if (workspace_.Panel.IsPanelVisible()) {
+        TFileObject* shown = workspace_.Panel.PanelObject();
         if (auto* element = dynamic_cast<TKXElement*>(shown)) {
             context.Panel = TEditContext::TPanel::Element;
             context.PanelElement = element->Id();
@@ -429,14 +433,14 @@ void TProjectSnapshot::ShowContext(const TEditContext& context, bool onEditPage)
     switch (context.Panel) {
         case TEditContext::TPanel::Element:
             if (TKXElement* element = MainElementWithId(sheet, context.PanelElement)) {
-                TPropertyEditor::ShowListing(element->GetListing(), element);
+                workspace_.Panel.ShowListing(element->GetListing(), element);
             }
             break;
         case TEditContext::TPanel::Background:
             ShowBackgroundListing();
             break;
         case TEditContext::TPanel::None:
-            TPropertyEditor::HidePanel();
+            workspace_.Panel.HidePanel();
             break;
     }
 }

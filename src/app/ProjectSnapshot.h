@@ -13,6 +13,7 @@ class TFileObject;
 class TFLSet;
 class TKXElement;
 class TPortList;
+class TPropertyPanel;
 class TSettings;
 class TSheet;
 class TTabLeiste;
@@ -60,6 +61,10 @@ class TProjectSnapshot : public QObject {
     TPortList& ports_;
     TTabLeiste& tabStrip_;
     Workspace& workspace_;
+
+  public:
+    // The property panel that shows the restored step's element.
+    TPropertyPanel& Panel() const;
 };
 
 }  // namespace melvort

@@ -21,7 +21,7 @@ void TSheetSelect::OnChange(int index) {
     form_.Band->setCurrentIndex(index);
     switch (index) {
         case TPageBand::kRun:
-            TPropertyEditor::HidePanel();
+            form_.PropertyPanel().HidePanel();
             Call(HideChannelList);
             ShowOnly(View::Run);
             LeaveEditMode();
@@ -39,7 +39,7 @@ void TSheetSelect::OnChange(int index) {
             Call(RefreshPortBoxes);
             break;
         case TPageBand::kConsole:
-            TPropertyEditor::HidePanel();
+            form_.PropertyPanel().HidePanel();
             Call(HideChannelList);
             ShowOnly(View::Console);
             Call(ScrollConsoleToEnd);
@@ -47,14 +47,14 @@ void TSheetSelect::OnChange(int index) {
             Call(RefreshPortBoxes);
             break;
         case TPageBand::kTerminal:
-            TPropertyEditor::HidePanel();
+            form_.PropertyPanel().HidePanel();
             Call(HideChannelList);
             ShowOnly(View::Terminal);
             form_.CompilePass().CompileAll();
             Call(RefreshPortBoxes);
             break;
         case TPageBand::kInterface:
-            TPropertyEditor::HidePanel();
+            form_.PropertyPanel().HidePanel();
             Call(HideChannelList);
             ShowOnly(View::Interface);
             Call(PrepareInterfacePage);

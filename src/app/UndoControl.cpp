@@ -61,7 +61,7 @@ bool TUndoControl::Step(bool back) {
     }
     // A field still being edited is applied first, and a change that was not announced
     // becomes a step of its own: the step undone is always the last thing the user did.
-    TPropertyEditor::HidePanel();
+    snapshot_.Panel().HidePanel();
     Commit();
     if (!possible()) {
         return false;

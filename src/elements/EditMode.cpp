@@ -58,7 +58,7 @@ void EditMouseMove(const QPoint& at) {
     if (ed.LeftPending || ed.RightPending) {
         if (std::abs(d.x()) >= kDragThreshold || std::abs(d.y()) >= kDragThreshold) {
             ed.Dragging = true;
-            TPropertyEditor::HidePanel();
+            WS().Panel.HidePanel();
             WS().CallHideChannelList();
         }
     }
@@ -126,7 +126,7 @@ void BringToFront(TKXElement& element) {
 QRect VisibleArea(const TSheet& sheet) {
     const QWidget* viewport = sheet.viewport();
     QRect area(sheet.Content()->mapFrom(viewport, QPoint(0, 0)), viewport->size());
-    const QWidget* panel = TPropertyEditor::PanelProperties();
+    const QWidget* panel = WS().Panel.PanelProperties();
     if (panel != nullptr && panel->window() == viewport->window()) {
         const QRect covered(sheet.Content()->mapFromGlobal(panel->mapToGlobal(QPoint(0, 0))),
                             panel->size());
@@ -171,7 +171,7 @@ void PlaceNewElement(TKXElement& element) {
     UnmarkAll();
     MarkElement(own);
     WS().CallHideChannelList();
-    TPropertyEditor::ShowListing(element.GetListing(), &element);
+    WS().Panel.ShowListing(element.GetListing(), &element);
 }
 
 int GridStepDown(int v) {
@@ -237,7 +237,7 @@ void TEditPanel::mousePressEvent(QMouseEvent*) {
         return;
     }
     UnmarkAll();
-    TPropertyEditor::HidePanel();
+    WS().Panel.HidePanel();
     WS().CallHideChannelList();
 }
 
@@ -381,7 +381,7 @@ void TEditComp::mouseReleaseEvent(QMouseEvent* event) {
             // A single marked element shows its panel again, with its new place.
             if (ed.MarkCount() == 1) {
                 TKXElement& element = ed.Marked.front()->Element;
-                TPropertyEditor::ShowListing(element.GetListing(), &element);
+                WS().Panel.ShowListing(element.GetListing(), &element);
             }
             // The whole drag, of one element or of all marked ones, is one step.
             WS().CommitEdit();
@@ -389,13 +389,13 @@ void TEditComp::mouseReleaseEvent(QMouseEvent* event) {
             WS().CallHideChannelList();
             if (ed.MarkCount() == 1) {
                 TKXElement& element = ed.Marked.front()->Element;
-                TPropertyEditor::ShowListing(element.GetListing(), &element);
+                WS().Panel.ShowListing(element.GetListing(), &element);
             } else {
-                TPropertyEditor::HidePanel();
+                WS().Panel.HidePanel();
             }
         }
     } else if (ed.RightPending && !ed.Dragging) {
-        TPropertyEditor::HidePanel();
+        WS().Panel.HidePanel();
         WS().CallHideChannelList();
         ed.PopupImage = this;
         if (WS().RunSheet != nullptr) {
@@ -475,7 +475,7 @@ void DeleteMarkedElements() {
         return;
     }
     WS().BeginEdit();
-    TPropertyEditor::HidePanel();
+    WS().Panel.HidePanel();
     std::vector<QPointer<TEditComp>> images(ed.Marked.begin(), ed.Marked.end());
     UnmarkAll();
     for (const QPointer<TEditComp>& image : images) {
@@ -531,7 +531,7 @@ bool EditKeyDown(int key, Qt::KeyboardModifiers modifiers) {
                     TakeImagePosition(*image);
                 }
             }
-            TPropertyEditor::ReloadValues();  // the panel shows where the element is now
+            WS().Panel.ReloadValues();  // the panel shows where the element is now
             WS().CommitEdit();
             break;
         }

@@ -311,11 +311,11 @@ void TKXElement::changeEvent(QEvent* event) {
     UpdateErrorTip();
     // The panel's input rows show the failure below them as they load; a panel open on this
     // element (or on its main element) loads again, so its note speaks the new language too.
-    const TFileObject* shown = TPropertyEditor::PanelObject();
+    const TFileObject* shown = WS().Panel.PanelObject();
     if (shown != nullptr &&
         (shown == static_cast<const TFileObject*>(this) ||
          (main_ != nullptr && shown == static_cast<const TFileObject*>(main_)))) {
-        TPropertyEditor::ReloadValues();
+        WS().Panel.ReloadValues();
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QImageReader>
 
 #include "core/RegularFile.h"
+#include "elements/Workspace.h"
 #include "properties/PropertyEditor.h"
 #include "properties/QtConvert.h"
 #include "wording/FileFailureText.h"
@@ -30,11 +31,21 @@ QString ResolvePictureFile(const QString& name, const QString& projectDir) {
 
 std::function<void(const QString&)> PictureFileRefused;
 
+namespace {
+
+// Relative names are of the project's folder; without a workspace (single pictures in
+// tests) none is known.
+QString ProjectDir() {
+    return HasWorkspace() ? WS().Panel.ProjectDir() : QString();
+}
+
+}  // namespace
+
 QImage LoadPictureFile(const std::string& name) {
     if (name.empty()) {
         return {};
     }
-    const QString path = ResolvePictureFile(Q(name), TPropertyEditor::ProjectDir());
+    const QString path = ResolvePictureFile(Q(name), ProjectDir());
     TFileFailure reason;
     const int fd = OpenRegularFile(QFile::encodeName(path).toStdString(), false, false, reason);
     if (fd < 0) {

@@ -59,8 +59,8 @@ TSheet::TSheet(QWidget* host)
 }
 
 TSheet::~TSheet() {
-    if (TPropertyEditor::IsPanelVisible() && TPropertyEditor::PanelObject() == FBackground.get()) {
-        TPropertyEditor::HidePanel();
+    if (WS().Panel.IsPanelVisible() && WS().Panel.PanelObject() == FBackground.get()) {
+        WS().Panel.HidePanel();
     }
     Clear();
     delete FEditPanel;
@@ -79,11 +79,11 @@ bool TSheet::Contains(const TKXElement* element) const {
 
 void TSheet::Clear() {
     // The panel must not stay bound to an element that is about to go.
-    if (TPropertyEditor::IsPanelVisible()) {
-        TFileObject* object = TPropertyEditor::PanelObject();
+    if (WS().Panel.IsPanelVisible()) {
+        TFileObject* object = WS().Panel.PanelObject();
         for (TKXElement* element : Elements) {
             if (object == element) {
-                TPropertyEditor::HidePanel();
+                WS().Panel.HidePanel();
                 break;
             }
         }
@@ -220,7 +220,7 @@ void SheetChange(int activeIndex) {
     if (activeIndex < 0 || activeIndex >= static_cast<int>(ws.SheetList.size())) {
         return;
     }
-    TPropertyEditor::HidePanel();
+    WS().Panel.HidePanel();
     UnmarkAll();
     if (ws.CurrentSheet != nullptr) {
         ws.CurrentSheet->hide();
@@ -309,7 +309,7 @@ void ShowBackgroundListing() {
     Workspace& ws = WS();
     ws.CallHideChannelList();
     if (ws.CurrentSheet != nullptr) {
-        TPropertyEditor::ShowListing(ws.BackgroundListing, &ws.CurrentSheet->Background());
+        WS().Panel.ShowListing(ws.BackgroundListing, &ws.CurrentSheet->Background());
     }
 }
 

@@ -182,7 +182,7 @@ void TSheetBckgnd::Paint(QPainter& painter, const QRect& client, TColor fill) co
 
 void TSheetBckgnd::UpdateSizeRow() const {
     TEEEIntPaar* row = WS().BackgroundSizeRow;
-    if (row == nullptr || TPropertyEditor::PanelObject() != this) {
+    if (row == nullptr || WS().Panel.PanelObject() != this) {
         return;
     }
     switch (PicMode) {

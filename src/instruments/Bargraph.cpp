@@ -157,7 +157,7 @@ void TKXBargraph::Reshape(int w, int h) {
     SetSize(w, h);
     UpdateCaption();
     UpdateMarks();
-    TPropertyEditor::ReloadValues();
+    WS().Panel.ReloadValues();
     RefreshEditComp();
 }
 

@@ -224,7 +224,7 @@ QMenu* TChartElement::CreateContextMenu() {
 }
 
 QString TChartElement::ProposedCsvPath() const {
-    const QString dir = TPropertyEditor::ProjectDir();
+    const QString dir = WS().Panel.ProjectDir();
     const QString name = Q(CsvFileNameFor(GetDenom(), Title()));
     return dir.isEmpty() ? name : QDir(dir).filePath(name);
 }

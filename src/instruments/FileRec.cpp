@@ -93,7 +93,7 @@ QString FullPath(const QString& path) {
 // Whether `full` lies in the project's folder or below; without a project file the working
 // folder, where bare names are written then.
 bool InProjectFolder(const QString& full) {
-    const QString dir = TPropertyEditor::ProjectDir();
+    const QString dir = WS().Panel.ProjectDir();
     const QString folder = FullPath(dir.isEmpty() ? QDir::currentPath() : dir);
     return full.startsWith(folder.endsWith(u'/') ? folder : folder + u'/');
 }
@@ -161,7 +161,7 @@ void TKXFileRec::UpdateDisplay() {
 
 QString TKXFileRec::FilePath() const {
     const QString name = Q(FFileName);
-    const QString dir = TPropertyEditor::ProjectDir();
+    const QString dir = WS().Panel.ProjectDir();
     if (name.isEmpty()) {
         return dir + QString::fromLatin1(DefaultFileName);
     }

@@ -177,8 +177,8 @@ void TKXInOut::SetShowDenom(bool show) {
     outputLabel_->move(outputLabel_->x(), shift + kLabelHeight);
     arrow_->move(arrow_->x(), shift + 7);
     SetHeight(show ? kNameShownHeight : kNameHiddenHeight);
-    if (TPropertyEditor::PanelObject() == this) {
-        TPropertyEditor::ReloadValues();
+    if (WS().Panel.PanelObject() == this) {
+        WS().Panel.ReloadValues();
     }
     UpdateCaption();
     RefreshEditComp();

@@ -36,8 +36,8 @@ void ShowNumberedRows(TEEListing* listing, int32_t count) {
             row->setHidden(row->Index > count);
         }
     }
-    if (TPropertyEditor::ShownListing() == listing) {
-        TPropertyEditor::ArrangeEntries();
+    if (listing->Panel().ShownListing() == listing) {
+        listing->Panel().ArrangeEntries();
     }
 }
 

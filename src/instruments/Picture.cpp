@@ -198,7 +198,7 @@ void TKXPicture::AutoSize() {
 
 void TKXPicture::UpdateSizeFields() {
     if (Class() == nullptr || Class()->Listing == nullptr ||
-        TPropertyEditor::PanelObject() != static_cast<TFileObject*>(this)) {
+        WS().Panel.PanelObject() != static_cast<TFileObject*>(this)) {
         return;
     }
     for (TEEEintrag* row : Class()->Listing->Entries) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "elements/Workspace.h"
 #include "properties/PropertyEditor.h"
 
 namespace melvort {
@@ -37,19 +38,21 @@ bool TScaleRange::SetMax(double value) {
     return true;
 }
 
+// Scale ranges are also used without a workspace (in tests), where no panel shows them.
 bool EditedInPanel(const TFileObject* object) {
-    return object != nullptr && TPropertyEditor::IsPanelVisible() &&
-           TPropertyEditor::PanelObject() == object;
+    return object != nullptr && HasWorkspace() && WS().Panel.IsPanelVisible() &&
+           WS().Panel.PanelObject() == object;
 }
 
 void TellRefused(const TFileObject* object, const QString& message) {
     if (!EditedInPanel(object)) {
         return;
     }
-    if (TPropertyEditor::Forwarded().ShowMessage) {
-        TPropertyEditor::Forwarded().ShowMessage(message);
+    TPropertyPanel& panel = WS().Panel;
+    if (panel.ShowMessage) {
+        panel.ShowMessage(message);
     }
-    TPropertyEditor::ReloadValues();
+    panel.ReloadValues();
 }
 
 int RoundHalfEven(double value) {

@@ -286,7 +286,7 @@ void TKXSwitch::ShowCaptionRows() const {
             row->setVisible(row->Index < FSwitchQty);
         }
     }
-    TPropertyEditor::ArrangeEntries();
+    WS().Panel.ArrangeEntries();
 }
 
 void TKXSwitch::SetOrientation(int32_t orientation) {
@@ -308,8 +308,8 @@ void TKXSwitch::SetOrientation(int32_t orientation) {
     PanelResize();
     RefreshEditComp();
     UpdateMarks();
-    if (TPropertyEditor::PanelObject() == this) {
-        TPropertyEditor::ReloadValues();
+    if (WS().Panel.PanelObject() == this) {
+        WS().Panel.ReloadValues();
     }
 }
 

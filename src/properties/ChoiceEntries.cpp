@@ -15,7 +15,7 @@ TEEEAuswahlFeld::TEEEAuswahlFeld(TEEListing& listing) : TEEEintrag(listing) {
     Check = MakeCheckBox(QString(), QRect(145, 9, 60, 20));
     connect(Check, &QCheckBox::toggled, this, [this] {
         ApplyValue();
-        TPropertyEditor::ValueApplied();
+        Panel().NotifyValueApplied();
     });
 }
 
@@ -50,7 +50,7 @@ TEEEAuswahlbox::TEEEAuswahlbox(TEEListing& listing) : TEEEintrag(listing) {
     List->setGeometry(140, 6, 220, 20);
     connect(List, &QComboBox::currentIndexChanged, this, [this] {
         ApplyValue();
-        TPropertyEditor::ValueApplied();
+        Panel().NotifyValueApplied();
     });
 }
 

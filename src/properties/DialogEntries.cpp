@@ -74,7 +74,7 @@ TEEEFarbe::TEEEFarbe(TEEListing& listing) : TEEEintrag(listing) {
     Swatch->OnClick = [this] { PickColor(); };
     connect(Button, &QToolButton::clicked, this, [this] {
         PickColor();
-        TPropertyEditor::ValueApplied();
+        Panel().NotifyValueApplied();
     });
 }
 
@@ -134,7 +134,7 @@ TEEEFont::TEEEFont(TEEListing& listing) : TEEEintrag(listing) {
     Swatch->OnClick = [this] { PickColor(); };
     connect(Button, &QToolButton::clicked, this, [this] {
         PickFont();
-        TPropertyEditor::ValueApplied();
+        Panel().NotifyValueApplied();
     });
 }
 
@@ -211,7 +211,7 @@ TEEEDateiauswahl::TEEEDateiauswahl(TEEListing& listing) : TEEEintrag(listing) {
     Edit->OnEditingDone = [this] { ApplyValue(); };
     connect(Button, &QToolButton::clicked, this, [this] {
         PickFile();
-        TPropertyEditor::ValueApplied();
+        Panel().NotifyValueApplied();
     });
 }
 
@@ -250,15 +250,15 @@ TFileDialogRequest TEEEDateiauswahl::DialogRequest() const {
 
 void TEEEDateiauswahl::PickFile() {
     TFileDialogRequest request = DialogRequest();
-    const QString projectDir = TPropertyEditor::ProjectDir();
-    request.InitialDir = projectDir.isEmpty() ? TPropertyEditor::StartupDir() : projectDir;
+    const QString projectDir = Panel().ProjectDir();
+    request.InitialDir = projectDir.isEmpty() ? Panel().StartupDir() : projectDir;
     std::optional<QString> chosen = RunFileDialog(this, request);
     TFileObject* object = Target();
     if (!chosen || object == nullptr) {
         return;
     }
     SetCurrentIndex(Index);
-    FileName = TPropertyEditor::ToRelative(*chosen);
+    FileName = Panel().ToRelative(*chosen);
     Edit->setText(FileName);
     if (File.set) {
         File.set(*object, U8(FileName));

@@ -13,13 +13,26 @@
 #include "core/NumberText.h"
 
 namespace melvort {
+namespace {
+
+// The controls sit on a row of the panel; the row's panel says that the user changed a value.
+void TellValueApplied(QWidget* control) {
+    for (QWidget* w = control->parentWidget(); w != nullptr; w = w->parentWidget()) {
+        if (auto* row = dynamic_cast<TEEEintrag*>(w)) {
+            row->Panel().NotifyValueApplied();
+            return;
+        }
+    }
+}
+
+}  // namespace
 
 TEEEdit::TEEEdit(QWidget* parent) : QLineEdit(parent) {}
 
 void TEEEdit::FinishEditing() {
     if (OnEditingDone) {
         OnEditingDone();
-        TPropertyEditor::ValueApplied();
+        TellValueApplied(this);
     }
 }
 
@@ -66,7 +79,7 @@ void TEEShape::mouseReleaseEvent(QMouseEvent* event) {
     pressed_ = false;
     if (click && OnClick) {
         OnClick();
-        TPropertyEditor::ValueApplied();
+        TellValueApplied(this);
     }
 }
 

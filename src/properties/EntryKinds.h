@@ -23,7 +23,7 @@ class QToolButton;
 // SetCurrentIndex first. A class's rows are made once, from its declarations
 // (`TPropertyList::AddRows`, properties/PropertyList.h), which passes the listing:
 //
-//   auto* listing = new TEEListing;  // belongs to the property form
+//   auto* listing = new TEEListing(panel);  // belongs to the panel's property form
 //   new TEEETitel(*listing, "Numerische Digitalanzeige");
 //   new TEEEZeichenfeld(*listing, "Beschriftung 2", caption);  // caption reads CurrentIndex()
 

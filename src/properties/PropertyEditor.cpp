@@ -29,8 +29,6 @@ constexpr int kNoteLeft = 10;
 constexpr int kNoteOverlap = 10;  // the rows' controls end 10 pixels above their bottom
 constexpr int kNoteBottom = 8;
 
-TPropertyPanel* g_forwarded = nullptr;
-
 }  // namespace
 
 // Keeps every listing's box filling the property form.
@@ -50,25 +48,14 @@ class TFormWatcher : public QObject {
     TPropertyPanel& panel_;
 };
 
-TPropertyPanel& TPropertyEditor::Forwarded() {
-    if (g_forwarded == nullptr) {
-        g_forwarded = new TPropertyPanel;
-    }
-    return *g_forwarded;
-}
-
 TPropertyPanel::TPropertyPanel() {
     ShowMessage = [this](const QString& text) { ShowDefaultMessage(text); };
-    g_forwarded = this;
 }
 
 TPropertyPanel::~TPropertyPanel() {
     DeleteListings();
     DeleteOwnForm();
     delete watcher_.data();
-    if (g_forwarded == this) {
-        g_forwarded = nullptr;
-    }
 }
 
 void TPropertyPanel::FitBoxesToForm() {
@@ -166,6 +153,7 @@ void TPropertyPanel::ShowListing(TEEListing* listing, TFileObject* object) {
     }
     if (listing == nullptr) {
         ShowMessage(
+            // The context under which the translations know this text.
             QCoreApplication::translate("melvort::TPropertyEditor",
                                         "EEList nicht initialisiert! Fehlender Aufruf von EEInit "
                                         "in uInit?"));

@@ -113,36 +113,6 @@ class TPropertyPanel : public QObject {
     QString startupDir_;
 };
 
-// Passes the former class-level calls on to the panel made last; goes once every caller
-// holds its panel.
-class TPropertyEditor {
-  public:
-    static TPropertyPanel& Forwarded();
-    static void EEInit(QWidget* panelProperties, QWidget* propertyForm) {
-        Forwarded().EEInit(panelProperties, propertyForm);
-    }
-    static void ShowListing(TEEListing* listing, TFileObject* object) {
-        Forwarded().ShowListing(listing, object);
-    }
-    static void HidePanel() { Forwarded().HidePanel(); }
-    static void ReloadValues() { Forwarded().ReloadValues(); }
-    static void ArrangeEntries() { Forwarded().ArrangeEntries(); }
-    static TFileObject* PanelObject() { return Forwarded().PanelObject(); }
-    static TEEListing* ShownListing() { return Forwarded().ShownListing(); }
-    static bool IsPanelVisible() { return Forwarded().IsPanelVisible(); }
-    static QWidget* PanelProperties() { return Forwarded().PanelProperties(); }
-    static QWidget* PropertyForm() { return Forwarded().PropertyForm(); }
-    static void SetProjectDirHooks(std::function<QString()> projectDir,
-                                   std::function<QString(const QString&)> toRelative) {
-        Forwarded().SetProjectDirHooks(std::move(projectDir), std::move(toRelative));
-    }
-    static QString ProjectDir() { return Forwarded().ProjectDir(); }
-    static QString ToRelative(const QString& fileName) { return Forwarded().ToRelative(fileName); }
-    static QString StartupDir() { return Forwarded().StartupDir(); }
-    static void ValueApplied() { Forwarded().NotifyValueApplied(); }
-    static void Reset() { Forwarded().Reset(); }
-};
-
 // One class's listing of rows. The listing belongs to the property form and dies with it
 // (or with Reset); its box holds the rows.
 class TEEListing : public QObject {
@@ -150,7 +120,6 @@ class TEEListing : public QObject {
     // Creates the box on the panel's property form (hidden) and makes this the panel's shown
     // listing. Rows are made in it by passing it to their constructors.
     explicit TEEListing(TPropertyPanel& panel);
-    TEEListing() : TEEListing(TPropertyEditor::Forwarded()) {}
     ~TEEListing() override;
 
     std::vector<TEEEintrag*> Entries;

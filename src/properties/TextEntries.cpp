@@ -112,7 +112,7 @@ TEEEZeichenUAuswahl::TEEEZeichenUAuswahl(TEEListing& listing) : TEEEintrag(listi
     Edit->OnEditingDone = [this] { ApplyText(); };
     connect(Check, &QCheckBox::toggled, this, [this] {
         ApplyFlag();
-        TPropertyEditor::ValueApplied();
+        Panel().NotifyValueApplied();
     });
 }
 

@@ -338,9 +338,9 @@ TEST_F(LanguageTest, EnglishAndBackChangeTheTabsMenusAndAnElementsTooltip) {
     EXPECT_EQ(chart->toolTip(), "Input channel 3 faulty: The expression ends too early");
     delete chart;
     // The note under the input row of the element's panel, opened in English.
-    TPropertyEditor::ShowListing(display->GetListing(), display);
+    form->PropertyPanel().ShowListing(display->GetListing(), display);
     auto note = [] {
-        for (const TEEEintrag* row : TPropertyEditor::ShownListing()->Entries) {
+        for (const TEEEintrag* row : WS().Panel.ShownListing()->Entries) {
             if (const QLabel* label = row->NoteLabel(); label != nullptr && !label->isHidden()) {
                 return label->text();
             }
@@ -441,7 +441,7 @@ TEST_F(LanguageTest, TheUnsavedChangesQuestionNamesAnUnnamedProjectInTheLanguage
 // Every text of the property panel shown now: labels, buttons, descriptions and list items.
 QStringList PanelTexts() {
     QStringList texts;
-    for (TEEEintrag* row : TPropertyEditor::ShownListing()->Entries) {
+    for (TEEEintrag* row : WS().Panel.ShownListing()->Entries) {
         for (QWidget* w : row->findChildren<QWidget*>()) {
             if (auto* label = qobject_cast<QLabel*>(w)) {
                 texts << label->text();

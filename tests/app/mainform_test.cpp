@@ -62,9 +62,9 @@ TEST_F(MainFormTest, NumericDisplayShowsAManuallyReceivedValue) {
     QWidget* image = display->EditComp();
     QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(10, 10));
     ASSERT_TRUE(form->PanelProperties->isVisible());
-    ASSERT_EQ(TPropertyEditor::PanelObject(), display);
+    ASSERT_EQ(form->PropertyPanel().PanelObject(), display);
     TEEEEingangUAuswahl* input = nullptr;
-    for (TEEEintrag* row : TPropertyEditor::ShownListing()->Entries) {
+    for (TEEEintrag* row : form->PropertyPanel().ShownListing()->Entries) {
         if (auto* r = dynamic_cast<TEEEEingangUAuswahl*>(row)) {
             input = r;
         }

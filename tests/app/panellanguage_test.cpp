@@ -46,7 +46,7 @@ class PanelLanguageTest : public MainFormTest {
     // Every text of the shown panel's rows: labels, check boxes, buttons and list items.
     static QStringList PanelTexts() {
         QStringList texts;
-        for (TEEEintrag* row : TPropertyEditor::ShownListing()->Entries) {
+        for (TEEEintrag* row : WS().Panel.ShownListing()->Entries) {
             for (QWidget* w : row->findChildren<QWidget*>()) {
                 if (auto* label = qobject_cast<QLabel*>(w)) {
                     texts << label->text();
@@ -117,7 +117,7 @@ TEST_F(PanelLanguageTest, EnglishRowsShowTheirWholeText) {
     for (size_t button = 0; button < form->Band->addButtons.size(); ++button) {
         SCOPED_TRACE(form->Band->addButtons[button]->text().toStdString());
         AddByButton(button);
-        for (TEEEintrag* row : TPropertyEditor::ShownListing()->Entries) {
+        for (TEEEintrag* row : form->PropertyPanel().ShownListing()->Entries) {
             for (QWidget* w : row->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
                 auto* label = qobject_cast<QLabel*>(w);
                 auto* check = qobject_cast<QCheckBox*>(w);
@@ -213,7 +213,7 @@ TEST_F(PanelLanguageTest, AChartsMenuAndARefusedValueSpeakTheLanguageShown) {
         Switch(c.language);
         EXPECT_EQ(menuTexts(), c.menu);
         told.clear();
-        TPropertyEditor::ShowListing(gauge->GetListing(), gauge);
+        form->PropertyPanel().ShowListing(gauge->GetListing(), gauge);
         gauge->SetSpacing(0);
         EXPECT_EQ(told, QStringList{c.refused});
     }

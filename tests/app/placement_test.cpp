@@ -25,7 +25,7 @@ class PlacementTest : public MainFormTest {
         return nullptr;
     }
     static TEEEIntPaar* PositionRow() {
-        for (TEEEintrag* row : TPropertyEditor::ShownListing()->Entries) {
+        for (TEEEintrag* row : WS().Panel.ShownListing()->Entries) {
             if (auto* pair = dynamic_cast<TEEEIntPaar*>(row); pair && pair->Title == "Position") {
                 return pair;
             }
@@ -56,7 +56,7 @@ TEST_F(PlacementTest, AddedElementsLandApartInTheSeenPartAndAreMarked) {
             << e->x() << "," << e->y() << " " << e->width() << "x" << e->height();
         ASSERT_EQ(WS().Edit.MarkCount(), 1);
         EXPECT_EQ(&WS().Edit.Marked.front()->Element, e);
-        EXPECT_EQ(TPropertyEditor::PanelObject(), e);
+        EXPECT_EQ(form->PropertyPanel().PanelObject(), e);
         EXPECT_EQ(PanelPosition(), e->pos());
         for (TKXElement* other : added) {
             EXPECT_NE(other->pos(), e->pos());

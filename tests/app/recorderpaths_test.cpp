@@ -190,7 +190,7 @@ TEST_F(RecorderPathsTest, FilePickedInTheDialogCountsAsAgreed) {
     TEEEDateiauswahl::RunFileDialog = [picked](QWidget*, const TFileDialogRequest&) {
         return std::optional<QString>(picked);
     };
-    TPropertyEditor::ShowListing(recorder->GetListing(), recorder);
+    form->PropertyPanel().ShowListing(recorder->GetListing(), recorder);
     TEEEDateiauswahl* row = nullptr;
     for (TEEEintrag* entry : recorder->GetListing()->Entries) {
         if (auto* file = dynamic_cast<TEEEDateiauswahl*>(entry)) {

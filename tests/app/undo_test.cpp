@@ -156,7 +156,7 @@ class UndoTest : public MainFormTest {
     // The row of the shown listing that carries the caption `title`.
     template <class Row>
     static Row* PanelRow(const QString& title) {
-        TEEListing* listing = TPropertyEditor::ShownListing();
+        TEEListing* listing = WS().Panel.ShownListing();
         if (listing == nullptr) {
             return nullptr;
         }
@@ -386,12 +386,12 @@ TEST_F(UndoTest, PropertyPanelShowsTheRestoredValues) {
 
     ASSERT_TRUE(History().Undo());
     ASSERT_NE(E("A"), nullptr);
-    EXPECT_TRUE(TPropertyEditor::IsPanelVisible());
-    EXPECT_EQ(TPropertyEditor::PanelObject(), E("A"));
+    EXPECT_TRUE(form->PropertyPanel().IsPanelVisible());
+    EXPECT_EQ(form->PropertyPanel().PanelObject(), E("A"));
     EXPECT_EQ(name->Edit->text(), "A");
 
     ASSERT_TRUE(History().Redo());
-    EXPECT_EQ(TPropertyEditor::PanelObject(), E("Vorlauf"));
+    EXPECT_EQ(form->PropertyPanel().PanelObject(), E("Vorlauf"));
     EXPECT_EQ(name->Edit->text(), "Vorlauf");
 }
 

@@ -111,11 +111,11 @@ TEST_F(EditMode, ClickOpensThePanelOfTheOneMarkedElement) {
     MoveBy(a, 4, 4);
     Release(a);
     EXPECT_EQ(a->pos(), QPoint(0, 0));
-    EXPECT_TRUE(TPropertyEditor::IsPanelVisible());
-    EXPECT_EQ(TPropertyEditor::PanelObject(), a);
+    EXPECT_TRUE(Editor.IsPanelVisible());
+    EXPECT_EQ(Editor.PanelObject(), a);
 
     Click(b, Qt::ControlModifier);
-    EXPECT_FALSE(TPropertyEditor::IsPanelVisible());
+    EXPECT_FALSE(Editor.IsPanelVisible());
 }
 
 // Clicking a second element while the panel shows the first (perhaps while one of its fields
@@ -128,13 +128,12 @@ TEST_F(EditMode, MarkingGivesTheSheetTheKeyboardFocus) {
     for (bool editing : {false, true}) {
         SCOPED_TRACE(editing);
         Click(a);
-        ASSERT_EQ(TPropertyEditor::PanelObject(), a);
+        ASSERT_EQ(Editor.PanelObject(), a);
         if (editing) {
-            TPropertyEditor::ShownListing()->Box->findChild<QLineEdit*>()->setFocus(
-                Qt::MouseFocusReason);
+            Editor.ShownListing()->Box->findChild<QLineEdit*>()->setFocus(Qt::MouseFocusReason);
         }
         Click(b);
-        ASSERT_EQ(TPropertyEditor::PanelObject(), b);
+        ASSERT_EQ(Editor.PanelObject(), b);
         EXPECT_EQ(QApplication::focusWidget(), First);
     }
     ASSERT_NE(QApplication::focusWidget(), nullptr);
@@ -164,7 +163,7 @@ TEST_F(EditMode, DraggingMovesEveryMarkedElement) {
     EXPECT_EQ(Image(c)->geometry(), c->geometry());
     EXPECT_EQ(Ws->Edit.MarkFrames[2]->geometry(), c->geometry().adjusted(-3, -3, 3, 3));
     EXPECT_TRUE(Ws->Edit.MarkFrames[2]->isVisible());
-    EXPECT_FALSE(TPropertyEditor::IsPanelVisible());
+    EXPECT_FALSE(Editor.IsPanelVisible());
 }
 
 TEST_F(EditMode, ContentGrowsToElementsBeyondTheVisibleArea) {
@@ -457,7 +456,7 @@ TEST_F(EditMode, LeavingEditModeUnmarks) {
 
 // The position row of the shown panel: its two texts.
 std::pair<QString, QString> PanelPosition() {
-    for (TEEEintrag* row : TPropertyEditor::ShownListing()->Entries) {
+    for (TEEEintrag* row : WS().Panel.ShownListing()->Entries) {
         auto* pair = dynamic_cast<TEEEIntPaar*>(row);
         if (pair != nullptr && pair->Title == QStringLiteral("Position")) {
             return {pair->FirstEdit->text(), pair->SecondEdit->text()};
@@ -526,7 +525,7 @@ TEST_F(EditMode, NewElementsGoToFreePlacesInViewInFrontAndMarked) {
     EXPECT_TRUE(view.contains(added->geometry()));
     EXPECT_FALSE(added->geometry().intersects(big->geometry()));
     EXPECT_EQ(MarkedElements(), std::vector<TKXElement*>{added});
-    EXPECT_EQ(TPropertyEditor::PanelObject(), added);
+    EXPECT_EQ(Editor.PanelObject(), added);
     EXPECT_EQ(PanelPosition(), Texts(added->pos()));
     // In front: last in the list, and the top widget at its place on the sheet.
     EXPECT_EQ(Elements().back(), added);
@@ -560,7 +559,7 @@ TEST_F(EditMode, PastingAgainNeverStacksTwoCopies) {
         ASSERT_EQ(Elements().size(), 2u + copies.size());
         copies.push_back(Elements().back());
         EXPECT_EQ(MarkedElements(), std::vector<TKXElement*>{copies.back()});
-        EXPECT_EQ(TPropertyEditor::PanelObject(), copies.back());
+        EXPECT_EQ(Editor.PanelObject(), copies.back());
     }
     std::vector<TKXElement*> all = copies;
     all.push_back(original);
@@ -604,12 +603,12 @@ TEST_F(EditMode, ThePanelFollowsArrowsAndDrags) {
     MoveBy(d, 40, 0);
     Release(d);
     EXPECT_EQ(d->pos(), QPoint(70, 30));
-    EXPECT_TRUE(TPropertyEditor::IsPanelVisible());
+    EXPECT_TRUE(Editor.IsPanelVisible());
     EXPECT_EQ(PanelPosition(), Texts({70, 30}));
 
     // Focus X and leave it with Tab: nothing moves back.
     TEEEIntPaar* position = nullptr;
-    for (TEEEintrag* row : TPropertyEditor::ShownListing()->Entries) {
+    for (TEEEintrag* row : Editor.ShownListing()->Entries) {
         if (auto* pair = dynamic_cast<TEEEIntPaar*>(row); pair && pair->Title == "Position") {
             position = pair;
         }

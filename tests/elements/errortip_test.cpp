@@ -21,12 +21,12 @@ class ErrorTip : public ControlsTest {
     // The panel as a click on the element opens it.
     template <class T>
     static void ShowPanel(T* element) {
-        TPropertyEditor::ShowListing(element->GetListing(), element);
+        WS().Panel.ShowListing(element->GetListing(), element);
     }
 
     // The input or output row of the shown listing whose edit holds `text`.
     static TEEEintrag* RowEditing(const QString& text) {
-        for (TEEEintrag* row : TPropertyEditor::ShownListing()->Entries) {
+        for (TEEEintrag* row : WS().Panel.ShownListing()->Entries) {
             for (const TEEEdit* edit : row->findChildren<TEEEdit*>()) {
                 if (edit->text() == text && row->findChildren<QLabel*>().size() > 1) {
                     return row;
@@ -205,7 +205,7 @@ TEST_F(ErrorTip, TheInputRowSaysWhyUnderneath) {
     ShowPanel(d);
     TEEEintrag* input = RowEditing("#5");
     ASSERT_NE(input, nullptr);
-    const auto& rows = TPropertyEditor::ShownListing()->Entries;
+    const auto& rows = Editor.ShownListing()->Entries;
     TEEEintrag* below = *(std::find(rows.begin(), rows.end(), input) + 1);
     const int height = input->height();
     const int belowTop = below->y();

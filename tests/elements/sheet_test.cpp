@@ -101,9 +101,9 @@ TEST_F(Sheets, ResetToFirstSheetLeavesOneEmptySheet) {
 
 TEST_F(Sheets, ClearClosesAPanelBoundToOneOfItsElements) {
     TKXNumericDisp* d = AddDisplay();
-    TPropertyEditor::ShowListing(d->GetListing(), d);
+    Editor.ShowListing(d->GetListing(), d);
     First->Clear();
-    EXPECT_FALSE(TPropertyEditor::IsPanelVisible());
+    EXPECT_FALSE(Editor.IsPanelVisible());
     EXPECT_TRUE(First->Elements.empty());
 }
 

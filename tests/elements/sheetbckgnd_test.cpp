@@ -92,7 +92,7 @@ TEST_F(Background, SizeRowFollowsTheMode) {
     First->SetPicWidth(800);
     First->SetPicHeight(100);
     ShowBackgroundListing();
-    ASSERT_EQ(TPropertyEditor::PanelObject(), &Bg());
+    ASSERT_EQ(Editor.PanelObject(), &Bg());
     TEEEIntPaar* row = Ws->BackgroundSizeRow;
     ASSERT_NE(row, nullptr);
     for (const RowCase& c : cases) {

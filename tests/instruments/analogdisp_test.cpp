@@ -364,7 +364,7 @@ TEST_F(AnalogDisp, FileValuesThatWouldDivideByZeroAreRefused) {
 
 TEST_F(AnalogDisp, PanelRefusesZeroDivisionsAndEqualEndsAndSaysWhy) {
     TKXAnalogDisp* g = AddGauge();
-    TPropertyEditor::ShowListing(g->GetListing(), g);
+    Editor.ShowListing(g->GetListing(), g);
     TEEEIntDoppel* divisions = nullptr;
     TEEERealPaar* range = nullptr;
     for (TEEEintrag* row : g->GetListing()->Entries) {

@@ -503,7 +503,7 @@ TEST_F(Bargraph, FileMarginsAndGapsAreClampedToSizes) {
 
 TEST_F(Bargraph, PanelRefusesZeroStepsAndSaysWhy) {
     TKXBargraph* b = AddBar();
-    TPropertyEditor::ShowListing(b->GetListing(), b);
+    Editor.ShowListing(b->GetListing(), b);
     TEEEIntFeld* steps = nullptr;
     for (TEEEintrag* row : b->GetListing()->Entries) {
         auto* field = dynamic_cast<TEEEIntFeld*>(row);

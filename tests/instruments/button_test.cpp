@@ -381,7 +381,7 @@ TEST_F(Button, AwkwardFontNamesSurviveTwoSaves) {
 // The row of the shown listing of kind Row whose title is `title`.
 template <class Row>
 Row* FindRow(const QString& title) {
-    for (TEEEintrag* entry : TPropertyEditor::ShownListing()->Entries) {
+    for (TEEEintrag* entry : WS().Panel.ShownListing()->Entries) {
         auto* row = dynamic_cast<Row*>(entry);
         if (row != nullptr && row->TitleLabel->text() == title) {
             return row;
@@ -392,9 +392,9 @@ Row* FindRow(const QString& title) {
 
 TEST_F(Button, ListingEditsTheSelectedButton) {
     TKXButton* b = AddButton("#5");
-    TPropertyEditor::ShowListing(b->GetListing(), b);
+    Editor.ShowListing(b->GetListing(), b);
     ASSERT_TRUE(Messages.isEmpty());
-    const auto& entries = TPropertyEditor::ShownListing()->Entries;
+    const auto& entries = Editor.ShownListing()->Entries;
     ASSERT_FALSE(entries.empty());
     auto* title = dynamic_cast<TEEETitel*>(entries.front());
     ASSERT_NE(title, nullptr);

@@ -44,7 +44,7 @@ class FileRecTest : public ControlsTest {
     void TearDown() override {
         TKXFileRec::MayWriteOutside = nullptr;
         TKXFileRec::ProjectFile = nullptr;
-        TPropertyEditor::SetProjectDirHooks(nullptr, nullptr);
+        Editor.SetProjectDirHooks(nullptr, nullptr);
         TKXFileRec::ResetClocks();
         QLocale::setDefault(QLocale::c());
         ControlsTest::TearDown();
@@ -434,8 +434,8 @@ TEST_F(FileRecTest, FullDiskKeepsWholeLinesAndSaysSo) {
 }
 
 TEST_F(FileRecTest, FileNameIsTakenInTheProjectFolder) {
-    TPropertyEditor::SetProjectDirHooks([] { return QStringLiteral("/projekte/"); },
-                                        [](const QString& n) { return n; });
+    Editor.SetProjectDirHooks([] { return QStringLiteral("/projekte/"); },
+                              [](const QString& n) { return n; });
     struct {
         const char* name;
         const char* path;
@@ -450,7 +450,7 @@ TEST_F(FileRecTest, FileNameIsTakenInTheProjectFolder) {
         r->SetFileName(c.name);
         EXPECT_EQ(r->FilePath(), c.path);
     }
-    TPropertyEditor::SetProjectDirHooks(nullptr, nullptr);
+    Editor.SetProjectDirHooks(nullptr, nullptr);
     r->SetFileName("");
     EXPECT_EQ(r->FilePath(), "record.dat");
 }

@@ -34,7 +34,7 @@ class Led : public ElementsTest {
 
     // The row of the shown listing that edits light colour `index`.
     static TEEEFarbe* LightColorRow(int index) {
-        for (TEEEintrag* entry : TPropertyEditor::ShownListing()->Entries) {
+        for (TEEEintrag* entry : WS().Panel.ShownListing()->Entries) {
             auto* row = dynamic_cast<TEEEFarbe*>(entry);
             if (row != nullptr && row->Index == index && index > 0) {
                 return row;
@@ -190,7 +190,7 @@ TEST_F(Led, CaptionIsPaintedOverTheLampInItsFontColour) {
 TEST_F(Led, PanelShowsTheRowsOfTheColoursInUse) {
     TKXled* led = AddLed();
     led->SetColorQty(3);
-    TPropertyEditor::ShowListing(led->GetListing(), led);
+    Editor.ShowListing(led->GetListing(), led);
     for (int i = 1; i <= 10; ++i) {
         ASSERT_NE(LightColorRow(i), nullptr) << i;
         EXPECT_EQ(LightColorRow(i)->isHidden(), i > 3) << i;
@@ -210,7 +210,7 @@ TEST_F(Led, PanelShowsTheRowsOfTheColoursInUse) {
     EXPECT_EQ(led->Color(3), Rgb(255, 0, 0));
 
     // A count typed into the panel is clamped and shows the rows at once.
-    auto* count = dynamic_cast<TEEEIntFeld*>(TPropertyEditor::ShownListing()->Entries[8]);
+    auto* count = dynamic_cast<TEEEIntFeld*>(Editor.ShownListing()->Entries[8]);
     ASSERT_NE(count, nullptr);
     ASSERT_EQ(count->TitleLabel->text(), "Anzahl Farben");
     count->Edit->setText("12");
@@ -220,7 +220,7 @@ TEST_F(Led, PanelShowsTheRowsOfTheColoursInUse) {
 
     // Another LED in the panel brings its own count.
     TKXled* other = AddLed();
-    TPropertyEditor::ShowListing(other->GetListing(), other);
+    Editor.ShowListing(other->GetListing(), other);
     EXPECT_TRUE(LightColorRow(2)->isHidden());
 }
 

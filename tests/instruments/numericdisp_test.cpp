@@ -309,7 +309,7 @@ TEST_F(NumericDisp, ShownValueLeavesNoTraceOfEarlierOnes) {
 // The row of the shown listing whose title is `title`.
 template <class Row>
 Row* FindRow(const QString& title) {
-    for (TEEEintrag* entry : TPropertyEditor::ShownListing()->Entries) {
+    for (TEEEintrag* entry : WS().Panel.ShownListing()->Entries) {
         auto* row = dynamic_cast<Row*>(entry);
         if (row != nullptr && row->TitleLabel->text() == title) {
             return row;
@@ -322,7 +322,7 @@ TEST_F(NumericDisp, ListingRowsEditTheSelectedDisplay) {
     AddDisplay();
     TKXNumericDisp* d = AddDisplay();
     d->SetDecimal(3);
-    TPropertyEditor::ShowListing(d->GetListing(), d);
+    Editor.ShowListing(d->GetListing(), d);
     ASSERT_TRUE(Messages.isEmpty());
 
     auto* decimals = FindRow<TEEEIntFeld>("Nachkommastellen");

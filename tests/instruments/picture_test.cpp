@@ -72,7 +72,7 @@ class Picture : public ElementsTest {
     }
 
     static TEEEintrag* NumberedRow(int index) {
-        for (TEEEintrag* entry : TPropertyEditor::ShownListing()->Entries) {
+        for (TEEEintrag* entry : WS().Panel.ShownListing()->Entries) {
             if (entry->Index == index && dynamic_cast<TEEEBildDatei*>(entry) != nullptr) {
                 return entry;
             }
@@ -81,7 +81,7 @@ class Picture : public ElementsTest {
     }
 
     static TEEEIntPaar* SizeRow() {
-        for (TEEEintrag* entry : TPropertyEditor::ShownListing()->Entries) {
+        for (TEEEintrag* entry : WS().Panel.ShownListing()->Entries) {
             auto* row = dynamic_cast<TEEEIntPaar*>(entry);
             if (row != nullptr && row->TitleLabel->text() == "Abmaße") {
                 return row;
@@ -197,12 +197,12 @@ TEST_F(Picture, ModesSizeTheElementAndThePicture) {
     for (const SizeCase& c : cases) {
         SCOPED_TRACE(c.name);
         TKXPicture* p = AddPicture();
-        TPropertyEditor::ShowListing(p->GetListing(), p);
+        Editor.ShowListing(p->GetListing(), p);
         p->SetViewMode(c.mode);
         p->SetPicFileOf(1, MakePicture("groesse.png", c.pictureW, c.pictureH, kSlotColors[0]));
         EXPECT_EQ(p->size(), c.element);
         EXPECT_EQ(p->PictureRect(1), c.picture);
-        TPropertyEditor::ShowListing(p->GetListing(), p);
+        Editor.ShowListing(p->GetListing(), p);
         ASSERT_NE(SizeRow(), nullptr);
         EXPECT_EQ(SizeRow()->FirstEdit->isEnabled(), c.widthEditable);
         EXPECT_EQ(SizeRow()->SecondEdit->isEnabled(), c.heightEditable);
@@ -213,7 +213,7 @@ TEST_F(Picture, ModesSizeTheElementAndThePicture) {
             p->SetWidth(400);
             EXPECT_EQ(p->height(), 206);
         }
-        TPropertyEditor::HidePanel();
+        Editor.HidePanel();
     }
 }
 
@@ -251,7 +251,7 @@ TEST_F(Picture, CountIsClampedAndShowsItsRows) {
         EXPECT_EQ(p->GetPicQty(), kept) << given;
     }
     p->SetPicQty(4);
-    TPropertyEditor::ShowListing(p->GetListing(), p);
+    Editor.ShowListing(p->GetListing(), p);
     for (int i = 1; i <= 10; ++i) {
         ASSERT_NE(NumberedRow(i), nullptr) << i;
         EXPECT_EQ(NumberedRow(i)->isHidden(), i > 4) << i;
@@ -391,8 +391,8 @@ TEST_F(Picture, RelativeNamesAreFoundInTheProjectFolderThenTheWorkingDirectory) 
         ASSERT_TRUE(project.isValid() && working.isValid());
         ASSERT_TRUE(QDir::setCurrent(working.path()));
         const QString projectDir = project.path() + u'/';
-        TPropertyEditor::SetProjectDirHooks([projectDir] { return projectDir; },
-                                            [](const QString& name) { return name; });
+        Editor.SetProjectDirHooks([projectDir] { return projectDir; },
+                                  [](const QString& name) { return name; });
         const QString name = QStringLiteral("pictures/p%1.png").arg(++n);
         ASSERT_TRUE(QDir(project.path()).mkpath("pictures"));
         ASSERT_TRUE(QDir(working.path()).mkpath("pictures"));
@@ -437,8 +437,8 @@ TEST_F(Picture, ProjectReadFromAnotherWorkingDirectoryShowsItsPictures) {
     QTemporaryDir elsewhere;
     ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
     const QString projectDir = Dir.path() + u'/';
-    TPropertyEditor::SetProjectDirHooks([projectDir] { return projectDir; },
-                                        [](const QString& name) { return name; });
+    Editor.SetProjectDirHooks([projectDir] { return projectDir; },
+                              [](const QString& name) { return name; });
     Files.LoadText("KXPICTURE\r\nviewMode stretch\r\npicFile1 \"bild2.png\"\r\n");
     auto* read = static_cast<TKXPicture*>(Elements().back());
     EXPECT_EQ(read->PicFile(1), "bild2.png");

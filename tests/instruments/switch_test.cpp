@@ -230,10 +230,10 @@ TEST_F(SwitchTest, SectionWritesTheCaptionsOfExistingSwitchesOnly) {
 TEST_F(SwitchTest, ListingShowsCaptionRowsOfExistingSwitches) {
     TKXSwitch* s = AddSwitch();
     s->SetSwitchQty(4);
-    TPropertyEditor::ShowListing(s->GetListing(), s);
+    Editor.ShowListing(s->GetListing(), s);
     int shownCaptions = 0;
     TEEEIntFeld* count = nullptr;
-    for (TEEEintrag* entry : TPropertyEditor::ShownListing()->Entries) {
+    for (TEEEintrag* entry : Editor.ShownListing()->Entries) {
         if (auto* row = dynamic_cast<TEEEZeichenfeld*>(entry); row != nullptr && !row->isHidden()) {
             ++shownCaptions;
         }

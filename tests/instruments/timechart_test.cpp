@@ -784,8 +784,8 @@ TEST_F(TimeChart, CsvHoldsEveryPointInTheRecorderForm) {
 // The offered name is the chart's, in the project's folder; the header names the input as
 // the multi time chart's does; a name typed without a suffix gets ".csv".
 TEST_F(TimeChart, CsvIsOfferedUnderTheChartsNameWithAHeader) {
-    TPropertyEditor::SetProjectDirHooks([this] { return dir.path() + "/"; },
-                                        [](const QString& name) { return name; });
+    Editor.SetProjectDirHooks([this] { return dir.path() + "/"; },
+                              [](const QString& name) { return name; });
     auto* c = Add<TKXTimeChart>();
     auto* m = Add<TKXMultiTimeChart>();
     LeaveEditMode();
@@ -827,16 +827,16 @@ TEST_F(TimeChart, CsvIsOfferedUnderTheChartsNameWithAHeader) {
         EXPECT_EQ(ReadFile(dir.filePath(k.written)), "sep=;\r\nZeit;#5*2;\r\n0,20;1;\r\n");
     }
     EXPECT_TRUE(Messages.isEmpty());
-    TPropertyEditor::SetProjectDirHooks(nullptr, nullptr);
+    Editor.SetProjectDirHooks(nullptr, nullptr);
 }
 
 TEST_F(TimeChart, ListingRowsEditTheChart) {
     auto* c = Add<TKXTimeChart>();
-    TPropertyEditor::ShowListing(c->GetListing(), c);
+    Editor.ShowListing(c->GetListing(), c);
     ASSERT_TRUE(Messages.isEmpty());
     TEEERealFeld* period = nullptr;
     TEEERealPaar* time = nullptr;
-    for (TEEEintrag* entry : TPropertyEditor::ShownListing()->Entries) {
+    for (TEEEintrag* entry : Editor.ShownListing()->Entries) {
         if (auto* r = dynamic_cast<TEEERealFeld*>(entry)) {
             period = r;
         }
@@ -1143,9 +1143,9 @@ TEST_F(MultiTimeChart, LegendNamesTheShownCurves) {
     m->SetShowLegend(false);
     EXPECT_FALSE(m->Plot()->legend->visible());
 
-    TPropertyEditor::ShowListing(m->GetListing(), m);
+    Editor.ShowListing(m->GetListing(), m);
     TEEEAuswahlFeld* row = nullptr;
-    for (TEEEintrag* entry : TPropertyEditor::ShownListing()->Entries) {
+    for (TEEEintrag* entry : Editor.ShownListing()->Entries) {
         if (auto* r = dynamic_cast<TEEEAuswahlFeld*>(entry);
             r && r->TitleLabel->text() == "Legende") {
             row = r;

@@ -76,7 +76,7 @@ TEST_F(PropertyPanelTest, IntegerFieldAppliesDigitsOnlyAndShowsTheObjectsValue) 
         {"9001", 3, "3"},  // accepted, refused by the object, loaded again
         {"0042", 42, "42"},
     };
-    TPropertyEditor::ShowListing(Listing, &A);
+    Editor.ShowListing(Listing, &A);
     for (const Case& c : cases) {
         A.Count = 3;
         Enter(Rows.Count->Edit, c.typed);
@@ -87,7 +87,7 @@ TEST_F(PropertyPanelTest, IntegerFieldAppliesDigitsOnlyAndShowsTheObjectsValue) 
 
 TEST_F(PropertyPanelTest, RealFieldReadsPointAndComma) {
     SetDecimalSeparator(',');
-    TPropertyEditor::ShowListing(Listing, &A);
+    Editor.ShowListing(Listing, &A);
     EXPECT_EQ(Rows.Factor->Edit->text(), "1,5");
     for (const char* typed : {"3.5", "3,5"}) {
         A.Factor = 0;
@@ -102,7 +102,7 @@ TEST_F(PropertyPanelTest, RealFieldReadsPointAndComma) {
 }
 
 TEST_F(PropertyPanelTest, ColourFieldTakesHexadecimalAndDecimal) {
-    TPropertyEditor::ShowListing(Listing, &A);
+    Editor.ShowListing(Listing, &A);
     EXPECT_EQ(Rows.Colour->Edit->text(), "$000000FF");
     EXPECT_EQ(Rows.Colour->Swatch->Fill(), QColor(255, 0, 0));
 
@@ -122,7 +122,7 @@ TEST_F(PropertyPanelTest, ColourFieldTakesHexadecimalAndDecimal) {
 }
 
 TEST_F(PropertyPanelTest, ColourDialogAppliesOnlyWhenConfirmed) {
-    TPropertyEditor::ShowListing(Listing, &A);
+    Editor.ShowListing(Listing, &A);
     ColorAnswer = std::nullopt;
     QTest::mouseClick(Rows.Colour->Button, Qt::LeftButton);
     ASSERT_EQ(ColorDialogStarts.size(), 1u);
@@ -144,7 +144,7 @@ TEST_F(PropertyPanelTest, ColourDialogAppliesOnlyWhenConfirmed) {
 
 TEST_F(PropertyPanelTest, FontRowEditsNameSizeAndColour) {
     A.Font = TFontSpec{"Arial", 12, 0x0000FF, true};
-    TPropertyEditor::ShowListing(Listing, &A);
+    Editor.ShowListing(Listing, &A);
     EXPECT_EQ(Rows.Font->NameEdit->text(), "Arial");
     EXPECT_EQ(Rows.Font->SizeEdit->text(), "12");
     EXPECT_EQ(Rows.Font->Swatch->Fill(), QColor(255, 0, 0));
@@ -182,17 +182,17 @@ TEST_F(PropertyPanelTest, FontRowEditsNameSizeAndColour) {
 
 TEST_F(PropertyPanelTest, FontDefaultColourShowsBlack) {
     A.Font.Color = 0x20000000;
-    TPropertyEditor::ShowListing(Listing, &A);
+    Editor.ShowListing(Listing, &A);
     EXPECT_EQ(Rows.Font->Swatch->Fill(), QColor(0, 0, 0));
 }
 
 TEST_F(PropertyPanelTest, CheckBoxesApplyAtOnceAndLoadingIsNoEdit) {
     A.ShowUnit = true;
     A.Fixed = true;
-    TPropertyEditor::ShowListing(Listing, &A);
+    Editor.ShowListing(Listing, &A);
     EXPECT_TRUE(Rows.Unit->Check->isChecked());
     EXPECT_TRUE(Rows.Fixed->Check->isChecked());
-    TPropertyEditor::ShowListing(Listing, &B);
+    Editor.ShowListing(Listing, &B);
     EXPECT_EQ(A.FlagSets + B.FlagSets, 0);
 
     // The indicator; the flag row has no caption to click on.
@@ -210,7 +210,7 @@ TEST_F(PropertyPanelTest, CheckBoxesApplyAtOnceAndLoadingIsNoEdit) {
 
 TEST_F(PropertyPanelTest, DropDownOnlyChoosesFromItsList) {
     Rows.Mode->Index = 7;
-    TPropertyEditor::ShowListing(Listing, &A);
+    Editor.ShowListing(Listing, &A);
     EXPECT_FALSE(Rows.Mode->List->isEditable());
     EXPECT_EQ(Rows.Mode->List->currentText(), "Feste Breite");
     EXPECT_EQ(Rows.Mode->List->count(), 4);
@@ -226,7 +226,7 @@ TEST_F(PropertyPanelTest, DropDownOnlyChoosesFromItsList) {
     EXPECT_EQ(A.IndexSeen, std::vector<int>{7});
 
     A.Mode = 12;  // no such entry: nothing is selected
-    TPropertyEditor::ReloadValues();
+    Editor.ReloadValues();
     EXPECT_EQ(Rows.Mode->List->currentIndex(), -1);
     EXPECT_EQ(A.Mode, 12);
 }
@@ -235,7 +235,7 @@ TEST_F(PropertyPanelTest, NumberedRowsPublishTheirIndex) {
     A.Captions[0] = "eins";
     A.Captions[1] = "zwei";
     A.Captions[2] = "drei";
-    TPropertyEditor::ShowListing(Listing, &A);
+    Editor.ShowListing(Listing, &A);
     EXPECT_EQ(Rows.Captions[0]->Edit->text(), "eins");
     EXPECT_EQ(Rows.Captions[2]->Edit->text(), "drei");
 
@@ -247,10 +247,10 @@ TEST_F(PropertyPanelTest, NumberedRowsPublishTheirIndex) {
 }
 
 TEST_F(PropertyPanelTest, FileRowsStoreNamesInsideTheProjectRelative) {
-    TPropertyEditor::SetProjectDirHooks(
+    Editor.SetProjectDirHooks(
         [] { return QString("/daten/"); },
         [](const QString& name) { return name.startsWith("/daten/") ? name.mid(7) : name; });
-    TPropertyEditor::ShowListing(Listing, &A);
+    Editor.ShowListing(Listing, &A);
 
     Enter(Rows.File->Edit, "/daten/typed.dat");  // typed names are taken as typed
     EXPECT_EQ(A.File, "/daten/typed.dat");
@@ -283,16 +283,16 @@ TEST_F(PropertyPanelTest, FileRowsStoreNamesInsideTheProjectRelative) {
 }
 
 TEST_F(PropertyPanelTest, FileDialogsStartInTheStartupDirectoryWithoutAProject) {
-    TPropertyEditor::ShowListing(Listing, &A);
+    Editor.ShowListing(Listing, &A);
     QTest::mouseClick(Rows.Picture->Button, Qt::LeftButton);
     ASSERT_EQ(FileRequests.size(), 1u);
-    EXPECT_EQ(FileRequests[0].InitialDir, TPropertyEditor::StartupDir());
-    EXPECT_FALSE(TPropertyEditor::StartupDir().isEmpty());
+    EXPECT_EQ(FileRequests[0].InitialDir, Editor.StartupDir());
+    EXPECT_FALSE(Editor.StartupDir().isEmpty());
     EXPECT_EQ(A.Picture, "");
 }
 
 TEST_F(PropertyPanelTest, IntegerPairKeepsRefusedTextRealPairReloads) {
-    TPropertyEditor::ShowListing(Listing, &A);
+    Editor.ShowListing(Listing, &A);
     EXPECT_EQ(Rows.Position->FirstEdit->text(), "10");
     EXPECT_EQ(Rows.Position->SecondEdit->text(), "20");
 
@@ -315,7 +315,7 @@ TEST_F(PropertyPanelTest, IntegerPairKeepsRefusedTextRealPairReloads) {
 }
 
 TEST_F(PropertyPanelTest, SizeRowCanBeLockedByItsOwner) {
-    TPropertyEditor::ShowListing(Listing, &A);
+    Editor.ShowListing(Listing, &A);
     Rows.Position->SetEditsEnabled(true, false);
     Rows.Position->ShowValues(800, 400);
     EXPECT_TRUE(Rows.Position->FirstEdit->isEnabled());
@@ -326,7 +326,7 @@ TEST_F(PropertyPanelTest, SizeRowCanBeLockedByItsOwner) {
 }
 
 TEST_F(PropertyPanelTest, DoubleFieldAppliesBothEditsWithoutReload) {
-    TPropertyEditor::ShowListing(Listing, &A);
+    Editor.ShowListing(Listing, &A);
     EXPECT_EQ(Rows.Size->FirstLabel->text(), "Breite");
     EXPECT_EQ(Rows.Size->SecondLabel->text(), "Höhe");
     Retype(Rows.Size->FirstEdit, "120");
@@ -445,7 +445,7 @@ TEST_F(PropertyPanelTest, LabelsAndCheckBoxesAreWideEnoughForTheirTexts) {
     new TEEEEingang(*Listing, {});
     new TEEEAusgangUAuswahl(*Listing, {}, {});
     new TEEEAuswahlFeld(*Listing, "Anzeige", "Immer sichtbar", {});
-    TPropertyEditor::ShowListing(Listing, &A);
+    Editor.ShowListing(Listing, &A);
     int labels = 0;
     for (QLabel* label : Listing->Content()->findChildren<QLabel*>()) {
         if (label->text().isEmpty()) {
@@ -492,7 +492,7 @@ TEST_F(PropertyPanelTest, InputRowShowsItsErrorUnderneath) {
                                     : std::string();
     };
     B.Input = "#2+";
-    TPropertyEditor::ShowListing(Listing, &A);
+    Editor.ShowListing(Listing, &A);
     const int height = Rows.Input->height();
     const int positionTop = Rows.Position->y();
     const int extent = Listing->Content()->minimumHeight();
@@ -524,9 +524,9 @@ TEST_F(PropertyPanelTest, InputRowShowsItsErrorUnderneath) {
     EXPECT_EQ(Rows.Position->y(), positionTop);
     EXPECT_EQ(Listing->Content()->minimumHeight(), extent);
 
-    TPropertyEditor::ShowListing(Listing, &B);
+    Editor.ShowListing(Listing, &B);
     EXPECT_TRUE(note->isVisibleTo(Rows.Input));
-    TPropertyEditor::ShowListing(Listing, &A);
+    Editor.ShowListing(Listing, &A);
     EXPECT_FALSE(note->isVisibleTo(Rows.Input));
 }
 
@@ -536,7 +536,7 @@ TEST_F(PropertyPanelTest, OnlyInputRowsOfElementsReadAnError) {
     EXPECT_FALSE(Rows.Unit->Error);
     EXPECT_TRUE(Rows.Input->Error);
     EXPECT_EQ(Rows.Input->Error(A), "");
-    TPropertyEditor::ShowListing(Listing, &A);
+    Editor.ShowListing(Listing, &A);
     Enter(Rows.Unit->Edit, "#1+");
     EXPECT_EQ(Rows.Unit->NoteLabel(), nullptr);
 }

@@ -62,8 +62,10 @@ std::vector<std::string> KeyNames(const TFLSet& set) {
 
 class PropertyListTest : public ::testing::Test {
   protected:
-    void SetUp() override { TPropertyEditor::Reset(); }
-    void TearDown() override { TPropertyEditor::Reset(); }
+    void SetUp() override { Editor.Reset(); }
+    void TearDown() override { Editor.Reset(); }
+
+    TPropertyPanel Editor;
 
     TFLSet Set{"KFAKE", [] { return nullptr; }};
 };
@@ -71,7 +73,7 @@ class PropertyListTest : public ::testing::Test {
 TEST_F(PropertyListTest, RowsInDeclarationOrderAndKeysInPlaceOrder) {
     TPropertyList list;
     DeclareFake(list);
-    auto* listing = new TEEListing;
+    auto* listing = new TEEListing(Editor);
     list.AddRows(*listing);
     list.AddKeys(Set);
     EXPECT_EQ(RowTitles(*listing),
@@ -83,7 +85,7 @@ TEST_F(PropertyListTest, RowsInDeclarationOrderAndKeysInPlaceOrder) {
 TEST_F(PropertyListTest, KeysCallTheAccessorsTheRowsCall) {
     TPropertyList list;
     DeclareFake(list);
-    list.AddRows(*new TEEListing);
+    list.AddRows(*new TEEListing(Editor));
     list.AddKeys(Set);
     TFake fake;
     Set.Find("position")->Load(fake, "position x=7 y=8");
@@ -104,7 +106,7 @@ TEST_F(PropertyListTest, IndexAndSetupsReachRowAndKeys) {
     list.Property(ShowUnitAccess()).Key<TFLEBool>(0, "showUnit").OnKey<TFLEBool>([](TFLEBool& key) {
         key.AbsentValue = true;
     });
-    auto* listing = new TEEListing;
+    auto* listing = new TEEListing(Editor);
     list.AddRows(*listing);
     list.AddKeys(Set);
     ASSERT_EQ(listing->Entries.size(), 1u);  // a key without a row adds no row
