@@ -20,6 +20,7 @@
 #include "app/ConnectionStatus.h"
 #include "app/InterfaceSheet.h"
 #include "app/Language.h"
+#include "app/PanelTexts.h"
 #include "app/PortBox.h"
 #include "app/RunRecording.h"
 #include "app/TermSheet.h"
@@ -436,27 +437,6 @@ TEST_F(LanguageTest, TheUnsavedChangesQuestionNamesAnUnnamedProjectInTheLanguage
     EXPECT_FALSE(files.MayDiscardChanges());
     EXPECT_EQ(files.ProjectName(), "Unbenannt");
     EXPECT_EQ(asked, QStringList({"Untitled", "Unbenannt"}));
-}
-
-// Every text of the property panel shown now: labels, buttons, descriptions and list items.
-QStringList PanelTexts() {
-    QStringList texts;
-    for (TEEEintrag* row : WS().Panel.ShownListing()->Entries) {
-        for (QWidget* w : row->findChildren<QWidget*>()) {
-            if (auto* label = qobject_cast<QLabel*>(w)) {
-                texts << label->text();
-            } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-                texts << button->text();
-            } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
-                texts << memo->toPlainText();
-            } else if (auto* list = qobject_cast<QComboBox*>(w)) {
-                for (int i = 0; i < list->count(); ++i) {
-                    texts << list->itemText(i);
-                }
-            }
-        }
-    }
-    return texts;
 }
 
 // The panels the element framework gives: the rows every element shares and the sheet

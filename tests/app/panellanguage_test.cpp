@@ -10,6 +10,7 @@
 
 #include "MainFormFixture.h"
 #include "app/Language.h"
+#include "app/PanelTexts.h"
 #include "instruments/AnalogDisp.h"
 #include "instruments/TimeChart.h"
 #include "properties/PropertyEditor.h"
@@ -41,27 +42,6 @@ class PanelLanguageTest : public MainFormTest {
     // The add button makes the element, marks it alone and opens its panel.
     void AddByButton(size_t index) {
         QTest::mouseClick(form->Band->addButtons.at(index), Qt::LeftButton);
-    }
-
-    // Every text of the shown panel's rows: labels, check boxes, buttons and list items.
-    static QStringList PanelTexts() {
-        QStringList texts;
-        for (TEEEintrag* row : WS().Panel.ShownListing()->Entries) {
-            for (QWidget* w : row->findChildren<QWidget*>()) {
-                if (auto* label = qobject_cast<QLabel*>(w)) {
-                    texts << label->text();
-                } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-                    texts << button->text();
-                } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
-                    texts << memo->toPlainText();
-                } else if (auto* list = qobject_cast<QComboBox*>(w)) {
-                    for (int i = 0; i < list->count(); ++i) {
-                        texts << list->itemText(i);
-                    }
-                }
-            }
-        }
-        return texts;
     }
 };
 
