@@ -656,6 +656,15 @@ QCustomPlot 2.1
   Lizenz: GNU GPL Version 3 (siehe /usr/share/doc/libqcustomplot2.1-qt6/copyright
   und https://www.qcustomplot.com/).
 
+libmosquitto 2
+  Der MQTT-Anschluss.
+  Lizenz: Eclipse Public License 2.0 oder Eclipse Distribution License 1.0
+  (siehe /usr/share/doc/libmosquitto1/copyright).
+
+QtKeychain
+  Passwörter im Schlüsselbund des Systems.
+  Lizenz: BSD-Lizenz mit 2 Klauseln (siehe /usr/share/doc/libqt6keychain1/copyright).
+
 GNU C++-Laufzeitbibliothek (libstdc++) des Compilers GCC
   Lizenz: GNU GPL Version 3 mit GCC Runtime Library Exception
   (siehe /usr/share/doc/libstdc++6/copyright).
@@ -673,6 +682,15 @@ QCustomPlot 2.1
   Time charts.
   Licence: GNU GPL version 3 (see /usr/share/doc/libqcustomplot2.1-qt6/copyright
   and https://www.qcustomplot.com/).
+
+libmosquitto 2
+  The MQTT port.
+  Licence: Eclipse Public License 2.0 or Eclipse Distribution License 1.0
+  (see /usr/share/doc/libmosquitto1/copyright).
+
+QtKeychain
+  Passwords in the system&apos;s keyring.
+  Licence: BSD 2-clause licence (see /usr/share/doc/libqt6keychain1/copyright).
 
 GNU C++ runtime library (libstdc++) of the GCC compiler
   Licence: GNU GPL version 3 with the GCC Runtime Library Exception
