@@ -297,7 +297,7 @@ Do you want to replace it?</translation>
     </message>
     <message>
         <source>TLS (ein/aus)</source>
-        <translation>TLS (ein/aus)</translation>
+        <translation>TLS (on/off)</translation>
     </message>
     <message>
         <source>CA-Datei</source>
@@ -370,6 +370,14 @@ Do you want to replace it?</translation>
     <message>
         <source>max.</source>
         <translation>max.</translation>
+    </message>
+    <message>
+        <source>ein</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>aus</source>
+        <translation>off</translation>
     </message>
 </context>
 <context>

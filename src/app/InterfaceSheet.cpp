@@ -235,6 +235,9 @@ void TInterfaceSheet::RetranslateUi() {
         }
     }
     ShowNoPortsFound();
+    for (const auto& portClass : PortClasses().All()) {
+        FillRows(*portClass);
+    }
 }
 
 void TInterfaceSheet::ShowNoPortsFound() {
@@ -739,6 +742,31 @@ void TInterfaceSheet::UDPSettingUpdate() {
     FillFilter(UdpFilter);
 }
 
+namespace {
+
+// A row's value as shown: a word of the row in the language shown, anything else as it is.
+QString ShownValue(const TPortRow& row, const std::string& value) {
+    for (const std::string& word : row.Words) {
+        if (word == value) {
+            return QCoreApplication::translate("PortClass", word.c_str());
+        }
+    }
+    return Q(value);
+}
+
+// What a typed value stands for: a row's word typed in the language shown is its source.
+std::string TypedValue(const TPortRow& row, const QString& text) {
+    for (const std::string& word : row.Words) {
+        if (text.trimmed().compare(QCoreApplication::translate("PortClass", word.c_str()),
+                                   Qt::CaseInsensitive) == 0) {
+            return word;
+        }
+    }
+    return U8(text);
+}
+
+}  // namespace
+
 void TInterfaceSheet::FillRows(const TPortClass& portClass) {
     TDevicePort* port = selected_ != nullptr ? selected_->Port() : nullptr;
     auto panel = panels_.find(portClass.Kind);
@@ -746,7 +774,8 @@ void TInterfaceSheet::FillRows(const TPortClass& portClass) {
         return;
     }
     for (size_t i = 0; i < portClass.Rows.size(); ++i) {
-        panel->second.Fields[i]->setText(Q(portClass.Rows[i].Value.get(*port)));
+        panel->second.Fields[i]->setText(
+            ShownValue(portClass.Rows[i], portClass.Rows[i].Value.get(*port)));
     }
     FillFilter(*panel->second.Filter);
 }
@@ -759,11 +788,13 @@ void TInterfaceSheet::RowsEditingDone(const TPortClass& portClass) {
         return;
     }
     for (size_t i = 0; i < portClass.Rows.size(); ++i) {
-        portClass.Rows[i].Value.set(*port, U8(panel->second.Fields[i]->text()));
+        portClass.Rows[i].Value.set(*port,
+                                    TypedValue(portClass.Rows[i], panel->second.Fields[i]->text()));
     }
     // What the port took: a value it refused ("Max. Clients" of "abc") shows as before.
     for (size_t i = 0; i < portClass.Rows.size(); ++i) {
-        panel->second.Fields[i]->setText(Q(portClass.Rows[i].Value.get(*port)));
+        panel->second.Fields[i]->setText(
+            ShownValue(portClass.Rows[i], portClass.Rows[i].Value.get(*port)));
     }
     selected_->UpdateSummary();
     Edited();

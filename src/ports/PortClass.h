@@ -44,16 +44,20 @@ struct TPortRow {
     };
 
     TPortRow(std::string caption, TAccessor<std::string> value, int width = 140,
-             std::optional<TTable> table = std::nullopt)
+             std::optional<TTable> table = std::nullopt, std::vector<std::string> words = {})
         : Caption(std::move(caption)),
           Value(std::move(value)),
           Width(width),
-          Table(std::move(table)) {}
+          Table(std::move(table)),
+          Words(std::move(words)) {}
 
     std::string Caption;
     TAccessor<std::string> Value;
     int Width = 140;
     std::optional<TTable> Table;  // none: a plain text row
+    // Values that are words ("ein", "aus"; German source texts in the context "PortClass"):
+    // the panel shows them in the language shown and takes them back typed in it.
+    std::vector<std::string> Words;
 };
 
 // One port kind: its project-file section, its add button on the interface page's ribbon,

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QTableWidget>
+#include <QTest>
 #include <functional>
 
 #include "MainFormFixture.h"
@@ -35,6 +36,7 @@
 #include "elements/Workspace.h"
 #include "instruments/MultiTimeChart.h"
 #include "ports/ComPort.h"
+#include "ports/MqttPort.h"
 #include "ports/PortClass.h"
 #include "properties/PropertyEditor.h"
 
@@ -270,6 +272,46 @@ TEST_F(LanguageTest, EnglishAndBackChangeTheInterfacePage) {
     ExpectTexts(texts, true);
     Switch(TLanguage::German);
     ExpectTexts(texts, false);
+}
+
+// A row whose value is a word (the MQTT port's TLS "ein"/"aus") shows it in the language
+// shown and takes it back typed in it; the port keeps the same setting in both.
+TEST_F(LanguageTest, AWordValueOfAPortRowFollowsTheLanguage) {
+    SelectMode(TPageBand::kInterface);
+    TInterfaceSheet* page = form->Interface;
+    const int before = page->BoxCount();
+    const auto& all = PortClasses().All();
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (all[i]->Kind == TPortKind::Mqtt) {
+            form->Band->portAddButtons.at(i)->click();
+        }
+    }
+    ASSERT_EQ(page->BoxCount(), before + 1);
+    auto* port = static_cast<TMqttPort*>(page->Box(before)->Port());
+    QTest::mouseClick(page->Box(before), Qt::LeftButton);
+    QLineEdit* tls = nullptr;
+    for (size_t i = 0; i < PortClasses().Find(TPortKind::Mqtt)->Rows.size(); ++i) {
+        if (PortClasses().Find(TPortKind::Mqtt)->Rows[i].Caption == "TLS (ein/aus)") {
+            tls = page->RowFieldsOf(TPortKind::Mqtt)[i];
+        }
+    }
+    ASSERT_NE(tls, nullptr);
+    auto type = [tls](const QString& text) {
+        tls->setFocus();
+        tls->selectAll();
+        QTest::keyClicks(tls, text);
+        QTest::keyClick(tls, Qt::Key_Return);
+    };
+    EXPECT_EQ(tls->text(), "aus");
+    Switch(TLanguage::English);
+    EXPECT_EQ(tls->text(), "off");
+    type(QStringLiteral("on"));
+    EXPECT_TRUE(port->GetTls());
+    EXPECT_EQ(tls->text(), "on");
+    Switch(TLanguage::German);
+    EXPECT_EQ(tls->text(), "ein");
+    type(QStringLiteral("aus"));
+    EXPECT_FALSE(port->GetTls());
 }
 
 // A message says in the language of the moment it is shown, its reason too; the same failure
