@@ -1,7 +1,5 @@
 #include "ChartPlot.h"
 
-#include <QContextMenuEvent>
-#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -57,10 +55,7 @@ size_t SharedRows(const TPointStore::TView& a, const TPointStore::TView& b) {
 }  // namespace
 
 TChartPlot::TChartPlot(QWidget* parent, const TPointStore& store)
-    : QCustomPlot(parent), store_(store) {
-    setAutoAddPlottableToLegend(false);
-    SetUpAxis(xAxis);
-    SetUpAxis(yAxis);
+    : TZoomPlot(parent), store_(store) {
     xAxis->setLabel(QStringLiteral("s"));
     for (size_t c = 0; c < store_.Columns(); ++c) {
         QCPGraph* graph = addGraph();
@@ -71,15 +66,11 @@ TChartPlot::TChartPlot(QWidget* parent, const TPointStore& store)
         graph->setLineStyle(QCPGraph::lsLine);
     }
     SetUpLegend();
-    SetUpPausedMark();
+    CreatePausedMark();
     SetUpHover();
-    setInteractions(QCP::iRangeZoom);
-    setSelectionRectMode(QCP::srmZoom);
-    setNoAntialiasingOnDrag(true);
     setPlottingHints(QCP::phFastPolylines | QCP::phCacheLabels);
     // The curves have a picture of their own, so new points redraw only them.
     layer(QStringLiteral("main"))->setMode(QCPLayer::lmBuffered);
-    setContextMenuPolicy(Qt::DefaultContextMenu);
     connect(this, &QCustomPlot::beforeReplot, this, [this] {
         // The pictures of the tick labels are kept only for a plot that is seen.
         setPlottingHint(QCP::phCacheLabels, !visibleRegion().isEmpty());
@@ -98,91 +89,6 @@ TChartPlot::TChartPlot(QWidget* parent, const TPointStore& store)
     });
 }
 
-void TChartPlot::SetUpAxis(QCPAxis* axis) {
-    axis->setTickLabelFont(QFont(QStringLiteral("Arial"), 10));
-    axis->setLabelFont(QFont(QStringLiteral("Arial"), 9));
-    axis->setLabelPadding(2);
-    axis->grid()->setPen(QPen(QColor(128, 128, 128), 0, Qt::SolidLine));
-    axis->ticker()->setTickCount(5);
-}
-
-// In the top right corner, where the legend is not.
-void TChartPlot::SetUpPausedMark() {
-    pausedMark_ = new QCPItemText(this);
-    pausedMark_->setClipToAxisRect(false);
-    pausedMark_->position->setType(QCPItemPosition::ptAxisRectRatio);
-    pausedMark_->position->setCoords(1, 0);
-    pausedMark_->setPositionAlignment(Qt::AlignTop | Qt::AlignRight);
-    pausedMark_->setFont(QFont(QStringLiteral("Arial"), 8, QFont::Bold));
-    pausedMark_->setColor(QColor(80, 80, 80));
-    pausedMark_->setBrush(QBrush(QColor(255, 255, 200, 220)));
-    pausedMark_->setPadding(QMargins(4, 1, 4, 1));
-    pausedMark_->setVisible(false);
-}
-
-// Small and see-through, so the curves it lies over stay visible.
-void TChartPlot::SetUpLegend() {
-    legend->setVisible(false);
-    legend->setFont(QFont(QStringLiteral("Arial"), 8));
-    legend->setBrush(QBrush(QColor(255, 255, 255, 200)));
-    legend->setBorderPen(QPen(QColor(160, 160, 160)));
-    legend->setIconSize(14, 8);
-    legend->setRowSpacing(0);
-    legend->setColumnSpacing(6);
-    // One row as long as the names fit beside each other (WrapLegend).
-    legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
-    legend->setMargins(QMargins(4, 2, 4, 2));
-    axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
-    FillLegend();
-}
-
-void TChartPlot::FillLegend() {
-    legend->clearItems();
-    for (int c = 0; c < graphCount(); ++c) {
-        if (graph(c)->visible()) {
-            graph(c)->addToLegend();
-        }
-    }
-    // With every curve hidden there is nothing to name, and an empty box would remain.
-    legend->setVisible(legendShown_ && legend->itemCount() > 0);
-    legendChanged_ = true;
-}
-
-// As many names in a row as fit into the plot's width.
-void TChartPlot::WrapLegend() {
-    // Measured again only when the names or the room changed, not at every replot.
-    const int plotWidth = axisRect()->width();
-    if (!legend->visible() || legend->itemCount() == 0 ||
-        (!legendChanged_ && plotWidth == legendWidth_)) {
-        return;
-    }
-    legendChanged_ = false;
-    legendWidth_ = plotWidth;
-    int widest = 0;
-    for (int i = 0; i < legend->itemCount(); ++i) {
-        widest = std::max(widest, legend->item(i)->minimumOuterSizeHint().width());
-    }
-    const int room = plotWidth - legend->margins().left() - legend->margins().right();
-    const int perRow = std::max(
-        1, (room + legend->columnSpacing()) / std::max(1, widest + legend->columnSpacing()));
-    const int wrap = std::min(perRow, legend->itemCount());
-    if (legend->wrap() != wrap) {
-        legend->setWrap(wrap);
-    }
-}
-
-void TChartPlot::SetCurveName(int curve, const QString& name) {
-    if (QCPGraph* g = graph(curve)) {
-        g->setName(name);
-        legendChanged_ = true;
-    }
-}
-
-void TChartPlot::SetLegendShown(bool shown) {
-    legendShown_ = shown;
-    FillLegend();
-}
-
 void TChartPlot::ShowSpan(double xMin, double xMax, double yMin, double yMax) {
     xAxis->setRange(xMin, xMax);
     yAxis->setRange(yMin, yMax);
@@ -196,26 +102,6 @@ void TChartPlot::SetCurveColor(int curve, TColor color) {
     const QColor c = ToQColor(color);
     g->setPen(QPen(c));
     g->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssSquare, Qt::NoPen, QBrush(c), 2));
-}
-
-void TChartPlot::SetCurveVisible(int curve, bool visible) {
-    if (QCPGraph* g = graph(curve)) {
-        g->setVisible(visible);
-        FillLegend();
-    }
-}
-
-void TChartPlot::SetPlotBackground(TColor color) {
-    setBackground(QBrush(ToQColor(color)));
-}
-
-void TChartPlot::SetCurveBackground(TColor color) {
-    axisRect()->setBackground(QBrush(ToQColor(color)));
-}
-
-void TChartPlot::SetTickCounts(int timeCount, int valueCount) {
-    xAxis->ticker()->setTickCount(timeCount);
-    yAxis->ticker()->setTickCount(valueCount);
 }
 
 // The marker lies on a buffered layer of its own, so following the mouse repaints only it.
@@ -352,9 +238,7 @@ void TChartPlot::leaveEvent(QEvent* event) {
 
 void TChartPlot::ShowUntil(double time) {
     shownUntil_ = time;
-    // Worded when it shows, so that it speaks the language of that moment.
-    pausedMark_->setText(QCoreApplication::translate("melvort::TChartPlot", "Angehalten"));
-    pausedMark_->setVisible(time != std::numeric_limits<double>::infinity());
+    ShowPausedMark(time != std::numeric_limits<double>::infinity());
     dirty_ = true;
 }
 
@@ -362,19 +246,9 @@ void TChartPlot::SetValueUnit(const QString& unit) {
     yAxis->setLabel(unit);
 }
 
-void TChartPlot::RequestReplot() {
-    if (visibleRegion().isEmpty()) {
-        replotAtPaint_ = true;
-        return;
-    }
-    replot(rpQueuedReplot);
-}
-
 void TChartPlot::RequestCurvesReplot() {
     // A legend to wrap again, or pictures that are missing or due to be drawn, want it all.
-    const bool legendToWrap =
-        legend->visible() && (legendChanged_ || axisRect()->width() != legendWidth_);
-    if (visibleRegion().isEmpty() || replotAtPaint_ || legendToWrap || !HasPaintBuffers()) {
+    if (visibleRegion().isEmpty() || replotAtPaint_ || LegendToWrap() || !HasPaintBuffers()) {
         RequestReplot();
         return;
     }
@@ -501,54 +375,8 @@ bool TChartPlot::DrawColumns(int left, int right, size_t first) {
     return true;
 }
 
-void TChartPlot::resizeEvent(QResizeEvent* /*event*/) {
-    setViewport(rect());
-    // The axes take their new place at once: a wheel or a drag over the plot zooms by it.
-    setPlottingHint(QCP::phCacheLabels, !visibleRegion().isEmpty());
-    updateLayout();
-    replotAtPaint_ = true;
-}
-
-void TChartPlot::paintEvent(QPaintEvent* event) {
-    if (replotAtPaint_) {
-        replotAtPaint_ = false;
-        // Draws the buffers now and asks for one more paint, which finds them drawn.
-        replot(rpQueuedRefresh);
-    }
-    QCustomPlot::paintEvent(event);
-}
-
-void TChartPlot::wheelEvent(QWheelEvent* event) {
-    zoomed_ = true;
-    QCustomPlot::wheelEvent(event);
-}
-
-void TChartPlot::processRectZoom(QRect rect, QMouseEvent* event) {
-    // A click without a drag gives an empty rectangle; that is no zoom.
-    if (rect.width() > 2 && rect.height() > 2) {
-        zoomed_ = true;
-        QCustomPlot::processRectZoom(rect, event);
-    }
-}
-
-void TChartPlot::mouseDoubleClickEvent(QMouseEvent* event) {
-    QCustomPlot::mouseDoubleClickEvent(event);
-    if (OnUnzoom) {
-        OnUnzoom();
-    }
-}
-
-void TChartPlot::contextMenuEvent(QContextMenuEvent* event) {
-    // The right button's press began a zoom rectangle whose release goes to the menu; left
-    // alone, it would follow the mouse afterwards and zoom at the next click.
-    if (selectionRect() != nullptr && selectionRect()->isActive()) {
-        selectionRect()->cancel();
-    }
+void TChartPlot::BeforeContextMenu() {
     HideHover();
-    if (OnContextMenu) {
-        OnContextMenu(event->globalPos());
-        event->accept();
-    }
 }
 
 // The rows in view, one min/max pair per pixel column at most, are set as the curves' data.

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <qcustomplot.h>
-#include <functional>
 #include <limits>
 #include <optional>
 
 #include "core/FontSpec.h"
 #include "core/PointStore.h"
+#include "instruments/ZoomPlot.h"
 
 namespace melvort {
 
@@ -16,14 +15,10 @@ namespace melvort {
 // flush leaves the view alone meanwhile. Before every replot the curves take the rows in
 // view from the store, reduced to a min/max pair per pixel column, so a repaint costs the
 // same however many points the store holds.
-class TChartPlot : public QCustomPlot {
+class TChartPlot : public TZoomPlot {
     Q_OBJECT
   public:
     TChartPlot(QWidget* parent, const TPointStore& store);
-
-    // The user zoomed (wheel or rectangle) since the last SetZoomed(false).
-    bool Zoomed() const { return zoomed_; }
-    void SetZoomed(bool zoomed) { zoomed_ = zoomed; }
 
     // Shows the given time and value span without counting as a zoom.
     void ShowSpan(double xMin, double xMax, double yMin, double yMax);
@@ -33,9 +28,6 @@ class TChartPlot : public QCustomPlot {
     // plot says "Angehalten" meanwhile.
     void ShowUntil(double time);
     double ShownUntil() const { return shownUntil_; }
-    // Something shown changed: a plot that is seen replots at the next turn of the event
-    // loop, one that is not at its next paint.
-    void RequestReplot();
     // Only the curves drew new points, the view stayed: a plot that is seen draws its curves'
     // layer again at once and leaves the axes, the grid and their texts as they are, which
     // costs a fraction of a whole replot; otherwise as RequestReplot.
@@ -46,15 +38,6 @@ class TChartPlot : public QCustomPlot {
     int PartialDraws() const { return partialDraws_; }
 
     void SetCurveColor(int curve, TColor color);
-    // A hidden curve also leaves the legend.
-    void SetCurveVisible(int curve, bool visible);
-    // The legend in the plot's top left corner: the names of the shown curves.
-    void SetCurveName(int curve, const QString& name);
-    void SetLegendShown(bool shown);
-    bool LegendShown() const { return legendShown_; }
-    void SetPlotBackground(TColor color);
-    void SetCurveBackground(TColor color);
-    void SetTickCounts(int timeCount, int valueCount);
     // The value axis is labelled with the chart's unit (none when empty); time is in "s".
     void SetValueUnit(const QString& unit);
 
@@ -76,32 +59,12 @@ class TChartPlot : public QCustomPlot {
     void ShowHover(const QPointF& pixel);
     void HideHover();
 
-    // Set by the element: a double-click, and a context menu asked for at a screen point.
-    std::function<void()> OnUnzoom;
-    std::function<void(const QPoint& globalPos)> OnContextMenu;
-    // Whether the plot holds the pictures it paints from (QCustomPlot's paint buffers).
-    bool HasPaintBuffers() const { return !mPaintBuffers.isEmpty(); }
-
   protected:
-    // QCustomPlot draws into pictures of its size at every resize, two per plot, even when
-    // the plot is not seen (on another sheet, or scrolled away). Here a resize leaves the
-    // drawing to the next paint, so a panel of many charts takes that room only for the ones
-    // shown.
-    void resizeEvent(QResizeEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
-    void processRectZoom(QRect rect, QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
+    void BeforeContextMenu() override;
 
   private:
-    void SetUpAxis(QCPAxis* axis);
-    void SetUpLegend();
-    void SetUpPausedMark();
-    void FillLegend();
-    void WrapLegend();
     void SetUpHover();
     QString HoverText(const THoverPoint& point) const;
     // Puts the marker at the point nearest to `pixel`; false when there is none.
@@ -118,9 +81,7 @@ class TChartPlot : public QCustomPlot {
 
     const TPointStore& store_;
     TPointStore::TView view_;
-    bool zoomed_ = false;
     bool dirty_ = true;
-    bool replotAtPaint_ = false;
     QCPRange lastRange_;
     int lastWidth_ = -1;
     size_t pointsDrawn_ = 0;
@@ -135,10 +96,6 @@ class TChartPlot : public QCustomPlot {
     QPixmap scratch_;  // the changed columns are drawn here first
     std::vector<QSharedPointer<QCPGraphDataContainer>> tails_;  // the rows drawn, per curve
     double shownUntil_ = std::numeric_limits<double>::infinity();
-    QCPItemText* pausedMark_ = nullptr;
-    bool legendShown_ = false;
-    bool legendChanged_ = true;  // names or shown curves changed since the last wrap
-    int legendWidth_ = -1;       // plot width at the last wrap
     QCPItemTracer* hoverRing_ = nullptr;
     QCPItemText* hoverLabel_ = nullptr;
     QPointF hoverPixel_;
