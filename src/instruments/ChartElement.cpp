@@ -16,6 +16,7 @@
 #include "core/FileLoad.h"
 #include "core/NumberText.h"
 #include "elements/Workspace.h"
+#include "instruments/ChartFiles.h"
 #include "instruments/ChartPlot.h"
 #include "properties/EntryKinds.h"
 #include "properties/PropertyEditor.h"
@@ -210,49 +211,26 @@ void TChartElement::ApplyView() {
 }
 
 QMenu* TChartElement::CreateContextMenu() {
-    auto* menu = new QMenu(this);
-    menu->addAction(tr("Ansicht zurücksetzen"), this, [this] { Unzoom(); });
-    if (!WS().Edit.EditMode) {
-        if (paused_) {
-            menu->addAction(tr("Fortsetzen"), this, [this] { Resume(); });
-        } else {
-            menu->addAction(tr("Anhalten"), this, [this] { Pause(); });
-        }
-        menu->addAction(tr("Als CSV speichern…"), this, [this] { SaveCsvAsked(); });
-    }
-    return menu;
+    return CreateChartMenu(this, {.Paused = paused_,
+                                  .Unzoom = [this] { Unzoom(); },
+                                  .Pause = [this] { Pause(); },
+                                  .Resume = [this] { Resume(); },
+                                  .SaveCsv = [this] { SaveCsvAsked(); }});
 }
 
 QString TChartElement::ProposedCsvPath() const {
-    const QString dir = WS().Panel.ProjectDir();
-    const QString name = Q(CsvFileNameFor(GetDenom(), Title()));
-    return dir.isEmpty() ? name : QDir(dir).filePath(name);
+    return melvort::ProposedCsvPath(WS().Panel.ProjectDir(), GetDenom(), Title());
 }
 
 void TChartElement::SaveCsvAsked() {
-    const QString path = AskCsvFile ? AskCsvFile(this, ProposedCsvPath()) : QString();
-    if (path.isEmpty()) {
-        return;
-    }
-    // A folder stays as it is, so the failure names what was chosen.
-    SaveCsv(QFileInfo(path).isDir() ? path : Q(WithCsvSuffix(path.toStdString())));
+    AskAndSaveCsv(this, ProposedCsvPath(), [this](const QString& path) { return SaveCsv(path); });
 }
 
 bool TChartElement::SaveCsv(const QString& path) {
     Flush();
-    std::ofstream out(path.toStdString(), std::ios::binary | std::ios::trunc);
-    if (out) {
+    return WriteCsvFile(this, path, [this](std::ostream& out) {
         WriteChartCsv(out, store_, CsvCurveNames(), DecimalSeparator());
-        out.close();
-    }
-    if (!out) {
-        if (ShowError) {
-            ShowError(this,
-                      tr("Fehler beim Speichern: Datei kann nicht geöffnet werden.\n%1").arg(path));
-        }
-        return false;
-    }
-    return true;
+    });
 }
 
 TCaptionParts TChartElement::CaptionParts() const {

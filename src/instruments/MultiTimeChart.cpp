@@ -13,16 +13,6 @@
 
 namespace melvort {
 
-TChartInput::TChartInput(TChartElement* chart) : TKXElement(chart), chart_(chart) {
-    InputKind = kNumericInput;
-    InDisplayList = false;
-}
-
-void TChartInput::SetValue(double value) {
-    TKXElement::SetValue(value);
-    chart_->InputChanged();
-}
-
 TKXMultiTimeChart::TKXMultiTimeChart()
     : TChartElement(std::vector<TColor>(kDefaultCurveColors.begin(), kDefaultCurveColors.end())) {
     CreateEditComp();
@@ -33,7 +23,7 @@ TKXMultiTimeChart::TKXMultiTimeChart()
     InputNumber = 1;
     int k = 2;
     for (TChartInput*& sub : subInputs_) {
-        sub = new TChartInput(this);
+        sub = new TChartInput(this, [this] { InputChanged(); });
         sub->InputTitle = title;
         sub->InputNumber = k++;
         inputs.push_back(sub);
@@ -111,23 +101,11 @@ void TKXMultiTimeChart::SetActive(int k, bool active) {
     RefreshEditComp();
 }
 
-// All inputs empty: grey. The own input compiled or empty and every other input compiled or
-// empty: green. Anything else: red. The base paints from CompiledOk and InputEmpty, so the
-// combined state is put there for the call.
+// The four inputs together: grey when all are empty, green when each compiled or is empty.
 void TKXMultiTimeChart::ShowCompileState() {
-    bool allEmpty = InputEmpty;
-    bool allGood = CompiledOk || InputEmpty;
-    for (const TChartInput* sub : subInputs_) {
-        allEmpty = allEmpty && sub->InputEmpty;
-        allGood = allGood && (sub->CompiledOk || sub->InputEmpty);
-    }
-    const bool compiledOk = CompiledOk;
-    const bool inputEmpty = InputEmpty;
-    CompiledOk = allGood && !allEmpty;
-    InputEmpty = allEmpty;
+    const TCombinedCompileState combined(
+        *this, std::vector<const TKXElement*>(subInputs_.begin(), subInputs_.end()));
     TChartElement::ShowCompileState();
-    CompiledOk = compiledOk;
-    InputEmpty = inputEmpty;
 }
 
 std::vector<std::string> TKXMultiTimeChart::CsvCurveNames() const {

@@ -3,25 +3,13 @@
 #include <array>
 
 #include "instruments/ChartElement.h"
+#include "instruments/ChartInput.h"
 
 namespace melvort {
 
 class TElementClasses;
 class TFLSet;
 class TPropertyList;
-
-// Inputs 2 to 4 of the multi time chart: a sub-element whose values also mark the chart as
-// changed, so that the chart moves its samples into the plot at the next refresh tick
-// whichever input is fed, and wake its resting sampler.
-class TChartInput : public TKXElement {
-    Q_OBJECT
-  public:
-    explicit TChartInput(TChartElement* chart);
-    void SetValue(double value) override;
-
-  private:
-    TChartElement* chart_;
-};
 
 // The multi time chart: four input expressions sampled together at one period and drawn
 // as four lines. Input 1 is the element's own input, inputs 2 to 4 are sub-elements. An
