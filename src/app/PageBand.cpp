@@ -559,49 +559,75 @@ void TPageBand::SetElementCaptions(const QStringList& captions) {
     UpdateScroll();
 }
 
-// Two rows, each button as wide as its caption needs (at least kAddButtonWidth). The first
-// row takes as many buttons, in class order, as keeps the wider row narrowest; the narrower
-// row's buttons then share out the difference, so both rows end at one edge.
+// Two rows, each button as wide as its caption needs (at least kAddButtonWidth), in class
+// order within each row. The first row takes as many buttons, in class order, as keeps the
+// wider row narrowest; where moving buttons between the rows (the first staying in the first
+// row, the last in the second) makes the wider row narrower still, they move, so the page
+// stays within the window as classes are added. The narrower row's buttons then share out
+// the difference, so both rows end at one edge.
 void TPageBand::LayOutAddButtons() {
     constexpr int kLeft = 4;
-    constexpr int kGap = 3;
+    constexpr int kGap = 2;
     const int n = static_cast<int>(addButtons.size());
     for (QPushButton* b : addButtons) {
         b->setGeometry(0, 0, 0, 28);
         FitButton(b);
     }
-    auto rowWidth = [this](int from, int to) {
-        int w = 0;
-        for (int i = from; i < to; ++i) {
-            w += addButtons[static_cast<size_t>(i)]->width() + (i > from ? kGap : 0);
+    // The rows' widths when the buttons in `firstRow` (a bit per button) take the first row.
+    auto rowWidths = [this, n](uint32_t firstRow) {
+        int first = -kGap;
+        int second = -kGap;
+        for (int i = 0; i < n; ++i) {
+            (firstRow >> i & 1u ? first : second) +=
+                addButtons[static_cast<size_t>(i)]->width() + kGap;
         }
-        return w;
+        return std::pair(std::max(first, 0), std::max(second, 0));
     };
-    int split = (n + 1) / 2;
+    auto wider = [&](uint32_t firstRow) {
+        const auto [first, second] = rowWidths(firstRow);
+        return std::max(first, second);
+    };
+    auto prefix = [](int k) { return k >= 32 ? ~0u : (1u << k) - 1; };
+    uint32_t best = prefix((n + 1) / 2);
     for (int k = 0; k <= n; ++k) {
-        if (std::max(rowWidth(0, k), rowWidth(k, n)) <
-            std::max(rowWidth(0, split), rowWidth(split, n))) {
-            split = k;
+        if (wider(prefix(k)) < wider(best)) {
+            best = prefix(k);
         }
     }
-    const int width = std::max(rowWidth(0, split), rowWidth(split, n));
-    auto place = [&](int from, int to, int top) {
-        const int count = to - from;
-        if (count <= 0) {
+    // Few enough buttons to try every way of sharing them out.
+    if (n >= 2 && n <= 20) {
+        const uint32_t last = 1u << (n - 1);
+        for (uint32_t firstRow = 1; firstRow < last; firstRow += 2) {
+            if (wider(firstRow) < wider(best)) {
+                best = firstRow;
+            }
+        }
+    }
+    const int width = wider(best);
+    auto place = [&](bool firstRowWanted, int top) {
+        std::vector<QPushButton*> row;
+        for (int i = 0; i < n; ++i) {
+            if (((best >> i & 1u) != 0) == firstRowWanted) {
+                row.push_back(addButtons[static_cast<size_t>(i)]);
+            }
+        }
+        const int count = static_cast<int>(row.size());
+        if (count == 0) {
             return;
         }
-        const int spare = width - rowWidth(from, to);
+        const auto [first, second] = rowWidths(best);
+        const int spare = width - (firstRowWanted ? first : second);
         int x = kLeft;
-        for (int i = from; i < to; ++i) {
-            QPushButton* b = addButtons[static_cast<size_t>(i)];
-            const int share = spare / count + ((i - from) < spare % count ? 1 : 0);
+        for (int i = 0; i < count; ++i) {
+            QPushButton* b = row[static_cast<size_t>(i)];
+            const int share = spare / count + (i < spare % count ? 1 : 0);
             b->setGeometry(x, top, b->width() + share, 28);
             b->show();
             x += b->width() + kGap;
         }
     };
-    place(0, split, 6);
-    place(split, n, 38);
+    place(true, 6);
+    place(false, 38);
 }
 
 void TPageBand::SetPortCaptions(const QStringList& captions) {

@@ -16,12 +16,13 @@
 #include "instruments/StringSend.h"
 #include "instruments/Switch.h"
 #include "instruments/TimeChart.h"
+#include "instruments/XYChart.h"
 
 namespace melvort {
 
 // Order of the classes, which is the order of the add buttons: analog gauge, numeric display,
-// time chart, multi time chart, remote label, string send, button, switch, LED, file recorder,
-// picture, in/out channel, bar graph; each with the caption of its add button, a German source
+// time chart, multi time chart, XY chart, remote label, string send, button, switch, LED, file
+// recorder, picture, in/out channel, bar graph; each with the caption of its add button, a German source
 // text that the band translates where it shows it.
 void RegisterElementClasses(TElementClasses& classes) {
     RegisterInstrument<TKXAnalogDisp>(classes,
@@ -32,6 +33,8 @@ void RegisterElementClasses(TElementClasses& classes) {
                                      QT_TRANSLATE_NOOP("melvort::TElementClass", "Zeitdiagramm"));
     RegisterInstrument<TKXMultiTimeChart>(
         classes, QT_TRANSLATE_NOOP("melvort::TElementClass", "Mehrfachzeitdiagramm"));
+    RegisterInstrument<TKXXYChart>(classes,
+                                   QT_TRANSLATE_NOOP("melvort::TElementClass", "XY-Diagramm"));
     RegisterInstrument<TKXRemoteLabel>(classes,
                                        QT_TRANSLATE_NOOP("melvort::TElementClass", "Fernanzeige"));
     RegisterInstrument<TKXStringSend>(

@@ -2,11 +2,14 @@
 // "Werte löschen", and their sampling threads ending with a new project and with the window.
 #include <QLabel>
 #include <QPushButton>
+#include <cmath>
 
 #include "MainFormFixture.h"
 #include "app/ConnectionStatus.h"
 #include "instruments/MultiTimeChart.h"
 #include "instruments/TimeChart.h"
+#include "instruments/XYChart.h"
+#include "instruments/XYPlot.h"
 #include "ports/PortTestSupport.h"
 #include "ports/UdpPort.h"
 #include "support/ChildProgram.h"
@@ -47,16 +50,17 @@ class ChartsLive : public MainFormTest {
         chart->SetPeriod(0.05);
         return chart;
     }
+    void StartSimulator(const QStringList& signalArgs) {
+        QStringList args{"--local-port",  QString::number(simPort),
+                         "--remote-port", QString::number(panelPort),
+                         "--rate",        "50"};
+        ASSERT_TRUE(sim.Start(QStringLiteral(MELVORT_SIM_PATH), args + signalArgs));
+    }
     void Connect() {
         SelectMode(TPageBand::kRun);
         QTest::mouseClick(form->Band->runConnect.connect, Qt::LeftButton);
     }
-    void StartSimulator() {
-        ASSERT_TRUE(
-            sim.Start(QStringLiteral(MELVORT_SIM_PATH),
-                      {"--local-port", QString::number(simPort), "--remote-port",
-                       QString::number(panelPort), "--signal", "5:sine:0.5:5", "--rate", "50"}));
-    }
+    void StartSimulator() { StartSimulator({"--signal", "5:sine:0.5:5"}); }
     static bool Holds(const TChartElement* chart, size_t rows) {
         return QTest::qWaitFor([&] { return chart->Store().RowCount() >= rows; }, 5000);
     }
@@ -115,6 +119,30 @@ TEST_F(ChartsLive, NewProjectWhileRecordingEndsTheSamplingThreads) {
     AddChart<TKXTimeChart>(0)->SetSource("#5");
     Connect();
     ASSERT_TRUE(Holds(static_cast<TChartElement*>(Sheet(0).Elements[0]), 3));
+}
+// Two sines of different periods, one against the other: a Lissajous figure, whose points
+// reach into all four quadrants.
+TEST_F(ChartsLive, XYChartDrawsTwoSimulatorSinesAgainstEachOther) {
+    auto* xy = AddChart<TKXXYChart>(0);
+    Connect();
+    StartSimulator({"--signal", "5:sine:0.5:5", "--signal", "6:sine:0.75:5"});
+    auto quadrants = [&] {
+        bool seen[4] = {false, false, false, false};
+        xy->Store().ForEachRow([&](const double* row) {
+            if (std::isfinite(row[1]) && std::isfinite(row[2])) {
+                seen[(row[1] > 0 ? 1 : 0) + (row[2] > 0 ? 2 : 0)] = true;
+            }
+        });
+        return seen[0] && seen[1] && seen[2] && seen[3];
+    };
+    EXPECT_TRUE(QTest::qWaitFor(quadrants, 10000));
+    EXPECT_TRUE(xy->Timer().Active());
+    xy->Plot()->replot();
+    EXPECT_GT(xy->Plot()->PointsDrawn(), 3u);
+    QTest::mouseClick(form->Band->resetValues, Qt::LeftButton);
+    EXPECT_TRUE(xy->Store().Empty());
+    QTest::mouseClick(form->Band->runConnect.disconnect, Qt::LeftButton);
+    EXPECT_FALSE(xy->Timer().Active());
 }
 #endif
 

@@ -156,7 +156,7 @@ TEST_F(ScreenFitTest, SixPortKindsShowWholeAtTheDefaultSize) {
 // The add buttons keep today's least width and lie in two rows that do not overlap.
 TEST_F(ScreenFitTest, AddButtonsInTwoRowsAtLeastTheirFormerWidth) {
     const auto& buttons = form->Band->addButtons;
-    ASSERT_EQ(buttons.size(), 13u);
+    ASSERT_EQ(buttons.size(), 14u);
     for (size_t i = 0; i < buttons.size(); ++i) {
         SCOPED_TRACE(buttons[i]->text().toStdString());
         EXPECT_GE(buttons[i]->width(), TPageBand::kAddButtonWidth);

@@ -1,0 +1,588 @@
+#include "XYChart.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <algorithm>
+#include <cmath>
+
+#include "core/ChartCsv.h"
+#include "core/FileLoad.h"
+#include "core/NumberText.h"
+#include "core/PixelTrace.h"
+#include "elements/ElementClass.h"
+#include "elements/Workspace.h"
+#include "instruments/Caption.h"
+#include "instruments/CaptionGroup.h"
+#include "instruments/ChartElement.h"
+#include "instruments/ChartFiles.h"
+#include "instruments/XYPlot.h"
+#include "properties/EntryKinds.h"
+#include "properties/PropertyList.h"
+#include "properties/QtConvert.h"
+
+namespace melvort {
+namespace {
+
+// "X-Eingang" and "Y-Eingang" for curve 1; the others carry their number.
+QString InputRowTitle(int input) {
+    const QString axis = input % 2 == 0 ? QStringLiteral("X") : QStringLiteral("Y");
+    const int curve = input / 2 + 1;
+    return curve == 1 ? QStringLiteral("%1-Eingang").arg(axis)
+                      : QStringLiteral("%1-Eingang %2").arg(axis).arg(curve);
+}
+
+// The span shown around the points: a twentieth to spare on each side, and a span of 1
+// around a single value, so a still point or a straight line is not drawn on the edge.
+void Widen(double& low, double& high) {
+    const double span = high - low;
+    if (span > 0 && std::isfinite(span)) {
+        low -= span / 20;
+        high += span / 20;
+    } else {
+        low -= 0.5;
+        high += 0.5;
+    }
+}
+
+}  // namespace
+
+TKXXYChart::TKXXYChart()
+    : TKXElement(kNumericInput, QSize(300, 300)),
+      store_(kCurves, kDefaultPointCount),
+      FPeriod(TChartElement::kDefaultPeriod),
+      FCurveBackColor(TChartElement::kDefaultCurveBack),
+      sampler_(2 * kCurves, TChartElement::kDefaultPeriod) {
+    // The frame and the plot cover every pixel, so Qt may skip charts lying under it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    caption_ = CreateCaptionLabel(this);
+    plot_ = new TXYPlot(this, store_);
+    for (int c = 0; c < kCurves; ++c) {
+        plot_->SetCurveColor(c, FCurveColors[static_cast<size_t>(c)]);
+        plot_->SetCurveVisible(c, FActive[static_cast<size_t>(c)]);
+    }
+    plot_->SetCurveBackground(FCurveBackColor);
+    plot_->SetTickCounts(FXDivisions, FYDivisions);
+    plot_->OnUnzoom = [this] { Unzoom(); };
+    plot_->OnContextMenu = [this](const QPoint& at) {
+        std::unique_ptr<QMenu> menu(CreateContextMenu());
+        menu->exec(at);
+    };
+    plot_->show();
+    SetBckGndColor(TChartElement::kDefaultBckGnd);
+    Streaming = true;
+    InDisplayList = true;
+    InstallResizeHandler();
+    CreateEditComp();
+    std::vector<const TKXElementCore*> inputs{this};
+    InputTitle = InputRowTitle(0);
+    int i = 1;
+    for (TChartInput*& sub : subInputs_) {
+        sub = new TChartInput(this, [this] { InputChanged(); });
+        sub->InputTitle = InputRowTitle(i++);
+        inputs.push_back(sub);
+    }
+    sampler_.SetInputs(std::move(inputs));
+    sampler_.SetReplayWindow(FPeriod * FPointCount);
+    SetInput(0, "#5");
+    SetInput(1, "#6");
+    SetShowLegend(true);
+    ApplyView();
+    PanelResize();
+}
+
+void TKXXYChart::SetValue(double value) {
+    TKXElement::SetValue(value);
+    InputChanged();
+}
+
+void TKXXYChart::InputChanged() {
+    SetChanged(true);
+    sampler_.InputChanged();
+}
+
+TKXXYChart::~TKXXYChart() = default;
+
+void TKXXYChart::Flush() {
+    const TChartSampler::TTaken taken = sampler_.Take();
+    if (taken.Cleared) {
+        ClearView();
+    }
+    const std::vector<double>& rows = *taken.Rows;
+    if (rows.empty()) {
+        return;
+    }
+    store_.Append(rows.data(), rows.size() / store_.RowWidth());
+    if (paused_) {
+        return;
+    }
+    if (!plot_->Zoomed()) {
+        ApplyView();
+    }
+    plot_->RequestReplot();
+}
+
+// Runs at every refresh tick once a value has arrived; Changed stays set, so the samples of
+// quiet inputs still reach the chart.
+void TKXXYChart::UpdateDisplay() {
+    Flush();
+}
+
+void TKXXYChart::ResetValue() {
+    sampler_.Reset();
+    ClearView();
+}
+
+void TKXXYChart::ClearView() {
+    store_.Clear();
+    paused_ = false;
+    pausedAt_ = std::numeric_limits<double>::infinity();
+    plot_->ShowUntil(pausedAt_);
+    plot_->SetZoomed(false);
+    ApplyView();
+    plot_->RequestReplot();
+}
+
+void TKXXYChart::StreamStart() {
+    sampler_.Start(FPeriod);
+}
+
+void TKXXYChart::StreamStop() {
+    sampler_.Stop();
+}
+
+void TKXXYChart::DeviceLost() {
+    sampler_.DeviceLost();
+}
+
+void TKXXYChart::DeviceBack() {
+    sampler_.DeviceBack();
+}
+
+double TKXXYChart::ShownUntil() const {
+    return pausedAt_;
+}
+
+std::vector<bool> TKXXYChart::ActiveCurves() const {
+    return std::vector<bool>(FActive.begin(), FActive.end());
+}
+
+void TKXXYChart::ApplyView() {
+    double x0 = std::min(FXRange.Min(), FXRange.Max());
+    double x1 = std::max(FXRange.Min(), FXRange.Max());
+    double y0 = std::min(FYRange.Min(), FYRange.Max());
+    double y1 = std::max(FYRange.Min(), FYRange.Max());
+    TXYExtent extent;
+    if (FAutoScale && CurvesExtent(store_, ActiveCurves(), extent, ShownUntil())) {
+        x0 = extent.XMin;
+        x1 = extent.XMax;
+        y0 = extent.YMin;
+        y1 = extent.YMax;
+        Widen(x0, x1);
+        Widen(y0, y1);
+    }
+    plot_->ShowSpan(x0, x1, y0, y1);
+}
+
+void TKXXYChart::Unzoom() {
+    plot_->SetZoomed(false);
+    ApplyView();
+    plot_->RequestReplot();
+}
+
+void TKXXYChart::Pause() {
+    if (paused_) {
+        return;
+    }
+    Flush();
+    paused_ = true;
+    pausedAt_ = store_.Empty() ? -std::numeric_limits<double>::infinity()
+                               : store_.Row(store_.Size() - 1)[0];
+    plot_->ShowUntil(pausedAt_);
+    plot_->RequestReplot();
+}
+
+void TKXXYChart::Resume() {
+    if (!paused_) {
+        return;
+    }
+    paused_ = false;
+    pausedAt_ = std::numeric_limits<double>::infinity();
+    plot_->ShowUntil(pausedAt_);
+    Flush();
+    if (!plot_->Zoomed()) {
+        ApplyView();
+    }
+    plot_->RequestReplot();
+}
+
+QMenu* TKXXYChart::CreateContextMenu() {
+    return CreateChartMenu(
+        this, {.Paused = paused_,
+               .Unzoom = [this] { Unzoom(); },
+               .Pause = [this] { Pause(); },
+               .Resume = [this] { Resume(); },
+               .SaveCsv =
+                   [this] {
+                       AskAndSaveCsv(this, ProposedCsvPath(GetDenom(), "XY-Diagramm"),
+                                     [this](const QString& path) { return SaveCsv(path); });
+                   }});
+}
+
+bool TKXXYChart::SaveCsv(const QString& path) {
+    Flush();
+    std::vector<TXYCsvCurve> curves;
+    for (int c = 0; c < kCurves; ++c) {
+        if (!GetActive(c)) {
+            continue;
+        }
+        const std::string x = GetInput(2 * c);
+        const std::string y = GetInput(2 * c + 1);
+        curves.push_back({static_cast<size_t>(c),
+                          x.empty() ? InputRowTitle(2 * c).toStdString() : x,
+                          y.empty() ? InputRowTitle(2 * c + 1).toStdString() : y});
+    }
+    return WriteCsvFile(this, path, [&](std::ostream& out) {
+        WriteXYCsv(out, store_, curves, DecimalSeparator());
+    });
+}
+
+TKXElement* TKXXYChart::InputElement(int i) const {
+    if (i == 0) {
+        return const_cast<TKXXYChart*>(this);
+    }
+    if (i < 1 || i >= 2 * kCurves) {
+        return nullptr;
+    }
+    return subInputs_[static_cast<size_t>(i - 1)];
+}
+
+std::string TKXXYChart::GetInput(int i) const {
+    const TKXElement* input = InputElement(i);
+    return input != nullptr ? input->GetSource() : std::string();
+}
+
+std::string TKXXYChart::GetInputError(int i) const {
+    const TKXElement* input = InputElement(i);
+    return input != nullptr ? input->CompileError : std::string();
+}
+
+void TKXXYChart::SetInput(int i, const std::string& source) {
+    if (i == 0) {
+        SetSource(source);
+    } else if (TKXElement* input = InputElement(i)) {
+        input->SetSource(source);
+        RefreshEditComp();
+    }
+    NameCurves();
+}
+
+// The legend names each curve by its two inputs, "#5 / #6".
+void TKXXYChart::NameCurves() {
+    if (subInputs_.back() == nullptr) {
+        return;  // still being built
+    }
+    for (int c = 0; c < kCurves; ++c) {
+        std::string x = GetInput(2 * c);
+        std::string y = GetInput(2 * c + 1);
+        plot_->SetCurveName(c, Q(x) + QStringLiteral(" / ") + Q(y));
+    }
+    plot_->RequestReplot();
+}
+
+bool TKXXYChart::GetActive(int curve) const {
+    return curve >= 0 && curve < kCurves && FActive[static_cast<size_t>(curve)];
+}
+
+void TKXXYChart::SetActive(int curve, bool active) {
+    if (curve < 0 || curve >= kCurves) {
+        return;
+    }
+    FActive[static_cast<size_t>(curve)] = active;
+    plot_->SetCurveVisible(curve, active);
+    if (!plot_->Zoomed()) {
+        ApplyView();
+    }
+    plot_->RequestReplot();
+    RefreshEditComp();
+}
+
+TColor TKXXYChart::GetCurveColor(int curve) const {
+    return curve >= 0 && curve < kCurves ? FCurveColors[static_cast<size_t>(curve)] : 0;
+}
+
+void TKXXYChart::SetCurveColor(int curve, TColor color) {
+    if (curve < 0 || curve >= kCurves) {
+        return;
+    }
+    FCurveColors[static_cast<size_t>(curve)] = color;
+    plot_->SetCurveColor(curve, color);
+    plot_->RequestReplot();
+    RefreshEditComp();
+}
+
+void TKXXYChart::ShowCompileState() {
+    const TCombinedCompileState combined(
+        *this, std::vector<const TKXElement*>(subInputs_.begin(), subInputs_.end()));
+    TKXElement::ShowCompileState();
+}
+
+void TKXXYChart::SetPeriod(double seconds) {
+    if (!std::isnan(seconds)) {
+        FPeriod = std::clamp(seconds, TChartElement::kMinPeriod, TChartElement::kMaxPeriod);
+    }
+    sampler_.SetReplayWindow(FPeriod * FPointCount);
+    RefreshEditComp();
+}
+
+void TKXXYChart::SetPointCount(int32_t count) {
+    FPointCount = std::clamp(count, 1, kMaxPointCount);
+    store_.SetCapacity(static_cast<size_t>(FPointCount));
+    sampler_.SetReplayWindow(FPeriod * FPointCount);
+    if (!plot_->Zoomed()) {
+        ApplyView();
+    }
+    plot_->RequestReplot();
+    RefreshEditComp();
+}
+
+void TKXXYChart::SetStyle(int32_t style) {
+    FStyle = style == kDots ? kDots : kLine;
+    plot_->SetDots(FStyle == kDots);
+    plot_->RequestReplot();
+    RefreshEditComp();
+}
+
+void TKXXYChart::SetAutoScale(bool automatic) {
+    FAutoScale = automatic;
+    plot_->SetZoomed(false);
+    ApplyView();
+    plot_->RequestReplot();
+    RefreshEditComp();
+}
+
+// As the gauge's scale: equal or non-finite ends are refused, and the panel says so.
+void TKXXYChart::SetRangeEnd(TScaleRange& range, bool low, double v) {
+    if (EditedInPanel(this)) {
+        range.DropHeldMin();
+    }
+    if (!(low ? range.SetMin(v) : range.SetMax(v))) {
+        if (EditedInPanel(this)) {
+            range.DropHeldMin();
+            TellRefused(this, EqualEndsRefusal());
+        }
+        return;
+    }
+    if (!plot_->Zoomed()) {
+        ApplyView();
+    }
+    plot_->RequestReplot();
+    RefreshEditComp();
+}
+
+void TKXXYChart::SetXMin(double v) {
+    SetRangeEnd(FXRange, true, v);
+}
+
+void TKXXYChart::SetXMax(double v) {
+    SetRangeEnd(FXRange, false, v);
+}
+
+void TKXXYChart::SetYMin(double v) {
+    SetRangeEnd(FYRange, true, v);
+}
+
+void TKXXYChart::SetYMax(double v) {
+    SetRangeEnd(FYRange, false, v);
+}
+
+void TKXXYChart::SetXDivisions(int32_t count) {
+    FXDivisions = std::clamp(count, 1, TChartElement::kMaxDivisions);
+    plot_->SetTickCounts(FXDivisions, FYDivisions);
+    plot_->RequestReplot();
+    RefreshEditComp();
+}
+
+void TKXXYChart::SetYDivisions(int32_t count) {
+    FYDivisions = std::clamp(count, 1, TChartElement::kMaxDivisions);
+    plot_->SetTickCounts(FXDivisions, FYDivisions);
+    plot_->RequestReplot();
+    RefreshEditComp();
+}
+
+void TKXXYChart::SetCurveBackColor(TColor color) {
+    FCurveBackColor = color;
+    plot_->SetCurveBackground(color);
+    plot_->RequestReplot();
+    RefreshEditComp();
+}
+
+void TKXXYChart::SetShowName(bool show) {
+    FShowName = show;
+    UpdateCaption();
+    RefreshEditComp();
+}
+
+bool TKXXYChart::GetShowLegend() const {
+    return plot_->LegendShown();
+}
+
+void TKXXYChart::SetShowLegend(bool show) {
+    plot_->SetLegendShown(show);
+    plot_->RequestReplot();
+    RefreshEditComp();
+}
+
+void TKXXYChart::UpdateCaption() {
+    TCaptionParts parts;
+    parts.Name = GetDenom();
+    parts.ShowName = FShowName;
+    captionHeight_ = ApplyCaption(caption_, HasCaption(parts), Q(CaptionText(parts)));
+    PanelResize();
+}
+
+void TKXXYChart::SourceChanged() {
+    UpdateCaption();
+}
+
+void TKXXYChart::PanelResize() {
+    const int fw = GetFrameWidth();
+    const int w = std::max(0, width() - 2 * fw);
+    PlaceCaptionLabel(caption_, width(), fw);
+    if (captionHeight_ == 0) {
+        plot_->setGeometry(fw, fw, w, std::max(0, height() - 2 * fw));
+    } else {
+        plot_->setGeometry(fw, fw + captionHeight_ + 5, w,
+                           std::max(0, height() - 2 * fw - captionHeight_ - 6));
+    }
+}
+
+void TKXXYChart::SetBckGndColor(TColor color) {
+    plot_->SetPlotBackground(color);
+    plot_->RequestReplot();
+    TKXElement::SetBckGndColor(color);
+}
+
+TKXElement* TKXXYChart::Clone() {
+    return CloneByFileSet();
+}
+
+namespace {
+
+TAccessor<std::string> InputAccess(int i) {
+    using C = TKXXYChart;
+    return Bind<C>([i](C& c) { return c.GetInput(i); },
+                   [i](C& c, const std::string& v) { c.SetInput(i, v); });
+}
+
+TAccessor<bool> ActiveAccess(int curve) {
+    using C = TKXXYChart;
+    return Bind<C>([curve](C& c) { return c.GetActive(curve); },
+                   [curve](C& c, bool v) { c.SetActive(curve, v); });
+}
+
+TAccessor<TColor> CurveColorAccess(int curve) {
+    using C = TKXXYChart;
+    return Bind<C>([curve](C& c) { return c.GetCurveColor(curve); },
+                   [curve](C& c, TColor v) { c.SetCurveColor(curve, v); });
+}
+
+std::string CurveKey(int curve, const char* what) {
+    return "curve" + std::to_string(curve + 1) + what;
+}
+
+// Curve k's rows: its X input with the "Aktiv" flag, then its Y input.
+void DeclareCurveInputs(TPropertyList& list, int curve) {
+    using C = TKXXYChart;
+    const int x = 2 * curve;
+    list.Property(InputAccess(x), ActiveAccess(curve))
+        .Row<TEEEEingangUAuswahl>()
+        .Key<TFLEString>(0, CurveKey(curve, "SourceX"))
+        .KeyOf<1, TFLEBool>(3, CurveKey(curve, "Active"))
+        .OnRow<TEEEEingangUAuswahl>([x](TEEEEingangUAuswahl& row) {
+            row.TitleLabel->setText(InputRowTitle(x));
+            row.Error = [x](TFileObject& object) {
+                return dynamic_cast<C&>(object).GetInputError(x);
+            };
+            row.Check->setText(QStringLiteral("Aktiv"));
+        });
+    list.Property(InputAccess(x + 1))
+        .Row<TEEEEingang>()
+        .Key<TFLEString>(0, CurveKey(curve, "SourceY"))
+        .OnRow<TEEEEingang>([x](TEEEEingang& row) {
+            row.TitleLabel->setText(InputRowTitle(x + 1));
+            row.Error = [x](TFileObject& object) {
+                return dynamic_cast<C&>(object).GetInputError(x + 1);
+            };
+        });
+}
+
+}  // namespace
+
+void TKXXYChart::DeclareProperties(TPropertyList& list) {
+    using C = TKXXYChart;
+    list.Title(QStringLiteral("XY-Diagramm"));
+    list.Line();
+    TCaptionGroup{.ShowName = Bind<C>(&C::GetShowName, &C::SetShowName), .TextsAt = 0, .FlagsAt = 2}
+        .DeclareName(list);
+    for (int curve = 0; curve < kCurves; ++curve) {
+        DeclareCurveInputs(list, curve);
+    }
+    list.Property(Bind<C>(&C::GetShowLegend, &C::SetShowLegend))
+        .Row<TEEEAuswahlFeld>(QStringLiteral("Legende"), QStringLiteral("Zeigen"))
+        .Key<TFLEBool>(2, "showLegend");
+    list.Line();
+    DeclareBounds(list, 1);
+    list.Line();
+    list.Property(Bind<C>(&C::GetPeriod, &C::SetPeriod))
+        .Row<TEEERealFeld>(QStringLiteral("Abtastperiode/Sek"))
+        .Key<TFLEReal>(4, "dutycycle");
+    list.Property(Bind<C>(&C::GetPointCount, &C::SetPointCount))
+        .Row<TEEEIntFeld>(QStringLiteral("Anzahl Punkte"))
+        .Key<TFLEInteger>(4, "pointCount");
+    list.Property(Bind<C>(&C::GetStyle, &C::SetStyle))
+        .Row<TEEEAuswahlbox>(QStringLiteral("Darstellung"),
+                             QStringList{QStringLiteral("Linie"), QStringLiteral("Punkte")})
+        .Key<TFLEEnum>(4, "style", std::vector<std::string>{"line", "dots"});
+    list.Line();
+    list.Property(Bind<C>(&C::GetAutoScale, &C::SetAutoScale))
+        .Row<TEEEAuswahlFeld>(QStringLiteral("Skalierung"), QStringLiteral("Automatisch"))
+        .Key<TFLEBool>(4, "autoScale");
+    list.Property(Bind<C>(&C::GetXMin, &C::SetXMin), Bind<C>(&C::GetXMax, &C::SetXMax))
+        .Row<TEEERealPaar>(QStringLiteral("Skala X"), QStringLiteral("Min"), QStringLiteral("Max"))
+        .Key<TFLEReal>(4, "scaleXMin")
+        .KeyOf<1, TFLEReal>(4, "scaleXMax");
+    list.Property(Bind<C>(&C::GetYMin, &C::SetYMin), Bind<C>(&C::GetYMax, &C::SetYMax))
+        .Row<TEEERealPaar>(QStringLiteral("Skala Y"), QStringLiteral("Min"), QStringLiteral("Max"))
+        .Key<TFLEReal>(4, "scaleYMin")
+        .KeyOf<1, TFLEReal>(4, "scaleYMax");
+    list.Line();
+    list.Property(Bind<C>(&C::GetXDivisions, &C::SetXDivisions),
+                  Bind<C>(&C::GetYDivisions, &C::SetYDivisions))
+        .Row<TEEEIntPaar>(QStringLiteral("Skalenteilung"), QStringLiteral("X"), QStringLiteral("Y"))
+        .KeyOfAll<TFLEIntXY>(4, "spacing");
+    list.Line();
+    DeclareBackground(list, 4);
+    list.Property(Bind<C>(&C::GetCurveBackColor, &C::SetCurveBackColor))
+        .Row<TEEEFarbe>(QStringLiteral("Kurvenhintergrund"))
+        .Key<TFLEColor>(4, "curveBackColor");
+    for (int curve = 0; curve < kCurves; ++curve) {
+        list.Property(CurveColorAccess(curve))
+            .Row<TEEEFarbe>(QStringLiteral("Farbe Kurve %1").arg(curve + 1))
+            .Key<TFLEColor>(5, CurveKey(curve, "Color"));
+    }
+    DeclareFrame(list, 6);
+    list.Line();
+    list.Description(
+        200, QStringLiteral(
+                 "Zeichnet einen Wert über einem anderen auf: je Kurve werden X-Eingang und "
+                 "Y-Eingang in Intervallen definiert in \"Abtastperiode\" (in Sekunden) "
+                 "gemeinsam abgetastet und als Punkt (x, y) eingetragen. Es bleiben die "
+                 "letzten \"Anzahl Punkte\" Punkte (höchstens 1000000); der neueste ist mit "
+                 "einem Ring markiert. Ein Wert, der keine Zahl ist, unterbricht die Linie.\r\n"
+                 "Bsp: X-Eingang \"#5\", Y-Eingang \"#6\" zeichnet eine Lissajous-Figur, wenn "
+                 "#5 und #6 Sinuswerte verschiedener Frequenz sind"));
+    list.Line();
+}
+
+}  // namespace melvort
