@@ -50,7 +50,7 @@ TPixelFrame TXYCurve::Frame() const {
 }
 
 void TXYCurve::draw(QCPPainter* painter) {
-    TracePixels(store_, curve_, Frame(), trace_, until_);
+    TracePixels(store_, curve_, Frame(), trace_, until_, dots_);
     pointsDrawn_ = trace_.PointCount();
     if (pointsDrawn_ == 0) {
         return;
@@ -76,10 +76,14 @@ void TXYCurve::DrawRuns(QCPPainter* painter) {
     pen.setCapStyle(Qt::SquareCap);
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
+    if (dots_) {
+        painter->drawPoints(points_.data(), static_cast<int>(points_.size()));
+        return;
+    }
     size_t start = 0;
     for (const size_t end : trace_.RunEnds) {
         const int count = static_cast<int>(end - start);
-        if (dots_ || count == 1) {
+        if (count == 1) {
             painter->drawPoints(&points_[start], count);
         } else {
             painter->drawPolyline(&points_[start], count);

@@ -1,7 +1,9 @@
 // The time charts in the running program: recording live from the device simulator,
 // "Werte löschen", and their sampling threads ending with a new project and with the window.
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <cmath>
 
 #include "MainFormFixture.h"
@@ -143,6 +145,36 @@ TEST_F(ChartsLive, XYChartDrawsTwoSimulatorSinesAgainstEachOther) {
     EXPECT_TRUE(xy->Store().Empty());
     QTest::mouseClick(form->Band->runConnect.disconnect, Qt::LeftButton);
     EXPECT_FALSE(xy->Timer().Active());
+}
+// The example's sheet "XY", with its port replaced by the test's own. The example is opened
+// from a copy, as its file recorder writes beside the project.
+TEST_F(ChartsLive, TheExamplesXYSheetDrawsTheSimulatorsLissajousFigure) {
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("instruments.melv"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MELVORT_EXAMPLES_DIR "/instruments.melv"), copy));
+    Open(copy);
+    // The fourth sheet, after those the example had before.
+    ASSERT_EQ(WS().SheetList.size(), 4u);
+    TKXXYChart* xy = nullptr;
+    for (TKXElement* e : Sheet(3).Elements) {
+        xy = xy != nullptr ? xy : dynamic_cast<TKXXYChart*>(e);
+    }
+    ASSERT_NE(xy, nullptr);
+    EXPECT_EQ(xy->GetInput(0), "#12");
+    EXPECT_EQ(xy->GetInput(1), "#13");
+    AddSimulatorPort();
+    Connect();
+    StartSimulator({"--signal", "12:sine:0.6:10", "--signal", "13:sine:0.4:10"});
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            double lo = 0, hi = 0;
+            xy->Store().ForEachRow([&](const double* row) {
+                lo = std::min(lo, row[2]);
+                hi = std::max(hi, row[2]);
+            });
+            return lo < -5 && hi > 5;
+        },
+        10000));
 }
 #endif
 

@@ -1,0 +1,144 @@
+// The XY chart at scale: a repaint of a 400 x 400 chart holding a million points, the bytes
+// it holds per point, and the CPU share of sampling four curves at 1 kHz with their flushes
+// and repaints at the 100 ms refresh.
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "BenchSummary.h"
+#include "app/MainForm.h"
+#include "core/NumberText.h"
+#include "elements/ElementClass.h"
+#include "elements/Workspace.h"
+#include "instruments/XYChart.h"
+#include "instruments/XYPlot.h"
+#include "persistence/ScratchSettings.h"
+
+namespace melvort {
+namespace {
+
+constexpr int kMillion = 1'000'000;
+
+// An XY chart of 400 x 400 in a shown window, all four curves active.
+struct XYFixture {
+    TMainForm form;
+    TKXXYChart* chart = nullptr;
+    uint64_t nextMs = 1;
+
+    XYFixture() {
+        form.show();
+        chart = static_cast<TKXXYChart*>(WS().Classes.Find(TKXXYChart::SectionName)->ElemCreate());
+        chart->SetWidth(400);
+        chart->SetHeight(400);
+        for (int c = 0; c < TKXXYChart::kCurves; ++c) {
+            chart->SetActive(c, true);
+        }
+        QApplication::processEvents();
+    }
+
+    // Lissajous figures, one per curve, as the flushes take them: 1000 rows at a time.
+    void Feed(int points) {
+        chart->SetPointCount(points);
+        for (int i = 0; i < points; ++i) {
+            const double t = static_cast<double>(nextMs) * 0.001;
+            for (int k = 0; k < 2 * TKXXYChart::kCurves; ++k) {
+                chart->InputElement(k)->SetValue(std::sin(t * (1.0 + 0.37 * k) + k));
+            }
+            chart->Sample(nextMs++);
+            if ((i + 1) % 1000 == 0) {
+                chart->Flush();
+            }
+        }
+        chart->Flush();
+    }
+};
+
+// Curve 1 alone, as the aim reads: a million points of one curve.
+void BM_XYRepaint400x400With1M(benchmark::State& state) {
+    XYFixture f;
+    for (int c = 1; c < TKXXYChart::kCurves; ++c) {
+        f.chart->SetActive(c, false);
+    }
+    f.Feed(kMillion);
+    bench::Samples rounds;
+    for (auto _ : state) {
+        rounds.seconds.push_back(bench::Seconds([&] { f.chart->Plot()->replot(); }));
+    }
+    state.counters["held"] = static_cast<double>(f.chart->Store().Size());
+    state.counters["drawn"] = static_cast<double>(f.chart->Plot()->PointsDrawn());
+    state.counters["bytes_per_point"] = static_cast<double>(f.chart->Store().MemoryBytes()) /
+                                        static_cast<double>(f.chart->Store().Size());
+    const double ms = rounds.Median() * 1000;
+    bench::SummaryLine("XY chart repaint 400x400, 1M points", bench::Format("%.2f ms", ms), "-",
+                       "-", "<= 20 ms", ms <= 20);
+}
+BENCHMARK(BM_XYRepaint400x400With1M)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// The same with all four curves of a million rows in view.
+void BM_XYRepaint400x400FourCurves1M(benchmark::State& state) {
+    XYFixture f;
+    f.Feed(kMillion);
+    for (auto _ : state) {
+        f.chart->Plot()->replot();
+    }
+    state.counters["drawn"] = static_cast<double>(f.chart->Plot()->PointsDrawn());
+    state.counters["bytes_per_row"] = static_cast<double>(f.chart->Store().BytesPerRow());
+}
+BENCHMARK(BM_XYRepaint400x400FourCurves1M)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// Four curves sampled by the sampling thread every millisecond for 5 s, flushed and repainted
+// every 100 ms, holding the newest 10 000 points: the process's CPU time over the wall time.
+void BM_XYSampleAndFlushFourCurvesAt1kHz(benchmark::State& state) {
+    XYFixture f;
+    f.chart->SetPointCount(10'000);
+    double share = 0;
+    size_t rows = 0;
+    for (auto _ : state) {
+        f.chart->StreamStart();
+        // The panel's periods stop at 10 ms; the sampler itself takes any interval.
+        f.chart->Timer().SetInterval(1);
+        QElapsedTimer wall;
+        wall.start();
+        const double cpu0 = ProcessCpuSeconds();
+        while (wall.elapsed() < 5000) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            f.chart->Flush();
+            QApplication::processEvents();
+        }
+        share = (ProcessCpuSeconds() - cpu0) / (static_cast<double>(wall.elapsed()) / 1000.0);
+        f.chart->StreamStop();
+        rows = f.chart->Store().Size();
+    }
+    state.counters["cpu_share_pct"] = share * 100;
+    state.counters["rows_held"] = static_cast<double>(rows);
+    bench::SummaryLine("XY chart 4 curves sampled at 1 kHz, flush 100 ms",
+                       bench::Format("%.1f %% of a core", share * 100), "-", "-", "(figure)", true);
+}
+BENCHMARK(BM_XYSampleAndFlushFourCurvesAt1kHz)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+}  // namespace melvort
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    const melvort::TScratchSettings settings;
+    melvort::SetDecimalSeparator(',');
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
