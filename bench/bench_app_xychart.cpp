@@ -13,6 +13,7 @@
 #include "BenchSummary.h"
 #include "app/MainForm.h"
 #include "core/NumberText.h"
+#include "core/PixelTrace.h"
 #include "elements/ElementClass.h"
 #include "elements/Workspace.h"
 #include "instruments/XYChart.h"
@@ -78,6 +79,25 @@ void BM_XYRepaint400x400With1M(benchmark::State& state) {
                        "-", "<= 20 ms", ms <= 20);
 }
 BENCHMARK(BM_XYRepaint400x400With1M)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// The thinning alone, without the painter: what a repaint costs before it draws.
+void BM_XYTraceOneCurve1M(benchmark::State& state) {
+    XYFixture f;
+    f.Feed(kMillion);
+    TPixelFrame frame;
+    frame.XMin = -1.1;
+    frame.XMax = 1.1;
+    frame.YMin = -1.1;
+    frame.YMax = 1.1;
+    frame.Width = 360;
+    frame.Height = 360;
+    TPixelTrace trace;
+    for (auto _ : state) {
+        TracePixels(f.chart->Store(), 0, frame, trace);
+    }
+    state.counters["kept"] = static_cast<double>(trace.PointCount());
+}
+BENCHMARK(BM_XYTraceOneCurve1M)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The same with all four curves of a million rows in view.
 void BM_XYRepaint400x400FourCurves1M(benchmark::State& state) {

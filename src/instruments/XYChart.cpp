@@ -197,7 +197,7 @@ void TKXXYChart::Pause() {
     Flush();
     paused_ = true;
     pausedAt_ = store_.Empty() ? -std::numeric_limits<double>::infinity()
-                               : store_.Row(store_.Size() - 1)[0];
+                               : store_.Value(store_.Size() - 1, 0);
     plot_->ShowUntil(pausedAt_);
     plot_->RequestReplot();
 }

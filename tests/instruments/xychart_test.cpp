@@ -253,8 +253,8 @@ TEST_F(XYChart, HoldsTheNewestNPoints) {
     c->SetPointCount(3);
     Feed(c, {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}});
     ASSERT_EQ(c->Store().Size(), 3u);
-    EXPECT_EQ(c->Store().Row(0)[1], 3);
-    EXPECT_EQ(c->Store().Row(2)[1], 5);
+    EXPECT_EQ(c->Store().Value(0, 1), 3);
+    EXPECT_EQ(c->Store().Value(2, 1), 5);
     const QImage image = Grab(c);
     EXPECT_FALSE(RedAt(c, image, 1, 1));
     EXPECT_TRUE(RedAt(c, image, 3, 3));
