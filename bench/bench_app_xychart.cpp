@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -117,33 +118,73 @@ double ProcessCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-// Four curves sampled by the sampling thread every millisecond for 5 s, flushed and repainted
-// every 100 ms, holding the newest 10 000 points: the process's CPU time over the wall time.
+// A device thread that gives the eight inputs new values every millisecond, as a receive
+// thread does.
+class TFeeder {
+  public:
+    explicit TFeeder(TKXXYChart* chart)
+        : thread_([this, chart] {
+              for (uint64_t ms = 0; !stop_.load(); ++ms) {
+                  for (int k = 0; k < 2 * TKXXYChart::kCurves; ++k) {
+                      chart->InputElement(k)->SetValue(
+                          std::sin(static_cast<double>(ms) * 0.01 + k));
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              }
+          }) {}
+    ~TFeeder() {
+        stop_.store(true);
+        thread_.join();
+    }
+
+  private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// The process's CPU share over `seconds` while the refresh flushes and repaints every 100 ms.
+double ShareWhileRefreshing(TKXXYChart* chart, int seconds) {
+    QElapsedTimer wall;
+    wall.start();
+    const double cpu0 = ProcessCpuSeconds();
+    while (wall.elapsed() < seconds * 1000) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        chart->Flush();
+        QApplication::processEvents();
+    }
+    return (ProcessCpuSeconds() - cpu0) / (static_cast<double>(wall.elapsed()) / 1000.0);
+}
+
+// Four curves whose inputs change every millisecond, sampled by the sampling thread every
+// millisecond, flushed and repainted every 100 ms, holding the newest 10 000 points: the
+// process's CPU share, against the same device feeding a chart that does not record,
+// interleaved in rounds of 3 s.
 void BM_XYSampleAndFlushFourCurvesAt1kHz(benchmark::State& state) {
     XYFixture f;
     f.chart->SetPointCount(10'000);
-    double share = 0;
+    bench::Samples recording;
+    bench::Samples idle;
     size_t rows = 0;
+    TFeeder feeder(f.chart);
     for (auto _ : state) {
-        f.chart->StreamStart();
-        // The panel's periods stop at 10 ms; the sampler itself takes any interval.
-        f.chart->Timer().SetInterval(1);
-        QElapsedTimer wall;
-        wall.start();
-        const double cpu0 = ProcessCpuSeconds();
-        while (wall.elapsed() < 5000) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            f.chart->Flush();
-            QApplication::processEvents();
+        for (int round = 0; round < 3; ++round) {
+            f.chart->StreamStart();
+            // The panel's periods stop at 10 ms; the sampler itself takes any interval.
+            f.chart->Timer().SetInterval(1);
+            recording.seconds.push_back(ShareWhileRefreshing(f.chart, 3));
+            f.chart->StreamStop();
+            rows = f.chart->Store().Size();
+            idle.seconds.push_back(ShareWhileRefreshing(f.chart, 3));
         }
-        share = (ProcessCpuSeconds() - cpu0) / (static_cast<double>(wall.elapsed()) / 1000.0);
-        f.chart->StreamStop();
-        rows = f.chart->Store().Size();
     }
+    const double share = recording.Median() - idle.Median();
     state.counters["cpu_share_pct"] = share * 100;
+    state.counters["with_device_pct"] = recording.Median() * 100;
+    state.counters["device_alone_pct"] = idle.Median() * 100;
     state.counters["rows_held"] = static_cast<double>(rows);
     bench::SummaryLine("XY chart 4 curves sampled at 1 kHz, flush 100 ms",
-                       bench::Format("%.1f %% of a core", share * 100), "-", "-", "(figure)", true);
+                       bench::Format("%.1f %% of a core", share * 100),
+                       bench::Format("%.1f %% device", idle.Median() * 100), "-", "(figure)", true);
 }
 BENCHMARK(BM_XYSampleAndFlushFourCurvesAt1kHz)->Unit(benchmark::kSecond)->Iterations(1);
 
