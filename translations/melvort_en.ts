@@ -994,6 +994,10 @@ The full licence texts are in /usr/share/common-licenses/.
         <source>Balken</source>
         <translation>Bar graph</translation>
     </message>
+    <message>
+        <source>XY-Diagramm</source>
+        <translation>XY chart</translation>
+    </message>
 </context>
 <context>
     <name>melvort::TInterfaceSheet</name>
@@ -1335,6 +1339,22 @@ Example: with output &quot;#5&quot; a press sends the command &quot;#5F1;&quot;<
     <message>
         <source>Eingang Kanal %1</source>
         <translation>Input channel %1</translation>
+    </message>
+    <message>
+        <source>X-Eingang</source>
+        <translation>X input</translation>
+    </message>
+    <message>
+        <source>Y-Eingang</source>
+        <translation>Y input</translation>
+    </message>
+    <message>
+        <source>X-Eingang %1</source>
+        <translation>X input %1</translation>
+    </message>
+    <message>
+        <source>Y-Eingang %1</source>
+        <translation>Y input %1</translation>
     </message>
 </context>
 <context>
@@ -1708,6 +1728,99 @@ Example: text &quot;Test12&quot; and output &quot;#5&quot; send &quot;#5STest12;
 Bsp: Eingang &quot;#5&quot; führt mit Befehl &quot;#5F12,3;&quot; zur Aufzeichnung von &quot;12,3&quot;</source>
         <translation>Records numbers (&quot;F&quot;) calculated by the formula in Input. Values are taken from the internal store at the interval set in &quot;Sample period&quot; (in seconds), so the input need not be updated as often.
 Example: input &quot;#5&quot; with the command &quot;#5F12,3;&quot; records &quot;12,3&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>melvort::TKXXYChart</name>
+    <message>
+        <source>Min und Max des Skalenbereichs müssen verschiedene Zahlen sein; der bisherige Wert bleibt.</source>
+        <translation>Min and Max of the scale range must be different numbers; the value stays as it was.</translation>
+    </message>
+    <message>
+        <source>Aktiv</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>XY-Diagramm</source>
+        <translation>XY chart</translation>
+    </message>
+    <message>
+        <source>Legende</source>
+        <translation>Legend</translation>
+    </message>
+    <message>
+        <source>Zeigen</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>Abtastperiode/Sek</source>
+        <translation>Sample period/s</translation>
+    </message>
+    <message>
+        <source>Anzahl Punkte</source>
+        <translation>Points</translation>
+    </message>
+    <message>
+        <source>Darstellung</source>
+        <translation>Style</translation>
+    </message>
+    <message>
+        <source>Linie</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Punkte</source>
+        <translation>Dots</translation>
+    </message>
+    <message>
+        <source>Skalierung</source>
+        <translation>Scaling</translation>
+    </message>
+    <message>
+        <source>Automatisch</source>
+        <translation>Automatic</translation>
+    </message>
+    <message>
+        <source>Skala X</source>
+        <translation>Scale X</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Min</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>Max</translation>
+    </message>
+    <message>
+        <source>Skala Y</source>
+        <translation>Scale Y</translation>
+    </message>
+    <message>
+        <source>Skalenteilung</source>
+        <translation>Scale divisions</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>Kurvenhintergrund</source>
+        <translation>Plot background</translation>
+    </message>
+    <message>
+        <source>Farbe Kurve %1</source>
+        <translation>Colour curve %1</translation>
+    </message>
+    <message>
+        <source>Zeichnet einen Wert über einem anderen auf: je Kurve werden X-Eingang und Y-Eingang in Intervallen definiert in &quot;Abtastperiode&quot; (in Sekunden) gemeinsam abgetastet und als Punkt (x, y) eingetragen. Es bleiben die letzten &quot;Anzahl Punkte&quot; Punkte (höchstens 1000000); der neueste ist mit einem Ring markiert. Ein Wert, der keine Zahl ist, unterbricht die Linie.
+Bsp: X-Eingang &quot;#5&quot;, Y-Eingang &quot;#6&quot; zeichnet eine Lissajous-Figur, wenn #5 und #6 Sinuswerte verschiedener Frequenz sind</source>
+        <translation>Records one value against another: for each curve, X input and Y input are sampled together at intervals set in &quot;Sample period&quot; (in seconds) and entered as a point (x, y). The last &quot;Points&quot; points are kept (at most 1000000); the newest is marked with a ring. A value that is not a number breaks the line.
+E.g.: X input &quot;#5&quot;, Y input &quot;#6&quot; draws a Lissajous figure when #5 and #6 are sine values of different frequency</translation>
     </message>
 </context>
 <context>

@@ -331,10 +331,12 @@ void TKXElement::UpdateErrorTip() {
         if (element.CompileError.empty()) {
             return;
         }
-        const QString title = element.InputTitle != nullptr
-                                  ? tr(element.InputTitle).arg(element.InputNumber)
-                              : element.InputKind == kOutput ? tr("Ausgang")
-                                                             : tr("Eingang");
+        const QString title =
+            element.InputTitle != nullptr
+                ? (element.InputNumber > 0 ? tr(element.InputTitle).arg(element.InputNumber)
+                                           : tr(element.InputTitle))
+            : element.InputKind == kOutput ? tr("Ausgang")
+                                           : tr("Eingang");
         //: The input's name ("Eingang", "Ausgang", "Eingang Kanal 2") and why it fails.
         lines << tr("%1 fehlerhaft: %2").arg(title, Q(element.CompileError));
     };

@@ -142,7 +142,8 @@ class TKXElement : public QWidget, public TKXElementCore, public TFileObject {
 
     // What the tooltip calls this element's input: a source text of the context
     // "melvort::TKXElement" with InputNumber as its %1 ("Eingang Kanal %1"), so the tooltip
-    // says it in the language shown; none: "Eingang", or "Ausgang" for an output.
+    // says it in the language shown (an InputNumber of 0: the title has no %1); none:
+    // "Eingang", or "Ausgang" for an output.
     const char* InputTitle = nullptr;
     int InputNumber = 0;
     // Shows why the inputs of this element (its own and its sub-elements') do not compile as

@@ -15,14 +15,18 @@ namespace melvort {
 
 QMenu* CreateChartMenu(QWidget* owner, const TChartMenu& actions) {
     auto* menu = new QMenu(owner);
-    menu->addAction(QCoreApplication::translate("melvort::TChartElement", "Ansicht zurücksetzen"), owner, actions.Unzoom);
+    menu->addAction(QCoreApplication::translate("melvort::TChartElement", "Ansicht zurücksetzen"),
+                    owner, actions.Unzoom);
     if (!WS().Edit.EditMode) {
         if (actions.Paused) {
-            menu->addAction(QCoreApplication::translate("melvort::TChartElement", "Fortsetzen"), owner, actions.Resume);
+            menu->addAction(QCoreApplication::translate("melvort::TChartElement", "Fortsetzen"),
+                            owner, actions.Resume);
         } else {
-            menu->addAction(QCoreApplication::translate("melvort::TChartElement", "Anhalten"), owner, actions.Pause);
+            menu->addAction(QCoreApplication::translate("melvort::TChartElement", "Anhalten"),
+                            owner, actions.Pause);
         }
-        menu->addAction(QCoreApplication::translate("melvort::TChartElement", "Als CSV speichern…"), owner, actions.SaveCsv);
+        menu->addAction(QCoreApplication::translate("melvort::TChartElement", "Als CSV speichern…"),
+                        owner, actions.SaveCsv);
     }
     return menu;
 }

@@ -23,8 +23,7 @@ struct TChartMenu {
 QMenu* CreateChartMenu(QWidget* owner, const TChartMenu& actions);
 
 // The csv file offered for a chart: its name (or `title` without one) in the project's folder.
-QString ProposedCsvPath(const QString& dir, const std::string& chartName,
-                        const std::string& title);
+QString ProposedCsvPath(const QString& dir, const std::string& chartName, const std::string& title);
 
 // Asks for the csv file (TChartElement::AskCsvFile), offering `proposed`, and saves it through
 // `save` with ".csv" added where the name has no suffix.

@@ -22,8 +22,8 @@ namespace melvort {
 
 // Order of the classes, which is the order of the add buttons: analog gauge, numeric display,
 // time chart, multi time chart, XY chart, remote label, string send, button, switch, LED, file
-// recorder, picture, in/out channel, bar graph; each with the caption of its add button, a German source
-// text that the band translates where it shows it.
+// recorder, picture, in/out channel, bar graph; each with the caption of its add button, a German
+// source text that the band translates where it shows it.
 void RegisterElementClasses(TElementClasses& classes) {
     RegisterInstrument<TKXAnalogDisp>(classes,
                                       QT_TRANSLATE_NOOP("melvort::TElementClass", "Analoganzeige"));

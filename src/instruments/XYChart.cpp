@@ -1,6 +1,7 @@
 #include "XYChart.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 #include <algorithm>
@@ -20,20 +21,52 @@
 #include "properties/EntryKinds.h"
 #include "properties/PropertyList.h"
 #include "properties/QtConvert.h"
+#include "properties/Retranslating.h"
 
 namespace melvort {
 namespace {
 
-// "X-Eingang" and "Y-Eingang" for curve 1; the others carry their number.
-QString InputRowTitle(int input) {
-    const QString axis = input % 2 == 0 ? QStringLiteral("X") : QStringLiteral("Y");
-    const int curve = input / 2 + 1;
-    return curve == 1 ? QStringLiteral("%1-Eingang").arg(axis)
-                      : QStringLiteral("%1-Eingang %2").arg(axis).arg(curve);
+// "X-Eingang" and "Y-Eingang" for curve 1; the others carry their number. Source texts in
+// the element's context, where the tooltip translates its inputs' titles too.
+constexpr const char* kInputContext = "melvort::TKXElement";
+
+const char* InputRowTitle(int input) {
+    const bool x = input % 2 == 0;
+    if (input < 2) {
+        return x ? QT_TRANSLATE_NOOP("melvort::TKXElement", "X-Eingang")
+                 : QT_TRANSLATE_NOOP("melvort::TKXElement", "Y-Eingang");
+    }
+    return x ? QT_TRANSLATE_NOOP("melvort::TKXElement", "X-Eingang %1")
+             : QT_TRANSLATE_NOOP("melvort::TKXElement", "Y-Eingang %1");
+}
+
+// The number in the input's title: none for curve 1.
+int InputRowNumber(int input) {
+    return input < 2 ? 0 : input / 2 + 1;
+}
+
+// A csv column's name for an input left empty: the German title, whatever language is shown,
+// so a file's header does not depend on it.
+std::string CsvInputName(int input) {
+    const QString title = QString::fromUtf8(InputRowTitle(input));
+    return (InputRowNumber(input) > 0 ? title.arg(InputRowNumber(input)) : title).toStdString();
+}
+
+void SetInputRowTitle(QWidget* label, int input) {
+    if (InputRowNumber(input) > 0) {
+        SetSourceText(label, kInputContext, InputRowTitle(input), InputRowNumber(input));
+    } else {
+        SetSourceText(label, kInputContext, InputRowTitle(input));
+    }
 }
 
 // The span shown around the points: a twentieth to spare on each side, and a span of 1
 // around a single value, so a still point or a straight line is not drawn on the edge.
+// A source text, worded when it is said.
+constexpr const char* kEqualEnds = QT_TRANSLATE_NOOP(
+    "melvort::TKXXYChart",
+    "Min und Max des Skalenbereichs müssen verschiedene Zahlen sein; der bisherige Wert bleibt.");
+
 void Widen(double& low, double& high) {
     const double span = high - low;
     if (span > 0 && std::isfinite(span)) {
@@ -76,10 +109,12 @@ TKXXYChart::TKXXYChart()
     CreateEditComp();
     std::vector<const TKXElementCore*> inputs{this};
     InputTitle = InputRowTitle(0);
+    InputNumber = InputRowNumber(0);
     int i = 1;
     for (TChartInput*& sub : subInputs_) {
         sub = new TChartInput(this, [this] { InputChanged(); });
-        sub->InputTitle = InputRowTitle(i++);
+        sub->InputTitle = InputRowTitle(i);
+        sub->InputNumber = InputRowNumber(i++);
         inputs.push_back(sub);
     }
     sampler_.SetInputs(std::move(inputs));
@@ -224,8 +259,10 @@ QMenu* TKXXYChart::CreateContextMenu() {
                .Resume = [this] { Resume(); },
                .SaveCsv =
                    [this] {
-                       AskAndSaveCsv(this, ProposedCsvPath(GetDenom(), "XY-Diagramm"),
-                                     [this](const QString& path) { return SaveCsv(path); });
+                       AskAndSaveCsv(
+                           this,
+                           ProposedCsvPath(WS().Panel.ProjectDir(), GetDenom(), "XY-Diagramm"),
+                           [this](const QString& path) { return SaveCsv(path); });
                    }});
 }
 
@@ -238,9 +275,8 @@ bool TKXXYChart::SaveCsv(const QString& path) {
         }
         const std::string x = GetInput(2 * c);
         const std::string y = GetInput(2 * c + 1);
-        curves.push_back({static_cast<size_t>(c),
-                          x.empty() ? InputRowTitle(2 * c).toStdString() : x,
-                          y.empty() ? InputRowTitle(2 * c + 1).toStdString() : y});
+        curves.push_back({static_cast<size_t>(c), x.empty() ? CsvInputName(2 * c) : x,
+                          y.empty() ? CsvInputName(2 * c + 1) : y});
     }
     return WriteCsvFile(this, path, [&](std::ostream& out) {
         WriteXYCsv(out, store_, curves, DecimalSeparator());
@@ -369,7 +405,7 @@ void TKXXYChart::SetRangeEnd(TScaleRange& range, bool low, double v) {
     if (!(low ? range.SetMin(v) : range.SetMax(v))) {
         if (EditedInPanel(this)) {
             range.DropHeldMin();
-            TellRefused(this, EqualEndsRefusal());
+            TellRefused(this, QCoreApplication::translate("melvort::TKXXYChart", kEqualEnds));
         }
         return;
     }
@@ -500,17 +536,18 @@ void DeclareCurveInputs(TPropertyList& list, int curve) {
         .Key<TFLEString>(0, CurveKey(curve, "SourceX"))
         .KeyOf<1, TFLEBool>(3, CurveKey(curve, "Active"))
         .OnRow<TEEEEingangUAuswahl>([x](TEEEEingangUAuswahl& row) {
-            row.TitleLabel->setText(InputRowTitle(x));
+            SetInputRowTitle(row.TitleLabel, x);
             row.Error = [x](TFileObject& object) {
                 return dynamic_cast<C&>(object).GetInputError(x);
             };
-            row.Check->setText(QStringLiteral("Aktiv"));
+            SetSourceText(row.Check, "melvort::TKXXYChart",
+                          QT_TRANSLATE_NOOP("melvort::TKXXYChart", "Aktiv"));
         });
     list.Property(InputAccess(x + 1))
         .Row<TEEEEingang>()
         .Key<TFLEString>(0, CurveKey(curve, "SourceY"))
         .OnRow<TEEEEingang>([x](TEEEEingang& row) {
-            row.TitleLabel->setText(InputRowTitle(x + 1));
+            SetInputRowTitle(row.TitleLabel, x + 1);
             row.Error = [x](TFileObject& object) {
                 return dynamic_cast<C&>(object).GetInputError(x + 1);
             };
@@ -520,8 +557,9 @@ void DeclareCurveInputs(TPropertyList& list, int curve) {
 }  // namespace
 
 void TKXXYChart::DeclareProperties(TPropertyList& list) {
+    list.SetTextContext("melvort::TKXXYChart");
     using C = TKXXYChart;
-    list.Title(QStringLiteral("XY-Diagramm"));
+    list.Title(QT_TRANSLATE_NOOP("melvort::TKXXYChart", "XY-Diagramm"));
     list.Line();
     TCaptionGroup{.ShowName = Bind<C>(&C::GetShowName, &C::SetShowName), .TextsAt = 0, .FlagsAt = 2}
         .DeclareName(list);
@@ -529,57 +567,68 @@ void TKXXYChart::DeclareProperties(TPropertyList& list) {
         DeclareCurveInputs(list, curve);
     }
     list.Property(Bind<C>(&C::GetShowLegend, &C::SetShowLegend))
-        .Row<TEEEAuswahlFeld>(QStringLiteral("Legende"), QStringLiteral("Zeigen"))
+        .Row<TEEEAuswahlFeld>(QT_TRANSLATE_NOOP("melvort::TKXXYChart", "Legende"),
+                              QT_TRANSLATE_NOOP("melvort::TKXXYChart", "Zeigen"))
         .Key<TFLEBool>(2, "showLegend");
     list.Line();
     DeclareBounds(list, 1);
     list.Line();
     list.Property(Bind<C>(&C::GetPeriod, &C::SetPeriod))
-        .Row<TEEERealFeld>(QStringLiteral("Abtastperiode/Sek"))
+        .Row<TEEERealFeld>(QT_TRANSLATE_NOOP("melvort::TKXXYChart", "Abtastperiode/Sek"))
         .Key<TFLEReal>(4, "dutycycle");
     list.Property(Bind<C>(&C::GetPointCount, &C::SetPointCount))
-        .Row<TEEEIntFeld>(QStringLiteral("Anzahl Punkte"))
+        .Row<TEEEIntFeld>(QT_TRANSLATE_NOOP("melvort::TKXXYChart", "Anzahl Punkte"))
         .Key<TFLEInteger>(4, "pointCount");
     list.Property(Bind<C>(&C::GetStyle, &C::SetStyle))
-        .Row<TEEEAuswahlbox>(QStringLiteral("Darstellung"),
-                             QStringList{QStringLiteral("Linie"), QStringLiteral("Punkte")})
+        .Row<TEEEAuswahlbox>(QT_TRANSLATE_NOOP("melvort::TKXXYChart", "Darstellung"),
+                             TSourceList{QT_TRANSLATE_NOOP("melvort::TKXXYChart", "Linie"),
+                                         QT_TRANSLATE_NOOP("melvort::TKXXYChart", "Punkte")})
         .Key<TFLEEnum>(4, "style", std::vector<std::string>{"line", "dots"});
     list.Line();
     list.Property(Bind<C>(&C::GetAutoScale, &C::SetAutoScale))
-        .Row<TEEEAuswahlFeld>(QStringLiteral("Skalierung"), QStringLiteral("Automatisch"))
+        .Row<TEEEAuswahlFeld>(QT_TRANSLATE_NOOP("melvort::TKXXYChart", "Skalierung"),
+                              QT_TRANSLATE_NOOP("melvort::TKXXYChart", "Automatisch"))
         .Key<TFLEBool>(4, "autoScale");
     list.Property(Bind<C>(&C::GetXMin, &C::SetXMin), Bind<C>(&C::GetXMax, &C::SetXMax))
-        .Row<TEEERealPaar>(QStringLiteral("Skala X"), QStringLiteral("Min"), QStringLiteral("Max"))
+        .Row<TEEERealPaar>(QT_TRANSLATE_NOOP("melvort::TKXXYChart", "Skala X"),
+                           QT_TRANSLATE_NOOP("melvort::TKXXYChart", "Min"),
+                           QT_TRANSLATE_NOOP("melvort::TKXXYChart", "Max"))
         .Key<TFLEReal>(4, "scaleXMin")
         .KeyOf<1, TFLEReal>(4, "scaleXMax");
     list.Property(Bind<C>(&C::GetYMin, &C::SetYMin), Bind<C>(&C::GetYMax, &C::SetYMax))
-        .Row<TEEERealPaar>(QStringLiteral("Skala Y"), QStringLiteral("Min"), QStringLiteral("Max"))
+        .Row<TEEERealPaar>(QT_TRANSLATE_NOOP("melvort::TKXXYChart", "Skala Y"),
+                           QT_TRANSLATE_NOOP("melvort::TKXXYChart", "Min"),
+                           QT_TRANSLATE_NOOP("melvort::TKXXYChart", "Max"))
         .Key<TFLEReal>(4, "scaleYMin")
         .KeyOf<1, TFLEReal>(4, "scaleYMax");
     list.Line();
     list.Property(Bind<C>(&C::GetXDivisions, &C::SetXDivisions),
                   Bind<C>(&C::GetYDivisions, &C::SetYDivisions))
-        .Row<TEEEIntPaar>(QStringLiteral("Skalenteilung"), QStringLiteral("X"), QStringLiteral("Y"))
+        .Row<TEEEIntPaar>(QT_TRANSLATE_NOOP("melvort::TKXXYChart", "Skalenteilung"),
+                          QT_TRANSLATE_NOOP("melvort::TKXXYChart", "X"),
+                          QT_TRANSLATE_NOOP("melvort::TKXXYChart", "Y"))
         .KeyOfAll<TFLEIntXY>(4, "spacing");
     list.Line();
     DeclareBackground(list, 4);
     list.Property(Bind<C>(&C::GetCurveBackColor, &C::SetCurveBackColor))
-        .Row<TEEEFarbe>(QStringLiteral("Kurvenhintergrund"))
+        .Row<TEEEFarbe>(QT_TRANSLATE_NOOP("melvort::TKXXYChart", "Kurvenhintergrund"))
         .Key<TFLEColor>(4, "curveBackColor");
     for (int curve = 0; curve < kCurves; ++curve) {
         list.Property(CurveColorAccess(curve))
-            .Row<TEEEFarbe>(QStringLiteral("Farbe Kurve %1").arg(curve + 1))
+            .Row<TEEEFarbe>(TNumberedSource{
+                QT_TRANSLATE_NOOP("melvort::TKXXYChart", "Farbe Kurve %1"), curve + 1})
             .Key<TFLEColor>(5, CurveKey(curve, "Color"));
     }
     DeclareFrame(list, 6);
     list.Line();
     list.Description(
-        200, QStringLiteral(
+        200, QT_TRANSLATE_NOOP(
+                 "melvort::TKXXYChart",
                  "Zeichnet einen Wert über einem anderen auf: je Kurve werden X-Eingang und "
                  "Y-Eingang in Intervallen definiert in \"Abtastperiode\" (in Sekunden) "
                  "gemeinsam abgetastet und als Punkt (x, y) eingetragen. Es bleiben die "
                  "letzten \"Anzahl Punkte\" Punkte (höchstens 1000000); der neueste ist mit "
-                 "einem Ring markiert. Ein Wert, der keine Zahl ist, unterbricht die Linie.\r\n"
+                 "einem Ring markiert. Ein Wert, der keine Zahl ist, unterbricht die Linie.\n"
                  "Bsp: X-Eingang \"#5\", Y-Eingang \"#6\" zeichnet eine Lissajous-Figur, wenn "
                  "#5 und #6 Sinuswerte verschiedener Frequenz sind"));
     list.Line();

@@ -61,9 +61,13 @@ TEST_F(PanelLanguageTest, EnglishAndBackChangeTheMarkedElementsRows) {
         {2, "Zeitskala X", "Time scale X"},
         {3, "Eingang Kanal 2", "Input channel 2"},
         {3, "Farbe Messkurve 4", "Color of curve 4"},
-        {7, "XOR - Radioleiste", "XOR - radio bar"},
-        {8, "Leuchtfarbe (=1)", "Light color (=1)"},
-        {8,
+        {4, "XY-Diagramm", "XY chart"},
+        {4, "Y-Eingang", "Y input"},
+        {4, "X-Eingang 2", "X input 2"},
+        {4, "Punkte", "Dots"},
+        {8, "XOR - Radioleiste", "XOR - radio bar"},
+        {9, "Leuchtfarbe (=1)", "Light color (=1)"},
+        {9,
          "Einzelne LED. Die Anzahl der Leuchtfarben kann bis maximal 10 Farben eingestellt "
          "werden. Jeder Farbe ist ein Index zugeordnet (0;1;2;3...) über welchen sie über den "
          "Eingang angewählt werden kann. Ein Eingangswert von 0 zeigt die Nachtfarbe, ein "
@@ -73,7 +77,7 @@ TEST_F(PanelLanguageTest, EnglishAndBackChangeTheMarkedElementsRows) {
          "by which the input chooses it. An input value of 0 shows the off color, a value of 1 "
          "light color 1, and so on. Values in between are rounded up. The LED changes at once, "
          "so do not update it too often."},
-        {10, "Originalgröße", "Original size"},
+        {11, "Originalgröße", "Original size"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.german.toStdString());
@@ -138,16 +142,17 @@ TEST_F(PanelLanguageTest, AddButtonsShowTheInstrumentsInTheLanguageShown) {
         }
         return texts;
     };
-    const QStringList german = {
-        "Analoganzeige", "Digitalanzeige", "Zeitdiagramm", "Mehrfachzeitdiagramm",
-        "Fernanzeige",   "Zeichenausgabe", "Taster",       "Schalter",
-        "LED",           "Dateirekorder",  "Bildanzeige",  "E/A-Kanal",
-        "Balken"};
-    const QStringList english = {"Analog gauge",     "Numeric display", "Time chart",
-                                 "Multi time chart", "Remote label",    "Text sender",
-                                 "Push button",      "Switch",          "LED",
-                                 "File recorder",    "Picture",         "I/O channel",
-                                 "Bar graph"};
+    const QStringList german = {"Analoganzeige",  "Digitalanzeige",
+                                "Zeitdiagramm",   "Mehrfachzeitdiagramm",
+                                "XY-Diagramm",    "Fernanzeige",
+                                "Zeichenausgabe", "Taster",
+                                "Schalter",       "LED",
+                                "Dateirekorder",  "Bildanzeige",
+                                "E/A-Kanal",      "Balken"};
+    const QStringList english = {
+        "Analog gauge",  "Numeric display", "Time chart",  "Multi time chart", "XY chart",
+        "Remote label",  "Text sender",     "Push button", "Switch",           "LED",
+        "File recorder", "Picture",         "I/O channel", "Bar graph"};
     EXPECT_EQ(captions(), german);
     Switch(TLanguage::English);
     EXPECT_EQ(captions(), english);

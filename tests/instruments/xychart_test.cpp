@@ -118,8 +118,10 @@ TEST_F(XYChart, NewChartHasItsDefaultsAndHoldsNothing) {
     EXPECT_TRUE(c->GetShowLegend());
     EXPECT_FALSE(c->Timer().HasThread());
     EXPECT_EQ(c->Store().MemoryBytes(), 0u);
-    EXPECT_EQ(c->InputElement(1)->InputTitle, "Y-Eingang");
-    EXPECT_EQ(c->InputElement(6)->InputTitle, "X-Eingang 4");
+    EXPECT_STREQ(c->InputElement(1)->InputTitle, "Y-Eingang");
+    EXPECT_EQ(c->InputElement(1)->InputNumber, 0);
+    EXPECT_STREQ(c->InputElement(6)->InputTitle, "X-Eingang %1");
+    EXPECT_EQ(c->InputElement(6)->InputNumber, 4);
 }
 
 TEST_F(XYChart, SectionWritesItsKeysInOrderReadsBackAndCopies) {
@@ -272,7 +274,7 @@ TEST_F(XYChart, HoldsTheNewestNPoints) {
 
 TEST_F(XYChart, PanelRefusesEqualOrNonFiniteRangeEndsAndSaysWhy) {
     TKXXYChart* c = FixedChart();
-    TPropertyEditor::ShowListing(c->GetListing(), c);
+    Editor.ShowListing(c->GetListing(), c);
     TEEERealPaar* xRange = nullptr;
     for (TEEEintrag* row : c->GetListing()->Entries) {
         if (auto* r = dynamic_cast<TEEERealPaar*>(row); r != nullptr && r->Title == "Skala X") {
