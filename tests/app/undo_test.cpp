@@ -229,6 +229,14 @@ TEST_P(UndoEdits, UndoWritesTheFileFromBeforeAndRedoTheOneAfter) {
 
 const UndoCase kEdits[] = {
     {"ElementAdded", [](UndoTest& t) { t.Form().Band->addButtons.at(1)->click(); }},
+    {"XYChartAdded",
+     [](UndoTest& t) {
+         for (QPushButton* button : t.Form().Band->addButtons) {
+             if (button->text() == "XY-Diagramm") {
+                 button->click();
+             }
+         }
+     }},
     {"ElementDeleted",
      [](UndoTest& t) {
          UndoTest::Click(UndoTest::E("A"));
