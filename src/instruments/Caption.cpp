@@ -69,4 +69,17 @@ void PlaceCaptionLabel(QLabel* label, int elementWidth, int frameWidth) {
                        std::max(0, elementWidth - 2 * frameWidth - 6), label->height());
 }
 
+void PlaceCaptionAndPlot(QLabel* caption, int captionHeight, QWidget* plot, QSize elementSize,
+                         int frameWidth) {
+    const int fw = frameWidth;
+    const int w = std::max(0, elementSize.width() - 2 * fw);
+    PlaceCaptionLabel(caption, elementSize.width(), fw);
+    if (captionHeight == 0) {
+        plot->setGeometry(fw, fw, w, std::max(0, elementSize.height() - 2 * fw));
+    } else {
+        plot->setGeometry(fw, fw + captionHeight + 5, w,
+                          std::max(0, elementSize.height() - 2 * fw - captionHeight - 6));
+    }
+}
+
 }  // namespace melvort

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <string>
 
@@ -42,5 +43,9 @@ int ApplyCaption(QLabel* label, bool shown, const QString& text);
 // Places the caption label inside a frame of width `frameWidth`: left fw + 6, top fw + 3,
 // width W - 2 fw - 6.
 void PlaceCaptionLabel(QLabel* label, int elementWidth, int frameWidth);
+// Places a chart's caption at the top and its plot in the rest of the element inside the
+// frame; a caption of height 0 leaves the whole inside to the plot.
+void PlaceCaptionAndPlot(QLabel* caption, int captionHeight, QWidget* plot, QSize elementSize,
+                         int frameWidth);
 
 }  // namespace melvort

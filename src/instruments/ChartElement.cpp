@@ -253,15 +253,7 @@ void TChartElement::SourceChanged() {
 }
 
 void TChartElement::PanelResize() {
-    const int fw = GetFrameWidth();
-    const int w = std::max(0, width() - 2 * fw);
-    PlaceCaptionLabel(caption_, width(), fw);
-    if (captionHeight_ == 0) {
-        plot_->setGeometry(fw, fw, w, std::max(0, height() - 2 * fw));
-    } else {
-        plot_->setGeometry(fw, fw + captionHeight_ + 5, w,
-                           std::max(0, height() - 2 * fw - captionHeight_ - 6));
-    }
+    PlaceCaptionAndPlot(caption_, captionHeight_, plot_, size(), GetFrameWidth());
 }
 
 void TChartElement::SetBckGndColor(TColor color) {
