@@ -50,7 +50,11 @@ TConnection::TConnection(TTerminal& terminal, TPortList& ports, TCompilePass& co
     refreshTimer_.setInterval(kRefreshInterval);
     connect(&refreshTimer_, &QTimer::timeout, this, [this] {
         compilePass_.RefreshTick();
-        CheckPorts();
+        // The ports are asked on the 400 ms steps whatever the tick: a lost device tells of
+        // itself at once (OnDeviceChange), and counts need no frame rate.
+        if (compilePass_.OnStep()) {
+            CheckPorts();
+        }
     });
     watchTimer_.setInterval(kWatchInterval);
     connect(&watchTimer_, &QTimer::timeout, this, [this] { emit OnWatch(); });
@@ -123,7 +127,7 @@ void TConnection::Disconnect() {
     UpdateWatch();
     refreshTimer_.stop();
     StreamAll(false);
-    compilePass_.RefreshTick();  // show the values that arrived last
+    compilePass_.RefreshEverything();  // show the values that arrived last
     status_.Show(TConnectionStatus::State::Disconnected);
     emit OnStateChanged();
 }

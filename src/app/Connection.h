@@ -21,8 +21,9 @@ class Workspace;
 // it. Qt's event loop keeps running throughout, so everything the user does while connected
 // is handled as usual, and a panel at rest wakes for nothing else.
 // A port's receive thread tells of a vanished device at once, by a call queued to the event
-// loop (TDevicePort::OnDeviceChange); the refresh tick asks every port as well, for ports
-// that only answer when asked and for counts that grow (commands a device did not take).
+// loop (TDevicePort::OnDeviceChange); the refresh tick asks every port as well, on its 400 ms
+// steps whatever the interval, for ports that only answer when asked and for counts that grow
+// (commands a device did not take).
 // A vanished device disconnects the panel, unless reconnecting is on: then the panel stays
 // connected and says that it waits, while the port looks for its device in its own thread
 // and receives again when it is back.

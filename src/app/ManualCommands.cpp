@@ -35,7 +35,8 @@ void TManualCommands::Receive() {
         terminal_.Decode(command, nullptr, forwarded);
     }
     TAnim::Start(band_.receiveBar, forwarded ? kSent : kRefused);
-    compilePass_.RefreshTick();
+    // The command may have switched the sheet: the displays of the others are shown too.
+    compilePass_.RefreshEverything();
 }
 
 void TManualCommands::Send() {

@@ -76,35 +76,51 @@ void TCompilePass::RebuildDisplayList() {
 }
 
 void TCompilePass::RefreshTick() {
+    Refresh(false);
+}
+
+void TCompilePass::RefreshEverything() {
+    Refresh(true);
+}
+
+void TCompilePass::Refresh(bool everything) {
+    onStep_ = TakeStep();
     if (OnTickStart) {
         OnTickStart();
     }
     for (TKXElementCore* element : displayList_) {
-        if (element->Changed()) {
+        if (element->Changed() &&
+            (everything || ((onStep_ || !element->StepTicksOnly) && element->WantsTick()))) {
             element->UpdateDisplay();
         }
     }
     if (OnTickEnd) {
         OnTickEnd();
     }
-    Blink();
+    if (onStep_) {
+        Blink();
+    }
 }
 
-void TCompilePass::Blink() {
+bool TCompilePass::TakeStep() {
     const int64_t now = NowMs ? NowMs()
                               : std::chrono::duration_cast<std::chrono::milliseconds>(
                                     std::chrono::steady_clock::now().time_since_epoch())
                                     .count();
-    // Half a tick of slack: a timer that fires a little early still toggles at 400 ms, and
-    // at a short tick the toggle falls on the tick nearest to its step.
-    if (blinkStarted_ && now + tickIntervalMs_ / 2 < nextBlinkMs_) {
-        return;
+    // Half a tick of slack: a timer that fires a little early still steps at 400 ms, and
+    // at a short tick the step falls on the tick nearest to it.
+    if (stepsStarted_ && now + tickIntervalMs_ / 2 < nextStepMs_) {
+        return false;
     }
     // Steps follow each other 400 ms apart, so the rhythm does not drift by the rounding of
     // the tick; after a pause (no ticks while disconnected) it starts anew.
-    const bool behind = !blinkStarted_ || now - nextBlinkMs_ >= kBlinkPeriodMs;
-    nextBlinkMs_ = (behind ? now : nextBlinkMs_) + kBlinkPeriodMs;
-    blinkStarted_ = true;
+    const bool behind = !stepsStarted_ || now - nextStepMs_ >= kBlinkPeriodMs;
+    nextStepMs_ = (behind ? now : nextStepMs_) + kBlinkPeriodMs;
+    stepsStarted_ = true;
+    return true;
+}
+
+void TCompilePass::Blink() {
     blinkOn_ = !blinkOn_;
     if (OnBlink) {
         OnBlink(blinkOn_);

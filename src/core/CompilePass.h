@@ -30,11 +30,18 @@ class TCompilePass {
     // the decode lock throughout (it may run while connected).
     void CompileAll();
     void RebuildDisplayList();
-    // Calls UpdateDisplay on every changed element of the display list, then toggles the
-    // blink state when its 400 ms are due (user-interface thread).
+    // Calls UpdateDisplay on every changed element of the display list that wants the tick
+    // (StepTicksOnly ones only on a step), then toggles the blink state when its 400 ms step is
+    // due (user-interface thread).
     void RefreshTick();
-    // The refresh tick's interval. The blink keeps its own rhythm: at a short tick it toggles
-    // at the tick nearest to each 400 ms step, at 400 ms at every tick.
+    // The same for every changed element, seen or not, on a step or not: the one-off refresh
+    // after a manual receive command and at disconnection, after which no tick may come soon.
+    void RefreshEverything();
+    // Whether the last RefreshTick fell on a 400 ms step: the ticks at which the work with a
+    // rhythm of its own (the blink, the recorder's writes, asking the ports) is done.
+    bool OnStep() const { return onStep_; }
+    // The refresh tick's interval. The steps keep their own rhythm: at a short tick each falls
+    // on the tick nearest to it, at 400 ms on every tick.
     void SetTickInterval(int ms) { tickIntervalMs_ = ms > 0 ? ms : kBlinkPeriodMs; }
     int TickInterval() const { return tickIntervalMs_; }
     static constexpr int kBlinkPeriodMs = 400;
@@ -56,6 +63,9 @@ class TCompilePass {
     void Compile(TKXElementCore& element);
     // Enters a compiled element in the reader or writer lists of its channels.
     void EnterInLists(TKXElementCore& element);
+    void Refresh(bool everything);
+    // Whether a 400 ms step falls on this tick; moves on to the next step if so.
+    bool TakeStep();
     void Blink();
 
     TTerminal& terminal_;
@@ -63,8 +73,9 @@ class TCompilePass {
     TInputTranslator translator_;
     std::vector<TKXElementCore*> displayList_;
     bool blinkOn_ = false;
-    bool blinkStarted_ = false;
-    int64_t nextBlinkMs_ = 0;
+    bool stepsStarted_ = false;
+    bool onStep_ = false;
+    int64_t nextStepMs_ = 0;
     int tickIntervalMs_ = kBlinkPeriodMs;
 };
 

@@ -55,6 +55,10 @@ class TKXElementCore {
     virtual void SetString(std::string_view text);
     // Shows the current value (user-interface thread). The base only clears Changed.
     virtual void UpdateDisplay();
+    // Whether the refresh tick is to update the element now. One that nobody can see (on a
+    // sheet not shown) keeps Changed and is updated when it is shown again, so the tick costs
+    // it nothing meanwhile; elements that take their data at the tick answer yes throughout.
+    virtual bool WantsTick() const { return true; }
 
     double Value() const { return value_.load(std::memory_order_relaxed); }
     bool IsNumeric() const { return isNumeric_.load(std::memory_order_relaxed); }
@@ -93,6 +97,9 @@ class TKXElementCore {
     TListMark WriterMark;
 
     bool InDisplayList = false;
+    // Updated only at the ticks of the 400 ms steps, whatever the tick interval: work whose
+    // rhythm must not follow a short tick (the file recorder's writes).
+    bool StepTicksOnly = false;
     bool IsSubElement = false;
     bool HideInRun = false;
     bool Streaming = false;

@@ -294,6 +294,11 @@ void TKXElement::RefreshEditComp() {
     }
 }
 
+bool TKXElement::WantsTick() const {
+    // The sheets not shown are hidden explicitly, so this holds also before the window shows.
+    return Streaming || sheet_ == nullptr || !sheet_->isHidden();
+}
+
 std::string TKXElement::DescribeCompileFailure(const TCompileFailure& failure) const {
     return U8(CompileMessage(Source, failure));
 }

@@ -53,6 +53,9 @@ class TKXElement : public QWidget, public TKXElementCore, public TFileObject {
 
     // Why the input does not compile, in a sentence with the place, in the language shown.
     std::string DescribeCompileFailure(const TCompileFailure& failure) const override;
+    // The element on a sheet not shown waits for its sheet (TSheet::ShowWaitingValues); one
+    // that streams takes its data at every tick wherever it lies.
+    bool WantsTick() const override;
 
     // Virtual operations after the destructor and the value operations of the core class.
     virtual void ResetValue();

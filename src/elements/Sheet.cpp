@@ -73,6 +73,15 @@ TSheet::~TSheet() {
     }
 }
 
+void TSheet::ShowWaitingValues() {
+    // The elements that stream were served at every tick; a changed display waits here.
+    for (TKXElement* element : Elements) {
+        if (element->InDisplayList && !element->Streaming && element->Changed()) {
+            element->UpdateDisplay();
+        }
+    }
+}
+
 bool TSheet::Contains(const TKXElement* element) const {
     return std::find(Elements.begin(), Elements.end(), element) != Elements.end();
 }
@@ -227,6 +236,7 @@ void SheetChange(int activeIndex) {
     }
     ws.CurrentSheet = ws.SheetList[static_cast<size_t>(activeIndex)];
     ws.CurrentSheet->show();
+    ws.CurrentSheet->ShowWaitingValues();
     ws.CurrentSheet->EditPanel()->RefreshImages();
     ws.CallTabColorChanged(CurrentTabColor());
 }

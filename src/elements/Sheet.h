@@ -64,6 +64,11 @@ class TSheet : public QScrollArea, public TFileObject {
     // element frees its sub-elements), then empties the list.
     void Clear();
 
+    // Shows what arrived for the elements while the sheet was hidden: the refresh tick leaves
+    // them alone meanwhile (TKXElement::WantsTick), so a sheet shown again is brought up to
+    // date at once, before it is painted.
+    void ShowWaitingValues();
+
     // Fits the content to the elements and the visible area: walks every element.
     void UpdateExtent();
     // A main element's bounds changed from `before` to `after`. The content grows at once

@@ -135,6 +135,9 @@ TKXFileRec::TKXFileRec() : TKXElement(kNumericInput, QSize(120, 40)) {
     RefreshEditComp();
     Streaming = true;
     InDisplayList = true;
+    // The file is written every 400 ms whatever the tick: a write a frame costs a system call
+    // each, and the values at risk stay those of one step.
+    StepTicksOnly = true;
     HideInRun = true;
 }
 
@@ -155,7 +158,7 @@ void TKXFileRec::SetValue(double value) {
 }
 
 void TKXFileRec::UpdateDisplay() {
-    // Changed stays set: once a value has come, every tick looks for more.
+    // Changed stays set: once a value has come, every step looks for more.
     Flush();
 }
 

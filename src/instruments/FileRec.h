@@ -23,9 +23,10 @@ class TPropertyList;
 // file, one line per value, optionally numbered and time-stamped, plain or for spreadsheets.
 // The file opens at connect and closes at disconnect. After a project is opened or "Werte
 // löschen" the next connect creates it anew, otherwise values are appended and numbering
-// and time continue. Values are handed from the decoding thread to the refresh tick through
-// a growing double buffer. A file that cannot be created or written turns the frame red,
-// shows the reason in the file label and writes one console line; the connection stays.
+// and time continue. Values are handed from the decoding thread to the refresh tick's 400 ms
+// steps (whatever the tick interval) through a growing double buffer. A file that cannot be created
+// or written turns the frame red, shows the reason in the file label and writes one console line;
+// the connection stays.
 class TKXFileRec : public TKXElement {
     Q_OBJECT
   public:
@@ -59,7 +60,7 @@ class TKXFileRec : public TKXElement {
     ~TKXFileRec() override;
 
     void SetValue(double value) override;
-    // Writes the values that arrived since the last tick (user-interface thread).
+    // Writes the values that arrived since the last step (user-interface thread).
     void UpdateDisplay() override;
     void StreamStart() override;
     void StreamStop() override;

@@ -32,6 +32,8 @@ class FakeElement : public TKXElementCore {
         ++updates;
         TKXElementCore::UpdateDisplay();
     }
+    bool WantsTick() const override { return wantsTick; }
+    bool wantsTick = true;
     std::vector<double> values;
     std::vector<std::string> strings;
     int updates = 0;

@@ -288,6 +288,47 @@ TEST_F(CompilePassTest, BlinkKeepsItsRhythmAtEveryTickInterval) {
     }
 }
 
+// At a short tick, an element that is not seen keeps its value waiting, and the work with a
+// 400 ms rhythm of its own (StepTicksOnly) is done on the steps alone, at every tick at 400 ms.
+TEST_F(CompilePassTest, ElementsTakeTheTicksTheyWant) {
+    struct Case {
+        const char* name;
+        bool wantsTick;
+        bool stepsOnly;
+        int tickMs;
+        int updates;  // over 2 s of ticks, a new value before each
+    } cases[] = {
+        {"a display at 16 ms", true, false, 16, 125}, {"unseen at 16 ms", false, false, 16, 0},
+        {"steps only at 16 ms", true, true, 16, 5},   {"steps only at 400 ms", true, true, 400, 5},
+        {"steps only at 33 ms", true, true, 33, 5},   {"unseen on steps", false, true, 16, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSheets walk;
+        FakeElement& element = walk.Add(0, "#5");
+        element.wantsTick = c.wantsTick;
+        element.StepTicksOnly = c.stepsOnly;
+        TCompilePass ticking(terminal, walk);
+        ticking.CompileAll();
+        ticking.SetTickInterval(c.tickMs);
+        int64_t now = 1000;
+        ticking.NowMs = [&now] { return now; };
+        int steps = 0;
+        for (int t = 0; t < 2000 / c.tickMs; ++t, now += c.tickMs) {
+            Decode("#5F" + std::to_string(t) + ";");
+            ticking.RefreshTick();
+            steps += ticking.OnStep() ? 1 : 0;
+        }
+        EXPECT_EQ(element.updates, c.updates);
+        EXPECT_EQ(steps, 5);
+        // A value the last tick did not show still waits for its display.
+        EXPECT_EQ(element.Changed(), !c.wantsTick || (c.stepsOnly && !ticking.OnStep()));
+        // The one-off refresh (a manual receive, the disconnection) shows it whatever it is.
+        ticking.RefreshEverything();
+        EXPECT_FALSE(element.Changed());
+    }
+}
+
 // A pause without ticks (the panel was disconnected) starts the rhythm anew instead of
 // catching up with a burst of toggles.
 TEST_F(CompilePassTest, BlinkStartsAnewAfterAPause) {

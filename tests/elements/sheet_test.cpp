@@ -48,6 +48,39 @@ TEST_F(Sheets, SheetChangeShowsOnlyTheCurrentSheetAndColoursTheTab) {
     EXPECT_EQ(onSecond->parentWidget(), second->Content());
 }
 
+// The refresh tick leaves the displays of a sheet not shown alone; the sheet shows what came
+// meanwhile the moment it is shown again, and what came last before that, not what the last
+// tick saw.
+TEST_F(Sheets, AHiddenSheetShowsTheCurrentValuesWhenShownAgain) {
+    TKXNumericDisp* hidden = AddDisplay();
+    hidden->SetSource("#5");
+    TSheet* second = AddSheet();
+    SheetChange(1);
+    TKXNumericDisp* shown = AddDisplay();
+    shown->SetSource("#5*2");
+    LeaveEditMode();
+    Pass->CompileAll();
+    Terminal.Connected = true;
+    Receive("#5F1;");
+    Pass->RefreshTick();
+    EXPECT_EQ(shown->ValueText(), "2");
+    EXPECT_EQ(hidden->ValueText(), "0");
+    Receive("#5F3;");
+    Pass->RefreshTick();
+    Receive("#5F4;");
+    EXPECT_EQ(hidden->ValueText(), "0");
+    SheetChange(0);
+    EXPECT_EQ(hidden->ValueText(), "4");
+    // Now the second sheet waits.
+    Receive("#5F5;");
+    Pass->RefreshTick();
+    EXPECT_EQ(hidden->ValueText(), "5");
+    EXPECT_EQ(shown->ValueText(), "6");
+    SheetChange(1);
+    EXPECT_EQ(Ws->CurrentSheet, second);
+    EXPECT_EQ(shown->ValueText(), "10");
+}
+
 TEST_F(Sheets, WalkFollowsTabOrderAndMovedSheets) {
     TKXNumericDisp* a = AddDisplay();
     AddSheet();

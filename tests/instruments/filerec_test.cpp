@@ -294,6 +294,36 @@ TEST_F(FileRecTest, EveryValueOfAPeriodIsWritten) {
     }
 }
 
+// At a 16 ms tick the file is written on the 400 ms steps only, as at 400 ms, also while the
+// recorder's sheet is hidden; after the stop it holds every row, the ones since the last step
+// included.
+TEST_F(FileRecTest, AtAShortTickTheFileIsWrittenOnTheStepsAndHoldsEveryRow) {
+    TKXFileRec* r = AddRecorder();
+    AddSheet();
+    SheetChange(1);
+    Pass->SetTickInterval(16);
+    int64_t now = 0;
+    Pass->NowMs = [&now] { return now; };
+    Connect(r);
+    const size_t head = FileBytes().size();
+    int writes = 0;
+    size_t size = head;
+    const int ticks = 100;  // 1.6 s: the steps at 0, 400, 800 and 1200 ms
+    for (int t = 0; t < ticks; ++t, now += 16) {
+        Receive("#3F" + std::to_string(t) + ";");
+        Pass->RefreshTick();
+        const size_t grown = FileBytes().size();
+        writes += grown != size ? 1 : 0;
+        EXPECT_EQ(grown != size, Pass->OnStep()) << "tick " << t;
+        size = grown;
+    }
+    EXPECT_EQ(writes, 4);
+    Disconnect(r);
+    const std::string text = FileBytes();
+    EXPECT_EQ(CountLines(text), static_cast<size_t>(ticks) + 1);
+    EXPECT_TRUE(text.ends_with("100 99\r\n")) << text.substr(text.size() - 20);
+}
+
 TEST_F(FileRecTest, BeyondTheCapTheDroppedValuesAreCounted) {
     TKXFileRec* r = AddRecorder();
     r->SetOrdinal(false);
