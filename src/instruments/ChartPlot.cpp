@@ -8,6 +8,7 @@
 
 #include "core/ChartCsv.h"
 #include "core/NumberText.h"
+#include "instruments/CurveGraph.h"
 #include "properties/QtConvert.h"
 
 namespace melvort {
@@ -58,12 +59,7 @@ TChartPlot::TChartPlot(QWidget* parent, const TPointStore& store)
     : TZoomPlot(parent), store_(store) {
     xAxis->setLabel(QStringLiteral("s"));
     for (size_t c = 0; c < store_.Columns(); ++c) {
-        QCPGraph* graph = addGraph();
-        // The store hands over at most a few rows per pixel column already. QCustomPlot's own
-        // thinning would group them by where the drawn rows begin, so a draw of only the changed
-        // columns could not give the picture a whole draw gives.
-        graph->setAdaptiveSampling(false);
-        graph->setLineStyle(QCPGraph::lsLine);
+        curves_.push_back(new TCurveGraph(xAxis, yAxis, view_, c));  // owned by the plot
     }
     SetUpLegend();
     CreatePausedMark();
@@ -75,6 +71,12 @@ TChartPlot::TChartPlot(QWidget* parent, const TPointStore& store)
         // The pictures of the tick labels are kept only for a plot that is seen.
         setPlottingHint(QCP::phCacheLabels, !visibleRegion().isEmpty());
         TakeRows();
+        if (graphDataStale_) {
+            for (TCurveGraph* curve : curves_) {
+                curve->TakeViewAsData();
+            }
+            graphDataStale_ = false;
+        }
     });
     // QCustomPlot replots once after it is made, and Qt's own calls replot whatever is seen.
     // A plot that nobody sees lets its pictures go again and draws at its next paint.
@@ -136,31 +138,37 @@ std::optional<TChartPlot::THoverPoint> TChartPlot::NearestPoint(const QPointF& p
     const double from = xAxis->pixelToCoord(pixel.x() - kReach);
     const double to = xAxis->pixelToCoord(pixel.x() + kReach);
     const double at = xAxis->pixelToCoord(pixel.x());
-    for (int c = 0; c < graphCount(); ++c) {
-        const QCPGraph* g = graph(c);
-        if (!g->visible() || g->data()->isEmpty()) {
+    const std::vector<double>& keys = view_.Keys;
+    auto index = [&keys](double time) {
+        return static_cast<size_t>(std::lower_bound(keys.begin(), keys.end(), time) - keys.begin());
+    };
+    const size_t first = index(from);
+    const size_t end = std::max(
+        first, static_cast<size_t>(std::upper_bound(keys.begin(), keys.end(), to) - keys.begin()));
+    const size_t after = index(at);
+    for (size_t c = 0; c < curves_.size() && c < view_.Values.size(); ++c) {
+        if (!curves_[c]->visible()) {
             continue;
         }
-        const QCPGraphDataContainer& data = *g->data();
-        auto consider = [&](QCPGraphDataContainer::const_iterator it) {
-            if (it == data.constEnd() || std::isnan(it->value) || it->key > shownUntil_) {
+        const std::vector<double>& values = view_.Values[c];
+        auto consider = [&](size_t i) {
+            if (i >= keys.size() || i >= values.size() || std::isnan(values[i]) ||
+                keys[i] > shownUntil_) {
                 return;
             }
-            const double dx = xAxis->coordToPixel(it->key) - pixel.x();
-            const double dy = yAxis->coordToPixel(it->value) - pixel.y();
+            const double dx = xAxis->coordToPixel(keys[i]) - pixel.x();
+            const double dy = yAxis->coordToPixel(values[i]) - pixel.y();
             const double distance = dx * dx + dy * dy;
             if (distance < bestDistance) {
                 bestDistance = distance;
-                best = THoverPoint{c, it->key, it->value};
+                best = THoverPoint{static_cast<int>(c), keys[i], values[i]};
             }
         };
-        const auto end = data.findEnd(to, false);
-        for (auto it = data.findBegin(from, false); it != end; ++it) {
-            consider(it);
+        for (size_t i = first; i < end; ++i) {
+            consider(i);
         }
-        const auto after = data.findBegin(at, false);
         consider(after);
-        if (after != data.constBegin()) {
+        if (after > 0) {
             consider(after - 1);
         }
     }
@@ -304,46 +312,23 @@ bool TChartPlot::DrawChangedColumns() {
     // The line into the first changed row starts at the last shared one.
     const int left = static_cast<int>(std::floor(pixel(view_.Keys[same - 1]))) - kInkReach;
     const int right = static_cast<int>(std::ceil(lastX)) + kInkReach;
-    // The rows drawn start two pixels' worth of ink before the columns, in a pixel before that
-    // of the last row left of them, so every stroke that reaches into the columns is drawn.
-    const double before = xAxis->pixelToCoord(left - 2 * kInkReach - 2);
-    const auto& keys = view_.Keys;
-    size_t first =
-        static_cast<size_t>(std::lower_bound(keys.begin(), keys.end(), before) - keys.begin());
-    if (first > 0) {
-        const size_t outside = first - 1;
-        const double outsidePixel = std::floor(pixel(keys[outside]));
-        first = outside;
-        while (first > 0 && std::floor(pixel(keys[first])) >= outsidePixel) {
-            --first;
-        }
-    }
-    return DrawColumns(left, right, first);
+    return DrawColumns(left, right);
 }
 
-bool TChartPlot::DrawColumns(int left, int right, size_t first) {
+bool TChartPlot::DrawColumns(int left, int right) {
     QCPLayer* curves = layer(QStringLiteral("main"));
     const QSharedPointer<QCPAbstractPaintBuffer> picture = TLayerAccess::Picture(curves);
     const double ratio = picture->devicePixelRatio();
     if (ratio != std::round(ratio)) {
         return false;
     }
-    const QRect columns = QRect(QPoint(left, 0), QPoint(right, picture->size().height() - 1))
+    // The curves draw only within their area (a row higher, as QCustomPlot clips them), so
+    // the rest of the columns stays empty.
+    const QRect area = axisRect()->rect().translated(0, -1);
+    const QRect columns = QRect(QPoint(left, area.top()), QPoint(right, area.bottom()))
                               .intersected(QRect(QPoint(0, 0), picture->size()));
     if (columns.isEmpty()) {
         return true;
-    }
-    const int count = graphCount();
-    std::vector<QSharedPointer<QCPGraphDataContainer>> whole(static_cast<size_t>(count));
-    for (int c = 0; c < count; ++c) {
-        const size_t i = static_cast<size_t>(c);
-        if (tails_.size() <= i) {
-            tails_.push_back(QSharedPointer<QCPGraphDataContainer>::create());
-        }
-        whole[i] = graph(c)->data();
-        const int from = std::min(static_cast<int>(first), whole[i]->size());
-        tails_[i]->set(QVector<QCPGraphData>(whole[i]->constBegin() + from, whole[i]->constEnd()),
-                       true);
     }
     const QSize pixels = picture->size() * ratio;
     if (scratch_.size() != pixels || scratch_.devicePixelRatio() != ratio) {
@@ -351,18 +336,16 @@ bool TChartPlot::DrawColumns(int left, int right, size_t first) {
         scratch_.setDevicePixelRatio(ratio);
         scratch_.fill(Qt::transparent);  // gives the picture its transparency, as the layer's
     }
-    for (int c = 0; c < count; ++c) {
-        graph(c)->setData(tails_[static_cast<size_t>(c)]);
-    }
+    // Drawn aside with the clip of a whole draw, so that each stroke is drawn as it is there,
+    // and only then the columns are taken.
     {
         QCPPainter painter(&scratch_);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.fillRect(columns, Qt::transparent);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        TLayerAccess::Draw(curves, &painter);
-    }
-    for (int c = 0; c < count; ++c) {
-        graph(c)->setData(whole[static_cast<size_t>(c)]);
+        for (TCurveGraph* curve : curves_) {
+            curve->DrawFrom(&painter, curve->FirstRowReaching(left));
+        }
     }
     QCPPainter* painter = picture->startPainting();
     painter->setCompositionMode(QPainter::CompositionMode_Source);
@@ -399,12 +382,10 @@ void TChartPlot::TakeRows() {
         }
     }
     pointsDrawn_ = 0;
-    const QVector<double> keys(view_.Keys.begin(), view_.Keys.end());
-    for (int c = 0; c < graphCount() && c < static_cast<int>(view_.Values.size()); ++c) {
-        const std::vector<double>& values = view_.Values[static_cast<size_t>(c)];
-        graph(c)->setData(keys, QVector<double>(values.begin(), values.end()), true);
-        pointsDrawn_ += values.size();
+    for (size_t c = 0; c < curves_.size() && c < view_.Values.size(); ++c) {
+        pointsDrawn_ += view_.Values[c].size();
     }
+    graphDataStale_ = true;
     // A resting mouse: the marker follows the points under it as they come and page.
     if (hoverRing_->visible() && !PlaceHover(hoverPixel_)) {
         hoverRing_->setVisible(false);

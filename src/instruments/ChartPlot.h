@@ -9,6 +9,8 @@
 
 namespace melvort {
 
+class TCurveGraph;
+
 // The plot of a time chart: one line per curve of a point store, a time axis and a value
 // axis. The user zooms with the mouse wheel or by drawing a rectangle; double-click asks
 // for the full view again. The plot remembers whether the user has zoomed, so that the
@@ -75,9 +77,9 @@ class TChartPlot : public TZoomPlot {
     // Draws only the columns of the curves' picture where view_ differs from what it shows;
     // false when that cannot give the picture a whole draw gives.
     bool DrawChangedColumns();
-    // The columns [left, right] of the curves' picture, drawn from the rows from `first` on;
-    // false when the picture's pixel ratio is no whole number.
-    bool DrawColumns(int left, int right, size_t first);
+    // The columns [left, right] of the curves' picture, drawn from the rows that reach into
+    // them; false when the picture's pixel ratio is no whole number.
+    bool DrawColumns(int left, int right);
 
     const TPointStore& store_;
     TPointStore::TView view_;
@@ -93,8 +95,9 @@ class TChartPlot : public TZoomPlot {
     QCPRange drawnValues_;
     QRect drawnArea_;
     bool drawnValid_ = false;
-    QPixmap scratch_;  // the changed columns are drawn here first
-    std::vector<QSharedPointer<QCPGraphDataContainer>> tails_;  // the rows drawn, per curve
+    QPixmap scratch_;                   // the changed columns are drawn here first
+    std::vector<TCurveGraph*> curves_;  // owned by the plot, one per column of the store
+    bool graphDataStale_ = true;        // the graphs' own data is older than view_
     double shownUntil_ = std::numeric_limits<double>::infinity();
     QCPItemTracer* hoverRing_ = nullptr;
     QCPItemText* hoverLabel_ = nullptr;
