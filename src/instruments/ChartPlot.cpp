@@ -9,22 +9,12 @@
 #include "core/ChartCsv.h"
 #include "core/NumberText.h"
 #include "instruments/CurveGraph.h"
+#include "instruments/LayerAccess.h"
 #include "properties/QtConvert.h"
 
 namespace melvort {
 
 namespace {
-
-// QCustomPlot keeps a layer's drawing and its picture to itself; a plot that draws part of a
-// layer needs both.
-struct TLayerAccess : QCPLayer {
-    static void Draw(QCPLayer* layer, QCPPainter* painter) {
-        (layer->*&TLayerAccess::draw)(painter);
-    }
-    static QSharedPointer<QCPAbstractPaintBuffer> Picture(QCPLayer* layer) {
-        return (layer->*&TLayerAccess::mPaintBuffer).toStrongRef();
-    }
-};
 
 // A line's smoothed edge and a point's square reach this many pixels beyond their points.
 constexpr int kInkReach = 4;
@@ -199,7 +189,7 @@ void TChartPlot::ShowHover(const QPointF& pixel) {
 bool TChartPlot::PlaceHover(const QPointF& pixel) {
     hoverPixel_ = pixel;
     const std::optional<THoverPoint> point =
-        axisRect()->rect().contains(pixel.toPoint()) ? NearestPoint(pixel) : std::nullopt;
+        Area()->rect().contains(pixel.toPoint()) ? NearestPoint(pixel) : std::nullopt;
     if (!point) {
         return false;
     }
@@ -209,7 +199,7 @@ bool TChartPlot::PlaceHover(const QPointF& pixel) {
     hoverLabel_->setText(HoverText(*point));
     // Beside the ring, on the side with room.
     const QPointF ring(xAxis->coordToPixel(point->Time), yAxis->coordToPixel(point->Value));
-    const QRect area = axisRect()->rect();
+    const QRect area = Area()->rect();
     const bool left = ring.x() > area.center().x();
     const bool below = ring.y() < area.top() + 30;
     hoverLabel_->setPositionAlignment((left ? Qt::AlignRight : Qt::AlignLeft) |
@@ -276,7 +266,7 @@ void TChartPlot::NoteCurvesDrawn() {
     drawnView_.Values = view_.Values;
     drawnTime_ = xAxis->range();
     drawnValues_ = yAxis->range();
-    drawnArea_ = axisRect()->rect();
+    drawnArea_ = Area()->rect();
     drawnValid_ = !mPaintBuffers.isEmpty();
 }
 
@@ -287,8 +277,8 @@ void TChartPlot::NoteCurvesDrawn() {
 bool TChartPlot::DrawChangedColumns() {
     QCPLayer* curves = layer(QStringLiteral("main"));
     if (!drawnValid_ || hasInvalidatedPaintBuffers() || xAxis->range() != drawnTime_ ||
-        yAxis->range() != drawnValues_ || axisRect()->rect() != drawnArea_ ||
-        xAxis->rangeReversed() || TLayerAccess::Picture(curves).isNull()) {
+        yAxis->range() != drawnValues_ || Area()->rect() != drawnArea_ || xAxis->rangeReversed() ||
+        TLayerAccess::Picture(curves).isNull()) {
         return false;
     }
     // Anything on the layer but the curves (the paused mark) is drawn whole. The plot's layout
@@ -324,7 +314,7 @@ bool TChartPlot::DrawColumns(int left, int right) {
     }
     // The curves draw only within their area (a row higher, as QCustomPlot clips them), so
     // the rest of the columns stays empty.
-    const QRect area = axisRect()->rect().translated(0, -1);
+    const QRect area = Area()->rect().translated(0, -1);
     const QRect columns = QRect(QPoint(left, area.top()), QPoint(right, area.bottom()))
                               .intersected(QRect(QPoint(0, 0), picture->size()));
     if (columns.isEmpty()) {
@@ -366,7 +356,7 @@ void TChartPlot::BeforeContextMenu() {
 void TChartPlot::TakeRows() {
     WrapLegend();
     const QCPRange range = xAxis->range();
-    const int width = std::max(1, axisRect()->width());
+    const int width = std::max(1, Area()->width());
     if (!dirty_ && range == lastRange_ && width == lastWidth_) {
         return;
     }

@@ -3,7 +3,9 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <algorithm>
+#include <utility>
 
+#include "instruments/LayerAccess.h"
 #include "properties/QtConvert.h"
 
 namespace melvort {
@@ -75,12 +77,12 @@ void TZoomPlot::FillLegend() {
 }
 
 bool TZoomPlot::LegendToWrap() const {
-    return legend->visible() && (legendChanged_ || axisRect()->width() != legendWidth_);
+    return legend->visible() && (legendChanged_ || Area()->width() != legendWidth_);
 }
 
 void TZoomPlot::WrapLegend() {
     // Measured again only when the names or the room changed, not at every replot.
-    const int plotWidth = axisRect()->width();
+    const int plotWidth = Area()->width();
     if (!legend->visible() || legend->itemCount() == 0 ||
         (!legendChanged_ && plotWidth == legendWidth_)) {
         return;
@@ -154,7 +156,43 @@ void TZoomPlot::paintEvent(QPaintEvent* event) {
         // Draws the buffers now and asks for one more paint, which finds them drawn.
         replot(rpQueuedRefresh);
     }
-    QCustomPlot::paintEvent(event);
+    // A new pixel ratio (the window went to another screen) wants pictures of its own first.
+    if (!qFuzzyCompare(bufferDevicePixelRatio(), devicePixelRatioF())) {
+        QCustomPlot::paintEvent(event);
+        return;
+    }
+    // As QCustomPlot paints, but without the pictures that hold nothing (the hover marker's
+    // while it is hidden, the zoom rectangle's while none is drawn): at a short refresh tick
+    // every picture painted is a good part of what a frame costs.
+    QCPPainter painter(this);
+    if (!painter.isActive()) {
+        return;
+    }
+    if (mBackgroundBrush.style() != Qt::NoBrush) {
+        painter.fillRect(mViewport, mBackgroundBrush);
+    }
+    drawBackground(&painter);
+    for (const QSharedPointer<QCPAbstractPaintBuffer>& picture : std::as_const(mPaintBuffers)) {
+        if (PictureShowsSomething(picture)) {
+            picture->draw(&painter);
+        }
+    }
+}
+
+bool TZoomPlot::PictureShowsSomething(const QSharedPointer<QCPAbstractPaintBuffer>& picture) const {
+    for (QCPLayer* layer : mLayers) {
+        if (TLayerAccess::Picture(layer) != picture) {
+            continue;
+        }
+        for (QCPLayerable* child : layer->children()) {
+            // The zoom rectangle is always visible but draws only while the user drags it.
+            const bool idleRectangle = child == selectionRect() && !selectionRect()->isActive();
+            if (child->realVisibility() && !idleRectangle) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void TZoomPlot::wheelEvent(QWheelEvent* event) {

@@ -41,6 +41,9 @@ class TZoomPlot : public QCustomPlot {
     bool HasPaintBuffers() const { return !mPaintBuffers.isEmpty(); }
 
   protected:
+    // The plot's one axis rectangle. QCustomPlot's axisRect() searches the whole layout for it,
+    // which the drawing of each frame would otherwise do several times.
+    QCPAxisRect* Area() const { return xAxis->axisRect(); }
     static void SetUpAxis(QCPAxis* axis);
     // Small and see-through, so the curves it lies over stay visible.
     void SetUpLegend();
@@ -68,6 +71,8 @@ class TZoomPlot : public QCustomPlot {
 
   private:
     void FillLegend();
+    // Whether a layer drawn into the picture shows anything now.
+    bool PictureShowsSomething(const QSharedPointer<QCPAbstractPaintBuffer>& picture) const;
 
     bool zoomed_ = false;
     QCPItemText* pausedMark_ = nullptr;
