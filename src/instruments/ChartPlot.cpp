@@ -16,8 +16,9 @@ namespace melvort {
 
 namespace {
 
-// A line's smoothed edge and a point's square reach this many pixels beyond their points.
-constexpr int kInkReach = 4;
+// A line's smoothed edge and cap and a point's square reach two pixels beyond their points;
+// one more for safety.
+constexpr int kInkReach = 3;
 
 bool SameValue(double a, double b) {
     return a == b || (std::isnan(a) && std::isnan(b));
@@ -302,21 +303,51 @@ bool TChartPlot::DrawChangedColumns() {
     // The line into the first changed row starts at the last shared one.
     const int left = static_cast<int>(std::floor(pixel(view_.Keys[same - 1]))) - kInkReach;
     const int right = static_cast<int>(std::ceil(lastX)) + kInkReach;
-    return DrawColumns(left, right);
+    // A pixel changes only where a stroke of the rows that changed lies, before or now: per
+    // curve, the rows between the highest and the lowest of them.
+    QRegion changed;
+    for (size_t c = 0; c < curves_.size() && c < view_.Values.size(); ++c) {
+        if (curves_[c]->realVisibility()) {
+            const auto [top, bottom] = ChangedRows(c, same - 1);
+            if (top <= bottom) {
+                changed += QRect(QPoint(left, top), QPoint(right, bottom));
+            }
+        }
+    }
+    return DrawColumns(changed, left);
 }
 
-bool TChartPlot::DrawColumns(int left, int right) {
+std::pair<int, int> TChartPlot::ChangedRows(size_t curve, size_t from) const {
+    // Far beyond the area (or infinite) counts as its edge, which is as far as a stroke shows.
+    const QRect area = Area()->rect();
+    const double highest = area.top() - 2.0 * kInkReach;
+    const double lowest = area.bottom() + 2.0 * kInkReach;
+    double top = lowest;
+    double bottom = highest;
+    for (const TPointStore::TView* view : {&drawnView_, &view_}) {
+        const std::vector<double>& values = view->Values[curve];
+        for (size_t i = from; i < values.size(); ++i) {
+            if (!std::isnan(values[i])) {
+                const double y = std::clamp(yAxis->coordToPixel(values[i]), highest, lowest);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    return {static_cast<int>(std::floor(top)) - kInkReach,
+            static_cast<int>(std::ceil(bottom)) + kInkReach};
+}
+
+bool TChartPlot::DrawColumns(const QRegion& changed, int left) {
     QCPLayer* curves = layer(QStringLiteral("main"));
     const QSharedPointer<QCPAbstractPaintBuffer> picture = TLayerAccess::Picture(curves);
     const double ratio = picture->devicePixelRatio();
     if (ratio != std::round(ratio)) {
         return false;
     }
-    // The curves draw only within their area (a row higher, as QCustomPlot clips them), so
-    // the rest of the columns stays empty.
-    const QRect area = Area()->rect().translated(0, -1);
-    const QRect columns = QRect(QPoint(left, area.top()), QPoint(right, area.bottom()))
-                              .intersected(QRect(QPoint(0, 0), picture->size()));
+    // The curves draw only within their area (a row higher, as QCustomPlot clips them).
+    const QRegion columns =
+        changed & Area()->rect().translated(0, -1) & QRect(QPoint(0, 0), picture->size());
     if (columns.isEmpty()) {
         return true;
     }
@@ -327,11 +358,13 @@ bool TChartPlot::DrawColumns(int left, int right) {
         scratch_.fill(Qt::transparent);  // gives the picture its transparency, as the layer's
     }
     // Drawn aside with the clip of a whole draw, so that each stroke is drawn as it is there,
-    // and only then the columns are taken.
+    // and only then the changed pixels are taken.
     {
         QCPPainter painter(&scratch_);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(columns, Qt::transparent);
+        for (const QRect& rect : columns) {
+            painter.fillRect(rect, Qt::transparent);
+        }
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         for (TCurveGraph* curve : curves_) {
             curve->DrawFrom(&painter, curve->FirstRowReaching(left));
@@ -339,8 +372,10 @@ bool TChartPlot::DrawColumns(int left, int right) {
     }
     QCPPainter* painter = picture->startPainting();
     painter->setCompositionMode(QPainter::CompositionMode_Source);
-    painter->drawPixmap(QRectF(columns), scratch_,
-                        QRectF(QPointF(columns.topLeft()) * ratio, QSizeF(columns.size()) * ratio));
+    for (const QRect& rect : columns) {
+        painter->drawPixmap(QRectF(rect), scratch_,
+                            QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
+    }
     picture->donePainting();
     delete painter;
     update(columns);

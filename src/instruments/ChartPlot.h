@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "core/FontSpec.h"
 #include "core/PointStore.h"
@@ -77,9 +78,12 @@ class TChartPlot : public TZoomPlot {
     // Draws only the columns of the curves' picture where view_ differs from what it shows;
     // false when that cannot give the picture a whole draw gives.
     bool DrawChangedColumns();
-    // The columns [left, right] of the curves' picture, drawn from the rows that reach into
-    // them; false when the picture's pixel ratio is no whole number.
-    bool DrawColumns(int left, int right);
+    // The pixel rows [top, bottom] (top > bottom: none) where the strokes of a curve's rows
+    // from `from` on lie, in the drawn view and in the new one.
+    std::pair<int, int> ChangedRows(size_t curve, size_t from) const;
+    // The part `changed` of the curves' picture (columns from `left` on), drawn from the rows
+    // that reach into it; false when the picture's pixel ratio is no whole number.
+    bool DrawColumns(const QRegion& changed, int left);
 
     const TPointStore& store_;
     TPointStore::TView view_;

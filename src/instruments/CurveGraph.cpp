@@ -7,8 +7,9 @@ namespace melvort {
 
 namespace {
 
-// A line's smoothed edge and a point's square reach this many pixels beyond their points.
-constexpr double kInkReach = 4;
+// A line's smoothed edge and cap and a point's square reach two pixels beyond their points;
+// one more for safety.
+constexpr double kInkReach = 3;
 
 bool Drawn(const QPointF& point) {
     return !std::isnan(point.x()) && !std::isnan(point.y());
