@@ -235,8 +235,10 @@ void SheetChange(int activeIndex) {
         ws.CurrentSheet->hide();
     }
     ws.CurrentSheet = ws.SheetList[static_cast<size_t>(activeIndex)];
-    ws.CurrentSheet->show();
+    // While the sheet is still hidden the displays' repaints cost nothing: showing it paints
+    // it whole, with the values that came while it was hidden.
     ws.CurrentSheet->ShowWaitingValues();
+    ws.CurrentSheet->show();
     ws.CurrentSheet->EditPanel()->RefreshImages();
     ws.CallTabColorChanged(CurrentTabColor());
 }

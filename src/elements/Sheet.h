@@ -65,8 +65,8 @@ class TSheet : public QScrollArea, public TFileObject {
     void Clear();
 
     // Shows what arrived for the elements while the sheet was hidden: the refresh tick leaves
-    // them alone meanwhile (TKXElement::WantsTick), so a sheet shown again is brought up to
-    // date at once, before it is painted.
+    // them alone meanwhile (TKXElement::WantsTick), so a sheet about to be shown again is
+    // brought up to date at once, before it is painted.
     void ShowWaitingValues();
 
     // Fits the content to the elements and the visible area: walks every element.
