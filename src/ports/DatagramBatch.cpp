@@ -1,5 +1,6 @@
 #include "DatagramBatch.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace melvort {
@@ -14,19 +15,29 @@ TDatagramBatch::TDatagramBatch() : buffers_(new char[kCount * kSlotStride]) {
         headers_[i].msg_hdr.msg_iovlen = 1;
         headers_[i].msg_hdr.msg_name = &sources_[i];
         headers_[i].msg_hdr.msg_control = controls_[i].data();
+        MakeReady(headers_[i]);
     }
+    readyFrom_ = 0;
+}
+
+void TDatagramBatch::MakeReady(mmsghdr& header) {
+    header.msg_hdr.msg_namelen = sizeof(sockaddr_storage);
+    header.msg_hdr.msg_controllen = kControlBytes;
+    header.msg_len = 0;
 }
 
 int TDatagramBatch::Receive(int fd, int flags, int first) {
     const auto from = static_cast<size_t>(first);
-    for (size_t i = from; i < kCount; ++i) {
-        mmsghdr& h = headers_[i];
-        h.msg_hdr.msg_namelen = sizeof(sockaddr_storage);
-        h.msg_hdr.msg_controllen = kControlBytes;
-        h.msg_len = 0;
+    for (size_t i = from; i < readyFrom_; ++i) {
+        MakeReady(headers_[i]);
     }
-    return ::recvmmsg(fd, headers_.data() + from, static_cast<unsigned>(kCount - first), flags,
-                      nullptr);
+    const int n = ::recvmmsg(fd, headers_.data() + from, static_cast<unsigned>(kCount - first),
+                             flags, nullptr);
+    // The slots before `first` hold datagrams still, those from it on the ones this call
+    // delivered; the one after them counts as written too, should a call that stops there
+    // leave anything in it.
+    readyFrom_ = std::min(from + static_cast<size_t>(std::max(n, 0)) + 1, size_t{kCount});
+    return n;
 }
 
 TDatagramBatch::TDatagram TDatagramBatch::At(int i) const {

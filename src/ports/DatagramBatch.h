@@ -37,10 +37,16 @@ class TDatagramBatch {
     bool DropCount(int i, uint32_t& count) const;
 
   private:
+    static void MakeReady(mmsghdr& header);
+
     // Room for the one control message a datagram may carry (the drop count).
     static constexpr size_t kControlBytes = 32;
 
     std::unique_ptr<char[]> buffers_;
+    // The slots from here on are ready for a receive. A receive writes only the headers of
+    // the datagrams it took, so the next one makes just those ready again, not all kCount:
+    // a slow stream brings a few per call.
+    size_t readyFrom_ = 0;
     std::array<sockaddr_storage, kCount> sources_{};
     std::array<iovec, kCount> vectors_{};
     std::array<mmsghdr, kCount> headers_{};

@@ -303,7 +303,7 @@ void TUDPThread::SetDestination(const TUdpEndpoint& destination, const std::stri
                                 const std::string& port, uint64_t generation) {
     std::lock_guard lock(destinationLock_);
     destinationGeneration_ = generation;
-    destination_ = destination;
+    SetDestinationLocked(destination);
     destinationHost_ = host;
     destinationPort_ = port;
     resolveError_ = {};
@@ -327,15 +327,23 @@ bool TUDPThread::TSenderFilter::Passes(const sockaddr_storage& source, socklen_t
     return sender.Family == Destination.Family && sender.Address == Destination.Address;
 }
 
-TUDPThread::TSenderFilter TUDPThread::CurrentSenderFilter() {
-    std::lock_guard lock(destinationLock_);
-    if (!(checkedDestination_ == destination_)) {
-        // Looked at once per destination: finding a network's broadcast address asks the
-        // system for its interfaces.
-        checkedDestination_ = destination_;
-        anySender_ = ReachesManyHosts(destination_);
+void TUDPThread::SetDestinationLocked(const TUdpEndpoint& destination) {
+    if (!(destination == destination_)) {
+        destination_ = destination;
+        destinationChanges_.fetch_add(1, std::memory_order_release);
     }
-    return {destination_, anySender_};
+}
+
+const TUDPThread::TSenderFilter& TUDPThread::CurrentSenderFilter() {
+    if (destinationChanges_.load(std::memory_order_acquire) == filterChanges_) {
+        return filter_;
+    }
+    std::lock_guard lock(destinationLock_);
+    filterChanges_ = destinationChanges_.load(std::memory_order_relaxed);
+    // Worked out once per destination: finding a network's broadcast address asks the system
+    // for its interfaces.
+    filter_ = {destination_, ReachesManyHosts(destination_)};
+    return filter_;
 }
 
 void TUDPThread::Receive() {
@@ -422,7 +430,7 @@ void TUDPThread::CountDrops(const TDatagramBatch& batch, int count) {
 
 void TUDPThread::DecodeBatch(const TDatagramBatch& batch, int count, TDatagramFramer& framer,
                              TUdpSendBatch& sends) {
-    const TSenderFilter filter = CurrentSenderFilter();  // once per batch
+    const TSenderFilter& filter = CurrentSenderFilter();  // once per batch
     // The decode lock is taken once the batch holds something from the device and held
     // until the sends the batch caused have left (the scope below ends first): they leave
     // under it, in the order of decoding, as if each had been sent at once.
@@ -476,7 +484,7 @@ bool TUDPThread::CurrentDestination(sockaddr_storage& to, socklen_t& length) {
                     if (AimsAtItself(resolved)) {
                         resolveError_ = Because(TPortReason::AimsAtItself);
                     } else {
-                        destination_ = resolved;
+                        SetDestinationLocked(resolved);
                     }
                 }
             }

@@ -99,7 +99,11 @@ class TUDPThread : public TReceiveThread {
         bool AnySender = false;
         bool Passes(const sockaddr_storage& source, socklen_t length) const;
     };
-    TSenderFilter CurrentSenderFilter();
+    // Receive thread: the filter for the current destination. It takes the destination's
+    // lock only after the destination changed, not for every batch.
+    const TSenderFilter& CurrentSenderFilter();
+    // With destinationLock_ held; counts a change of the destination.
+    void SetDestinationLocked(const TUdpEndpoint& destination);
     // The address to send to, resolved again when the port's remote settings changed.
     bool CurrentDestination(sockaddr_storage& to, socklen_t& length);
     // The next batch: waits in the socket for a datagram, and when it brought only a few of a
@@ -136,9 +140,12 @@ class TUDPThread : public TReceiveThread {
     std::string destinationPort_;
     TFailureReason resolveError_;
     uint64_t destinationGeneration_ = 0;
-    // The destination the sender check was last worked out for, and its result.
-    TUdpEndpoint checkedDestination_;
-    bool anySender_ = false;
+    // Counts the changes of destination_, so the receive thread notices them without its
+    // lock. Written under destinationLock_.
+    std::atomic<uint64_t> destinationChanges_{0};
+    // Receive thread: the filter and the count of changes it was worked out at (none yet).
+    TSenderFilter filter_;
+    uint64_t filterChanges_ = ~uint64_t{0};
 };
 
 // A UDP interface of the panel ("KXUDPPORT"): binds a local address and port, sends every
