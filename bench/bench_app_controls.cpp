@@ -18,6 +18,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <string>
@@ -103,9 +104,45 @@ struct Socket {
         ::poll(&p, 1, waitMs);
         return 0;
     }
+    // From now on the system stamps every datagram with the moment it reached the socket.
+    void StampArrivals() const {
+        const int on = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
+    }
+    // The next datagram's arrival stamp (CLOCK_REALTIME, as the system stamps), after
+    // StampArrivals; false when none came within `waitMs`.
+    bool ReceiveStamped(int waitMs, timespec& arrived) const {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, waitMs) <= 0) {
+            return false;
+        }
+        char data[64];
+        iovec vector{data, sizeof data};
+        alignas(cmsghdr) char control[64];
+        msghdr m{};
+        m.msg_iov = &vector;
+        m.msg_iovlen = 1;
+        m.msg_control = control;
+        m.msg_controllen = sizeof control;
+        if (::recvmsg(fd, &m, MSG_DONTWAIT) < 0) {
+            return false;
+        }
+        for (cmsghdr* c = CMSG_FIRSTHDR(&m); c != nullptr; c = CMSG_NXTHDR(&m, c)) {
+            if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMPNS) {
+                std::memcpy(&arrived, CMSG_DATA(c), sizeof arrived);
+                return true;
+            }
+        }
+        return false;
+    }
     int fd = -1;
     uint16_t port = 0;
 };
+
+double MicrosecondsBetween(const timespec& from, const timespec& to) {
+    return static_cast<double>(to.tv_sec - from.tv_sec) * 1e6 +
+           static_cast<double>(to.tv_nsec - from.tv_nsec) * 1e-3;
+}
 
 TUDPPort& AddUdp(TMainForm& form, uint16_t remote, int filterChannel) {
     auto& port = *static_cast<TUDPPort*>(form.AddUdpPort());
@@ -168,6 +205,7 @@ void BM_InOutForwardUdpFlood(benchmark::State& state) {
     form.Ports().Clear();
     Socket device;
     Socket sink;
+    sink.StampArrivals();
     TUDPPort& in = AddUdp(form, device.port, 100);
     AddUdp(form, sink.port, 200);
     auto* forward = static_cast<TKXInOut*>(WS().Classes.Find(TKXInOut::SectionName)->ElemCreate());
@@ -270,7 +308,9 @@ BENCHMARK(BM_InOutForwardUdpFlood)
 // sink shows what the receive thread's gathering adds. Alone the stream is too slow to be
 // gathered and is decoded at each wake-up; with the argument's datagrams per second of other
 // sensors beside it (#101, which the port's filter passes over) the thread gathers, and the
-// delay is bounded by its window.
+// delay is bounded by its window. The time the forward left is the system's stamp of its
+// arrival in the sink's socket (`left_*`): it leaves out the wake-up of the bench's own
+// receiving thread, which the first figures include.
 void BM_InOutForwardDelaySlowStream(benchmark::State& state) {
     constexpr int kDatagrams = 2000;
     const auto others = static_cast<int>(state.range(0));
@@ -278,6 +318,7 @@ void BM_InOutForwardDelaySlowStream(benchmark::State& state) {
     form.Ports().Clear();
     Socket device;
     Socket sink;
+    sink.StampArrivals();
     TUDPPort& in = AddUdp(form, device.port, 100);
     AddUdp(form, sink.port, 200);
     auto* forward = static_cast<TKXInOut*>(WS().Classes.Find(TKXInOut::SectionName)->ElemCreate());
@@ -303,26 +344,30 @@ void BM_InOutForwardDelaySlowStream(benchmark::State& state) {
             }
         });
     }
-    bench::Samples delays;  // microseconds, in the seconds field
+    bench::Samples delays;     // microseconds, in the seconds field
+    std::vector<double> left;  // microseconds from the device's send to the forward's arrival
     long lost = 0;
     for (auto _ : state) {
         for (int i = 0; i < kDatagrams; ++i) {
             // Irregular gaps, so the sends fall on every phase of the receive thread's window.
             std::this_thread::sleep_for(std::chrono::microseconds(1000 + 37 * (i % 53)));
             const std::string datagram = "#100F" + std::to_string(i) + ";";
+            timespec sent{};
+            ::clock_gettime(CLOCK_REALTIME, &sent);
             const auto start = Clock::now();
             device.SendMany(in.BoundPort(), {datagram}, 0, 1);
-            // ReceiveMany returns 0 after it waited; the forward is taken by the next call.
-            long got = 0;
-            while (got == 0 && Clock::now() - start < 500ms) {
-                got = sink.ReceiveMany(100);
+            timespec arrived{};
+            bool got = false;
+            while (!got && Clock::now() - start < 500ms) {
+                got = sink.ReceiveStamped(100, arrived);
             }
-            if (got == 0) {
+            if (!got) {
                 ++lost;
                 continue;
             }
             delays.seconds.push_back(
                 std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+            left.push_back(MicrosecondsBetween(sent, arrived));
         }
     }
     othersStop = true;
@@ -340,6 +385,14 @@ void BM_InOutForwardDelaySlowStream(benchmark::State& state) {
     state.counters["p99_us"] = at(0.99);
     state.counters["max_us"] = sorted.empty() ? 0.0 : sorted.back();
     state.counters["lost"] = static_cast<double>(lost);
+    std::sort(left.begin(), left.end());
+    auto leftAt = [&](double share) {
+        return left.empty() ? 0.0 : left[static_cast<size_t>(share * (left.size() - 1))];
+    };
+    state.counters["left_median_us"] = leftAt(0.5);
+    state.counters["left_p99_us"] = leftAt(0.99);
+    state.counters["left_p999_us"] = leftAt(0.999);
+    state.counters["left_max_us"] = left.empty() ? 0.0 : left.back();
     bench::SummaryLine(others == 0
                            ? std::string("In/out forwarding delay, slow UDP stream: median/p90/p99")
                            : bench::Format("Its delay among %.0f datagrams/s (gathered)", others),
@@ -347,6 +400,11 @@ void BM_InOutForwardDelaySlowStream(benchmark::State& state) {
                            bench::Format("%.0f us", at(0.99)),
                        bench::Format("max %.0f us", state.counters["max_us"].value), "-",
                        "p90 <= 1100 us, 0 lost", at(0.9) <= 1100 && lost == 0);
+    bench::SummaryLine(bench::Format("  its forward left after (median/p99/p99.9, %.0f/s)", others),
+                       bench::Format("%.0f/", leftAt(0.5)) + bench::Format("%.0f/", leftAt(0.99)) +
+                           bench::Format("%.0f us", leftAt(0.999)),
+                       bench::Format("max %.0f us", state.counters["left_max_us"].value), "-",
+                       "p99 <= 1000 us", leftAt(0.99) <= 1000);
 }
 BENCHMARK(BM_InOutForwardDelaySlowStream)
     ->Arg(0)
