@@ -349,6 +349,7 @@ bool TChartPlot::DrawColumns(const QRegion& changed, int left) {
     const QRegion columns =
         changed & Area()->rect().translated(0, -1) & QRect(QPoint(0, 0), picture->size());
     if (columns.isEmpty()) {
+        ++partialDraws_;  // the rows changed only beyond the value axis, where nothing shows
         return true;
     }
     const QSize pixels = picture->size() * ratio;

@@ -37,7 +37,8 @@ class TChartPlot : public TZoomPlot {
     void RequestCurvesReplot();
     // Whole replots and curve-layer draws so far.
     int Draws() const { return draws_; }
-    // Curve-layer draws that drew only the columns the new points changed.
+    // Curve-layer draws that drew only the pixels the new points changed (none when they
+    // changed only beyond the value axis, where nothing shows).
     int PartialDraws() const { return partialDraws_; }
 
     void SetCurveColor(int curve, TColor color);

@@ -45,13 +45,13 @@ size_t TCurveGraph::FirstRowReaching(double left) const {
 
 void TCurveGraph::TakeViewAsData() {
     const size_t rows = Rows();
-    QVector<double> keys(view_.Keys.begin(),
-                         view_.Keys.begin() + static_cast<std::ptrdiff_t>(rows));
-    const std::vector<double>& values =
-        column_ < view_.Values.size() ? view_.Values[column_] : view_.Keys;
-    setData(keys,
-            QVector<double>(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(rows)),
-            true);
+    QVector<double> keys(static_cast<qsizetype>(rows));
+    QVector<double> values(static_cast<qsizetype>(rows));
+    for (size_t i = 0; i < rows; ++i) {
+        keys[static_cast<qsizetype>(i)] = view_.Keys[i];
+        values[static_cast<qsizetype>(i)] = view_.Values[column_][i];
+    }
+    setData(keys, values, true);
 }
 
 void TCurveGraph::draw(QCPPainter* painter) {
