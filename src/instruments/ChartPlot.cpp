@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -24,22 +25,31 @@ bool SameValue(double a, double b) {
     return a == b || (std::isnan(a) && std::isnan(b));
 }
 
+// How many values two columns share from their start, of the first `count`. Most of a view
+// is the one drawn before, so whole blocks equal bit for bit are passed at memory speed; the
+// values are weighed one by one only from the first block that differs in a bit (a NaN of
+// another kind, or -0 against 0, is still the same value there).
+size_t SharedValues(const std::vector<double>& a, const std::vector<double>& b, size_t count) {
+    constexpr size_t kBlock = 256;
+    size_t same = 0;
+    while (same + kBlock <= count &&
+           std::memcmp(&a[same], &b[same], kBlock * sizeof(double)) == 0) {
+        same += kBlock;
+    }
+    while (same < count && SameValue(a[same], b[same])) {
+        ++same;
+    }
+    return same;
+}
+
 // The rows both views share from their start.
 size_t SharedRows(const TPointStore::TView& a, const TPointStore::TView& b) {
-    const size_t rows = std::min(a.Keys.size(), b.Keys.size());
     if (a.Values.size() != b.Values.size()) {
         return 0;
     }
-    size_t same = 0;
-    while (same < rows && a.Keys[same] == b.Keys[same]) {
-        ++same;
-    }
+    size_t same = SharedValues(a.Keys, b.Keys, std::min(a.Keys.size(), b.Keys.size()));
     for (size_t c = 0; c < a.Values.size(); ++c) {
-        size_t i = 0;
-        while (i < same && SameValue(a.Values[c][i], b.Values[c][i])) {
-            ++i;
-        }
-        same = i;
+        same = SharedValues(a.Values[c], b.Values[c], same);
     }
     return same;
 }
