@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QStringList>
+#include <chrono>
 #include <cstdlib>
 
 #include "app/ConnectionStatus.h"
@@ -48,16 +49,91 @@ TConnection::TConnection(TTerminal& terminal, TPortList& ports, TCompilePass& co
       workspace_(workspace),
       status_(status) {
     refreshTimer_.setInterval(kRefreshInterval);
-    connect(&refreshTimer_, &QTimer::timeout, this, [this] {
-        compilePass_.RefreshTick();
-        // The ports are asked on the 400 ms steps whatever the tick: a lost device tells of
-        // itself at once (OnDeviceChange), and counts need no frame rate.
-        if (compilePass_.OnStep()) {
-            CheckPorts();
+    connect(&refreshTimer_, &QTimer::timeout, this, [this] { Tick(false); });
+    frameTimer_.setSingleShot(true);
+    frameTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&frameTimer_, &QTimer::timeout, this, [this] {
+        // Marked meanwhile, or the rest of an interval after a mark ran out.
+        if (terminal_.TickDemand().LookAgain()) {
+            Tick(true);
         }
     });
+    stepTimer_.setSingleShot(true);
+    stepTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&stepTimer_, &QTimer::timeout, this, [this] { Tick(frameTimer_.isActive()); });
+    // Set once, before any port or sampler runs. Posted to this object: dropped should the
+    // connection be gone by then.
+    terminal_.TickDemand().OnWake = [this] {
+        PostToUserInterface(this, [this] { TickDemanded(); });
+    };
     watchTimer_.setInterval(kWatchInterval);
     connect(&watchTimer_, &QTimer::timeout, this, [this] { emit OnWatch(); });
+}
+
+TConnection::~TConnection() {
+    terminal_.TickDemand().OnWake = nullptr;
+}
+
+int64_t TConnection::NowMs() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void TConnection::Tick(bool watching) {
+    const bool onDemand = OnDemand();
+    if (onDemand) {
+        terminal_.TickDemand().TakeForTick(watching);
+    }
+    compilePass_.RefreshTick();
+    // The ports are asked on the 400 ms steps whatever the tick: a lost device tells of
+    // itself at once (OnDeviceChange), and counts need no frame rate.
+    if (compilePass_.OnStep()) {
+        CheckPorts();  // may disconnect
+    }
+    if (!onDemand || !Connected()) {
+        return;
+    }
+    lastTickMs_ = NowMs();
+    if (watching) {
+        frameTimer_.start(refreshTimer_.interval());
+    }
+    stepTimer_.start(static_cast<int>(compilePass_.MsToNextStep()));
+}
+
+void TConnection::TickDemanded() {
+    if (!Connected() || !OnDemand() || frameTimer_.isActive()) {
+        return;  // the tick looks by itself
+    }
+    const int64_t since = NowMs() - lastTickMs_;
+    const int interval = refreshTimer_.interval();
+    if (since >= interval) {
+        Tick(false);
+    } else {
+        // A frame timer that runs out finds the mark (LookAgain) and ticks.
+        frameTimer_.start(static_cast<int>(interval - since));
+    }
+}
+
+void TConnection::StartTicking() {
+    StopTicking();
+    if (!OnDemand()) {
+        refreshTimer_.start();
+        return;
+    }
+    // The first tick comes an interval after the start, as the repeating tick's would: the
+    // mark (from this thread it may post a wake that finds the frame timer running) makes
+    // that look tick.
+    terminal_.TickDemand().Mark();
+    lastTickMs_ = NowMs();
+    frameTimer_.start(refreshTimer_.interval());
+    stepTimer_.start(static_cast<int>(compilePass_.MsToNextStep()));
+}
+
+void TConnection::StopTicking() {
+    refreshTimer_.stop();
+    frameTimer_.stop();
+    stepTimer_.stop();
 }
 
 int TConnection::NearestRefreshChoice(int ms) {
@@ -77,6 +153,9 @@ void TConnection::SetRefreshInterval(int ms) {
     refreshTimer_.setTimerType(ms < kRefreshInterval ? Qt::PreciseTimer : Qt::CoarseTimer);
     refreshTimer_.setInterval(ms);
     compilePass_.SetTickInterval(ms);
+    if (Connected()) {
+        StartTicking();
+    }
 }
 
 bool TConnection::Connected() const {
@@ -101,7 +180,7 @@ bool TConnection::Connect() {
     if (ok) {
         emit OnStateChanged();
         ports_.StartAll();
-        refreshTimer_.start();
+        StartTicking();
         StreamAll(true);
         status_.Show(TConnectionStatus::State::Connected);
         UpdateWatch();
@@ -109,7 +188,7 @@ bool TConnection::Connect() {
         return true;
     }
     emit OnStateChanged();
-    refreshTimer_.stop();
+    StopTicking();
     StreamAll(false);
     status_.Show(TConnectionStatus::State::Disconnected);
     status_.ShowFailureWords(PortFailureWords(ports_));
@@ -125,7 +204,7 @@ void TConnection::Disconnect() {
     ports_.DisconnectAll();  // also ends the search for a lost device
     terminal_.Connected = false;
     UpdateWatch();
-    refreshTimer_.stop();
+    StopTicking();
     StreamAll(false);
     compilePass_.RefreshEverything();  // show the values that arrived last
     status_.Show(TConnectionStatus::State::Disconnected);

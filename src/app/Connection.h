@@ -16,10 +16,15 @@ class TTerminal;
 class Workspace;
 
 // Connecting and disconnecting the panel: all ports connect or none stays connected; while
-// connected the refresh tick repaints changed elements every 400 ms (or at the shorter interval
-// chosen under "Aktualisierung"), and while the terminal view is on a 10 ms watch refreshes
-// it. Qt's event loop keeps running throughout, so everything the user does while connected
-// is handled as usual, and a panel at rest wakes for nothing else.
+// connected the refresh tick repaints changed elements every 400 ms, and while the terminal
+// view is on a 10 ms watch refreshes it. Qt's event loop keeps running throughout, so
+// everything the user does while connected is handled as usual, and a panel at rest wakes for
+// nothing else.
+// At a shorter interval chosen under "Aktualisierung" the tick runs on demand: at most once
+// per interval, and only after something it shows may have changed (the terminal's tick
+// demand, marked by the receive threads and the chart samplers), besides the ticks of the
+// 400 ms steps, which run whatever comes. So a stream slower than the interval costs a
+// tick per batch, not one per interval, and a panel at rest no tick beyond the steps.
 // A port's receive thread tells of a vanished device at once, by a call queued to the event
 // loop (TDevicePort::OnDeviceChange); the refresh tick asks every port as well, on its 400 ms
 // steps whatever the interval, for ports that only answer when asked and for counts that grow
@@ -39,6 +44,8 @@ class TConnection : public QObject {
 
     TConnection(TTerminal& terminal, TPortList& ports, TCompilePass& compilePass,
                 Workspace& workspace, TConnectionStatus& status);
+    // The terminal outlives the connection; no port runs by then (Disconnect).
+    ~TConnection() override;
 
     // "Verbinden": true when every port connected.
     bool Connect();
@@ -55,6 +62,7 @@ class TConnection : public QObject {
     // The terminal view wants OnWatch every watch interval while connected.
     void SetTerminalWatch(bool on);
 
+    // Ticks at every interval at 400 ms; its interval is the chosen one at every choice.
     QTimer& RefreshTimer() { return refreshTimer_; }
     // Takes effect at once, also while connected.
     void SetRefreshInterval(int ms);
@@ -72,6 +80,17 @@ class TConnection : public QObject {
     void OnPortNote(const QString& text);
 
   private:
+    // Whether the tick runs on demand (an interval shorter than 400 ms).
+    bool OnDemand() const { return refreshTimer_.interval() < kRefreshInterval; }
+    // Starts the timers of the chosen interval (connect, a change while connected).
+    void StartTicking();
+    void StopTicking();
+    // A tick; on demand `watching` looks again an interval later, for a stream that brings
+    // something at every interval, and the step timer is set for the next step.
+    void Tick(bool watching);
+    // The first mark after an idle tick (queued from the marking thread).
+    void TickDemanded();
+    int64_t NowMs() const;
     // What the ports say now: a lost device, one that is back, dropped commands.
     void CheckPorts();
     // A device went away (lost) or came back while the panel stays connected: the status
@@ -94,6 +113,9 @@ class TConnection : public QObject {
     Workspace& workspace_;
     TConnectionStatus& status_;
     QTimer refreshTimer_;
+    QTimer frameTimer_;  // on demand: single shot, the rest of an interval
+    QTimer stepTimer_;   // on demand: single shot, the next 400 ms step
+    int64_t lastTickMs_ = 0;
     QTimer watchTimer_;
     bool autoReconnect_ = true;
     bool waiting_ = false;

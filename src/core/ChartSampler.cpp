@@ -5,6 +5,7 @@
 
 #include "core/ElementCore.h"
 #include "core/ReplayTimeline.h"
+#include "core/TickDemand.h"
 
 namespace melvort {
 namespace {
@@ -93,12 +94,23 @@ void TChartSampler::TakeSample(uint64_t elapsedMs, bool fresh) {
         exchange_.SetRecordedTime(time);
     }
     sampled_ = true;
+    // The repeats of a resting sampler bring nothing new; they are taken with the next row.
+    if (fresh) {
+        MarkTickDemand();
+    }
+}
+
+void TChartSampler::MarkTickDemand() {
+    if (TTickDemand* demand = tickDemand_.load(std::memory_order_acquire)) {
+        demand->Mark();
+    }
 }
 
 void TChartSampler::PushBreak(double time, double period) {
     breakRow_[0] = time;
     exchange_.Push(breakRow_.data(), period);
     inGap_ = true;
+    MarkTickDemand();
 }
 
 TChartSampler::TTaken TChartSampler::Take() {
@@ -127,7 +139,8 @@ void TChartSampler::Reset() {
     });
 }
 
-void TChartSampler::Start(double period) {
+void TChartSampler::Start(double period, TTickDemand* demand) {
+    tickDemand_.store(demand, std::memory_order_release);
     // The room for samples is taken when the chart first records, not when it is created.
     exchange_.Reserve();
     runningPeriod_.store(period, std::memory_order_relaxed);

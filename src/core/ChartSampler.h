@@ -11,6 +11,7 @@
 namespace melvort {
 
 class TKXElementCore;
+class TTickDemand;
 
 // The sampling of a chart: a thread that takes the current values of the chart's inputs once
 // per period as a row (time, value 1, ... value n) into a double buffer, which the
@@ -50,8 +51,9 @@ class TChartSampler {
     };
     TTaken Take();
 
-    // Connect: the thread samples at `period`; disconnect: it rests.
-    void Start(double period);
+    // Connect: the thread samples at `period` and marks `demand` (may be null) at every row it
+    // takes, for a refresh tick that runs only when something came; disconnect: it rests.
+    void Start(double period, TTickDemand* demand = nullptr);
     void Stop();
     void DeviceLost();
     void DeviceBack();
@@ -68,6 +70,7 @@ class TChartSampler {
     // timer's lock, in the sampling thread or at a Take.
     void TakeSample(uint64_t elapsedMs, bool fresh);
     void PushBreak(double time, double period);
+    void MarkTickDemand();
     // Replay thread, under the timer's lock: a replay started or jumped; the samples go.
     void ClearForReplay(uint64_t startMs);
 
@@ -79,6 +82,7 @@ class TChartSampler {
     std::atomic<bool> deviceLost_{false};
     std::atomic<bool> breakNext_{false};
     std::atomic<double> runningPeriod_;
+    std::atomic<TTickDemand*> tickDemand_{nullptr};
     // Sampling thread (and Reset under the timer's lock): a row was taken since the reset,
     // and the last thing taken was a break.
     bool sampled_ = false;

@@ -102,11 +102,22 @@ void TCompilePass::Refresh(bool everything) {
     }
 }
 
+int64_t TCompilePass::Now() const {
+    return NowMs ? NowMs()
+                 : std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::steady_clock::now().time_since_epoch())
+                       .count();
+}
+
+int64_t TCompilePass::MsToNextStep() const {
+    if (!stepsStarted_) {
+        return kBlinkPeriodMs;
+    }
+    return std::max<int64_t>(0, nextStepMs_ - Now());
+}
+
 bool TCompilePass::TakeStep() {
-    const int64_t now = NowMs ? NowMs()
-                              : std::chrono::duration_cast<std::chrono::milliseconds>(
-                                    std::chrono::steady_clock::now().time_since_epoch())
-                                    .count();
+    const int64_t now = Now();
     // Half a tick of slack: a timer that fires a little early still steps at 400 ms, and
     // at a short tick the step falls on the tick nearest to it.
     if (stepsStarted_ && now + tickIntervalMs_ / 2 < nextStepMs_) {

@@ -40,6 +40,9 @@ class TCompilePass {
     // Whether the last RefreshTick fell on a 400 ms step: the ticks at which the work with a
     // rhythm of its own (the blink, the recorder's writes, asking the ports) is done.
     bool OnStep() const { return onStep_; }
+    // Milliseconds until the next 400 ms step falls due (0 when it is due, the whole period
+    // before the first tick): a tick that runs only when something came is still run then.
+    int64_t MsToNextStep() const;
     // The refresh tick's interval. The steps keep their own rhythm: at a short tick each falls
     // on the tick nearest to it, at 400 ms on every tick.
     void SetTickInterval(int ms) { tickIntervalMs_ = ms > 0 ? ms : kBlinkPeriodMs; }
@@ -66,6 +69,7 @@ class TCompilePass {
     void Refresh(bool everything);
     // Whether a 400 ms step falls on this tick; moves on to the next step if so.
     bool TakeStep();
+    int64_t Now() const;
     void Blink();
 
     TTerminal& terminal_;

@@ -19,6 +19,8 @@ void TFramerBase::DecodeCommand(std::string_view command) {
         TDecodeLockGuard lock(terminal_.DecodeLock());
         terminal_.Decode(command, port_, forwarded);
     }
+    // With the echo every command is a batch of its own.
+    terminal_.TickDemand().Mark();
     ListCommand(command, forwarded);
 }
 
@@ -60,9 +62,17 @@ void TSerialFramer::Feed(const char* data, size_t size) {
         }
         return;
     }
+    // The lock is taken at the first command: held, the read decoded something to show.
+    TDecodeLock lock = DeferredDecodeLock();
+    FeedQuietly(data, size, lock);
+    if (lock.owns_lock()) {
+        terminal_.TickDemand().Mark();
+    }
+}
+
+void TSerialFramer::FeedQuietly(const char* data, size_t size, TDecodeLock& lock) {
     // Without the echo nothing needs the single characters: jump from "#" to ";". The lock
     // is taken at the first command and kept for the rest of this read.
-    TDecodeLock lock = DeferredDecodeLock();
     const char* p = data;
     const char* const end = data + size;
     while (p < end) {
@@ -113,6 +123,9 @@ void TSerialFramer::Feed(char raw) {
 void TDatagramFramer::Frame(const char* data, size_t size) {
     TDecodeLock lock = DeferredDecodeLock();
     Frame(data, size, lock);
+    if (lock.owns_lock()) {
+        terminal_.TickDemand().Mark();
+    }
 }
 
 void TDatagramFramer::Frame(const char* data, size_t size, TDecodeLock& lock) {

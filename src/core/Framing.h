@@ -74,12 +74,15 @@ class TSerialFramer : private TFramerBase {
     bool InCommand() const { return length_ > 0; }
 
   private:
+    void FeedQuietly(const char* data, size_t size, TDecodeLock& lock);
+
     char buffer_[kMaxCommandLength];
     size_t length_ = 0;  // 0: looking for "#"
 };
 
 // Frames one UDP datagram by itself: every complete command in it is decoded in order; an
-// incomplete command at its end is discarded, never joined with the next datagram.
+// incomplete command at its end is discarded, never joined with the next datagram. A caller
+// with its own hold of the lock marks the tick demand itself, once for its whole batch.
 class TDatagramFramer : private TFramerBase {
   public:
     TDatagramFramer(TTerminal& terminal, const TKXPort* port, TTerminalEcho* echo)

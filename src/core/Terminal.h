@@ -8,6 +8,7 @@
 
 #include "Interpreter.h"
 #include "Kanal.h"
+#include "TickDemand.h"
 
 namespace melvort {
 
@@ -76,6 +77,10 @@ class TTerminal {
     void SetCommandTap(TCommandTap* tap) { tap_ = tap; }
     TCommandTap* CommandTap() const { return tap_; }
 
+    // Marked by the receive threads once per decoded batch (after its last command, so the
+    // values are stored first), for a refresh tick that runs only when something came.
+    TTickDemand& TickDemand() { return tickDemand_; }
+
   private:
     void DecodeNumber(int channel, std::string_view payload, bool& forwarded);
     void DecodeString(int channel, std::string_view payload, bool& forwarded);
@@ -87,6 +92,7 @@ class TTerminal {
     TConsoleSink* console_ = nullptr;
     TPortList* ports_ = nullptr;
     TCommandTap* tap_ = nullptr;
+    TTickDemand tickDemand_;
 };
 
 // Holds the decode lock for a scope.

@@ -15,6 +15,7 @@
 #include "core/ChartCsv.h"
 #include "core/FileLoad.h"
 #include "core/NumberText.h"
+#include "core/Terminal.h"
 #include "elements/Workspace.h"
 #include "instruments/ChartFiles.h"
 #include "instruments/ChartPlot.h"
@@ -181,7 +182,9 @@ void TChartElement::ClearView() {
 }
 
 void TChartElement::StreamStart() {
-    sampler_.Start(FPeriod);
+    // Each new row wakes a refresh tick that runs only when something came.
+    TTerminal* terminal = WS().Terminal;
+    sampler_.Start(FPeriod, terminal != nullptr ? &terminal->TickDemand() : nullptr);
 }
 
 void TChartElement::StreamStop() {

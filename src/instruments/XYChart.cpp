@@ -11,6 +11,7 @@
 #include "core/FileLoad.h"
 #include "core/NumberText.h"
 #include "core/PixelTrace.h"
+#include "core/Terminal.h"
 #include "elements/ElementClass.h"
 #include "elements/Workspace.h"
 #include "instruments/Caption.h"
@@ -179,7 +180,9 @@ void TKXXYChart::ClearView() {
 }
 
 void TKXXYChart::StreamStart() {
-    sampler_.Start(FPeriod);
+    // Each new row wakes a refresh tick that runs only when something came.
+    TTerminal* terminal = WS().Terminal;
+    sampler_.Start(FPeriod, terminal != nullptr ? &terminal->TickDemand() : nullptr);
 }
 
 void TKXXYChart::StreamStop() {

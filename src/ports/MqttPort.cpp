@@ -403,6 +403,7 @@ void TMqttThread::OnValue(const TMqttValueTopic& row, std::string_view payload) 
     bool forwarded = false;
     TDecodeLockGuard lock(terminal_.DecodeLock());
     terminal_.Decode(command, &port_, forwarded);
+    terminal_.TickDemand().Mark();
 }
 
 void TMqttThread::Receive() {

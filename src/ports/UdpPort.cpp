@@ -453,6 +453,7 @@ void TUDPThread::DecodeBatch(const TDatagramBatch& batch, int count, TDatagramFr
     for (size_t i = 0; i < taken; ++i) {
         framer.Frame(fromDevice[i].data(), fromDevice[i].size(), lock);
     }
+    terminal_.TickDemand().Mark();  // once for the batch, after its values are stored
 }
 
 void TUDPThread::Close() {
