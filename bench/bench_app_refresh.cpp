@@ -312,6 +312,14 @@ void BM_InstrumentsLiveAt16msAgainst400ms(benchmark::State& state) {
     const bool connected = form.Connection().Connect();
     bench::Samples fast;
     bench::Samples slow;
+    // The ticks the fast rounds ran: a tick that finds nothing new costs a wake-up all the same.
+    int ticks = 0;
+    bool counting = false;
+    TCompilePass& pass = form.CompilePass();
+    pass.OnTickEnd = [&ticks, &counting, end = pass.OnTickEnd] {
+        end();
+        ticks += counting ? 1 : 0;
+    };
     if (connected) {
         RunLoopFor(1000);
         for (auto _ : state) {
@@ -319,7 +327,9 @@ void BM_InstrumentsLiveAt16msAgainst400ms(benchmark::State& state) {
                 form.Connection().SetRefreshInterval(TConnection::kRefreshInterval);
                 slow.seconds.push_back(RunLoopFor(3000));
                 form.Connection().SetRefreshInterval(kFastMs);
+                counting = true;
                 fast.seconds.push_back(RunLoopFor(3000));
+                counting = false;
             }
         }
         form.Connection().Disconnect();
@@ -337,6 +347,7 @@ void BM_InstrumentsLiveAt16msAgainst400ms(benchmark::State& state) {
     state.counters["cpu_16ms"] = fast.Median() / 3.0;
     state.counters["cpu_400ms"] = slow.Median() / 3.0;
     state.counters["ratio"] = ratio;
+    state.counters["ticks_per_s_16ms"] = ticks / 9.0;
     bench::SummaryLine(sheet == 0 ? "instruments.melv live at 16 ms, first sheet"
                                   : "instruments.melv live at 16 ms, chart sheet",
                        bench::Format("%.1f %% CPU", fast.Median() / 3.0 * 100),
