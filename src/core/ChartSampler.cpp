@@ -94,10 +94,14 @@ void TChartSampler::TakeSample(uint64_t elapsedMs, bool fresh) {
         exchange_.SetRecordedTime(time);
     }
     sampled_ = true;
-    // The repeats of a resting sampler bring nothing new; they are taken with the next row.
-    if (fresh) {
+    // While the inputs keep changing, each row follows a decoded batch, whose mark brings a
+    // tick within a period: a mark of its own would add a wake-up at the sampler's phase for
+    // every row. The first row after a rest (a slow device) is marked, so it is not left
+    // for the next 400 ms step; the repeats of a resting sampler bring nothing new.
+    if (fresh && !lastFresh_) {
         MarkTickDemand();
     }
+    lastFresh_ = fresh;
 }
 
 void TChartSampler::MarkTickDemand() {
@@ -110,6 +114,7 @@ void TChartSampler::PushBreak(double time, double period) {
     breakRow_[0] = time;
     exchange_.Push(breakRow_.data(), period);
     inGap_ = true;
+    lastFresh_ = false;
     MarkTickDemand();
 }
 

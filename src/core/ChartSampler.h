@@ -51,8 +51,9 @@ class TChartSampler {
     };
     TTaken Take();
 
-    // Connect: the thread samples at `period` and marks `demand` (may be null) at every row it
-    // takes, for a refresh tick that runs only when something came; disconnect: it rests.
+    // Connect: the thread samples at `period` and marks `demand` (may be null) at the first
+    // row after a rest and at a break, for a refresh tick that runs only when something came;
+    // disconnect: it rests.
     void Start(double period, TTickDemand* demand = nullptr);
     void Stop();
     void DeviceLost();
@@ -87,6 +88,8 @@ class TChartSampler {
     // and the last thing taken was a break.
     bool sampled_ = false;
     bool inGap_ = false;
+    // The last row took the inputs' values (not a repeat): the tick demand was marked then.
+    bool lastFresh_ = false;
     double lastSampleTime_ = 0;
     // Set with the samples dropped for a replay; the next take says so.
     std::atomic<bool> clearPending_{false};

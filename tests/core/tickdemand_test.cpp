@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "Fakes.h"
+#include "core/ChartSampler.h"
 #include "core/CompilePass.h"
 #include "core/Framing.h"
 #include "core/Terminal.h"
@@ -148,6 +149,34 @@ TEST_F(TickDemandTest, TheLastValueOfAStreamShowsWhateverTheRace) {
     receiver.join();
     EXPECT_FALSE(stuck) << "shown " << shown << " after " << ticks << " ticks";
     EXPECT_EQ(shown, kValues);
+}
+
+// A chart's sampler marks the first row after a rest, as a slow device's value would wait
+// for the next 400 ms step otherwise; the rows of inputs that keep changing follow a decoded
+// batch each, whose mark brings the tick, and are not marked again.
+TEST_F(TickDemandTest, ASamplerMarksTheFirstRowAfterARest) {
+    TChartSampler sampler(1, 3600);  // the thread's own next sample lies an hour away
+    sampler.SetInputs({element});
+    sampler.Start(3600, &Demand());
+    struct Step {
+        bool fresh;
+        int wakes;  // in all, an idle tick before each step
+    } steps[] = {{true, 1}, {true, 1}, {false, 1}, {true, 2}, {true, 2}, {false, 2}, {true, 3}};
+    wakes = 0;
+    uint64_t elapsed = 0;
+    for (const Step& step : steps) {
+        Demand().TakeForTick(false);
+        elapsed += 50;
+        sampler.Timer().WithLock([&] {
+            if (step.fresh) {
+                sampler.Sample(elapsed);
+            } else {
+                sampler.Repeat(elapsed);
+            }
+        });
+        EXPECT_EQ(wakes, step.wakes) << elapsed;
+    }
+    sampler.Stop();
 }
 
 }  // namespace
