@@ -10,15 +10,14 @@
 #include <memory>
 #include <vector>
 
+#include "GuiBenchMain.h"
 #include "app/MainForm.h"
 #include "core/CompareTimer.h"
-#include "core/NumberText.h"
 #include "core/PointStore.h"
 #include "elements/ElementClass.h"
 #include "elements/Workspace.h"
 #include "instruments/ChartPlot.h"
 #include "instruments/TimeChart.h"
-#include "persistence/ScratchSettings.h"
 
 namespace melvort {
 namespace {
@@ -181,15 +180,5 @@ BENCHMARK(BM_SamplingJitter10ms)->Unit(benchmark::kSecond)->Iterations(1);
 }  // namespace melvort
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    // The benchmarks open and save projects; the user's list of recent ones stays as it is.
-    const melvort::TScratchSettings settings;
-    melvort::SetDecimalSeparator(',');
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return melvort::bench::RunGuiBenchmarks(argc, argv);
 }

@@ -26,14 +26,13 @@
 #include <vector>
 
 #include "BenchSummary.h"
+#include "GuiBenchMain.h"
 #include "app/Connection.h"
 #include "app/MainForm.h"
-#include "core/NumberText.h"
 #include "core/Terminal.h"
 #include "elements/Workspace.h"
 #include "instruments/FileRec.h"
 #include "instruments/InOut.h"
-#include "persistence/ScratchSettings.h"
 #include "ports/UdpPort.h"
 
 namespace melvort {
@@ -485,15 +484,5 @@ BENCHMARK(BM_RecorderAt100kPerSecond)
 }  // namespace melvort
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    // The benchmarks open and save projects; the user's list of recent ones stays as it is.
-    const melvort::TScratchSettings settings;
-    melvort::SetDecimalSeparator(',');
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return melvort::bench::RunGuiBenchmarks(argc, argv);
 }

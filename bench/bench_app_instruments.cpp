@@ -8,10 +8,10 @@
 #include <QPainter>
 #include <string>
 
+#include "GuiBenchMain.h"
 #include "app/MainForm.h"
 #include "app/PageBand.h"
 #include "core/CompilePass.h"
-#include "core/NumberText.h"
 #include "elements/Element.h"
 #include "elements/ElementClass.h"
 #include "elements/Sheet.h"
@@ -20,7 +20,6 @@
 #include "instruments/AnalogDisp.h"
 #include "instruments/AnalogScale.h"
 #include "instruments/Bargraph.h"
-#include "persistence/ScratchSettings.h"
 
 namespace melvort {
 namespace {
@@ -104,15 +103,5 @@ BENCHMARK(BM_RepaintGaugeFromCache)->Unit(benchmark::kMicrosecond);
 }  // namespace melvort
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    // The benchmarks open and save projects; the user's list of recent ones stays as it is.
-    const melvort::TScratchSettings settings;
-    melvort::SetDecimalSeparator(',');
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return melvort::bench::RunGuiBenchmarks(argc, argv);
 }

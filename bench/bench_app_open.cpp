@@ -14,12 +14,11 @@
 
 #include "BenchSummary.h"
 #include "DisplayGridFile.h"
+#include "GuiBenchMain.h"
 #include "app/MainForm.h"
-#include "core/NumberText.h"
 #include "elements/PanelBounds.h"
 #include "elements/Sheet.h"
 #include "elements/Workspace.h"
-#include "persistence/ScratchSettings.h"
 
 namespace melvort {
 namespace {
@@ -166,15 +165,5 @@ BENCHMARK(BM_OpenTenMegabytes)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)-
 }  // namespace melvort
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    // The benchmarks open and save projects; the user's list of recent ones stays as it is.
-    const melvort::TScratchSettings settings;
-    melvort::SetDecimalSeparator(',');
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return melvort::bench::RunGuiBenchmarks(argc, argv);
 }

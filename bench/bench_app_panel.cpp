@@ -12,17 +12,16 @@
 #include <vector>
 
 #include "BenchSummary.h"
+#include "GuiBenchMain.h"
 #include "app/MainForm.h"
 #include "app/PageBand.h"
 #include "core/CompilePass.h"
-#include "core/NumberText.h"
 #include "elements/Element.h"
 #include "elements/ElementClass.h"
 #include "elements/Sheet.h"
 #include "elements/TabBar.h"
 #include "elements/TabLeiste.h"
 #include "elements/Workspace.h"
-#include "persistence/ScratchSettings.h"
 
 namespace melvort {
 namespace {
@@ -193,15 +192,5 @@ BENCHMARK(BM_RefreshTick500ChangedEditPage)->Iterations(1)->Unit(benchmark::kMil
 }  // namespace melvort
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    // The benchmarks open and save projects; the user's list of recent ones stays as it is.
-    const melvort::TScratchSettings settings;
-    melvort::SetDecimalSeparator(',');
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return melvort::bench::RunGuiBenchmarks(argc, argv);
 }

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "BenchSummary.h"
+#include "GuiBenchMain.h"
 #include "app/Connection.h"
 #include "app/MainForm.h"
 #include "app/PageBand.h"
@@ -39,7 +40,6 @@
 #include "elements/Workspace.h"
 #include "instruments/ChartPlot.h"
 #include "instruments/MultiTimeChart.h"
-#include "persistence/ScratchSettings.h"
 
 namespace melvort {
 namespace {
@@ -365,15 +365,5 @@ BENCHMARK(BM_InstrumentsLiveAt16msAgainst400ms)
 }  // namespace melvort
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    // The benchmarks open projects; the user's list of recent ones stays as it is.
-    const melvort::TScratchSettings settings;
-    melvort::SetDecimalSeparator(',');
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return melvort::bench::RunGuiBenchmarks(argc, argv);
 }

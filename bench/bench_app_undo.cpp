@@ -10,15 +10,14 @@
 
 #include "BenchSummary.h"
 #include "DisplayGridFile.h"
+#include "GuiBenchMain.h"
 #include "app/MainForm.h"
 #include "app/UndoControl.h"
-#include "core/NumberText.h"
 #include "elements/EditMode.h"
 #include "elements/Element.h"
 #include "elements/Sheet.h"
 #include "elements/TabLeiste.h"
 #include "elements/Workspace.h"
-#include "persistence/ScratchSettings.h"
 
 namespace melvort {
 namespace {
@@ -124,15 +123,5 @@ BENCHMARK(BM_UndoSheetDeletion1000)->Iterations(3)->Unit(benchmark::kMillisecond
 }  // namespace melvort
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    // The benchmarks open and save projects; the user's list of recent ones stays as it is.
-    const melvort::TScratchSettings settings;
-    melvort::SetDecimalSeparator(',');
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return melvort::bench::RunGuiBenchmarks(argc, argv);
 }

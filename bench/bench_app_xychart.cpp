@@ -12,14 +12,13 @@
 #include <thread>
 
 #include "BenchSummary.h"
+#include "GuiBenchMain.h"
 #include "app/MainForm.h"
-#include "core/NumberText.h"
 #include "core/PixelTrace.h"
 #include "elements/ElementClass.h"
 #include "elements/Workspace.h"
 #include "instruments/XYChart.h"
 #include "instruments/XYPlot.h"
-#include "persistence/ScratchSettings.h"
 
 namespace melvort {
 namespace {
@@ -192,14 +191,5 @@ BENCHMARK(BM_XYSampleAndFlushFourCurvesAt1kHz)->Unit(benchmark::kSecond)->Iterat
 }  // namespace melvort
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    const melvort::TScratchSettings settings;
-    melvort::SetDecimalSeparator(',');
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return melvort::bench::RunGuiBenchmarks(argc, argv);
 }
